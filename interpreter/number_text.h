@@ -1,0 +1,23 @@
+// Numbers as text: the general float format, locale-independent decimal reading, whole-number reading.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The class library's general float text: at most 15 significant digits, trailing zeros dropped,
+// `decimalSeparator` as the separator; fixed notation when the magnitude is at least 0.00001 and the
+// integer part has at most 15 digits, otherwise scientific ("1.5E20", "1E-10").
+std::string FloatToStr(double value, char decimalSeparator = '.');
+
+// A decimal number with "." as separator whatever the locale: optional leading blanks, a sign,
+// digits, one ".", an exponent; nothing after. No value for anything else (never a partial read).
+std::optional<double> TryStrToFloat(std::string_view text);
+
+// A whole number: leading blanks and a sign allowed; decimal digits, or hexadecimal digits after
+// "$", "x" or "0x" (letter case ignored); nothing after the digits; must fit 64 bits.
+std::optional<int64_t> TryStrToInt64(std::string_view text);
+
+// The text as a whole number (read as 64 bits, the low 32 bits returned); 0 when it is none.
+int32_t StrToIntOrZero(std::string_view text);
