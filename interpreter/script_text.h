@@ -1,0 +1,53 @@
+// Text rules of the script language: blanks are every character of code 32 or below; case changes touch a-z only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+inline std::string_view TrimLeftView(std::string_view text)
+{
+    size_t first = 0;
+    while (first < text.size() && IsBlankChar(text[first])) ++first;
+    return text.substr(first);
+}
+
+inline std::string_view TrimRightView(std::string_view text)
+{
+    size_t end = text.size();
+    while (end > 0 && IsBlankChar(text[end - 1])) --end;
+    return text.substr(0, end);
+}
+
+inline std::string_view TrimView(std::string_view text) { return TrimRightView(TrimLeftView(text)); }
+
+inline std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+inline std::string TrimLeft(std::string_view text) { return std::string(TrimLeftView(text)); }
+inline std::string TrimRight(std::string_view text) { return std::string(TrimRightView(text)); }
+
+inline char UpCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char LowCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline std::string UpperCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = UpCaseChar(c);
+    return result;
+}
+
+inline std::string LowerCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = LowCaseChar(c);
+    return result;
+}
+
+// Letter-case-insensitive equality under the a-z rule.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+    return true;
+}
