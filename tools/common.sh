@@ -1,0 +1,67 @@
+# Shared by the tools: the repository, the cache, the three builds, and the virtual display and Wine prefix of a test run.
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
+jpeg_root() { echo "$cache/libjpeg-turbo-2.1.5/$1"; }
+wine_loader=/usr/lib/wine/wine64
+
+# Fixed locale and time zone: code page 1252, "M/d/yyyy", "." as decimal separator.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+export WINEDEBUG=-all
+
+launcher_args() { command -v ccache >/dev/null && echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; }
+
+# build_tree NAME [cmake args...]: configures once and builds build/NAME.
+build_tree() {
+  local name=$1; shift
+  local dir=$repo/build/$name
+  if [ ! -f "$dir/build.ninja" ]; then
+    # shellcheck disable=SC2046
+    cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug $(launcher_args) "$@" >/dev/null
+  fi
+  ninja -C "$dir" ${KOLVEX_NINJA_ARGS:-}
+}
+
+build_native() { build_tree native -DKOLVEX_SANITIZE=ON; }
+build_windows() {
+  local arch=$1
+  build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")"
+}
+
+# Starts Xvfb on a free display and a fresh Wine prefix; stop_session ends both.
+xvfb_pid=""
+wine_prefix=""
+start_session() {
+  local n
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; break; fi
+    xvfb_pid=""
+  done
+  [ -n "$xvfb_pid" ] || { echo "no free X display for Xvfb" >&2; return 1; }
+  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-wine.XXXXXX")
+  export WINEPREFIX=$wine_prefix
+  # No Mono or Gecko: their installers would try the network.
+  WINEDLLOVERRIDES="mscoree=;mshtml=" "$wine_loader" wineboot --init >/dev/null 2>&1 || true
+  wineserver -w 2>/dev/null || true
+}
+
+stop_session() {
+  if [ -n "$wine_prefix" ]; then
+    WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+    rm -rf "$wine_prefix"
+    wine_prefix=""
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}

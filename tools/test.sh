@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything (native under the sanitizers, Windows 64-bit and 32-bit) and runs every test: natively, then under Wine.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$repo/tools/deps.sh"
+
+echo "== building: native (sanitizers), x86_64, i686"
+build_native
+build_windows x86_64
+build_windows i686
+
+status=0
+echo "== native tests"
+ctest --test-dir "$repo/build/native" --output-on-failure || status=1
+
+trap stop_session EXIT
+start_session
+echo "== Windows tests under Wine (display $DISPLAY)"
+ctest --test-dir "$repo/build/x86_64" --output-on-failure || status=1
+exit $status
