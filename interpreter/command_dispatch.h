@@ -1,0 +1,43 @@
+// The command vocabulary and the dispatcher: every command code, its command word, and the routine bound to it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct TRunContext;
+
+// A command routine: the argument text (resolved first when its entry says so) and the entry's extra value.
+using CommandRoutine = void (*)(TRunContext& ctx, const std::string& argument, int32_t extra);
+
+enum class TArgumentMode : uint8_t { Raw, Resolved };
+
+// One entry of the dispatcher's table, in the dispatcher's order.
+struct TCommandSpec {
+    std::string_view Code;
+    std::string_view Word;
+    TArgumentMode Mode = TArgumentMode::Raw;
+    int32_t Extra = 0;
+};
+
+// Every code the dispatcher takes, in its order.
+std::span<const TCommandSpec> CommandVocabulary();
+
+class CommandDispatcher {
+public:
+    CommandDispatcher();
+    // Binds the routine of a code of the vocabulary (a code outside it is a programming error).
+    void Bind(std::string_view code, CommandRoutine routine);
+    bool IsBound(std::string_view code) const;
+    // Sets CWD to the current folder, then runs the code's routine; an unknown or unbound code does nothing.
+    void ExecuteCommand(const std::string& code, const std::string& argument, TRunContext& ctx) const;
+
+private:
+    struct Entry {
+        const TCommandSpec* Spec = nullptr;
+        CommandRoutine Routine = nullptr;
+    };
+    std::unordered_map<std::string_view, Entry> entries_;
+};

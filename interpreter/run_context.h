@@ -1,0 +1,98 @@
+// The state of one script run (TRunContext) and the arguments a run is started with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interpreter/interpreter_host.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/value_resolution.h"
+#include "interpreter/variable_table.h"
+
+// Debug modes and continue commands shared with a debugger.
+inline constexpr int32_t kDebugOff = 0;
+inline constexpr int32_t kDebugStep = 1;
+inline constexpr int32_t kDebugRun = 2;
+inline constexpr int32_t kContinueWait = 0;
+inline constexpr int32_t kContinueGo = 1;
+inline constexpr int32_t kContinueStop = 2;
+inline constexpr int32_t kContinueStepOver = 3;
+
+// The arguments of a run, in the order the run entries take them. The cells, the watch list and
+// the notifications belong to the caller and must outlive the run.
+struct TRunArguments {
+    std::string Name;
+    std::string ScriptFile;
+    std::string OverwriteLog;      // "1": delete the log before the first log line
+    std::string LogLevel;          // "0" none, "1" after, "2" before, "3" both
+    std::string EncryptionMode;    // "1".."4": the script file is enciphered
+    std::string LogFile;
+    std::string Parameters;        // assignments separated by " /"; "0" or empty for none
+    int32_t* DebugMode = nullptr;  // the mode cell (RunMacro passes a cell of its own)
+    int32_t StartLine = 0;         // 0-based index of the first line of a debug run; 0 for none
+    std::vector<std::string>* WatchList = nullptr;
+    int32_t* ContinueCell = nullptr;
+    int32_t* LineCell = nullptr;
+    std::function<void()> OnLineChanged;
+    std::function<void()> OnReset;
+    bool Compiled = false;
+};
+
+// One entry of the subroutine stack: the name as resolved at the call and the return line index.
+struct TSubNestTable {
+    std::string Name;
+    size_t ReturnIndex = 0;
+};
+
+struct TRunContext {
+    TRunContext(InterpreterHost& host, TRunArguments& arguments)
+        : Host(host), State(host.State()), Args(arguments),
+          Resolver(Vars, host.ProcessParameters(), host), StopGenerationAtStart(host.State().StopGeneration)
+    {
+    }
+    TRunContext(const TRunContext&) = delete;
+    TRunContext& operator=(const TRunContext&) = delete;
+
+    InterpreterHost& Host;
+    TInterpreterState& State;
+    TRunArguments& Args;
+
+    tVarArray Vars;
+    ValueResolver Resolver;
+
+    std::vector<std::string> Lines;
+    size_t LineIndex = 0;                 // 0-based index of the next line to read
+    std::vector<TSubNestTable> SubStack;  // innermost call last
+
+    std::string LogFile;
+    std::string LogLevel;
+    std::string OverwriteLog;
+    bool LinesAreSecret = false;          // an enciphered script: logs show line numbers only
+
+    bool StepOver = false;
+    bool EventSubRunning = false;
+    bool SkipNextEventPoll = false;
+    intptr_t StartForegroundWindow = 0;
+    bool ScreenSaverWasActive = false;
+    int32_t IncludeSplices = 0;
+    uint64_t StopGenerationAtStart;
+
+    // The value of an argument text.
+    std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }
+    // The current line number, as messages show it.
+    int32_t LineNumber() const { return Vars.LineNumber(); }
+    int32_t DebugModeValue() const { return Args.DebugMode ? *Args.DebugMode : kDebugOff; }
+    // A stop request reaches this run even when a nested run cleared the flag since.
+    bool StopSeen() const { return State.StopRequested || State.StopGeneration != StopGenerationAtStart; }
+};
+
+// Whether the innermost run going on (or, outside any run, the process) has a stop request.
+inline bool StopRequestedForCurrentRun(const TInterpreterState& state)
+{
+    if (state.StopRequested) return true;
+    return !state.ActiveRuns.empty() && state.ActiveRuns.back()->StopSeen();
+}
