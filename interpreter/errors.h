@@ -33,3 +33,19 @@ public:
     explicit EFCreateError(const std::string& path, const std::string& reason = {})
         : EFileError("Cannot create file \"" + path + "\". " + reason) {}
 };
+
+// A stream that could not be read or written to its end.
+class EStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EReadError : public EStreamError {
+public:
+    EReadError() : EStreamError("Stream read error") {}
+};
+
+class EWriteError : public EStreamError {
+public:
+    EWriteError() : EStreamError("Stream write error") {}
+};

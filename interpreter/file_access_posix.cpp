@@ -1,1 +1,134 @@
-// placeholder
+// File system seam on POSIX: stat, open with O_EXCL, rename(2), unlink.
+#include "interpreter/file_access.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+std::string FreshName(std::mt19937& random)
+{
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uniform_int_distribution<int> pick(0, 35);
+    std::string name = "~kvx";
+    for (int i = 0; i < 8; ++i) name += kDigits[pick(random)];
+    return name + ".tmp";
+}
+
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string FolderOfFile(const std::string& path)
+{
+    const auto separator = path.rfind('/');
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string CreateTemporaryFileIn(const std::string& folder, std::error_code& error)
+{
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    std::mt19937 random(std::random_device{}());
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string path = prefix + FreshName(random);
+        // Mode 0666 under the umask, as for any file the program creates.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            error.clear();
+            return path;
+        }
+        if (errno != EEXIST) break;
+    }
+    error = LastError();
+    return {};
+}
+
+std::error_code RenameReplacing(const std::string& replacement, const std::string& target)
+{
+    if (std::rename(replacement.c_str(), target.c_str()) != 0) return LastError();
+    return {};
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+namespace {
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+// "*" stands for any run of characters, "?" for one; everything else for itself.
+bool MatchesWildcard(std::string_view mask, std::string_view name)
+{
+    size_t m = 0;
+    size_t n = 0;
+    size_t starAt = std::string_view::npos;
+    size_t resumeAt = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || mask[m] == name[n])) {
+            ++m;
+            ++n;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starAt = m++;
+            resumeAt = n;
+        } else if (starAt != std::string_view::npos) {
+            m = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+} // namespace
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileSearchFindsAny(const std::string& pathOrMask)
+{
+    const size_t separator = pathOrMask.rfind('/');
+    const std::string mask = separator == std::string::npos ? pathOrMask : pathOrMask.substr(separator + 1);
+    if (mask.empty()) return false;
+    if (mask.find_first_of("*?") == std::string::npos) {
+        struct stat info {};
+        return ::stat(pathOrMask.c_str(), &info) == 0;
+    }
+    const std::string folder = separator == std::string::npos ? std::string(".") : pathOrMask.substr(0, separator + 1);
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(folder.c_str()));
+    if (!directory) return false;
+    while (const dirent* entry = ::readdir(directory.get()))
+        if (MatchesWildcard(mask, entry->d_name)) return true;
+    return false;
+}
+
+std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+    std::tm local {};
+    if (!::localtime_r(&info.st_mtim.tv_sec, &local)) return std::nullopt;
+    return TDateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec, static_cast<int32_t>(info.st_mtim.tv_nsec / 1000000), local.tm_wday};
+}

@@ -1,1 +1,78 @@
-// placeholder
+// File system seam on Windows: the ANSI Win32 file functions.
+#include "interpreter/file_access.h"
+
+#include <memory>
+
+#include <windows.h>
+
+namespace {
+
+std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string FolderOfFile(const std::string& path)
+{
+    for (size_t end = path.size(); end > 0; --end)
+        if (IsSeparator(path[end - 1])) return path.substr(0, end);
+    return {};
+}
+
+std::string CreateTemporaryFileIn(const std::string& folder, std::error_code& error)
+{
+    char path[MAX_PATH] = {};
+    // With 0 as the unique number the name is chosen and the file created in one call.
+    if (::GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "kvx", 0, path) == 0) {
+        error = LastError();
+        return {};
+    }
+    error.clear();
+    return path;
+}
+
+std::error_code RenameReplacing(const std::string& replacement, const std::string& target)
+{
+    if (!::MoveFileExA(replacement.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return LastError();
+    return {};
+}
+
+bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
+bool DirectoryExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileSearchFindsAny(const std::string& pathOrMask)
+{
+    struct SearchCloser {
+        void operator()(HANDLE search) const { ::FindClose(search); }
+    };
+    WIN32_FIND_DATAA found {};
+    const HANDLE search = ::FindFirstFileA(pathOrMask.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    const std::unique_ptr<void, SearchCloser> closer(search);
+    return true;
+}
+
+std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    FILETIME local {};
+    SYSTEMTIME parts {};
+    if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !::FileTimeToSystemTime(&local, &parts))
+        return std::nullopt;
+    return TDateTimeParts{parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute,
+                          parts.wSecond, parts.wMilliseconds, parts.wDayOfWeek};
+}

@@ -1,0 +1,34 @@
+// File system seam of the pure code: existence, fresh temporary files, replacing and removing files (byte paths in the system code page).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "interpreter/date_time.h"
+
+// True when a file (not a folder) exists at `path`.
+bool FileExists(const std::string& path);
+
+// The folder part of `path` with its trailing separator ("dir/", "C:\\"); empty when it names none.
+std::string FolderOfFile(const std::string& path);
+
+// Creates an empty file of a fresh name in `folder` (empty: the current folder) and returns its
+// path; empty, with `error` set, when none could be created.
+std::string CreateTemporaryFileIn(const std::string& folder, std::error_code& error);
+
+// Puts `replacement` in the place of `target` in one rename, overwriting an existing target.
+std::error_code RenameReplacing(const std::string& replacement, const std::string& target);
+
+// Removes the file; false when it could not be removed.
+bool RemoveFile(const std::string& path);
+
+// True when a folder exists at `path`.
+bool DirectoryExists(const std::string& path);
+
+// True when the system's file search finds any entry (file or folder, any attributes) for the path,
+// whose last component may hold the wildcards "*" and "?".
+bool FileSearchFindsAny(const std::string& pathOrMask);
+
+// The local date and time of the file's last write; none when no file (a folder is none) is there.
+std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path);
