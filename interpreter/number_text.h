@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// Decimal text of a whole number ("-" for negatives, no grouping).
+std::string IntToStr(int64_t value);
+
 // The class library's general float text: at most 15 significant digits, trailing zeros dropped,
 // `decimalSeparator` as the separator; fixed notation when the magnitude is at least 0.00001 and the
 // integer part has at most 15 digits, otherwise scientific ("1.5E20", "1E-10").
