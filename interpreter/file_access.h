@@ -1,4 +1,4 @@
-// File system seam of the pure code: existence, fresh temporary files, replacing and removing files (byte paths in the system code page).
+// File system seam of the pure code: existence, file search, file times, temporary files, replacing and removing files (byte paths in the system code page).
 #pragma once
 
 #include <optional>

@@ -6,7 +6,7 @@
 
 struct TRunContext;
 
-// Carries out a flow line (codes GOT, IF>, IFW, IFE, IFD, IFC, ELS, UNT, GOS, SRT, END, CAS);
+// Carries out a flow line (codes GOT, IF>, IFW, IFE, IFD, IFC, ELS, UNT, GOS, SRT, END, CAS, DIA, VBS);
 // `line` is the line as read, `argument` its argument text.
 void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx);
 
