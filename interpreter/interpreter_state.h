@@ -18,6 +18,11 @@ struct TInterpreterState {
     bool BlinkTray = false;
     bool GuardScreenSaver = true;
     bool VBScriptAvailable = false;
+    // Auto-answer of the question window: armed, and the milliseconds left before it answers.
+    bool AutoConfirm = false;
+    int32_t AutoConfirmMs = 0;
+    // State of the class library's random generator (seeded from the clock or by RND_SEED).
+    uint32_t RandSeed = 0;
     // Fixed first part and per-macro second part of the key of enciphered script files.
     std::string ScriptKeyPrefix;
     std::string MacroPassword;

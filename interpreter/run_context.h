@@ -46,6 +46,7 @@ struct TRunArguments {
 struct TSubNestTable {
     std::string Name;
     size_t ReturnIndex = 0;
+    bool StartedByEvent = false;  // the call an event poll put in place of a line
 };
 
 struct TRunContext {

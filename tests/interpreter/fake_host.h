@@ -1,9 +1,14 @@
 // A host for runs in tests: records every box, answers from a queue, and fakes the clock and system facts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,15 @@ public:
     int32_t lastSeed = 0;
     bool screenSaverActive = false;
     int32_t modifierReleases = 0;
+    int32_t screenSaverRestores = 0;
+    int32_t hideCalls = 0;
+    // What the probe command (ProbeCommand below) was given, resolved, and what it does besides.
+    std::vector<std::string> probes;
+    std::function<void(TRunContext&, const std::string&)> onProbe;
+    // Windows that exist for IfWindowOpen, and the search mode of the last title search.
+    std::vector<intptr_t> windowHandles;
+    std::vector<std::string> windowTitles;
+    std::string lastWindowSearchMode;
 
     TInterpreterState& State() override { return state; }
     CommandDispatcher& Dispatcher() override { return dispatcher; }
@@ -98,10 +112,90 @@ public:
 
     void ReleaseModifierKeys() override { ++modifierReleases; }
     bool GuardScreenSaver() override { return screenSaverActive; }
-    void RestoreScreenSaver() override {}
+    void RestoreScreenSaver() override { ++screenSaverRestores; }
     intptr_t ForegroundWindow() override { return 0; }
-    void HideHostForm() override {}
+    void HideHostForm() override { ++hideCalls; }
 
-    bool IsWindowHandle(intptr_t) override { return false; }
-    bool WindowTitleExists(const std::string&, const std::string&) override { return false; }
+    bool IsWindowHandle(intptr_t handle) override
+    {
+        return std::find(windowHandles.begin(), windowHandles.end(), handle) != windowHandles.end();
+    }
+    bool WindowTitleExists(const std::string& title, const std::string& searchMode) override
+    {
+        lastWindowSearchMode = searchMode;
+        return std::find(windowTitles.begin(), windowTitles.end(), title) != windowTitles.end();
+    }
 };
+
+// A command for tests that run scripts: records its argument resolved, then calls FakeHost::onProbe.
+// Bind it to a code of the vocabulary (BindProbe uses Message>, code MSG).
+inline void ProbeCommand(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    auto& host = static_cast<FakeHost&>(ctx.Host);
+    host.probes.push_back(ctx.Resolve(argument));
+    if (host.onProbe) host.onProbe(ctx, argument);
+}
+
+inline void BindProbe(CommandDispatcher& dispatcher) { dispatcher.Bind("MSG", ProbeCommand); }
+
+// A fresh folder under the system's temporary folder for script and log files, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::mt19937 random(std::random_device{}());
+        for (;;) {
+            path_ = base / ("kolvex_scratch_" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    std::string Path() const { return path_.string(); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+    // Writes `bytes` to the file `name` of the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = File(name);
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+
+    static void WriteFileBytes(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::string ReadFileBytes(const std::string& path)
+    {
+        std::ifstream stream(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The texts of a log file's lines: each CR LF line without its "date time - " stamp.
+inline std::vector<std::string> LoggedTexts(const std::string& path)
+{
+    const std::string bytes = ScratchFolder::ReadFileBytes(path);
+    std::vector<std::string> texts;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        const size_t stamp = line.find(" - ");
+        texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
+        start = end + 2;
+    }
+    return texts;
+}

@@ -1,0 +1,136 @@
+// Benchmark of the script runner: tight Let>/If>/Goto> loops, with and without a Gosub> to the end of a long script.
+#include "interpreter/runner.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "interpreter/command_dispatch.h"
+#include "interpreter/interpreter_host.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/run_entries.h"
+
+namespace {
+
+// A host without a desktop: boxes are counted, messages cost nothing, waits return at once.
+class BenchHost final : public InterpreterHost {
+public:
+    TInterpreterState& State() override { return state_; }
+    CommandDispatcher& Dispatcher() override { return dispatcher_; }
+    void ShowExpressionMessage(const std::string&) override { ++boxes; }
+    TModalResult MessageDlgOnTop(const std::string&, TMsgDlgType, int32_t, TMsgDlgButtons) override
+    {
+        ++boxes;
+        return TModalResult::mrOk;
+    }
+    void StopMacro() override { state_.RequestStop(); }
+    void ProcessMessages() override { ++messageTurns; }
+    void YieldTimeSlice() override {}
+    void WaitMilliseconds(int64_t) override {}
+    uint64_t TickCount() override
+    {
+        const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+    }
+    TDateTimeParts Now() override { return {2026, 1, 1, 12, 0, 0, 0, 4}; }
+    const TFormatSettings& FormatSettings() override { return formats_; }
+    std::string CurrentDirectory() override { return "C:\\bench"; }
+    std::string TempFolder() override { return "C:\\Temp\\"; }
+    std::string UserDocumentsFolder() override { return "C:\\Documents"; }
+    std::string DesktopFolder() override { return "C:\\Desktop"; }
+    std::string ProgramFolder() override { return "C:\\Program"; }
+    std::string CommandLine() override { return "runner_bench"; }
+    const std::vector<std::string>& ProcessParameters() override { return parameters_; }
+    int32_t SeedRandomFromClock() override { return 1; }
+    void SeedRandom(int32_t) override {}
+    void ReleaseModifierKeys() override {}
+    bool GuardScreenSaver() override { return false; }
+    void RestoreScreenSaver() override {}
+    intptr_t ForegroundWindow() override { return 0; }
+    void HideHostForm() override {}
+    bool IsWindowHandle(intptr_t) override { return false; }
+    bool WindowTitleExists(const std::string&, const std::string&) override { return false; }
+
+    int64_t boxes = 0;
+    int64_t messageTurns = 0;
+
+private:
+    TInterpreterState state_;
+    CommandDispatcher dispatcher_;
+    TFormatSettings formats_;
+    std::vector<std::string> parameters_;
+};
+
+struct TBenchScript {
+    const char* Name;
+    std::string Text;
+    int64_t Lines;  // lines the run carries out
+};
+
+std::string CountingLoop(int64_t iterations, const std::string& callInLoop)
+{
+    return "Let>i=0\nLabel>top\nLet>i=i+1\n" + callInLoop + "If>i=" + std::to_string(iterations) +
+           ",done\nGoto>top\nLabel>done\nLet>MACRO_RESULT=%i%\n";
+}
+
+// The loop alone: Let>, If> and Goto> per pass.
+TBenchScript PlainLoop(int64_t iterations)
+{
+    return {"Let>/If>/Goto> loop", CountingLoop(iterations, ""), 3 * iterations + 2};
+}
+
+// The loop with a call of a subroutine that stands at the end of a 10,000-line script.
+TBenchScript LoopWithFarGosub(int64_t iterations)
+{
+    constexpr int kScriptLines = 10000;
+    std::string text = CountingLoop(iterations, "Gosub>far\n") + "Exit\n";
+    const std::string subroutine = "SRT>far\nLet>j=i\nEND>far\n";
+    for (int line = 10 + 3; line <= kScriptLines; ++line) text += "Let>filler=" + std::to_string(line) + "\n";
+    text += subroutine;
+    return {"the same with Gosub> to the end of 10,000 lines", text, 6 * iterations + 2};
+}
+
+bool RunBench(const TBenchScript& script, int64_t iterations, const std::string& path)
+{
+    std::ofstream(path, std::ios::binary) << script.Text;
+    BenchHost host;
+    BindCoreCommands(host.Dispatcher());
+    TRunArguments arguments;
+    arguments.Name = script.Name;
+    arguments.ScriptFile = path;
+    arguments.LogLevel = "0";
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string result = RunMacro(host, arguments, kDebugOff);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (result != std::to_string(iterations) || host.boxes != 0) {
+        std::fprintf(stderr, "%s: unexpected result \"%s\", %lld boxes\n", script.Name, result.c_str(),
+                     static_cast<long long>(host.boxes));
+        return false;
+    }
+    std::printf("%s: %.0f lines per second (%lld lines in %.2f s, %lld message turns)\n", script.Name,
+                static_cast<double>(script.Lines) / seconds, static_cast<long long>(script.Lines), seconds,
+                static_cast<long long>(host.messageTurns));
+    return true;
+}
+
+} // namespace
+
+// Optional argument: the number of loop passes (1,000,000 by default).
+int main(int argc, char** argv)
+{
+    const int64_t iterations = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    if (iterations < 1) return 2;
+    const std::string path = (std::filesystem::temp_directory_path() / "kolvex_runner_bench.scp").string();
+    const bool passed = RunBench(PlainLoop(iterations), iterations, path) &&
+                        RunBench(LoopWithFarGosub(iterations), iterations, path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return passed ? 0 : 1;
+}

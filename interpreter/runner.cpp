@@ -1,0 +1,577 @@
+// The script runner: loads a script, prepares the run, walks its lines and cleans up.
+#include "interpreter/runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "interpreter/command_dispatch.h"
+#include "interpreter/command_names.h"
+#include "interpreter/file_access.h"
+#include "interpreter/flow_commands.h"
+#include "interpreter/number_text.h"
+#include "interpreter/run_log.h"
+#include "interpreter/script_errors.h"
+#include "interpreter/script_text.h"
+
+namespace {
+
+// Bounds that keep a script that includes itself (directly or in a ring) from growing without end.
+constexpr int32_t kMaxIncludeSplices = 10000;
+constexpr size_t kMaxScriptLines = 1000000;
+// The run loop lets messages run at most this often.
+constexpr auto kMessageInterval = std::chrono::milliseconds(1);
+constexpr std::string_view kProgramVersion = "10.1.02";
+constexpr std::string_view kBreakpointMark = "**BREAKPOINT**";
+
+// ---- Places that later work fills in -------------------------------------------------------
+
+// The run's VBScript control; none while the engine is not built (VBScriptAvailable stays false).
+void CreateScriptControl(TRunContext&) {}
+void ResetScriptLineCounter(TRunContext&) {}
+void CountScriptLine(TRunContext&) {}
+void AddScriptCode(TRunContext&, const std::vector<std::string>&) {}
+void FreeScriptControl(TRunContext&) {}
+
+// The imports folder.
+void LoadImports(TRunContext&) {}
+void CallImport(TRunContext&, const std::string&) {}
+void FreeImports(TRunContext&) {}
+
+// Script events: the subroutine of an event that fired, if any.
+std::optional<std::string> PollEvents(TRunContext&) { return std::nullopt; }
+
+// Script dialogs and the telnet and database connections of the run.
+void ReleaseDialogs(TRunContext&) {}
+void FreeConnections(TRunContext&) {}
+
+// ---- The run's place among the runs going on -----------------------------------------------
+
+class ActiveRunEntry {
+public:
+    explicit ActiveRunEntry(TRunContext& ctx) : runs_(ctx.State.ActiveRuns), ctx_(&ctx) { runs_.push_back(ctx_); }
+    ~ActiveRunEntry()
+    {
+        const auto entry = std::find(runs_.rbegin(), runs_.rend(), ctx_);
+        if (entry != runs_.rend()) runs_.erase(std::next(entry).base());
+    }
+    ActiveRunEntry(const ActiveRunEntry&) = delete;
+    ActiveRunEntry& operator=(const ActiveRunEntry&) = delete;
+
+private:
+    std::vector<TRunContext*>& runs_;
+    TRunContext* ctx_;
+};
+
+// Lets the application's messages run and gives up the time slice, at most once a millisecond:
+// a round trip to the window system costs far more than a script line.
+class MessageTurns {
+public:
+    explicit MessageTurns(InterpreterHost& host) : host_(host) {}
+
+    void Take()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (taken_ && now - last_ < kMessageInterval) return;
+        taken_ = true;
+        last_ = now;
+        host_.YieldTimeSlice();
+        host_.ProcessMessages();
+    }
+
+private:
+    InterpreterHost& host_;
+    bool taken_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+// ---- Faults ----------------------------------------------------------------------------------
+
+// A C++ exception from a command, a callback or a resolution ends the run: its message in an error box.
+template <typename Step>
+bool Guarded(TRunContext& ctx, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        ctx.Host.MessageDlgOnTop(error.what(), TMsgDlgType::mtError, 0, TMsgDlgButtons::Ok);
+        return false;
+    }
+}
+
+// ---- Script text -----------------------------------------------------------------------------
+
+// The whole file in one read, without a stream buffer.
+std::optional<std::string> ReadFileBytes(const std::string& path)
+{
+    if (!FileExists(path)) return std::nullopt;
+    std::ifstream stream;
+    stream.rdbuf()->pubsetbuf(nullptr, 0);
+    stream.open(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = stream.tellg();
+    if (!stream || size < 0) return std::nullopt;
+    stream.seekg(0);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    stream.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (stream.bad()) return std::nullopt;
+    bytes.resize(static_cast<size_t>(stream.gcount()));
+    return bytes;
+}
+
+// Lines end at CR LF, LF or CR; a break at the very end adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+bool IsEncipheredMode(std::string_view mode) { return mode == "1" || mode == "2" || mode == "3" || mode == "4"; }
+
+// The script's text: deciphered in memory with the key of the prefix and the macro's password, or plain.
+std::optional<std::string> ScriptText(TRunContext& ctx)
+{
+    std::optional<std::string> stored = ReadFileBytes(ctx.Args.ScriptFile);
+    if (!stored || !IsEncipheredMode(ctx.Args.EncryptionMode)) return stored;
+    ctx.LinesAreSecret = true;
+    TDAVizov& cipher = ctx.State.Cipher;
+    cipher.Key = ctx.State.ScriptKeyPrefix + ctx.State.MacroPassword;
+    std::istringstream source(std::move(*stored));
+    std::ostringstream plain;
+    try {
+        cipher.DecryptStream(&source, &plain);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return std::move(plain).str();
+}
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The folder of a file without its trailing separator, except for a root ("C:\", "\").
+std::string FolderWithoutSeparator(const std::string& path)
+{
+    std::string folder = FolderOfFile(path);
+    const size_t size = folder.size();
+    if (size > 1 && IsPathSeparator(folder[size - 1]) && !IsPathSeparator(folder[size - 2]) && folder[size - 2] != ':')
+        folder.pop_back();
+    return folder;
+}
+
+// ---- Start of a run --------------------------------------------------------------------------
+
+void GuardTheScreenSaver(TRunContext& ctx)
+{
+    if (ctx.State.GuardScreenSaver) ctx.ScreenSaverWasActive = ctx.Host.GuardScreenSaver();
+}
+
+void RestoreTheScreenSaver(TRunContext& ctx)
+{
+    if (ctx.State.GuardScreenSaver && ctx.ScreenSaverWasActive) ctx.Host.RestoreScreenSaver();
+}
+
+// The system variables hold their values verbatim. CWD comes first, where the dispatcher puts it
+// before the first assignment it carries out.
+void SetSystemVariables(TRunContext& ctx)
+{
+    InterpreterHost& host = ctx.Host;
+    const TInterpreterState& state = ctx.State;
+    tVarArray& vars = ctx.Vars;
+    SetVariable("CWD", host.CurrentDirectory(), vars);
+    const std::pair<std::string_view, std::string> values[] = {
+        {"OS_VER", state.OSVersion},
+        {"WIN_DIR", state.WindowsFolder},
+        {"SYS_DIR", state.SystemFolder},
+        {"TEMP_DIR", host.TempFolder()},
+        {"USERDOCUMENTS_DIR", host.UserDocumentsFolder()},
+        {"DESKTOP_DIR", host.DesktopFolder()},
+        {"LF", "\n"},
+        {"CR", "\r"},
+        {"CRLF", "\r\n"},
+        {"TAB", "\t"},
+        {"SPACE", " "},
+        {"USER_NAME", state.LogonUserName},
+        {"COMPUTER_NAME", state.MachineName},
+        {"MSG_STAYONTOP", "0"},
+        {"SK_DELAY", "0"},
+        {"CF_OVERWRITE", "0"},
+        {"WF_TYPE", "1"},
+        {"GAW_TYPE", "0"},
+        {"MSG_HEIGHT", "200"},
+        {"MSG_WIDTH", "273"},
+        {"MSG_XPOS", "CENTER"},
+        {"MSG_YPOS", "CENTER"},
+        {"RND_SEED", IntToStr(host.SeedRandomFromClock())},
+        {"KOLVEX_VER", std::string(kProgramVersion)},
+        {"MACRO_PARMS", ctx.Args.Parameters},
+        {"COMMAND_LINE", host.CommandLine()},
+        {"SCRIPT_FILE", ctx.Args.ScriptFile},
+        {"SCRIPT_DIR", FolderWithoutSeparator(ctx.Args.ScriptFile)},
+    };
+    for (const auto& [name, value] : values) SetVariable(name, value, vars);
+}
+
+// The run's parameters: assignments separated by " /", each carried out as Let>.
+void ApplyParameters(TRunContext& ctx)
+{
+    std::string rest = ctx.Args.Parameters;
+    if (rest.empty() || rest == "0") return;
+    rest += " /";
+    while (rest.size() > 2) {
+        const size_t separator = rest.find(" /");
+        Let(ctx, Trim(std::string_view(rest).substr(0, separator)));
+        rest.erase(0, separator + 2);
+    }
+}
+
+// A LOGFILE variable or a "/LOGFILE=" process parameter logs every line into that file.
+void TakeLogFileFromScript(TRunContext& ctx)
+{
+    const std::string logFile = ctx.Resolve("%LOGFILE%");
+    if (logFile == "%LOGFILE%") return;
+    ctx.OverwriteLog = "0";
+    ctx.LogLevel = "3";
+    ctx.LogFile = logFile;
+}
+
+void StartLog(TRunContext& ctx)
+{
+    if (ctx.OverwriteLog == "1") RemoveFile(ctx.LogFile);
+    if (ctx.LogLevel != "0") WriteLog(ctx.Host, "Started Macro : " + ctx.Args.Name, ctx.LogFile);
+}
+
+void PrepareRun(TRunContext& ctx)
+{
+    if (ctx.DebugModeValue() == kDebugOff) ctx.State.BlinkTray = true;
+    ctx.State.StopRequested = false;
+    ctx.State.Paused = false;
+    ctx.LineIndex = 0;
+    SetRunStartSwitches(ctx.Vars);
+    SetSystemVariables(ctx);
+    ApplyParameters(ctx);
+    TakeLogFileFromScript(ctx);
+    LoadImports(ctx);
+    StartLog(ctx);
+    ctx.StartForegroundWindow = ctx.Host.ForegroundWindow();
+    ctx.StepOver = false;
+    ctx.Vars.NameLineNumberEntry();
+    ResetScriptLineCounter(ctx);
+}
+
+// ---- The debugger's stop ---------------------------------------------------------------------
+
+void SetCell(int32_t* cell, int32_t value)
+{
+    if (cell) *cell = value;
+}
+
+bool IsBreakpointLine(std::string_view line)
+{
+    const std::string_view text = TrimLeftView(line);
+    return text.size() >= kBreakpointMark.size() && SameText(text.substr(0, kBreakpointMark.size()), kBreakpointMark);
+}
+
+void ReadLineAt(TRunContext& ctx, size_t index, std::string& line)
+{
+    line = ctx.Lines[index];
+    ctx.LineIndex = index + 1;
+    ctx.Vars.SetLineNumber(static_cast<int32_t>(ctx.LineIndex));
+}
+
+// Passes once over the lines before the debugger's start line; false when there is no such line.
+bool JumpToStartLine(TRunContext& ctx, std::string& line)
+{
+    const auto start = static_cast<size_t>(ctx.Args.StartLine);
+    ctx.Args.StartLine = 0;
+    if (start >= ctx.Lines.size()) {
+        ctx.LineIndex = ctx.Lines.size();
+        return false;
+    }
+    ReadLineAt(ctx, start, line);
+    return true;
+}
+
+// Waits while the continue cell reads "wait", letting messages run; a stop ends the wait.
+void WaitForDebugger(TRunContext& ctx)
+{
+    int32_t* continueCell = ctx.Args.ContinueCell;
+    if (!continueCell) return;
+    while (*continueCell == kContinueWait && !ctx.StopSeen()) ctx.Host.WaitMilliseconds(1);
+    if (*continueCell == kContinueStop) ctx.Host.StopMacro();
+}
+
+// The stop before a line while debugging; false when the run ends here.
+bool DebuggerStop(TRunContext& ctx, std::string& line)
+{
+    if (ctx.DebugModeValue() <= kDebugOff || ctx.StepOver) return true;
+    if (ctx.Args.StartLine > 0 && !JumpToStartLine(ctx, line)) return false;
+    if (ctx.DebugModeValue() == kDebugRun) {
+        if (!IsBreakpointLine(line)) return true;
+        *ctx.Args.DebugMode = kDebugStep;
+    }
+    // Filled only where the debugger stops to look at it, so running to a breakpoint costs nothing per variable.
+    if (ctx.Args.WatchList) RefreshWatchList(ctx.Vars, *ctx.Args.WatchList);
+    SetCell(ctx.Args.LineCell, ctx.LineNumber());
+    if (ctx.Args.OnLineChanged) ctx.Args.OnLineChanged();
+    WaitForDebugger(ctx);
+    return !ctx.StopSeen();
+}
+
+// ---- Settings read on every line ---------------------------------------------------------
+
+// Whether a "/name=value" parameter of the process names `name`.
+bool NamedByProcessParameter(TRunContext& ctx, std::string_view name)
+{
+    for (const std::string& parameter : ctx.Host.ProcessParameters()) {
+        const size_t equals = parameter.find('=');
+        if (parameter.starts_with('/') && equals != std::string::npos &&
+            SameText(std::string_view(parameter).substr(1, equals - 1), name))
+            return true;
+    }
+    return false;
+}
+
+// `percentName` ("%NAME%") resolved. When neither the table nor the process names NAME or
+// %NAME%, it resolves to itself: that costs two lookups instead of a resolution.
+std::string SettingValue(TRunContext& ctx, std::string_view percentName)
+{
+    const std::string_view name = percentName.substr(1, percentName.size() - 2);
+    if (!ctx.Vars.Find(name) && !ctx.Vars.Find(percentName) && !NamedByProcessParameter(ctx, name) &&
+        !NamedByProcessParameter(ctx, percentName))
+        return std::string(percentName);
+    return ctx.Resolve(percentName);
+}
+
+// ---- Logging ---------------------------------------------------------------------------------
+
+// The line as the log shows it; an enciphered script's lines are shown by number only.
+std::string LogText(const TRunContext& ctx, const std::string& line)
+{
+    if (ctx.LinesAreSecret) return "Line " + IntToStr(ctx.LineNumber());
+    return TrimLeft(ctx.Resolve(line));
+}
+
+void LogBeforeLine(TRunContext& ctx, const std::string& line)
+{
+    if (ctx.LogLevel == "3") WriteLog(ctx.Host, "START: " + LogText(ctx, line), ctx.LogFile);
+    else if (ctx.LogLevel == "2") WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
+}
+
+void LogAfterLine(TRunContext& ctx, const std::string& line)
+{
+    if (ctx.LogLevel == "1") WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
+    else if (ctx.LogLevel == "3") WriteLog(ctx.Host, "  END: " + LogText(ctx, line), ctx.LogFile);
+    if (ctx.LogLevel != "0" && SettingValue(ctx, "%_DUMP_VARS%") == "1")
+        DumpVariables(ctx.Host, ctx.LogFile, ctx.Vars, ctx.LinesAreSecret);
+}
+
+// ---- Steps of a line -------------------------------------------------------------------------
+
+// An event that fired turns the line into a call of its subroutine; the line runs again after it.
+void TakeEventSubroutine(TRunContext& ctx, std::string& line)
+{
+    if (ctx.SkipNextEventPoll) {
+        ctx.SkipNextEventPoll = false;
+        return;
+    }
+    if (ctx.EventSubRunning) return;
+    std::optional<std::string> subroutine = PollEvents(ctx);
+    if (!subroutine) return;
+    line = "Gosub>" + *subroutine;
+    --ctx.LineIndex;
+    ctx.EventSubRunning = true;
+}
+
+// The per-line STEP_DELAY; false when a stop ended the wait.
+bool StepDelay(TRunContext& ctx)
+{
+    const int32_t delay = StrToIntOrZero(SettingValue(ctx, "%STEP_DELAY%"));
+    if (delay <= 0) return true;
+    ctx.Host.WaitMilliseconds(delay);
+    return !ctx.StopSeen();
+}
+
+bool IsCommentLine(std::string_view line) { return TrimLeftView(line).starts_with("//"); }
+
+// Passes over the comment lines that follow a comment line, never beyond the last line.
+void SkipFollowingComments(TRunContext& ctx)
+{
+    while (ctx.LineIndex + 1 < ctx.Lines.size() && IsCommentLine(ctx.Lines[ctx.LineIndex])) ++ctx.LineIndex;
+}
+
+// Puts the lines of an existing include file in place of the Include line, to be read next;
+// false when the splices would grow past their bounds (the run then ends).
+bool SpliceInclude(TRunContext& ctx, const std::string& line)
+{
+    const std::string file = ctx.Resolve(ArgumentText(line));
+    std::optional<std::string> text = ReadFileBytes(file);
+    if (!text) return true;
+    std::vector<std::string> included = SplitLines(*text);
+    if (ctx.IncludeSplices >= kMaxIncludeSplices || ctx.Lines.size() - 1 + included.size() > kMaxScriptLines) {
+        ShowScriptError(ctx, "Include nesting too deep: " + file, TMsgDlgType::mtError, TMsgDlgButtons::Ok);
+        return false;
+    }
+    ++ctx.IncludeSplices;
+    --ctx.LineIndex;
+    const auto at = ctx.Lines.begin() + static_cast<std::ptrdiff_t>(ctx.LineIndex);
+    if (included.empty()) {
+        ctx.Lines.erase(at);
+        return true;
+    }
+    *at = std::move(included.front());
+    ctx.Lines.insert(std::next(at), std::make_move_iterator(included.begin() + 1),
+                     std::make_move_iterator(included.end()));
+    return true;
+}
+
+// Reads the next line of the run (after the last, the list's end), passing over block comments.
+bool ReadBlockLine(TRunContext& ctx, std::string& line)
+{
+    if (ctx.LineIndex >= ctx.Lines.size()) return false;
+    line = ctx.Lines[ctx.LineIndex++];
+    SkipBlockCommentForward(line, ctx);
+    return true;
+}
+
+bool IsDialogEnd(std::string_view line, std::string_view dialogName)
+{
+    const std::string_view text = TrimLeftView(line);
+    if (text.size() < 6 || !SameText(text.substr(0, 6), "ENDDIA")) return false;
+    const size_t arrow = text.find('>');
+    return arrow != std::string_view::npos && text.substr(arrow + 1) == dialogName;
+}
+
+// A Dialog> block: read up to its EndDialog> line (no dialog is built yet); the run goes on after it.
+void RunDialogBlock(TRunContext& ctx, const std::string& argument)
+{
+    const std::string dialogName = ctx.Resolve(argument);
+    std::string line;
+    while (ReadBlockLine(ctx, line))
+        if (IsDialogEnd(line, dialogName)) return;
+}
+
+// A VBStart block: its lines up to VBEND go to the script control when there is one.
+void RunScriptBlock(TRunContext& ctx)
+{
+    const bool collect = ctx.State.VBScriptAvailable;
+    std::vector<std::string> code;
+    std::string line;
+    while (ReadBlockLine(ctx, line)) {
+        if (SameText(TrimLeftView(line), "VBEND")) break;
+        if (collect) code.push_back(line);
+    }
+    if (collect) AddScriptCode(ctx, code);
+}
+
+void CarryOut(TRunContext& ctx, const std::string& code, const std::string& argument, const std::string& line)
+{
+    if (code == "DIA") return RunDialogBlock(ctx, argument);
+    if (code == "VBS") return RunScriptBlock(ctx);
+    if (IsRunnerCode(code)) return RunFlowCommand(code, argument, line, ctx);
+    ctx.Host.Dispatcher().ExecuteCommand(code, argument, ctx);
+}
+
+// Everything after the debugger's stop; false when the run ends at this line.
+bool RunLine(TRunContext& ctx, std::string& line)
+{
+    LogBeforeLine(ctx, line);
+    CountScriptLine(ctx);
+    TakeEventSubroutine(ctx, line);
+    if (!StepDelay(ctx)) return false;
+    std::string code = CommandCode(line);
+    SkipBlockCommentForward(line, ctx);
+    if (code.starts_with("//")) SkipFollowingComments(ctx);
+    CallImport(ctx, line);
+    if (code == "INC" && !SpliceInclude(ctx, line)) return false;
+    code = RenameCommandCode(code, TrimLeftView(line));
+    const std::string argument = ArgumentText(line);
+    if (code == "EXI") return false;
+    CarryOut(ctx, code, argument, line);
+    LogAfterLine(ctx, line);
+    return true;
+}
+
+void RunLines(TRunContext& ctx)
+{
+    MessageTurns messages(ctx.Host);
+    std::string line;
+    while (ctx.LineIndex < ctx.Lines.size() && !ctx.StopSeen()) {
+        while (ctx.State.Paused && !ctx.StopSeen()) ctx.Host.WaitMilliseconds(1);
+        if (ctx.StopSeen()) break;
+        if (ctx.DebugModeValue() > kDebugOff) SetCell(ctx.Args.ContinueCell, kContinueWait);
+        messages.Take();
+        ReadLineAt(ctx, ctx.LineIndex, line);
+        if (!DebuggerStop(ctx, line) || ctx.StopSeen()) break;
+        if (!RunLine(ctx, line)) break;
+    }
+}
+
+// ---- End of a run ----------------------------------------------------------------------------
+
+std::string EndRun(TRunContext& ctx)
+{
+    if (ctx.DebugModeValue() > kDebugOff && ctx.Args.OnReset) Guarded(ctx, ctx.Args.OnReset);
+    ctx.Host.ReleaseModifierKeys();
+    ReleaseDialogs(ctx);
+    FreeImports(ctx);
+    FreeConnections(ctx);
+    if (ctx.LogLevel != "0") WriteLog(ctx.Host, "Finished Macro : " + ctx.Args.Name, ctx.LogFile);
+    std::vector<std::string>().swap(ctx.Lines);
+    RestoreTheScreenSaver(ctx);
+    FreeScriptControl(ctx);
+    std::string result;
+    Guarded(ctx, [&] { result = ctx.Resolve("%MACRO_RESULT%"); });
+    ctx.Host.HideHostForm();
+    return result;
+}
+
+// A script that cannot be read: no line runs and the result is empty.
+std::string EndUnreadRun(TRunContext& ctx)
+{
+    ctx.Host.MessageDlgOnTop("Error Attempting to Read : " + ctx.Args.ScriptFile, TMsgDlgType::mtWarning, 0,
+                             TMsgDlgButtons::Ok);
+    RestoreTheScreenSaver(ctx);
+    FreeScriptControl(ctx);
+    ctx.Host.HideHostForm();
+    return {};
+}
+
+} // namespace
+
+std::string ExecuteMacro(InterpreterHost& host, TRunArguments& arguments)
+{
+    TRunContext ctx(host, arguments);
+    const ActiveRunEntry activeRun(ctx);
+    ctx.LogFile = arguments.LogFile;
+    ctx.LogLevel = arguments.LogLevel;
+    ctx.OverwriteLog = arguments.OverwriteLog;
+
+    CreateScriptControl(ctx);
+    ctx.SubStack.clear();
+    std::optional<std::string> text = ScriptText(ctx);
+    GuardTheScreenSaver(ctx);
+    if (!text) return EndUnreadRun(ctx);
+    ctx.Lines = SplitLines(*text);
+    text.reset();
+
+    if (Guarded(ctx, [&] { PrepareRun(ctx); })) Guarded(ctx, [&] { RunLines(ctx); });
+    return EndRun(ctx);
+}
