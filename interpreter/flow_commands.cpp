@@ -108,15 +108,22 @@ size_t IndexAfterBlockComment(const TLines& lines, std::string_view line, size_t
     return lines.size();
 }
 
+// The name a line of the shape keyword ">" name carries, or none when it is no such line.
+std::optional<std::string_view> NamedLineName(std::string_view line, std::string_view keyword, size_t nameStart)
+{
+    const std::string_view trimmed = TrimLeftView(line);
+    if (!StartsWithText(trimmed, keyword)) return std::nullopt;
+    return trimmed.size() > nameStart ? trimmed.substr(nameStart) : std::string_view();
+}
+
 // A line of the shape keyword ">" name whose name equals `name` exactly; the line's name is
 // trimmed first when `trimLineName` is set.
 bool IsNamedLine(std::string_view line, std::string_view keyword, size_t nameStart, std::string_view name,
                  bool trimLineName)
 {
-    const std::string_view trimmed = TrimLeftView(line);
-    if (!StartsWithText(trimmed, keyword)) return false;
-    const std::string_view lineName = trimmed.size() > nameStart ? trimmed.substr(nameStart) : std::string_view();
-    return (trimLineName ? TrimView(lineName) : lineName) == name;
+    const std::optional<std::string_view> lineName = NamedLineName(line, keyword, nameStart);
+    if (!lineName) return false;
+    return (trimLineName ? TrimView(*lineName) : *lineName) == name;
 }
 
 bool IsLabelLine(std::string_view line, std::string_view name, bool trim)
@@ -170,15 +177,14 @@ std::optional<size_t> ScanForward(const TLines& lines, size_t start, Matches mat
     return std::nullopt;
 }
 
-std::optional<size_t> FindLabelLine(const TLines& lines, std::string_view name, bool trimLineNames)
+std::optional<size_t> FindLabelLine(TRunContext& ctx, std::string_view name, bool trimLineNames)
 {
-    return ScanForward(lines, 0, [&](std::string_view line) { return IsLabelLine(line, name, trimLineNames); });
+    return ctx.JumpTargets.Label(ctx.Lines, name, trimLineNames);
 }
 
-std::optional<size_t> FindSubroutineStart(const TLines& lines, std::string_view name, bool trimLineNames)
+std::optional<size_t> FindSubroutineStart(TRunContext& ctx, std::string_view name, bool trimLineNames)
 {
-    return ScanForward(lines, 0,
-                       [&](std::string_view line) { return IsSubroutineStartLine(line, name, trimLineNames); });
+    return ctx.JumpTargets.SubroutineStart(ctx.Lines, name, trimLineNames);
 }
 
 std::optional<size_t> FindSubroutineEnd(const TLines& lines, size_t start, std::string_view name, bool trimLineNames)
@@ -361,7 +367,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx);
 // Goes on after the label, or calls the subroutine of that name when no label has it.
 void JumpToLabelOrCall(const std::string& label, TRunContext& ctx)
 {
-    if (const auto found = FindLabelLine(ctx.Lines, label, false)) {
+    if (const auto found = FindLabelLine(ctx, label, false)) {
         ctx.LineIndex = *found + 1;
         return;
     }
@@ -371,7 +377,7 @@ void JumpToLabelOrCall(const std::string& label, TRunContext& ctx)
 void RunGoto(const std::string& argument, TRunContext& ctx)
 {
     const std::string target = ctx.Resolve(argument);
-    if (const auto found = FindLabelLine(ctx.Lines, target, IgnoreSpaces(ctx))) {
+    if (const auto found = FindLabelLine(ctx, target, IgnoreSpaces(ctx))) {
         ctx.LineIndex = *found + 1;
         return;
     }
@@ -590,7 +596,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx)
     // The event poll marks the run before the call it puts in place of a line.
     const bool startedByEvent = ctx.EventSubRunning && !EventCallOnStack(ctx);
     ctx.SubStack.push_back({name, ctx.LineIndex, startedByEvent});
-    if (const auto start = FindSubroutineStart(ctx.Lines, name, IgnoreSpaces(ctx))) {
+    if (const auto start = FindSubroutineStart(ctx, name, IgnoreSpaces(ctx))) {
         ctx.LineIndex = *start + 1;
         return;
     }
@@ -768,4 +774,65 @@ void RunFlowCommand(const std::string& code, const std::string& argument, const 
     if (code == "DIA") return PassDialogBlock(argument, ctx);
     if (code == "VBS") return PassVBScriptBlock(ctx);
     // CAS, and any other code, does nothing.
+}
+
+// ---- Jump index ----
+
+std::optional<size_t> ScanForLabel(const std::vector<std::string>& lines, std::string_view name, bool trimLineNames)
+{
+    return ScanForward(lines, 0, [&](std::string_view line) { return IsLabelLine(line, name, trimLineNames); });
+}
+
+std::optional<size_t> ScanForSubroutineStart(const std::vector<std::string>& lines, std::string_view name,
+                                             bool trimLineNames)
+{
+    return ScanForward(lines, 0,
+                       [&](std::string_view line) { return IsSubroutineStartLine(line, name, trimLineNames); });
+}
+
+void TJumpIndex::Build(const std::vector<std::string>& lines)
+{
+    labels_.clear();
+    trimmedLabels_.clear();
+    subroutines_.clear();
+    trimmedSubroutines_.clear();
+    // Visits the lines as a forward scan from the first line does; the first visit of a name wins.
+    auto note = [](Positions& positions, std::string_view name, size_t index) {
+        positions.try_emplace(std::string(name), index);
+    };
+    size_t index = 0;
+    while (index < lines.size()) {
+        const std::string& line = lines[index];
+        if (const auto name = NamedLineName(line, "LABEL", 6)) {
+            note(labels_, *name, index);
+            note(trimmedLabels_, TrimView(*name), index);
+        }
+        if (const auto name = NamedLineName(line, "SRT", 4)) {
+            note(subroutines_, *name, index);
+            note(trimmedSubroutines_, TrimView(*name), index);
+        }
+        index = IndexAfterBlockComment(lines, line, index + 1);
+    }
+    built_ = true;
+}
+
+std::optional<size_t> TJumpIndex::Lookup(const Positions& positions, std::string_view name)
+{
+    const auto found = positions.find(std::string(name));
+    if (found == positions.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<size_t> TJumpIndex::Label(const std::vector<std::string>& lines, std::string_view name,
+                                        bool trimLineNames)
+{
+    if (!built_) Build(lines);
+    return Lookup(trimLineNames ? trimmedLabels_ : labels_, name);
+}
+
+std::optional<size_t> TJumpIndex::SubroutineStart(const std::vector<std::string>& lines, std::string_view name,
+                                                  bool trimLineNames)
+{
+    if (!built_) Build(lines);
+    return Lookup(trimLineNames ? trimmedSubroutines_ : subroutines_, name);
 }

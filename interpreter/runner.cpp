@@ -430,6 +430,7 @@ bool SpliceInclude(TRunContext& ctx, const std::string& line)
         return false;
     }
     ++ctx.IncludeSplices;
+    ctx.JumpTargets.Invalidate();
     --ctx.LineIndex;
     const auto at = ctx.Lines.begin() + static_cast<std::ptrdiff_t>(ctx.LineIndex);
     if (included.empty()) {
@@ -570,6 +571,7 @@ std::string ExecuteMacro(InterpreterHost& host, TRunArguments& arguments)
     GuardTheScreenSaver(ctx);
     if (!text) return EndUnreadRun(ctx);
     ctx.Lines = SplitLines(*text);
+    ctx.JumpTargets.Invalidate();
     text.reset();
 
     if (Guarded(ctx, [&] { PrepareRun(ctx); })) Guarded(ctx, [&] { RunLines(ctx); });

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "interpreter/command_names.h"
+#include "interpreter/jump_index.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
@@ -703,3 +705,24 @@ TEST_F(FlowTest, ScriptErrorBoxIgnoredOrAborted)
 }
 
 } // namespace
+
+// The jump index must find what the scan from the first line finds, block comments and duplicates included.
+TEST(JumpIndex, FindsWhatTheScanFinds)
+{
+    const std::vector<std::string> shapes = {
+        "Label>a", "label>a ", "  LABEL> a", "Label>b", "Label>", "Label", "SRT>a", "srt> a", "SRT>b",
+        "/*", "*/", "/* one-line */", "  /* open", "x */", "Let>x=1", "", "Labelx>a", "Gosub>a"};
+    const std::vector<std::string> names = {"a", " a", "a ", "b", "", "c"};
+    std::mt19937 random(20261215);
+    for (int script = 0; script < 400; ++script) {
+        std::vector<std::string> lines(random() % 24);
+        for (std::string& line : lines) line = shapes[random() % shapes.size()];
+        TJumpIndex index;
+        for (const std::string& name : names)
+            for (bool trim : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "script " << script << " name '" << name << "' trim " << trim);
+                EXPECT_EQ(index.Label(lines, name, trim), ScanForLabel(lines, name, trim));
+                EXPECT_EQ(index.SubroutineStart(lines, name, trim), ScanForSubroutineStart(lines, name, trim));
+            }
+    }
+}
