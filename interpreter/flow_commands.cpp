@@ -46,17 +46,6 @@ std::optional<std::string_view> TextAfterClose(std::string_view line)
     return line.substr(close + 1);
 }
 
-// A number in the user's notation: outer blanks allowed, the system's decimal separator.
-std::optional<double> ReadLocaleNumber(std::string_view text, char decimalSeparator)
-{
-    const std::string_view trimmed = TrimView(text);
-    if (decimalSeparator == '.') return TryStrToFloat(trimmed);
-    if (Contains(trimmed, ".")) return std::nullopt;
-    std::string dotted(trimmed);
-    std::replace(dotted.begin(), dotted.end(), decimalSeparator, '.');
-    return TryStrToFloat(dotted);
-}
-
 // A value that the resolution reads as a decimal number ("." as separator).
 std::optional<double> ReadDecimalNumber(const std::string& value)
 {
@@ -527,7 +516,7 @@ std::string UntilCondition(const std::string& argument, std::string& loopName, T
         const std::string left = ctx.Resolve(loopName);
         const std::string right = ctx.Resolve(std::string_view(argument).substr(pos + op.size()));
         const std::string written(op == "," ? "=" : op);
-        const bool numbers = ReadLocaleNumber(left, separator) && ReadLocaleNumber(right, separator);
+        const bool numbers = TryStrToFloatWithSeparator(left, separator) && TryStrToFloatWithSeparator(right, separator);
         condition = numbers ? left + written + right : Quoted(left) + written + Quoted(right);
     }
     loopName = Trim(loopName);
@@ -680,8 +669,8 @@ std::optional<double> Arithmetic(char op, const std::string& left, const std::st
     auto leftNumber = ReadDecimalNumber(left);
     auto rightNumber = ReadDecimalNumber(right);
     if (!leftNumber || !rightNumber) {
-        leftNumber = ReadLocaleNumber(left, separator);
-        rightNumber = ReadLocaleNumber(right, separator);
+        leftNumber = TryStrToFloatWithSeparator(left, separator);
+        rightNumber = TryStrToFloatWithSeparator(right, separator);
     }
     if (!leftNumber || !rightNumber) return std::nullopt;
     return Calculate(op, *leftNumber, *rightNumber);

@@ -3,6 +3,7 @@
 
 #include "interpreter/script_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -245,4 +246,14 @@ int32_t StrToIntOrZero(std::string_view text)
     const auto value = TryStrToInt64(text);
     if (!value) return 0;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(*value) & 0xFFFFFFFFu));
+}
+
+std::optional<double> TryStrToFloatWithSeparator(std::string_view text, char decimalSeparator)
+{
+    const std::string_view trimmed = TrimView(text);
+    if (decimalSeparator == '.') return TryStrToFloat(trimmed);
+    if (trimmed.find('.') != std::string_view::npos) return std::nullopt;
+    std::string dotted(trimmed);
+    std::replace(dotted.begin(), dotted.end(), decimalSeparator, '.');
+    return TryStrToFloat(dotted);
 }

@@ -18,6 +18,10 @@ std::string FloatToStr(double value, char decimalSeparator = '.');
 // digits, one ".", an exponent; nothing after. No value for anything else (never a partial read).
 std::optional<double> TryStrToFloat(std::string_view text);
 
+// A decimal number in the user's notation: outer blanks allowed, `decimalSeparator` as the separator
+// (a "." is no separator then, unless it is the separator).
+std::optional<double> TryStrToFloatWithSeparator(std::string_view text, char decimalSeparator);
+
 // A whole number: leading blanks and a sign allowed; decimal digits, or hexadecimal digits after
 // "$", "x" or "0x" (letter case ignored); nothing after the digits; must fit 64 bits.
 std::optional<int64_t> TryStrToInt64(std::string_view text);

@@ -217,3 +217,20 @@ TEST(IntToStrTest, DecimalText)
 }
 
 } // namespace
+
+TEST(TryStrToFloatWithSeparator, ReadsTheUsersNotation)
+{
+    struct Case {
+        const char* text;
+        char separator;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {" 1.5 ", '.', 1.5}, {"1,5", ',', 1.5}, {" -2,25\t", ',', -2.25}, {"1.5", ',', std::nullopt},
+        {"1,5", '.', std::nullopt}, {"abc", ',', std::nullopt}, {"", '.', std::nullopt}, {"3", ',', 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.text << "' with '" << c.separator << "'");
+        EXPECT_EQ(TryStrToFloatWithSeparator(c.text, c.separator), c.expected);
+    }
+}
