@@ -1,0 +1,89 @@
+// Argument cutting, settings, results, error reports and the standard wait of the command routines.
+#include "commands/command_pattern.h"
+
+#include <cmath>
+
+#include "interpreter/number_text.h"
+#include "interpreter/run_context.h"
+#include "interpreter/script_errors.h"
+
+TArgumentCut CutFirstPiece(std::string_view text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return {std::string(), std::string(text)};
+    return {std::string(text.substr(0, comma)), std::string(text.substr(comma + 1))};
+}
+
+TArgumentCut CutAtLastComma(std::string_view text)
+{
+    const size_t comma = text.rfind(',');
+    if (comma == std::string_view::npos) return {std::string(), std::string(text)};
+    return {std::string(text.substr(0, comma)), std::string(text.substr(comma + 1))};
+}
+
+std::vector<std::string> SplitArguments(std::string_view text, size_t count)
+{
+    std::vector<std::string> pieces;
+    if (count == 0) return pieces;
+    std::string rest(text);
+    while (pieces.size() + 1 < count) {
+        TArgumentCut cut = CutFirstPiece(rest);
+        pieces.push_back(std::move(cut.Piece));
+        rest = std::move(cut.Rest);
+    }
+    pieces.push_back(std::move(rest));
+    return pieces;
+}
+
+std::string ReadSetting(TRunContext& ctx, std::string_view name)
+{
+    return ctx.Resolve("%" + std::string(name) + "%");
+}
+
+bool SettingIsOn(TRunContext& ctx, std::string_view name) { return ReadSetting(ctx, name) == "1"; }
+
+int32_t NumericSetting(TRunContext& ctx, std::string_view name) { return StrToIntOrZero(ReadSetting(ctx, name)); }
+
+double TimeoutSeconds(TRunContext& ctx, std::string_view text)
+{
+    const std::optional<double> seconds = TryStrToFloatWithSeparator(text, ctx.Host.FormatSettings().DecimalSeparator);
+    if (!seconds || !std::isfinite(*seconds)) return 0;
+    return *seconds;
+}
+
+bool IgnoreErrors(TRunContext& ctx) { return SettingIsOn(ctx, "IGNOREERRORS"); }
+
+void SetResult(TRunContext& ctx, std::string_view name, std::string value) { SetVariable(name, std::move(value), ctx.Vars); }
+
+bool ReportCommandError(TRunContext& ctx, const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return ShowScriptError(ctx, message, type, buttons) != TModalResult::mrAbort;
+}
+
+bool ReportWindowNotPresent(TRunContext& ctx, const std::string& title, const std::string& message)
+{
+    const std::string text = "Specified Window \"" + title + "\" " + message + "\r\n" +
+                             "Any Subsequent Key Sends In Script May Cause Exceptions.";
+    return ReportCommandError(ctx, text, TMsgDlgType::mtWarning, TMsgDlgButtons::AbortIgnore);
+}
+
+uint64_t MillisecondClock(TRunContext& ctx) { return ctx.Host.TickCount(); }
+
+bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double timeoutSeconds,
+                     const std::function<bool()>& condition, int32_t sleepMilliseconds)
+{
+    SetResult(ctx, resultVariable, "TRUE");
+    const bool limited = timeoutSeconds > 0;
+    const double limitMs = limited ? timeoutSeconds * 1000.0 : 0.0;
+    const uint64_t start = MillisecondClock(ctx);
+    while (true) {
+        if (condition()) return true;
+        if (ctx.StopSeen()) return false;
+        ctx.Host.ProcessMessages();
+        if (limited && static_cast<double>(MillisecondClock(ctx) - start) >= limitMs) {
+            SetResult(ctx, resultVariable, "FALSE");
+            return false;
+        }
+        ctx.Host.WaitMilliseconds(sleepMilliseconds);
+    }
+}

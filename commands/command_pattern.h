@@ -1,0 +1,67 @@
+// The pattern every command routine follows: cutting the argument text, reading settings, writing results, reporting errors, waiting.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interpreter/interpreter_host.h"
+
+struct TRunContext;
+
+// ---- Cutting the argument text ----
+
+struct TArgumentCut {
+    std::string Piece;
+    std::string Rest;
+};
+
+// The text before the first comma and the text after it; without a comma an empty piece and the whole text as rest.
+TArgumentCut CutFirstPiece(std::string_view text);
+// The text before the last comma and the text after it; without a comma an empty piece and the whole text as rest.
+TArgumentCut CutAtLastComma(std::string_view text);
+// `count` pieces cut from the left, the last taking everything left (commas included); a text with
+// too few commas yields empty pieces where the commas are missing and the remainder in the last piece.
+std::vector<std::string> SplitArguments(std::string_view text, size_t count);
+
+// ---- Settings ----
+
+// The resolved text of "%NAME%": the text itself (percent signs included) when the script never set it.
+std::string ReadSetting(TRunContext& ctx, std::string_view name);
+// A flag setting: on only when it reads exactly "1".
+bool SettingIsOn(TRunContext& ctx, std::string_view name);
+// A numeric setting through StrToIntOrZero (not set reads 0).
+int32_t NumericSetting(TRunContext& ctx, std::string_view name);
+// A time-out in seconds in the user's notation; text that does not parse is 0 (no limit).
+double TimeoutSeconds(TRunContext& ctx, std::string_view text);
+bool IgnoreErrors(TRunContext& ctx);
+
+// ---- Results ----
+
+inline const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
+// Writes one result variable.
+void SetResult(TRunContext& ctx, std::string_view name, std::string value);
+
+// ---- Error reports ----
+
+// An argument or file error: "Line: n message", information, OK and Abort; Abort stops the run.
+// Nothing is shown under IGNOREERRORS. True when the run goes on.
+bool ReportCommandError(TRunContext& ctx, const std::string& message,
+                        TMsgDlgType type = TMsgDlgType::mtInformation,
+                        TMsgDlgButtons buttons = TMsgDlgButtons::OkAbort);
+// A window that is not present: "Line: n Specified Window "title" message" CR LF "Any Subsequent
+// Key Sends In Script May Cause Exceptions.", warning, Abort and Ignore. True when the run goes on.
+bool ReportWindowNotPresent(TRunContext& ctx, const std::string& title, const std::string& message = "Not Present.");
+
+// ---- Waits ----
+
+// The millisecond clock every time-out of the command library is measured with.
+uint64_t MillisecondClock(TRunContext& ctx);
+
+// The standard wait: sets `resultVariable` to "TRUE", then until `condition` holds or a stop
+// arrives, lets messages run and sleeps `sleepMilliseconds`; once `timeoutSeconds` (0: no limit)
+// have passed it sets "FALSE" and ends. True when the condition held.
+bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double timeoutSeconds,
+                     const std::function<bool()>& condition, int32_t sleepMilliseconds = 1);

@@ -1,0 +1,140 @@
+// The command routine pattern: argument cutting, settings, error reports and the standard wait.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/command_pattern.h"
+#include "interpreter/run_context.h"
+#include "tests/interpreter/fake_host.h"
+
+namespace {
+
+struct PatternRun {
+    FakeHost host;
+    TRunArguments arguments;
+    TRunContext ctx{host, arguments};
+    PatternRun() { SetRunStartSwitches(ctx.Vars); }
+};
+
+TEST(SplitArguments, CutsFromTheLeftAndShiftsMissingPiecesIntoTheLast)
+{
+    struct Case {
+        const char* text;
+        size_t count;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a,b,c", 3, {"a", "b", "c"}},
+        {"a,b,c,d", 3, {"a", "b", "c,d"}},
+        {"a,b", 3, {"a", "", "b"}},
+        {"a", 2, {"", "a"}},
+        {"", 2, {"", ""}},
+        {",,", 3, {"", "", ""}},
+        {"one piece, kept", 1, {"one piece, kept"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitArguments(c.text, c.count), c.expected);
+    }
+}
+
+TEST(CutAtLastComma, KeepsCommasOfTheFirstPiece)
+{
+    TArgumentCut cut = CutAtLastComma("C:\\a,b.txt,D:\\dest");
+    EXPECT_EQ(cut.Piece, "C:\\a,b.txt");
+    EXPECT_EQ(cut.Rest, "D:\\dest");
+    cut = CutAtLastComma("no comma");
+    EXPECT_EQ(cut.Piece, "");
+    EXPECT_EQ(cut.Rest, "no comma");
+}
+
+TEST(Settings, UnsetSettingsAreOffZeroAndNoLimit)
+{
+    PatternRun run;
+    EXPECT_EQ(ReadSetting(run.ctx, "WIN_USEHANDLE"), "%WIN_USEHANDLE%");
+    EXPECT_FALSE(SettingIsOn(run.ctx, "WIN_USEHANDLE"));
+    EXPECT_EQ(NumericSetting(run.ctx, "SK_DELAY"), 0);
+    SetVariable("WIN_USEHANDLE", "1", run.ctx.Vars);
+    SetVariable("SK_DELAY", "25", run.ctx.Vars);
+    EXPECT_TRUE(SettingIsOn(run.ctx, "WIN_USEHANDLE"));
+    EXPECT_EQ(NumericSetting(run.ctx, "SK_DELAY"), 25);
+    SetVariable("WIN_USEHANDLE", "TRUE", run.ctx.Vars);
+    EXPECT_FALSE(SettingIsOn(run.ctx, "WIN_USEHANDLE"));
+}
+
+TEST(Settings, TimeoutsFollowTheUsersDecimalSeparator)
+{
+    PatternRun run;
+    EXPECT_DOUBLE_EQ(TimeoutSeconds(run.ctx, "2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(TimeoutSeconds(run.ctx, "abc"), 0);
+    run.host.formats.DecimalSeparator = ',';
+    EXPECT_DOUBLE_EQ(TimeoutSeconds(run.ctx, "2,5"), 2.5);
+    EXPECT_DOUBLE_EQ(TimeoutSeconds(run.ctx, "2.5"), 0);
+}
+
+TEST(ErrorReports, ShowTheLineAndStopOnAbort)
+{
+    PatternRun run;
+    run.ctx.Vars.NameLineNumberEntry();
+    run.ctx.Vars.SetLineNumber(7);
+    run.host.answers = {TModalResult::mrOk, TModalResult::mrAbort};
+    EXPECT_TRUE(ReportCommandError(run.ctx, "Bad thing"));
+    EXPECT_FALSE(ReportCommandError(run.ctx, "Worse thing"));
+    ASSERT_EQ(run.host.boxes.size(), 2u);
+    EXPECT_EQ(run.host.boxes[0].Text, "Line: 7 Bad thing");
+    EXPECT_EQ(run.host.boxes[0].Buttons, TMsgDlgButtons::OkAbort);
+    EXPECT_EQ(run.host.stopCalls, 1);
+}
+
+TEST(ErrorReports, WindowNotPresentNamesTheTitleAndWarns)
+{
+    PatternRun run;
+    run.ctx.Vars.NameLineNumberEntry();
+    run.ctx.Vars.SetLineNumber(3);
+    run.host.answers = {TModalResult::mrIgnore};
+    EXPECT_TRUE(ReportWindowNotPresent(run.ctx, "Notepad*"));
+    ASSERT_EQ(run.host.boxes.size(), 1u);
+    EXPECT_EQ(run.host.boxes[0].Text, "Line: 3 Specified Window \"Notepad*\" Not Present.\r\n"
+                                      "Any Subsequent Key Sends In Script May Cause Exceptions.");
+    EXPECT_EQ(run.host.boxes[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(run.host.boxes[0].Buttons, TMsgDlgButtons::AbortIgnore);
+    EXPECT_EQ(run.host.stopCalls, 0);
+}
+
+TEST(ErrorReports, IgnoreErrorsShowsNothing)
+{
+    PatternRun run;
+    SetVariable("IGNOREERRORS", "1", run.ctx.Vars);
+    EXPECT_TRUE(ReportCommandError(run.ctx, "Bad thing"));
+    EXPECT_TRUE(ReportWindowNotPresent(run.ctx, "x"));
+    EXPECT_TRUE(run.host.boxes.empty());
+}
+
+TEST(StandardWait, SetsFalseOnceTheTimeoutPasses)
+{
+    PatternRun run;
+    EXPECT_FALSE(WaitWithTimeout(run.ctx, "WW_RESULT", 0.05, [] { return false; }));
+    EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "FALSE");
+    EXPECT_GE(run.host.waitedMilliseconds, 50);
+}
+
+TEST(StandardWait, EndsTrueWhenTheConditionHolds)
+{
+    PatternRun run;
+    int polls = 0;
+    EXPECT_TRUE(WaitWithTimeout(run.ctx, "WW_RESULT", 0, [&] { return ++polls == 3; }));
+    EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "TRUE");
+}
+
+TEST(StandardWait, AStopEndsAWaitWithoutLimit)
+{
+    PatternRun run;
+    run.host.onMessages = [&] {
+        if (run.host.tick > 20) run.host.StopMacro();
+    };
+    EXPECT_FALSE(WaitWithTimeout(run.ctx, "WW_RESULT", 0, [] { return false; }));
+    EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "TRUE");
+}
+
+} // namespace
