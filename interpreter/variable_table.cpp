@@ -1,1 +1,89 @@
-// placeholder
+// Variable table of one script run: ordered entries with first-match lookup by upper-cased name.
+#include "interpreter/variable_table.h"
+
+#include <array>
+#include <charconv>
+
+#include "interpreter/script_text.h"
+
+namespace {
+
+constexpr std::string_view kLineNumberName = "_LINE_NUM";
+
+} // namespace
+
+tVarArray::tVarArray() : entries_(1)
+{
+    IndexEntry(kLineNumberEntry);
+}
+
+std::optional<int32_t> tVarArray::IndexOf(std::string_view name) const
+{
+    if (Count() == 0) return std::nullopt;
+    const auto found = firstIndexByName_.find(UpperCase(name));
+    if (found == firstIndexByName_.end()) return std::nullopt;
+    return found->second;
+}
+
+const TVariableTable* tVarArray::Find(std::string_view name) const
+{
+    const auto index = IndexOf(name);
+    return index ? &entries_[static_cast<size_t>(*index)] : nullptr;
+}
+
+void tVarArray::SetValue(int32_t index, std::string value)
+{
+    entries_.at(static_cast<size_t>(index)).VarValue = std::move(value);
+}
+
+int32_t tVarArray::Append(std::string_view name, std::string value)
+{
+    entries_.push_back(TVariableTable{UpperCase(name), std::move(value), 0});
+    IndexEntry(Count());
+    return Count();
+}
+
+void tVarArray::NameLineNumberEntry()
+{
+    TVariableTable& lineEntry = entries_.front();
+    if (lineEntry.VarName == kLineNumberName) return;
+    lineEntry.VarName = kLineNumberName;
+    RebuildIndex();
+}
+
+void tVarArray::SetLineNumber(int32_t line)
+{
+    std::array<char, 16> digits{};
+    const auto converted = std::to_chars(digits.data(), digits.data() + digits.size(), line);
+    TVariableTable& lineEntry = entries_.front();
+    lineEntry.VarValue.assign(digits.data(), converted.ptr);
+    lineEntry.VarLine = line;
+}
+
+// Keeps the first position of a name: a later entry of the same name never shadows an earlier one.
+void tVarArray::IndexEntry(int32_t index)
+{
+    firstIndexByName_.emplace(entries_[static_cast<size_t>(index)].VarName, index);
+}
+
+void tVarArray::RebuildIndex()
+{
+    firstIndexByName_.clear();
+    for (int32_t index = 0; index <= Count(); ++index) IndexEntry(index);
+}
+
+void SetVariable(std::string_view name, std::string value, tVarArray& table)
+{
+    if (table.Count() > 1 && table[kIgnoreSpacesEntry].VarValue == "1") name = TrimView(name);
+    if (const auto index = table.IndexOf(name)) {
+        table.SetValue(*index, std::move(value));
+        return;
+    }
+    table.Append(name, std::move(value));
+}
+
+void SetRunStartSwitches(tVarArray& table)
+{
+    SetVariable("VAREXPLICIT", "0", table);
+    SetVariable("IGNORESPACES", "0", table);
+}

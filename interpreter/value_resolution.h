@@ -1,0 +1,51 @@
+// Value resolution of command arguments: expressions, variables, process parameters, %name% expansion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interpreter/expression.h"
+#include "interpreter/variable_table.h"
+
+// Bounds of one resolution, so that reference cycles and texts that grow at every level end.
+// Past the depth, a nested resolution gives its text back as it is. An expansion whose result would
+// be longer than the length, or that would pass the number of %name% lookups of the whole
+// resolution, is not built: its text stays unexpanded.
+inline constexpr int32_t kMaxResolveDepth = 64;
+inline constexpr size_t kMaxResolvedLength = size_t{64} << 20;
+inline constexpr int64_t kMaxNameLookups = int64_t{1} << 18;
+
+// Resolves argument texts against one run's variables. Holds references only: the table, the
+// process's command-line parameters (after the program name) and the evaluator's host must outlive it.
+// Resolution writes nothing to the table but the switches VAREXPLICIT and IGNORESPACES, which it
+// sets for a nested lookup and restores afterwards.
+class ValueResolver {
+public:
+    ValueResolver(tVarArray& table, const std::vector<std::string>& processParameters, ExpressionHost& host);
+
+    // The value of an argument text, trying in order: an expression in braces, a bare variable name
+    // (while VAREXPLICIT is "0"; never a text with a blank, though a name between percent signs may
+    // hold blanks), a "/name=value" process parameter, %name% expansion (expanded texts are resolved
+    // again while `recursive` is set), and the text itself. Never reports an error itself: an
+    // expression that fails to parse has shown the evaluator's message and leaves the text as it is.
+    // A failure raised while the parsed expression's value is read (EExpression, EDivByZero,
+    // EInvalidOp) reaches the caller, the switches restored.
+    std::string ResolveValue(std::string_view text, bool recursive) const;
+
+    // Replaces each %name% by its value for the evaluator: numbers as they are, other values between
+    // double quotes (an empty one as ""; one already quoted as it is). Unknown names stay as written.
+    std::string ExpandVarsQuoted(std::string_view text) const;
+
+private:
+    tVarArray& table_;
+    const std::vector<std::string>& processParameters_;
+    ExpressionHost& host_;
+};
+
+// Whether ExpandVarsQuoted hands `value` over unquoted: leading spaces, a sign, digits with one
+// optional "." and an optional exponent ("E" or "e", a sign, digits); at least one digit before the
+// exponent; nothing after.
+bool ReadsAsDecimalNumber(std::string_view value);

@@ -1,0 +1,69 @@
+// Variable table of one script run: ordered entries with first-match lookup by upper-cased name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// One variable. Every value is text (a byte string that may hold NUL).
+struct TVariableTable {
+    std::string VarName;   // upper-cased (a-z only)
+    std::string VarValue;
+    int32_t VarLine = 0;   // entry 0 only: the current line number
+};
+
+// Positions of the fixed entries.
+inline constexpr int32_t kLineNumberEntry = 0;   // "_LINE_NUM", once the runner has named it
+inline constexpr int32_t kVarExplicitEntry = 1;  // "VAREXPLICIT"
+inline constexpr int32_t kIgnoreSpacesEntry = 2; // "IGNORESPACES"
+
+// The variables of one run, indexed 0..Count(). Entry 0 exists from the start with an empty name;
+// later entries come in the order in which they were first set and are never removed.
+// A name lookup costs the same whatever the number of entries.
+class tVarArray {
+public:
+    tVarArray();
+
+    // The highest used index (0 while only entry 0 exists).
+    int32_t Count() const { return static_cast<int32_t>(entries_.size()) - 1; }
+
+    // Entry 0..Count().
+    const TVariableTable& operator[](int32_t index) const { return entries_.at(static_cast<size_t>(index)); }
+    auto begin() const { return entries_.cbegin(); }
+    auto end() const { return entries_.cend(); }
+
+    // Position of the first entry whose name equals `name` upper-cased; none while Count() is 0.
+    std::optional<int32_t> IndexOf(std::string_view name) const;
+    // That entry, or null.
+    const TVariableTable* Find(std::string_view name) const;
+
+    // Replaces the value of entry `index` (0..Count()).
+    void SetValue(int32_t index, std::string value);
+    // Adds an entry at Count() + 1 named `name` upper-cased; returns its index. An earlier entry of
+    // the same name keeps winning lookups (SetVariable searches before it appends).
+    int32_t Append(std::string_view name, std::string value);
+
+    // Names entry 0 "_LINE_NUM" (the runner, just before the first line).
+    void NameLineNumberEntry();
+    // Entry 0 takes `line` as its value text and its VarLine (the runner, before every line).
+    void SetLineNumber(int32_t line);
+    int32_t LineNumber() const { return entries_.front().VarLine; }
+
+private:
+    void IndexEntry(int32_t index);
+    void RebuildIndex();
+
+    std::vector<TVariableTable> entries_;
+    std::unordered_map<std::string, int32_t> firstIndexByName_;
+};
+
+// Sets a variable, creating it at the end when no entry has its name. While IGNORESPACES (entry 2)
+// holds "1" the name is trimmed; the value is kept as given.
+void SetVariable(std::string_view name, std::string value, tVarArray& table);
+
+// The two switches every run starts with: VAREXPLICIT and IGNORESPACES, both "0" (entries 1 and 2
+// of a fresh table).
+void SetRunStartSwitches(tVarArray& table);
