@@ -27,30 +27,52 @@ build_windows() {
   build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")"
 }
 
-# Starts Xvfb on a free display and a fresh Wine prefix; stop_session ends both.
+# Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix); start_session makes both
+# fresh for a test run and stop_session ends them.
 xvfb_pid=""
 wine_prefix=""
-start_session() {
-  local n
+start_display() {
+  local n i
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    local i
     for i in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; break; fi
+    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
     xvfb_pid=""
   done
-  [ -n "$xvfb_pid" ] || { echo "no free X display for Xvfb" >&2; return 1; }
-  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-wine.XXXXXX")
-  export WINEPREFIX=$wine_prefix
+  echo "no free X display for Xvfb" >&2
+  return 1
+}
+
+stop_display() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
+# init_wine_prefix DIR: makes DIR a Wine prefix (once) and exports WINEPREFIX.
+init_wine_prefix() {
+  export WINEPREFIX=$1
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  mkdir -p "$WINEPREFIX"
   # No Mono or Gecko: their installers would try the network.
   WINEDLLOVERRIDES="mscoree=;mshtml=" "$wine_loader" wineboot --init >/dev/null 2>&1 || true
+  # Windows not handed to a window manager: on a bare display Wine would wait two seconds for one
+  # every time a window is hidden or a tray icon removed.
+  "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
+}
+
+start_session() {
+  start_display
+  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-wine.XXXXXX")
+  init_wine_prefix "$wine_prefix"
 }
 
 stop_session() {
@@ -59,9 +81,5 @@ stop_session() {
     rm -rf "$wine_prefix"
     wine_prefix=""
   fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
+  stop_display
 }

@@ -1,0 +1,14 @@
+// The pure command families bound in the dispatcher.
+#include "commands/command_families.h"
+
+#include "commands/encoding_commands.h"
+#include "commands/string_commands.h"
+#include "commands/text_file_commands.h"
+#include "interpreter/command_dispatch.h"
+
+void BindPureCommandFamilies(CommandDispatcher& dispatcher)
+{
+    BindTextFileCommands(dispatcher);
+    BindStringCommands(dispatcher);
+    BindEncodingCommands(dispatcher);
+}

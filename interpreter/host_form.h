@@ -1,0 +1,128 @@
+// TfrmDrellan: the interpreter host form: the window behind the interpreter's boxes, its idle timer and tray icon, and the host services of every run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "interpreter/command_dispatch.h"
+#include "interpreter/interpreter_host.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/send_keys.h"
+#include "interpreter/shell_file_op.h"
+#include "ui/form.h"
+#include "ui/handles.h"
+#include "ui/timer.h"
+#include "ui/tray_icon.h"
+
+class TApplication;
+struct TRunContext;
+
+// The three letters that begin the key of every enciphered script file.
+inline constexpr const char* kScriptKeyPrefix = "KVX";
+
+// What GetTempFile gives: the temporary folder (empty when it cannot be read) and the file.
+struct TTempFile {
+    std::string Folder;
+    std::string File;
+};
+
+class TfrmDrellan : public TForm, public InterpreterHost {
+public:
+    // Creates the form and runs its creation steps (the command line comes from the application).
+    explicit TfrmDrellan(TApplication& application);
+    ~TfrmDrellan() override;
+
+    // Components.
+    TSendKeys sk{*this};
+    TTimer tmrIdle;
+    TTrayIcon TrayIcon1;
+    TShellFileOp ShellFileOp1;
+
+    // Fields other parts of the program read and set.
+    int32_t IdleTicks = 0;
+    int32_t PaintIdleTicks = 0;
+    bool ExcludeOwnWindows = false;
+    HWND ExcludedWnd1 = nullptr;
+    HWND ExcludedWnd2 = nullptr;
+    bool NoTrayIcon = false;
+    int32_t TrayBlinkPhase = 0;  // 1: the alternate icon shows in the tray, 0: the application's icon
+    // Libraries loaded for scripts (imports folder, LibLoad); freed by the stop request.
+    std::vector<TModuleHandle> LoadedLibraries;
+    // The screen-text capture library, loaded by start-up (not owned here).
+    HMODULE TextCaptureLib = nullptr;
+
+    // Handlers.
+    void FormClose();
+    void tmrIdleTimer();
+    // The application message hook's part: input messages reset the idle counters, paint the paint counter.
+    void NoteMessageForIdleCounters(UINT message);
+
+    // Host routines.
+    TTempFile GetTempFile(bool makeFile);
+    std::string ComputerName();
+    void WaitReady(bool paint);
+    // The icon command: "file,index", both resolved in the run.
+    void ChangeIcon(TRunContext& ctx, const std::string& argument);
+    int ScreenColorDepth();
+    // Restores a minimised window, or brings it to the top and makes it the foreground window.
+    void ForceForeground(HWND window);
+    HICON AlternateTrayIcon() const { return alternateIcon_.Get(); }
+
+    // InterpreterHost.
+    TInterpreterState& State() override { return state_; }
+    CommandDispatcher& Dispatcher() override { return dispatcher_; }
+    void ShowExpressionMessage(const std::string& text) override;
+    char DecimalSeparator() const override { return formats_.DecimalSeparator; }
+    TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,
+                                 TMsgDlgButtons buttons) override;
+    void StopMacro() override;
+    void ProcessMessages() override;
+    void YieldTimeSlice() override;
+    void WaitMilliseconds(int64_t milliseconds) override;
+    uint64_t TickCount() override;
+    TDateTimeParts Now() override;
+    const TFormatSettings& FormatSettings() override { return formats_; }
+    std::string CurrentDirectory() override;
+    std::string TempFolder() override;
+    std::string UserDocumentsFolder() override;
+    std::string DesktopFolder() override;
+    std::string ProgramFolder() override;
+    std::string CommandLine() override;
+    const std::vector<std::string>& ProcessParameters() override;
+    int32_t SeedRandomFromClock() override;
+    void SeedRandom(int32_t seed) override;
+    void ReleaseModifierKeys() override;
+    bool GuardScreenSaver() override;
+    void RestoreScreenSaver() override;
+    intptr_t ForegroundWindow() override;
+    void HideHostForm() override;
+    bool IsWindowHandle(intptr_t handle) override;
+    bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
+
+protected:
+    void OnClose() override { FormClose(); }
+
+private:
+    void FormCreate();
+    void ReadOSVersion();
+    void UseLowColourIcons();
+    void ShowTrayIcon();
+    void ReadSystemNames();
+    bool CommandLineContains(const char* text) const;
+    void AnswerConfirmDialog();
+    void BlinkTrayIcon();
+
+    TInterpreterState state_;
+    CommandDispatcher dispatcher_;
+    TFormatSettings formats_;
+    TIconHandle alternateIcon_;
+};
+
+// The icon command (code ICO) as the dispatcher calls it.
+void ChangeIconCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
+
+// The host form of a run of the program (every run of the Windows program has it as its host).
+TfrmDrellan& HostFormOf(TRunContext& ctx);

@@ -1,0 +1,10 @@
+// Splitting a process command line into parameters the way the class library's ParamStr reads it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The parts of `commandLine`, program name first: blanks (code 32 or below) separate parts, double
+// quotes group blanks into a part and are removed, and empty quoted pairs between parts are skipped.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);

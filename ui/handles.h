@@ -1,0 +1,126 @@
+// Owning wrappers for Win32 handles: kernel objects, windows, icons, modules, GDI objects and device contexts.
+#pragma once
+
+#include <utility>
+
+#include <windows.h>
+
+// One owner of one handle; `Traits` names the handle type, its empty value and how it is released.
+template <typename Traits>
+class TUniqueHandle {
+public:
+    using Handle = typename Traits::Handle;
+
+    TUniqueHandle() = default;
+    explicit TUniqueHandle(Handle handle) : handle_(handle) {}
+    ~TUniqueHandle() { Reset(); }
+
+    TUniqueHandle(const TUniqueHandle&) = delete;
+    TUniqueHandle& operator=(const TUniqueHandle&) = delete;
+    TUniqueHandle(TUniqueHandle&& other) noexcept : handle_(other.Release()) {}
+    TUniqueHandle& operator=(TUniqueHandle&& other) noexcept
+    {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+
+    Handle Get() const { return handle_; }
+    explicit operator bool() const { return Traits::IsValid(handle_); }
+
+    // Gives the handle up without releasing it.
+    Handle Release() { return std::exchange(handle_, Traits::Empty()); }
+    // Releases the handle held (if any) and takes `handle`.
+    void Reset(Handle handle = Traits::Empty())
+    {
+        Handle old = std::exchange(handle_, handle);
+        if (Traits::IsValid(old)) Traits::Close(old);
+    }
+
+private:
+    Handle handle_ = Traits::Empty();
+};
+
+struct TKernelHandleTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static void Close(Handle handle) { ::CloseHandle(handle); }
+};
+
+struct TWindowHandleTraits {
+    using Handle = HWND;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DestroyWindow(handle); }
+};
+
+struct TIconHandleTraits {
+    using Handle = HICON;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DestroyIcon(handle); }
+};
+
+struct TModuleHandleTraits {
+    using Handle = HMODULE;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::FreeLibrary(handle); }
+};
+
+template <typename GdiHandle>
+struct TGdiObjectTraits {
+    using Handle = GdiHandle;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DeleteObject(handle); }
+};
+
+struct TMemoryDCTraits {
+    using Handle = HDC;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DeleteDC(handle); }
+};
+
+using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
+using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
+using TIconHandle = TUniqueHandle<TIconHandleTraits>;
+using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;
+using TFontHandle = TUniqueHandle<TGdiObjectTraits<HFONT>>;
+using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
+using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
+
+// The device context of a window (or of the screen for a null window), released on scope exit.
+class TWindowDC {
+public:
+    explicit TWindowDC(HWND window = nullptr) : window_(window), dc_(::GetDC(window)) {}
+    ~TWindowDC()
+    {
+        if (dc_) ::ReleaseDC(window_, dc_);
+    }
+    TWindowDC(const TWindowDC&) = delete;
+    TWindowDC& operator=(const TWindowDC&) = delete;
+
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// A GDI object selected into a device context for one scope; the previous object comes back at its end.
+class TSelectedObject {
+public:
+    TSelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ~TSelectedObject()
+    {
+        if (previous_) ::SelectObject(dc_, previous_);
+    }
+    TSelectedObject(const TSelectedObject&) = delete;
+    TSelectedObject& operator=(const TSelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
