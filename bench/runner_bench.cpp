@@ -15,6 +15,11 @@
 #include "interpreter/interpreter_state.h"
 #include "interpreter/run_entries.h"
 
+#ifdef _WIN32
+#include "interpreter/host_form.h"
+#include "ui/application.h"
+#endif
+
 namespace {
 
 // A host without a desktop: boxes are counted, messages cost nothing, waits return at once.
@@ -29,7 +34,7 @@ public:
         return TModalResult::mrOk;
     }
     void StopMacro() override { state_.RequestStop(); }
-    void ProcessMessages() override { ++messageTurns; }
+    void ProcessMessages() override {}
     void YieldTimeSlice() override {}
     void WaitMilliseconds(int64_t) override {}
     uint64_t TickCount() override
@@ -57,7 +62,6 @@ public:
     bool WindowTitleExists(const std::string&, const std::string&) override { return false; }
 
     int64_t boxes = 0;
-    int64_t messageTurns = 0;
 
 private:
     TInterpreterState state_;
@@ -95,11 +99,16 @@ TBenchScript LoopWithFarGosub(int64_t iterations)
     return {"the same with Gosub> to the end of 10,000 lines", text, 6 * iterations + 2};
 }
 
-bool RunBench(const TBenchScript& script, int64_t iterations, const std::string& path)
+// Boxes the run showed (the desktop-free host counts them; the host form would block on one).
+int64_t BoxesOf(const InterpreterHost& host)
+{
+    const auto* benchHost = dynamic_cast<const BenchHost*>(&host);
+    return benchHost ? benchHost->boxes : 0;
+}
+
+bool RunBench(InterpreterHost& host, const TBenchScript& script, int64_t iterations, const std::string& path)
 {
     std::ofstream(path, std::ios::binary) << script.Text;
-    BenchHost host;
-    BindCoreCommands(host.Dispatcher());
     TRunArguments arguments;
     arguments.Name = script.Name;
     arguments.ScriptFile = path;
@@ -109,15 +118,21 @@ bool RunBench(const TBenchScript& script, int64_t iterations, const std::string&
     const std::string result = RunMacro(host, arguments, kDebugOff);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (result != std::to_string(iterations) || host.boxes != 0) {
+    if (result != std::to_string(iterations) || BoxesOf(host) != 0) {
         std::fprintf(stderr, "%s: unexpected result \"%s\", %lld boxes\n", script.Name, result.c_str(),
-                     static_cast<long long>(host.boxes));
+                     static_cast<long long>(BoxesOf(host)));
         return false;
     }
-    std::printf("%s: %.0f lines per second (%lld lines in %.2f s, %lld message turns)\n", script.Name,
-                static_cast<double>(script.Lines) / seconds, static_cast<long long>(script.Lines), seconds,
-                static_cast<long long>(host.messageTurns));
+    std::printf("%s: %.0f lines per second (%lld lines in %.2f s)\n", script.Name,
+                static_cast<double>(script.Lines) / seconds, static_cast<long long>(script.Lines), seconds);
     return true;
+}
+
+bool RunBenches(InterpreterHost& host, int64_t iterations, const std::string& path)
+{
+    BindCoreCommands(host.Dispatcher());
+    return RunBench(host, PlainLoop(iterations), iterations, path) &&
+           RunBench(host, LoopWithFarGosub(iterations), iterations, path);
 }
 
 } // namespace
@@ -128,8 +143,16 @@ int main(int argc, char** argv)
     const int64_t iterations = argc > 1 ? std::atoll(argv[1]) : 1000000;
     if (iterations < 1) return 2;
     const std::string path = (std::filesystem::temp_directory_path() / "kolvex_runner_bench.scp").string();
-    const bool passed = RunBench(PlainLoop(iterations), iterations, path) &&
-                        RunBench(LoopWithFarGosub(iterations), iterations, path);
+#ifdef _WIN32
+    // The program's own host form: message pumping, clock and waits as in a real run.
+    TApplication application("Kolvex");
+    TfrmDrellan host(application);
+    std::printf("host: the interpreter host form\n");
+#else
+    BenchHost host;
+    std::printf("host: without a desktop\n");
+#endif
+    const bool passed = RunBenches(host, iterations, path);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return passed ? 0 : 1;

@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Builds the benchmarks natively (optimised, no sanitizers) and runs each.
+# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then the runner's under wine64 with the real host form.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$repo/tools/deps.sh"
-dir=$repo/build/bench
-# shellcheck disable=SC2046
-[ -f "$dir/build.ninja" ] || cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLVEX_BUILD_TESTS=OFF $(launcher_args) >/dev/null
-ninja -C "$dir" kolvex_benchmarks
-for b in "$dir"/bench/*_bench; do
-  echo "== $(basename "$b")"
+
+configure_release() {
+  local dir=$1; shift
+  # shellcheck disable=SC2046
+  [ -f "$dir/build.ninja" ] || cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKOLVEX_BUILD_TESTS=OFF $(launcher_args) "$@" >/dev/null
+}
+
+native=$repo/build/bench
+configure_release "$native"
+ninja -C "$native" kolvex_benchmarks
+for b in "$native"/bench/*_bench; do
+  echo "== $(basename "$b") (native)"
   "$b"
 done
+
+windows=$repo/build/bench-x86_64
+configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
+  -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)"
+ninja -C "$windows" runner_bench
+trap stop_session EXIT
+start_session
+echo "== runner_bench (wine64)"
+"$wine_loader" "$windows/bench/runner_bench.exe"
