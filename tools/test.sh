@@ -12,7 +12,7 @@ build_windows i686
 
 status=0
 echo "== native tests"
-ctest --test-dir "$repo/build/native" --output-on-failure || status=1
+ctest --test-dir "$repo/build/native" --output-on-failure -j "$(nproc)" || status=1
 
 trap stop_session EXIT
 start_session
