@@ -1,6 +1,9 @@
-// File system seam of the pure code: existence, file search, file times, temporary files, replacing and removing files (byte paths in the system code page).
+// File system seam of the pure code: existence, file search, file times, stdio streams, temporary files, replacing and removing files (byte paths in the system code page).
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -32,3 +35,16 @@ bool FileSearchFindsAny(const std::string& pathOrMask);
 
 // The local date and time of the file's last write; none when no file (a folder is none) is there.
 std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path);
+
+// Closes a stream of OpenFileStream.
+struct TFileStreamCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TFileStream = std::unique_ptr<std::FILE, TFileStreamCloser>;
+
+// Opens `path` with the stdio `mode` ("rb", "ab", ...); none, with the system's error number in
+// `error`, when the file cannot be opened.
+TFileStream OpenFileStream(const std::string& path, const char* mode, std::error_code& error);
+
+// The size in bytes of the file open in `file`; none when the system cannot tell.
+std::optional<uint64_t> FileStreamSize(std::FILE* file);

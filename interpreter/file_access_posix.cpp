@@ -1,4 +1,4 @@
-// File system seam on POSIX: stat, open with O_EXCL, rename(2), unlink.
+// File system seam on POSIX: stat, open with O_EXCL, stdio streams, rename(2), unlink.
 #include "interpreter/file_access.h"
 
 #include <cerrno>
@@ -131,4 +131,22 @@ std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)
     if (!::localtime_r(&info.st_mtim.tv_sec, &local)) return std::nullopt;
     return TDateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec, static_cast<int32_t>(info.st_mtim.tv_nsec / 1000000), local.tm_wday};
+}
+
+TFileStream OpenFileStream(const std::string& path, const char* mode, std::error_code& error)
+{
+    TFileStream file(std::fopen(path.c_str(), mode));
+    if (!file) {
+        error = {errno, std::system_category()};
+        return file;
+    }
+    error.clear();
+    return file;
+}
+
+std::optional<uint64_t> FileStreamSize(std::FILE* file)
+{
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || info.st_size < 0) return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
 }

@@ -1,7 +1,11 @@
-// File system seam on Windows: the ANSI Win32 file functions.
+// File system seam on Windows: the ANSI Win32 file functions and the C runtime's streams.
 #include "interpreter/file_access.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
+
+#include <io.h>
 
 #include <windows.h>
 
@@ -75,4 +79,26 @@ std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)
         return std::nullopt;
     return TDateTimeParts{parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute,
                           parts.wSecond, parts.wMilliseconds, parts.wDayOfWeek};
+}
+
+TFileStream OpenFileStream(const std::string& path, const char* mode, std::error_code& error)
+{
+    // The runtime keeps the system's error number of a failed open in _doserrno (errno holds its own code).
+    _doserrno = 0;
+    TFileStream file(std::fopen(path.c_str(), mode));
+    if (!file) {
+        const unsigned long systemError = _doserrno;
+        error = systemError != 0 ? std::error_code(static_cast<int>(systemError), std::system_category())
+                                 : std::error_code(errno, std::generic_category());
+        return file;
+    }
+    error.clear();
+    return file;
+}
+
+std::optional<uint64_t> FileStreamSize(std::FILE* file)
+{
+    const __int64 size = ::_filelengthi64(::_fileno(file));
+    if (size < 0) return std::nullopt;
+    return static_cast<uint64_t>(size);
 }
