@@ -1,9 +1,11 @@
-// Dates and times as the user's locale writes them: the format settings and the short date, time and log stamps.
+// Dates and times as the user's locale writes them: the format settings, the short date, time and log stamps, reading a short date, calendar day numbers, the class library's format codes.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct TDateTimeParts {
     int32_t Year = 1899;
@@ -42,3 +44,27 @@ std::string FormatTimePicture(const std::string& picture, const TDateTimeParts& 
 std::string ShortDateText(const TDateTimeParts& when, const TFormatSettings& settings);
 // Hours, minutes, seconds and milliseconds joined by ":" (09:05:03:042).
 std::string LogTimeText(const TDateTimeParts& when);
+
+// Formats with the class library's date-time codes (letter case ignored): d dd (day), ddd dddd (day
+// name), ddddd (the short date), m mm (month; minutes right after an hour), mmm mmmm (month name),
+// yy yyyy, h hh (24-hour, 12-hour when an AM/PM marker is present), n nn, s ss, z zzz, tt (the long
+// time), the markers am/pm and a/p (written in their own letter case) and ampm (the locale's texts),
+// text in double or single quotes kept as written. Other characters, a lone "t" included, are copied.
+std::string FormatDateTime(const std::string& format, const TDateTimeParts& when, const TFormatSettings& settings);
+
+// ---- Calendar dates ----
+
+// True for a day of the Gregorian calendar in the years 1 to 9999.
+bool IsValidDate(int32_t year, int32_t month, int32_t day);
+// The day number of a valid date, counted from 30 December 1899 (day 0; earlier days are negative).
+int64_t DaySerialOf(const TDateTimeParts& date);
+// The date of a day number, time fields 0 and the day of the week set; none outside the years 1 to 9999.
+std::optional<TDateTimeParts> DateOfDaySerial(int64_t serial);
+
+// Reads a date written in the short date picture of `settings`: day and month as numbers of one or
+// two digits (names where the picture writes names), the year of one to four digits, a year of at most
+// two digits falling in the hundred years that begin 50 years before `currentYear`; blanks may stand
+// around every field and separator. A picture without a year field takes `currentYear`. None when the
+// text does not follow the picture to its end or names no valid date.
+std::optional<TDateTimeParts> TryReadShortDate(std::string_view text, const TFormatSettings& settings,
+                                               int32_t currentYear);

@@ -107,8 +107,16 @@ public:
     std::string CommandLine() override { return "kolvex.exe"; }
     const std::vector<std::string>& ProcessParameters() override { return processParameters; }
 
-    int32_t SeedRandomFromClock() override { return lastSeed = 12345; }
-    void SeedRandom(int32_t seed) override { lastSeed = seed; }
+    int32_t SeedRandomFromClock() override
+    {
+        SeedRandom(12345);
+        return lastSeed;
+    }
+    void SeedRandom(int32_t seed) override
+    {
+        lastSeed = seed;
+        state.RandSeed = static_cast<uint32_t>(seed);
+    }
 
     void ReleaseModifierKeys() override { ++modifierReleases; }
     bool GuardScreenSaver() override { return screenSaverActive; }
