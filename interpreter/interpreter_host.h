@@ -56,7 +56,7 @@ public:
     virtual void SeedRandom(int32_t seed) = 0;
 
     // Run start and end around the desktop.
-    virtual void ReleaseModifierKeys() = 0;          // Shift, Ctrl and Alt up
+    virtual void ReleaseModifierKeys() = 0;          // Shift, Ctrl, Alt and every key the run left down, up
     virtual bool GuardScreenSaver() = 0;             // start step: true when the screen saver was active (now off)
     virtual void RestoreScreenSaver() = 0;           // end step: switch it on again
     virtual intptr_t ForegroundWindow() = 0;
