@@ -2,7 +2,6 @@
 #include "interpreter/host_form.h"
 
 #include <cstdio>
-#include <iterator>
 #include <string_view>
 
 #include <shlobj.h>
@@ -12,6 +11,7 @@
 #include "interpreter/run_context.h"
 #include "interpreter/run_entries.h"
 #include "interpreter/script_text.h"
+#include "interpreter/window_search.h"
 #include "ui/application.h"
 #include "ui/icons.h"
 #include "ui/message_dialog.h"
@@ -172,21 +172,15 @@ TMessageButtons MessageButtonsOf(TMsgDlgButtons buttons)
     return TMessageButtons::YesNo;
 }
 
-INPUT KeyUp(WORD virtualKey)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    return input;
-}
-
 } // namespace
 
 TfrmDrellan::TfrmDrellan(TApplication& application) : TForm(application, HostFormParams())
 {
     TrayIcon1.BalloonTitle = "Running:";
     TrayIcon1.BalloonFlags = NIIF_INFO;
+    // The script file commands: no questions; CF_OVERWRITE sets RenameOnCollision at each call.
+    ShellFileOp1.NoConfirmation = true;
+    ShellFileOp1.RenameOnCollision = true;
     tmrIdle.SetInterval(1000);
     tmrIdle.OnTimer = [this] { tmrIdleTimer(); };
     BindCoreCommands(dispatcher_);
@@ -330,6 +324,7 @@ void TfrmDrellan::NoteMessageForIdleCounters(UINT message)
 void TfrmDrellan::StopMacro()
 {
     state_.RequestStop();
+    sk.ReleaseHeldKeys();
     LoadedLibraries.clear();
 }
 
@@ -349,17 +344,7 @@ TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType t
     return static_cast<TModalResult>(result);
 }
 
-void TfrmDrellan::ForceForeground(HWND window)
-{
-    if (!window || !::IsWindow(window)) return;
-    if (::IsIconic(window)) {
-        ::ShowWindow(window, SW_RESTORE);
-        return;
-    }
-    TAttachedThreadInput attached(ForegroundThread());
-    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    ::SetForegroundWindow(window);
-}
+void TfrmDrellan::ForceForeground(HWND window) { ::ForceForeground(reinterpret_cast<intptr_t>(window)); }
 
 TTempFile TfrmDrellan::GetTempFile(bool makeFile)
 {
@@ -474,8 +459,8 @@ void TfrmDrellan::SeedRandom(int32_t seed) { state_.RandSeed = static_cast<uint3
 
 void TfrmDrellan::ReleaseModifierKeys()
 {
-    INPUT keys[] = {KeyUp(VK_SHIFT), KeyUp(VK_CONTROL), KeyUp(VK_MENU)};
-    ::SendInput(static_cast<UINT>(std::size(keys)), keys, sizeof(INPUT));
+    sk.SendCodedKeys("\xFB\xFD\xFF");
+    sk.ReleaseHeldKeys();
 }
 
 bool TfrmDrellan::GuardScreenSaver()
@@ -498,13 +483,12 @@ intptr_t TfrmDrellan::ForegroundWindow() { return reinterpret_cast<intptr_t>(::G
 
 void TfrmDrellan::HideHostForm() { Hide(); }
 
-bool TfrmDrellan::IsWindowHandle(intptr_t handle) { return ::IsWindow(reinterpret_cast<HWND>(handle)) != FALSE; }
+bool TfrmDrellan::IsWindowHandle(intptr_t handle) { return WindowHandleExists(handle); }
 
-bool TfrmDrellan::WindowTitleExists(const std::string& title, const std::string&)
+bool TfrmDrellan::WindowTitleExists(const std::string& title, const std::string& searchMode)
 {
-    // A title with a NUL byte names no window.
-    if (title.find('\0') != std::string::npos) return false;
-    return ::FindWindowA(nullptr, title.c_str()) != nullptr;
+    std::string matched;
+    return MatchWindowTitle(WindowSearchOf(*this, StrToIntOrZero(searchMode)), title, matched);
 }
 
 void ChangeIconCommand(TRunContext& ctx, const std::string& argument, int32_t)

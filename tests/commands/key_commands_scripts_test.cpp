@@ -1,0 +1,367 @@
+// The key-sending component and the key commands under Wine: what testwin's edit receives, and no key left down.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "interpreter/host_form.h"
+#include "tests/kit/script_harness.h"
+#include "tests/kit/test_peer.h"
+#include "ui/application.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Lines = std::vector<std::string>;
+
+constexpr int kExtended = 0x01;
+constexpr int kAltContext = 0x20;
+constexpr int kPreviouslyDown = 0x40;
+constexpr int kUpFlags = 0xC0;
+
+std::string KeyLine(const char* message, int virtualKey, int scan, int flags)
+{
+    char line[80];
+    std::snprintf(line, sizeof(line), "%s vk=0x%02X scan=0x%02X flags=0x%02X", message, virtualKey, scan, flags);
+    return line;
+}
+
+std::string Down(int virtualKey, int scan = 0, int flags = 0) { return KeyLine("KEYDOWN", virtualKey, scan, flags); }
+std::string Up(int virtualKey, int scan = 0, int flags = 0) { return KeyLine("KEYUP", virtualKey, scan, kUpFlags | flags); }
+std::string SysDown(int virtualKey, int scan, int flags) { return KeyLine("SYSKEYDOWN", virtualKey, scan, flags); }
+std::string SysUp(int virtualKey, int scan, int flags) { return KeyLine("SYSKEYUP", virtualKey, scan, kUpFlags | flags); }
+std::string Char(int code)
+{
+    char line[32];
+    std::snprintf(line, sizeof(line), "CHAR code=0x%02X", code);
+    return line;
+}
+std::string SysChar(int code)
+{
+    char line[32];
+    std::snprintf(line, sizeof(line), "SYSCHAR code=0x%02X", code);
+    return line;
+}
+
+Lines operator+(Lines first, const Lines& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The scan codes of the default (US) layout that the expectations use.
+constexpr int kScanShift = 0x2A;
+constexpr int kScanControl = 0x1D;
+constexpr int kScanAlt = 0x38;
+constexpr int kScanTab = 0x0F;
+constexpr int kScanEnter = 0x1C;
+
+// A tap of a key that types no character, and of one that types `code`.
+Lines Tap(int virtualKey, int scan = 0, int flags = 0) { return {Down(virtualKey, scan, flags), Up(virtualKey, scan, flags)}; }
+Lines TypedTap(int virtualKey, int scan, int code, int flags = 0)
+{
+    return {Down(virtualKey, scan, flags), Char(code), Up(virtualKey, scan, flags)};
+}
+
+// A marker each script ends with, so that "nothing sent" is seen as the marker alone.
+const char* const kMarkerLine = "Press>F24";
+Lines Marker() { return Tap(0x87); }
+
+// The virtual keys a script may leave down.
+constexpr int kModifierKeys[] = {VK_SHIFT,   VK_CONTROL,  VK_MENU,  VK_LSHIFT, VK_RSHIFT, VK_LCONTROL,
+                                 VK_RCONTROL, VK_LMENU,    VK_RMENU, VK_LWIN,   VK_RWIN};
+
+std::vector<int> KeysDown()
+{
+    std::vector<int> down;
+    for (const int key : kModifierKeys)
+        if (::GetAsyncKeyState(key) & 0x8000) down.push_back(key);
+    return down;
+}
+
+// testwin with its recording edit in front; what arrived since the last look.
+class KeyPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override { peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--window", "Key Peer", "--edit"}); }
+
+    // Waits for `expected` lines after the ones already read, then a moment longer for stray ones.
+    Lines NewLines(size_t expected)
+    {
+        peer->WaitForLines(seen_ + expected, milliseconds(10000));
+        ::Sleep(200);
+        const Lines all = peer->OutputLines();
+        const Lines fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+
+    // Passes over whatever arrives until nothing has come for a moment.
+    void SkipUntilQuiet()
+    {
+        size_t count = 0;
+        do {
+            count = peer->OutputLines().size();
+            ::Sleep(500);
+        } while (peer->OutputLines().size() != count);
+        seen_ = count;
+    }
+
+    std::unique_ptr<TTestPeer> peer;
+    TScriptHarness harness;
+
+private:
+    size_t seen_ = 0;
+};
+
+// The host form in the test process, for playing coded key strings directly.
+class SendKeysTest : public KeyPeerTest {
+protected:
+    void SetUp() override
+    {
+        KeyPeerTest::SetUp();
+        application = std::make_unique<TApplication>("Kolvex", "kolvex.exe -NOSYSTRAY");
+        host = std::make_unique<TfrmDrellan>(*application);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        application.reset();
+    }
+
+    std::unique_ptr<TApplication> application;
+    std::unique_ptr<TfrmDrellan> host;
+};
+
+TEST_F(SendKeysTest, CodedStringsArriveAsTheirKeysAndCharacters)
+{
+    struct Case {
+        const char* Name;
+        std::string Keys;
+        Lines Expected;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"Alt held: d", "\xFE" "d\xFF",
+         {SysDown(VK_MENU, kScanAlt, kAltContext), SysDown('D', 0x20, kAltContext), SysChar('d'),
+          SysUp('D', 0x20, kAltContext), Up(VK_MENU, kScanAlt)}},
+        {"End, Enter and a text", "\xF1\x0D" "Ab",
+         Tap(VK_END, 0x4F) + TypedTap(VK_RETURN, kScanEnter, 0x0D) + Lines{Down(VK_SHIFT)} + TypedTap('A', 0x1E, 'A') +
+             Lines{Up(VK_SHIFT)} + TypedTap('B', 0x30, 'b')},
+        {"Shift held: a is capital", "\xFA" "a\xFB",
+         Lines{Down(VK_SHIFT, kScanShift)} + TypedTap('A', 0x1E, 'A') + Lines{Up(VK_SHIFT, kScanShift)}},
+        {"releases of keys that are up", "\xFB\xFD\xFF",
+         {Up(VK_SHIFT, kScanShift), Up(VK_CONTROL, kScanControl), Up(VK_MENU, kScanAlt)}},
+        {"function and navigation keys", "\xE4\xEF\xF0\xF9",
+         Tap(VK_F1, 0x3B) + Tap(VK_F12, 0x58) + Tap(VK_HOME, 0x47) + Tap(VK_DELETE, 0x53)},
+        {"virtual keys below 32", "\x08\x09\x1B",
+         TypedTap(VK_BACK, 0x0E, 0x08) + TypedTap(VK_TAB, kScanTab, 0x09) + TypedTap(VK_ESCAPE, 0x01, 0x1B)},
+        {"shifted punctuation", "!",
+         Lines{Down(VK_SHIFT)} + TypedTap('1', 0x02, '!') + Lines{Up(VK_SHIFT)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host->sk.SendCodedKeys(c.Keys);
+        EXPECT_EQ(NewLines(c.Expected.size()), c.Expected);
+        EXPECT_EQ(KeysDown(), std::vector<int>{});
+    }
+}
+
+TEST_F(SendKeysTest, ACharacterNoKeyTypesStillArrivesAsThatCharacter)
+{
+    int character = 0;
+    for (int code = 0x80; code <= 227 && character == 0; ++code)
+        if (::VkKeyScanA(static_cast<char>(code)) == -1) character = code;
+    if (character == 0) GTEST_SKIP() << "every character of 128 to 227 has a key in this keyboard layout";
+    host->sk.SendCodedKeys(std::string(1, static_cast<char>(character)));
+    const Lines lines = NewLines(3);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Char(character)), lines.end()) << ::testing::PrintToString(lines);
+}
+
+TEST_F(SendKeysTest, CharactersNeedingControlAndAltArriveAsTyped)
+{
+    std::string characters;
+    for (int code = 32; code <= 227; ++code) {
+        const SHORT key = ::VkKeyScanA(static_cast<char>(code));
+        if (key != -1 && (HIBYTE(key) & 6) == 6) characters += static_cast<char>(code);
+    }
+    if (characters.empty())
+        GTEST_SKIP() << "the keyboard layout Wine takes from the X display (US) has no character on Control+Alt; "
+                        "layouts such as German need a real one";
+    for (const char character : characters) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(character)));
+        host->sk.SendCodedKeys(std::string(1, character));
+        const Lines lines = NewLines(7);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), Char(static_cast<unsigned char>(character))), lines.end())
+            << ::testing::PrintToString(lines);
+    }
+}
+
+TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
+{
+    host->sk.SendCodedKeys("\xFA\xFC");
+    const TKeyEvent rightAlt{VK_RMENU, 0, false, true, {}};
+    const TKeyEvent leftWindows{VK_LWIN, 0, false, false, {}};
+    const TKeyEvent events[] = {rightAlt, leftWindows};
+    host->sk.SendKeyEvents(events);
+    NewLines(4);
+    ASSERT_NE(KeysDown(), std::vector<int>{});
+    host->ReleaseModifierKeys();
+    NewLines(5);
+    EXPECT_EQ(KeysDown(), std::vector<int>{});
+}
+
+TEST_F(SendKeysTest, StopMacroLetsUpTheKeysPutDown)
+{
+    const TKeyEvent events[] = {{VK_LCONTROL, 0, false, false, {}}, {VK_RSHIFT, 0, false, true, {}}};
+    host->sk.SendKeyEvents(events);
+    NewLines(2);
+    ASSERT_NE(KeysDown(), std::vector<int>{});
+    host->StopMacro();
+    const Lines released = NewLines(2);
+    // The messages name the generic keys; Wine gives the right Shift no extended flag.
+    EXPECT_EQ(released, (Lines{Up(VK_SHIFT), Up(VK_CONTROL)}));
+    EXPECT_EQ(KeysDown(), std::vector<int>{});
+}
+
+// What every run sends at its end: Shift, Control and Alt up.
+Lines RunEnd() { return {Up(VK_SHIFT, kScanShift), Up(VK_CONTROL, kScanControl), Up(VK_MENU, kScanAlt)}; }
+// The key-down of virtual key 0 that the keypad names and Num Lock end with, and its release at the run's end.
+const std::string kKeyZeroDown = Down(0);
+const std::string kKeyZeroUp = Up(0);
+
+// One script and what it must send; every script ends with the marker, and the run's end releases
+// Shift, Control and Alt and then `HeldAtEnd`.
+struct KeyScriptCase {
+    const char* Name;
+    std::string Script;
+    Lines Expected;
+    Lines HeldAtEnd = {};
+};
+
+class KeyScriptsTest : public KeyPeerTest {
+protected:
+    void Expect(const KeyScriptCase& c)
+    {
+        SCOPED_TRACE(c.Name);
+        ExpectRun(c.Script + "\n" + kMarkerLine, c.Expected + Marker() + RunEnd() + c.HeldAtEnd);
+    }
+    // Runs the script and checks every line the edit receives, and that no key stays down.
+    void ExpectRun(const std::string& script, const Lines& expected)
+    {
+        const TScriptRun run = harness.RunScript(script);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_EQ(run.Boxes, Lines{});
+        EXPECT_EQ(NewLines(expected.size()), expected);
+        EXPECT_EQ(KeysDown(), std::vector<int>{});
+    }
+};
+
+TEST_F(KeyScriptsTest, PressTakesItsRepeatCountAndItsKeyNames)
+{
+    const Lines tab = TypedTap(VK_TAB, kScanTab, 0x09);
+    const Lines enter = TypedTap(VK_RETURN, kScanEnter, 0x0D);
+    const KeyScriptCase cases[] = {
+        {"Tab three times", "Press>Tab * 3", tab + tab + tab},
+        {"a resolved count", "Let>N=2\nPress>TAB*%N%", tab + tab},
+        {"count 0", "Press>Tab * 0", {}},
+        {"a negative count", "Press>Tab * -2", {}},
+        {"a letter for the count", "Press>Tab * x", {}},
+        {"a trailing blank matches no key", "Press>Enter ", {}},
+        {"the repeat form trims the name", "Press>Enter  * 1", enter},
+        {"an unknown name", "Press>Q\nPress>a * 3", {}},
+        {"F5 is coded, F15 is direct", "Press>F5\nPress>F15", Tap(VK_F5, 0x3F) + Tap(VK_F15)},
+        {"F5 the same under SK_LEGACY", "Let>SK_LEGACY=1\nPress>F5", Tap(VK_F5, 0x3F)},
+        {"Home direct, extended", "Press>Home", Tap(VK_HOME, 0, kExtended)},
+        {"Home under SK_LEGACY is coded", "Let>SK_LEGACY=1\nPress>Home", Tap(VK_HOME, 0x47)},
+        {"keypad digit", "Press>NP5", Tap(VK_NUMPAD5, 0, kExtended) + Lines{kKeyZeroDown}, {kKeyZeroUp}},
+        {"keypad name with a letter is keypad 0", "Press>NPX", Tap(VK_NUMPAD0, 0, kExtended) + Lines{kKeyZeroDown},
+         {kKeyZeroUp}},
+        {"keypad words", "Press>NP ADD", TypedTap(VK_ADD, 0, '+', kExtended) + Lines{kKeyZeroDown}, {kKeyZeroUp}},
+        {"print screen", "Press>Print Screen", Tap(VK_SNAPSHOT)},
+    };
+    for (const KeyScriptCase& c : cases) Expect(c);
+}
+
+TEST_F(KeyScriptsTest, PressHoldsModifiersUntilRelease)
+{
+    const Lines capitalA = TypedTap('A', 0x1E, 'A');
+    const KeyScriptCase cases[] = {
+        {"Shift direct", "Press>Shift\nSend>a\nRelease>Shift", Lines{Down(VK_SHIFT)} + capitalA + Lines{Up(VK_SHIFT)}},
+        {"Shift under SK_LEGACY", "Let>SK_LEGACY=1\nPress>Shift\nSend>a\nRelease>Shift",
+         Lines{Down(VK_SHIFT, kScanShift)} + capitalA + Lines{Up(VK_SHIFT, kScanShift)}},
+        // The messages name the generic key; Wine gives the right Shift no extended flag.
+        {"right Shift", "Press>RShift\nSend>a\nRelease>RShift", Lines{Down(VK_SHIFT)} + capitalA + Lines{Up(VK_SHIFT)}},
+        {"right Control, extended", "Press>RCtrl\nRelease>RCtrl",
+         {Down(VK_CONTROL, 0, kExtended), Up(VK_CONTROL, 0, kExtended)}},
+        {"AltGr", "Press>AltGr\nRelease>AltGr",
+         {Down(VK_CONTROL), Down(VK_MENU, 0, kExtended | kAltContext), SysUp(VK_CONTROL, 0, kAltContext),
+          Up(VK_MENU, 0, kExtended)}},
+    };
+    for (const KeyScriptCase& c : cases) Expect(c);
+}
+
+TEST_F(KeyScriptsTest, KeysLeftDownAreUpAfterTheRun)
+{
+    const KeyScriptCase cases[] = {
+        {"Shift and Control", "Press>Shift\nPress>Ctrl", {Down(VK_SHIFT), Down(VK_CONTROL)}},
+        {"left, right and Windows keys", "Press>LShift\nPress>RCtrl\nPress>LWinKey",
+         {Down(VK_SHIFT), Down(VK_CONTROL, 0, kExtended), Down(VK_LWIN)},
+         {Up(VK_LWIN), Up(VK_CONTROL, 0, kExtended), Up(VK_SHIFT)}},
+    };
+    for (const KeyScriptCase& c : cases) Expect(c);
+
+    // With the right Alt down the keys carry the Alt context; the generic Alt going up leaves it
+    // down, so it is let up on its own last.
+    ExpectRun(std::string("Press>AltGr\n") + kMarkerLine,
+              {Down(VK_CONTROL), Down(VK_MENU, 0, kExtended | kAltContext), Down(0x87, 0, kAltContext),
+               Up(0x87, 0, kAltContext), Up(VK_SHIFT, kScanShift, kAltContext),
+               SysUp(VK_CONTROL, kScanControl, kAltContext), Up(VK_MENU, kScanAlt, kAltContext),
+               Up(VK_MENU, 0, kExtended)});
+}
+
+TEST_F(KeyScriptsTest, LockKeysTapOnlyWhenTheirStateDiffers)
+{
+    // Puts each lock key off first, whatever the display started with.
+    const TScriptRun reset = harness.RunScript("CapsOff\nScrollOff\nNumOff");
+    ASSERT_EQ(reset.ExitCode, 0) << reset.Errors;
+    SkipUntilQuiet();
+    const Lines numLock = Tap(VK_NUMLOCK, 0, kExtended);
+    const std::string keyZeroAgain = Down(0, 0, kPreviouslyDown);
+    const KeyScriptCase cases[] = {
+        {"Caps on twice, then off", "CapsOn\nCapsOn\nCapsOff\nCapsOff", Tap(VK_CAPITAL) + Tap(VK_CAPITAL)},
+        {"Scroll", "ScrollOn\nScrollOn\nScrollOff", Tap(VK_SCROLL) + Tap(VK_SCROLL)},
+        {"Num, extended and followed by key 0", "NumOn\nNumOn\nNumOff\nNumOff",
+         numLock + Lines{kKeyZeroDown} + numLock + Lines{keyZeroAgain}, {kKeyZeroUp}},
+    };
+    for (const KeyScriptCase& c : cases) Expect(c);
+}
+
+TEST_F(KeyScriptsTest, SendTypesTheResolvedTextWithItsDelay)
+{
+    Expect({"resolved text", "Let>T=a!\nSend>%T%",
+            TypedTap('A', 0x1E, 'a') + Lines{Down(VK_SHIFT)} + TypedTap('1', 0x02, '!') + Lines{Up(VK_SHIFT)}});
+
+    const TScriptRun quick = harness.RunScript("Send>abc");
+    const TScriptRun slow = harness.RunScript("Let>SK_DELAY=500\nSend>abc");
+    EXPECT_GE(slow.Elapsed - quick.Elapsed, milliseconds(1200));
+}
+
+TEST(KeyScriptStop, AStopEndsALongRepeatAtOnce)
+{
+    const TScriptHarness harness;
+    TScriptOptions options;
+    options.StopAfterMs = 300;
+    const TScriptRun run = harness.RunScript("Press>F15 * 100000000\nLet>MACRO_RESULT=went on", options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_NE(run.Result(), "went on");
+    EXPECT_LT(run.Elapsed, milliseconds(10000));
+}
+
+} // namespace
