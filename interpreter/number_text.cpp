@@ -158,9 +158,11 @@ struct DecimalSyntax {
     bool negative = false;
     std::string_view mantissa; // digits and "."
     std::string_view exponent; // after "e", with its sign
+    size_t end = 0;            // where the number ends in the text
 };
 
-std::optional<DecimalSyntax> ReadDecimalSyntax(std::string_view text)
+// The longest number at the start of the text; an "e" not followed by exponent digits is not part of it.
+std::optional<DecimalSyntax> ScanDecimalPrefix(std::string_view text)
 {
     DecimalSyntax syntax;
     size_t pos = SkipBlanks(text, 0);
@@ -180,11 +182,19 @@ std::optional<DecimalSyntax> ReadDecimalSyntax(std::string_view text)
         size_t digitsStart = pos + 1;
         if (digitsStart < text.size() && (text[digitsStart] == '-' || text[digitsStart] == '+')) ++digitsStart;
         const size_t exponentEnd = SkipDigits(text, digitsStart);
-        if (exponentEnd == digitsStart) return std::nullopt;
-        syntax.exponent = text.substr(pos + 1, exponentEnd - pos - 1);
-        pos = exponentEnd;
+        if (exponentEnd > digitsStart) {
+            syntax.exponent = text.substr(pos + 1, exponentEnd - pos - 1);
+            pos = exponentEnd;
+        }
     }
-    if (pos != text.size()) return std::nullopt;
+    syntax.end = pos;
+    return syntax;
+}
+
+std::optional<DecimalSyntax> ReadDecimalSyntax(std::string_view text)
+{
+    auto syntax = ScanDecimalPrefix(text);
+    if (!syntax || syntax->end != text.size()) return std::nullopt;
     return syntax;
 }
 
@@ -220,6 +230,16 @@ std::optional<double> TryStrToFloat(std::string_view text)
     if (result.ec != std::errc::result_out_of_range) return std::nullopt;
     if (MagnitudeOrder(syntax->mantissa, syntax->exponent) > 0) return std::nullopt;
     return syntax->negative ? -0.0 : 0.0;
+}
+
+double ReadLeadingFloat(std::string_view text)
+{
+    const auto syntax = ScanDecimalPrefix(text);
+    if (!syntax) return 0.0;
+    const std::string_view number = text.substr(0, syntax->end);
+    if (const auto value = TryStrToFloat(number)) return *value;
+    // TryStrToFloat refuses only an overflow here.
+    return syntax->negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 std::optional<int64_t> TryStrToInt64(std::string_view text)

@@ -18,6 +18,11 @@ std::string FloatToStr(double value, char decimalSeparator = '.');
 // digits, one ".", an exponent; nothing after. No value for anything else (never a partial read).
 std::optional<double> TryStrToFloat(std::string_view text);
 
+// The decimal number the text begins with ("." as separator, optional leading blanks, sign and
+// exponent), whatever follows it; 0 when the text does not begin with one. A number beyond the range
+// of a double reads as an infinity of its sign; "inf" and "nan" are no numbers.
+double ReadLeadingFloat(std::string_view text);
+
 // A decimal number in the user's notation: outer blanks allowed, `decimalSeparator` as the separator
 // (a "." is no separator then, unless it is the separator).
 std::optional<double> TryStrToFloatWithSeparator(std::string_view text, char decimalSeparator);

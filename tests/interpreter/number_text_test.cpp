@@ -135,6 +135,26 @@ TEST(TryStrToFloatTest, TextWithNulByteIsNoNumber)
     EXPECT_EQ(TryStrToFloat(std::string_view("1\0" "2", 3)), std::nullopt);
 }
 
+TEST(ReadLeadingFloatTest, ReadsTheNumberATextBeginsWith)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.5", 1.5},        {" 0.5s", 0.5},     {"-2", -2.0},      {"+.25x", 0.25},  {"3e2", 300.0},
+        {"3e", 3.0},         {"3e+", 3.0},       {"2E-1.5", 0.2},   {"7,5", 7.0},     {"1.2.3", 1.2},
+        {"abc", 0.0},        {"", 0.0},          {"-", 0.0},        {".", 0.0},       {"e5", 0.0},
+        {"inf", 0.0},        {"nan", 0.0},       {"1e400", kInfinity}, {"-1e400x", -kInfinity},
+        {"1e-400", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadLeadingFloat(c.text), c.value);
+    }
+    EXPECT_EQ(ReadLeadingFloat(std::string_view("4\0" "2", 3)), 4.0);
+}
+
 struct IntReadCase {
     const char* text;
     std::optional<int64_t> value;
