@@ -1,0 +1,276 @@
+// Window search through the system's top-level and child window enumerations, and ForceForeground.
+#include "interpreter/window_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <windows.h>
+
+#include "interpreter/host_form.h"
+#include "interpreter/number_text.h"
+#include "interpreter/run_context.h"
+#include "interpreter/script_text.h"
+
+namespace {
+
+// Titles and class names are read up to this many characters.
+constexpr int kNameLength = 254;
+// The comparisons of the collected titles let messages run at most this often.
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+
+HWND AsWindow(intptr_t handle) { return reinterpret_cast<HWND>(handle); }
+
+std::string WindowTitle(HWND window)
+{
+    char buffer[kNameLength + 1];
+    const int length = ::GetWindowTextA(window, buffer, sizeof(buffer));
+    return std::string(buffer, static_cast<size_t>(std::max(length, 0)));
+}
+
+std::string ClassNameOf(HWND window)
+{
+    char buffer[kNameLength + 1];
+    const int length = ::GetClassNameA(window, buffer, sizeof(buffer));
+    return std::string(buffer, static_cast<size_t>(std::max(length, 0)));
+}
+
+// A task-bar thumbnail: class "ThumbnailClass" under a window of class "Shell_TrayWnd".
+bool IsTaskBarThumbnail(HWND window)
+{
+    if (ClassNameOf(window) != "ThumbnailClass") return false;
+    HWND parent = ::GetParent(window);
+    return parent && ClassNameOf(parent) == "Shell_TrayWnd";
+}
+
+bool IsExcludedWindow(const TWindowExclusions& exclusions, HWND window)
+{
+    if (!exclusions.Active) return false;
+    const auto handle = reinterpret_cast<intptr_t>(window);
+    return (exclusions.First != 0 && handle == exclusions.First) ||
+           (exclusions.Second != 0 && handle == exclusions.Second);
+}
+
+// Neither the window nor anything below it takes part.
+bool LeavesOutSubtree(const TWindowSearch& search, HWND window)
+{
+    return IsExcludedWindow(search.Exclusions, window) || IsTaskBarThumbnail(window);
+}
+
+bool SearchStopped(const TWindowSearch& search)
+{
+    if (!search.Host) return false;
+    const TInterpreterState& state = search.Host->State();
+    return !state.ActiveRuns.empty() && StopRequestedForCurrentRun(state);
+}
+
+bool TopLevelTakesPart(int32_t mode, HWND window)
+{
+    if (mode < 2) return true;
+    return mode == 2 && ::IsWindowVisible(window);
+}
+
+bool DescendantTakesPart(int32_t mode, HWND window) { return mode < 2 || ::IsWindowVisible(window); }
+
+// Visits a window that takes part, with its title; false ends the walk.
+using TWindowVisitor = std::function<bool(HWND window, const std::string& title)>;
+
+// One walk over the windows of a search, in the system's order: each top-level window, then its descendants.
+struct TWindowWalk {
+    const TWindowSearch& Search;
+    const TWindowVisitor& Visit;
+    bool Ended = false;
+    // Descendants whose subtree takes no part, found during the current top-level window.
+    std::vector<HWND> LeftOutRoots;
+
+    bool Offer(HWND window)
+    {
+        const std::string title = WindowTitle(window);
+        if (title.empty()) return true;
+        Ended = !Visit(window, title);
+        return !Ended;
+    }
+
+    bool BelowLeftOutRoot(HWND window) const
+    {
+        return std::any_of(LeftOutRoots.begin(), LeftOutRoots.end(),
+                           [window](HWND root) { return ::IsChild(root, window) != FALSE; });
+    }
+};
+
+BOOL CALLBACK WalkDescendant(HWND window, LPARAM data)
+{
+    auto& walk = *reinterpret_cast<TWindowWalk*>(data);
+    if (walk.Ended || SearchStopped(walk.Search)) return FALSE;
+    if (walk.BelowLeftOutRoot(window)) return TRUE;
+    if (LeavesOutSubtree(walk.Search, window)) {
+        walk.LeftOutRoots.push_back(window);
+        return TRUE;
+    }
+    if (!DescendantTakesPart(walk.Search.Mode, window)) return TRUE;
+    return walk.Offer(window) ? TRUE : FALSE;
+}
+
+BOOL CALLBACK WalkTopLevel(HWND window, LPARAM data)
+{
+    auto& walk = *reinterpret_cast<TWindowWalk*>(data);
+    if (walk.Ended || SearchStopped(walk.Search)) return FALSE;
+    if (LeavesOutSubtree(walk.Search, window)) return TRUE;
+    if (TopLevelTakesPart(walk.Search.Mode, window) && !walk.Offer(window)) return FALSE;
+    if (walk.Search.Mode > 0) {
+        walk.LeftOutRoots.clear();
+        ::EnumChildWindows(window, WalkDescendant, data);
+    }
+    return walk.Ended ? FALSE : TRUE;
+}
+
+void WalkWindows(const TWindowSearch& search, const TWindowVisitor& visit)
+{
+    TWindowWalk walk{search, visit, false, {}};
+    ::EnumWindows(WalkTopLevel, reinterpret_cast<LPARAM>(&walk));
+}
+
+// The top-level window of exactly this title, letter case aside (the system's own test). An empty
+// title or one holding NUL names no window.
+HWND ExactTitleWindow(const std::string& title)
+{
+    if (title.empty() || title.find('\0') != std::string::npos) return nullptr;
+    return ::FindWindowA(nullptr, title.c_str());
+}
+
+// What the exact test finds counts in modes 0 and 1 always, above only when visible.
+bool ExactMatchCounts(int32_t mode, HWND window) { return mode < 2 || ::IsWindowVisible(window); }
+
+// Lets messages run at most once per interval, between comparisons.
+class TMessagePump {
+public:
+    explicit TMessagePump(InterpreterHost* host) : host_(host), last_(std::chrono::steady_clock::now()) {}
+    void AfterComparison()
+    {
+        if (!host_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kPumpInterval) return;
+        host_->ProcessMessages();
+        last_ = std::chrono::steady_clock::now();
+    }
+
+private:
+    InterpreterHost* host_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+bool FindTitleContaining(const TWindowSearch& search, const std::string& text, std::string& matchedTitle)
+{
+    std::vector<std::string> titles;
+    WalkWindows(search, [&titles](HWND, const std::string& title) {
+        titles.push_back(title);
+        return true;
+    });
+    const std::string wanted = UpperCase(text);
+    TMessagePump pump(search.Host);
+    for (const std::string& title : titles) {
+        const bool found = UpperCase(title).find(wanted) != std::string::npos;
+        pump.AfterComparison();
+        if (found) {
+            matchedTitle = title;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The calling thread's input attached to another thread's for one scope (nothing for the same thread).
+class TAttachedThreadInput {
+public:
+    explicit TAttachedThreadInput(DWORD otherThread)
+        : ownThread_(::GetCurrentThreadId()), otherThread_(otherThread),
+          attached_(otherThread != 0 && otherThread != ownThread_ &&
+                    ::AttachThreadInput(ownThread_, otherThread_, TRUE) != FALSE)
+    {
+    }
+    ~TAttachedThreadInput()
+    {
+        if (attached_) ::AttachThreadInput(ownThread_, otherThread_, FALSE);
+    }
+    TAttachedThreadInput(const TAttachedThreadInput&) = delete;
+    TAttachedThreadInput& operator=(const TAttachedThreadInput&) = delete;
+
+private:
+    DWORD ownThread_;
+    DWORD otherThread_;
+    bool attached_;
+};
+
+} // namespace
+
+TWindowSearch WindowSearchOf(TfrmDrellan& host, int32_t mode)
+{
+    TWindowSearch search;
+    search.Mode = mode;
+    search.Exclusions.Active = host.ExcludeOwnWindows;
+    search.Exclusions.First = reinterpret_cast<intptr_t>(host.ExcludedWnd1);
+    search.Exclusions.Second = reinterpret_cast<intptr_t>(host.ExcludedWnd2);
+    search.Host = &host;
+    return search;
+}
+
+TWindowSearch WindowSearchFor(TRunContext& ctx)
+{
+    return WindowSearchOf(HostFormOf(ctx), StrToIntOrZero(ctx.Resolve("%WF_TYPE%")));
+}
+
+bool MatchWindowTitle(const TWindowSearch& search, const std::string& title, std::string& matchedTitle)
+{
+    const bool substring = title.ends_with('*');
+    const std::string text = substring ? title.substr(0, title.size() - 1) : title;
+    if (HWND exact = ExactTitleWindow(text)) {
+        if (!ExactMatchCounts(search.Mode, exact)) return false;
+        matchedTitle = text;
+        return true;
+    }
+    if (!substring) return false;
+    return FindTitleContaining(search, text, matchedTitle);
+}
+
+intptr_t FindWindowHandle(const TWindowSearch& search, const std::string& exactTitle)
+{
+    HWND found = nullptr;
+    WalkWindows(search, [&](HWND window, const std::string& title) {
+        if (title != exactTitle) return true;
+        found = window;
+        return false;
+    });
+    return reinterpret_cast<intptr_t>(found);
+}
+
+intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, std::string* matchedTitle)
+{
+    std::string matched;
+    if (!MatchWindowTitle(search, title, matched)) return 0;
+    if (matchedTitle) *matchedTitle = matched;
+    if (const intptr_t window = FindWindowHandle(search, matched)) return window;
+    HWND exact = ExactTitleWindow(matched);
+    return exact && ExactMatchCounts(search.Mode, exact) ? reinterpret_cast<intptr_t>(exact) : 0;
+}
+
+void ForceForeground(intptr_t handle)
+{
+    if (!handle || !::IsWindow(AsWindow(handle))) return;
+    // A child window cannot be the foreground window: its top-level window comes to the front.
+    HWND window = ::GetAncestor(AsWindow(handle), GA_ROOT);
+    if (!window) return;
+    if (::IsIconic(window)) {
+        ::ShowWindow(window, SW_RESTORE);
+        return;
+    }
+    TAttachedThreadInput attached(::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr));
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(window);
+}
+
+bool WindowHandleExists(intptr_t window) { return window != 0 && ::IsWindow(AsWindow(window)) != FALSE; }
+
+std::string WindowHandleText(intptr_t window) { return IntToStr(static_cast<int32_t>(window)); }
+
+intptr_t WindowHandleFromNumber(int32_t number) { return static_cast<intptr_t>(number); }
