@@ -5,10 +5,12 @@
 #include "commands/string_commands.h"
 #include "commands/text_file_commands.h"
 #include "interpreter/command_dispatch.h"
+#include "interpreter/inline_commands.h"
 
 void BindPureCommandFamilies(CommandDispatcher& dispatcher)
 {
     BindTextFileCommands(dispatcher);
     BindStringCommands(dispatcher);
     BindEncodingCommands(dispatcher);
+    BindInlineCommands(dispatcher);
 }

@@ -1,0 +1,181 @@
+// MoveFile, RenameFile and CopyFile through the host form's shell component; CountFiles, FileSize and GetFileList over the system's file search.
+#include "commands/file_commands.h"
+
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+#include "commands/command_pattern.h"
+#include "interpreter/command_dispatch.h"
+#include "interpreter/file_access.h"
+#include "interpreter/host_form.h"
+#include "interpreter/number_text.h"
+#include "interpreter/run_context.h"
+
+namespace {
+
+// The attribute a volume label entry carries.
+constexpr DWORD kVolumeLabelAttribute = 0x8;
+
+struct TFindCloser {
+    void operator()(HANDLE search) const { ::FindClose(search); }
+};
+using TFindHandle = std::unique_ptr<void, TFindCloser>;
+
+// Calls `visit` with every entry the system's search finds for `mask` (any attributes) until it
+// returns false. A mask holding a NUL finds nothing.
+template <typename Visit>
+void ForEachEntry(const std::string& mask, Visit visit)
+{
+    if (mask.find('\0') != std::string::npos) return;
+    WIN32_FIND_DATAA found{};
+    const HANDLE first = ::FindFirstFileA(mask.c_str(), &found);
+    if (first == INVALID_HANDLE_VALUE) return;
+    const TFindHandle search(first);
+    do {
+        if (!visit(found)) return;
+    } while (::FindNextFileA(search.get(), &found));
+}
+
+bool IsFolderEntry(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+bool IsDotEntry(const WIN32_FIND_DATAA& entry)
+{
+    const std::string name = entry.cFileName;
+    return name == "." || name == "..";
+}
+
+enum class TShellCommand { Move, Rename, Copy };
+
+// The three shell commands: source and destination cut at the last comma, both resolved.
+void RunShellCommand(TRunContext& ctx, const std::string& argument, const char* command, TShellCommand kind)
+{
+    if (argument.find(',') == std::string::npos) {
+        ReportCommandError(ctx, std::string("Error - ") + command + " has Missing Parameter.");
+        return;
+    }
+    const TArgumentCut cut = CutAtLastComma(argument);
+    const std::string source = ctx.Resolve(cut.Piece);
+    const std::string destination = ctx.Resolve(cut.Rest);
+    TShellFileOp& shell = HostFormOf(ctx).ShellFileOp1;
+    shell.RenameOnCollision = !SettingIsOn(ctx, "CF_OVERWRITE");
+    shell.AddFile(source);
+    switch (kind) {
+    case TShellCommand::Move:
+        if (SettingIsOn(ctx, "MF_RENAME"))
+            shell.RenameTo(destination);
+        else
+            shell.MoveTo(destination);
+        break;
+    case TShellCommand::Rename: shell.RenameTo(destination); break;
+    case TShellCommand::Copy: shell.CopyTo(destination); break;
+    }
+}
+
+bool EndsWithSeparator(const std::string& path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
+
+} // namespace
+
+void MoveFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    RunShellCommand(ctx, argument, "MoveFile", TShellCommand::Move);
+}
+
+void RenameFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    RunShellCommand(ctx, argument, "RenameFile", TShellCommand::Rename);
+}
+
+void CopyFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    RunShellCommand(ctx, argument, "CopyFile", TShellCommand::Copy);
+}
+
+int64_t CountFilesIn(TRunContext& ctx, const std::string& folder, const std::string& pattern, bool recurse)
+{
+    int64_t count = 0;
+    ForEachEntry(folder + pattern, [&](const WIN32_FIND_DATAA& entry) {
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | kVolumeLabelAttribute)) == 0) ++count;
+        return true;
+    });
+    if (!recurse) return count;
+    ForEachEntry(folder + "*.*", [&](const WIN32_FIND_DATAA& entry) {
+        if (ctx.StopSeen()) return false;
+        // A link to a folder may lead back up the tree: it is not followed.
+        if (!IsFolderEntry(entry) || IsDotEntry(entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return true;
+        count += CountFilesIn(ctx, folder + entry.cFileName + "\\", pattern, recurse);
+        return true;
+    });
+    return count;
+}
+
+void CountFiles(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = SplitArguments(argument, 3);
+    const std::string mask = ctx.Resolve(pieces[0]);
+    const bool recurse = ctx.Resolve(pieces[2]) == "1";
+    std::string folder = FolderOfFile(mask);
+    std::string pattern = mask.substr(folder.size());
+    if (folder.empty()) folder = ctx.Host.CurrentDirectory();
+    if (!EndsWithSeparator(folder)) folder += '\\';
+    if (pattern.empty()) pattern = "*.*";
+    SetResult(ctx, pieces[1], IntToStr(CountFilesIn(ctx, folder, pattern, recurse)));
+}
+
+void FileSize(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = SplitArguments(argument, 2);
+    std::string size = kFileNotFoundResult;
+    ForEachEntry(ctx.Resolve(pieces[0]), [&](const WIN32_FIND_DATAA& entry) {
+        size = IntToStr(static_cast<int64_t>((uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow));
+        return false;
+    });
+    SetResult(ctx, pieces[1], size);
+}
+
+std::string ListFiles(const std::string& mask, const std::string& separator, bool folders)
+{
+    std::vector<std::string> names;
+    ForEachEntry(mask, [&](const WIN32_FIND_DATAA& entry) {
+        const bool kept = folders ? IsFolderEntry(entry) && !IsDotEntry(entry) : !IsFolderEntry(entry);
+        if (kept) names.emplace_back(entry.cFileName);
+        return true;
+    });
+    // Names in the mask's folder; a mask without one lists names relative to the current folder.
+    const std::string folder = FolderOfFile(mask);
+    std::string list;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (name != names.rbegin()) list += separator;
+        list += folder + *name;
+    }
+    return list;
+}
+
+void GetFileList(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const TArgumentCut maskCut = CutFirstPiece(argument);
+    const std::string mask = ctx.Resolve(maskCut.Piece);
+    std::string variable = maskCut.Rest;
+    std::string separator = ";";
+    if (maskCut.Rest.find(',') != std::string::npos) {
+        TArgumentCut separatorCut = CutFirstPiece(maskCut.Rest);
+        variable = std::move(separatorCut.Piece);
+        separator = ctx.Resolve(separatorCut.Rest);
+    }
+    SetResult(ctx, variable, ListFiles(mask, separator, SettingIsOn(ctx, "GFL_TYPE")));
+}
+
+void BindFileCommands(CommandDispatcher& dispatcher)
+{
+    dispatcher.Bind("MOV", MoveFileCommand);
+    dispatcher.Bind("REN", RenameFileCommand);
+    dispatcher.Bind("COP", CopyFileCommand);
+    dispatcher.Bind("COU", CountFiles);
+    dispatcher.Bind("FSZ", FileSize);
+    dispatcher.Bind("FDT", FileDate);
+    dispatcher.Bind("FTM", FileTime);
+    dispatcher.Bind("GFL", GetFileList);
+    dispatcher.Bind("APP", AppendFile);
+}
