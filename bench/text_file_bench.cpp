@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "bench/bench_host.h"
 #include "commands/text_file_commands.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/interpreter_host.h"
@@ -23,49 +24,6 @@ namespace {
 constexpr uint64_t kReadFileBytes = uint64_t{50} << 20;
 constexpr int kWriteLines = 100000;
 
-// A host without a desktop: boxes are counted, messages cost nothing, waits return at once.
-class BenchHost final : public InterpreterHost {
-public:
-    TInterpreterState& State() override { return state_; }
-    CommandDispatcher& Dispatcher() override { return dispatcher_; }
-    void ShowExpressionMessage(const std::string&) override { ++boxes; }
-    TModalResult MessageDlgOnTop(const std::string&, TMsgDlgType, int32_t, TMsgDlgButtons) override
-    {
-        ++boxes;
-        return TModalResult::mrOk;
-    }
-    void StopMacro() override { state_.RequestStop(); }
-    void ProcessMessages() override {}
-    void YieldTimeSlice() override {}
-    void WaitMilliseconds(int64_t) override {}
-    uint64_t TickCount() override { return 0; }
-    TDateTimeParts Now() override { return {2026, 1, 1, 12, 0, 0, 0, 4}; }
-    const TFormatSettings& FormatSettings() override { return formats_; }
-    std::string CurrentDirectory() override { return "C:\\bench"; }
-    std::string TempFolder() override { return "C:\\Temp\\"; }
-    std::string UserDocumentsFolder() override { return "C:\\Documents"; }
-    std::string DesktopFolder() override { return "C:\\Desktop"; }
-    std::string ProgramFolder() override { return "C:\\Program"; }
-    std::string CommandLine() override { return "text_file_bench"; }
-    const std::vector<std::string>& ProcessParameters() override { return parameters_; }
-    int32_t SeedRandomFromClock() override { return 1; }
-    void SeedRandom(int32_t) override {}
-    void ReleaseModifierKeys() override {}
-    bool GuardScreenSaver() override { return false; }
-    void RestoreScreenSaver() override {}
-    intptr_t ForegroundWindow() override { return 0; }
-    void HideHostForm() override {}
-    bool IsWindowHandle(intptr_t) override { return false; }
-    bool WindowTitleExists(const std::string&, const std::string&) override { return false; }
-
-    int64_t boxes = 0;
-
-private:
-    TInterpreterState state_;
-    CommandDispatcher dispatcher_;
-    TFormatSettings formats_;
-    std::vector<std::string> parameters_;
-};
 
 // A fresh folder under the system's temporary folder, removed with its files.
 class BenchFolder {

@@ -53,16 +53,7 @@ bool IniArgumentsUsable(TRunContext& ctx, const TIniArguments& arguments, const 
 
 // The profile functions look for a name without a folder in the Windows folder; the file whose
 // existence was checked is the one relative to the current folder.
-std::string FullPath(const std::string& path)
-{
-    const DWORD needed = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::string full(needed, '\0');
-    const DWORD length = ::GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
-    return full;
-}
+std::string IniFilePath(const TIniArguments& arguments) { return FullPathName(arguments.File); }
 
 } // namespace
 
@@ -70,7 +61,7 @@ void EditIniFile(TRunContext& ctx, const std::string& argument, int32_t)
 {
     const TIniArguments arguments = CutIniArguments(ctx, argument, true);
     if (!IniArgumentsUsable(ctx, arguments, "EditIniFile")) return;
-    const std::string path = FullPath(arguments.File);
+    const std::string path = IniFilePath(arguments);
     if (!::WritePrivateProfileStringA(arguments.Section.c_str(), arguments.Key.c_str(), arguments.Last.c_str(),
                                       path.c_str()))
         throw EIniFileException("Unable to write to " + path);
@@ -80,7 +71,7 @@ void ReadIniFile(TRunContext& ctx, const std::string& argument, int32_t)
 {
     const TIniArguments arguments = CutIniArguments(ctx, argument, false);
     if (!IniArgumentsUsable(ctx, arguments, "ReadIniFile")) return;
-    const std::string path = FullPath(arguments.File);
+    const std::string path = IniFilePath(arguments);
     std::string value(kMaxValueLength + 1, '\0');
     const DWORD length = ::GetPrivateProfileStringA(arguments.Section.c_str(), arguments.Key.c_str(), "",
                                                     value.data(), kMaxValueLength + 1, path.c_str());

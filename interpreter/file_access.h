@@ -15,6 +15,8 @@ bool FileExists(const std::string& path);
 
 // The folder part of `path` with its trailing separator ("dir/", "C:\\"); empty when it names none.
 std::string FolderOfFile(const std::string& path);
+// The path made full against the process's current folder; unchanged when the system cannot do that.
+std::string FullPathName(const std::string& path);
 
 // Creates an empty file of a fresh name in `folder` (empty: the current folder) and returns its
 // path; empty, with `error` set, when none could be created.

@@ -150,3 +150,12 @@ std::optional<uint64_t> FileStreamSize(std::FILE* file)
     if (::fstat(::fileno(file), &info) != 0 || info.st_size < 0) return std::nullopt;
     return static_cast<uint64_t>(info.st_size);
 }
+
+std::string FullPathName(const std::string& path)
+{
+    if (path.empty() || path.front() == '/') return path;
+    std::string folder(4096, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
+    folder.resize(std::char_traits<char>::length(folder.c_str()));
+    return folder + "/" + path;
+}

@@ -102,3 +102,14 @@ std::optional<uint64_t> FileStreamSize(std::FILE* file)
     if (size < 0) return std::nullopt;
     return static_cast<uint64_t>(size);
 }
+
+std::string FullPathName(const std::string& path)
+{
+    const DWORD needed = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::string full(needed, '\0');
+    const DWORD length = ::GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}

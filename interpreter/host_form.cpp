@@ -16,6 +16,7 @@
 #include "ui/icons.h"
 #include "ui/message_dialog.h"
 #include "ui/module_path.h"
+#include "ui/thread_input.h"
 
 namespace {
 
@@ -38,29 +39,7 @@ TFormParams HostFormParams()
     return params;
 }
 
-// The calling thread's input attached to another thread's for one scope (no-op for the same thread).
-class TAttachedThreadInput {
-public:
-    explicit TAttachedThreadInput(DWORD otherThread)
-        : ownThread_(::GetCurrentThreadId()), otherThread_(otherThread),
-          attached_(otherThread != 0 && otherThread != ownThread_ &&
-                    ::AttachThreadInput(ownThread_, otherThread_, TRUE) != FALSE)
-    {
-    }
-    ~TAttachedThreadInput()
-    {
-        if (attached_) ::AttachThreadInput(ownThread_, otherThread_, FALSE);
-    }
-    TAttachedThreadInput(const TAttachedThreadInput&) = delete;
-    TAttachedThreadInput& operator=(const TAttachedThreadInput&) = delete;
 
-private:
-    DWORD ownThread_;
-    DWORD otherThread_;
-    bool attached_;
-};
-
-DWORD ForegroundThread() { return ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr); }
 
 // A locale value; `fallback` only when the system cannot give it (an empty value is a value).
 std::string LocaleText(LCTYPE type, const std::string& fallback)

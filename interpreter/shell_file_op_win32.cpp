@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <windows.h>
+
+#include "interpreter/file_access.h"
 #include <shellapi.h>
 
 namespace {
@@ -40,25 +42,13 @@ bool IsFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The path made full against the current folder; unchanged when the system cannot do that.
-std::string FullPath(const std::string& path)
-{
-    const DWORD needed = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::string full(needed, '\0');
-    const DWORD length = ::GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
-    return full;
-}
-
 // Each source made full, once, in sorted order; empty paths and paths holding a NUL are left out
 // (in the shell's list either would end the list or split a path in two).
 std::vector<std::string> FullSourcePaths(const TPathSet& sources)
 {
     TPathSet full;
     for (const std::string& source : sources)
-        if (!source.empty() && !HoldsNul(source)) full.insert(FullPath(source));
+        if (!source.empty() && !HoldsNul(source)) full.insert(FullPathName(source));
     return {full.begin(), full.end()};
 }
 
@@ -243,7 +233,7 @@ bool TShellFileOp::Execute(TShellOperation operation)
     if (HoldsNul(destination)) return false;
     if (AutoMakeDir) flags |= FOF_NOCONFIRMMKDIR;
     if (RenameOnCollision) flags |= FOF_RENAMEONCOLLISION;
-    const std::vector<std::string> target{destination.empty() ? destination : FullPath(destination)};
+    const std::vector<std::string> target{destination.empty() ? destination : FullPathName(destination)};
     // Some shells ignore rename on collision, and some move nothing for a wildcard: they get
     // explicit pairs.
     if (const std::optional<TShellPairs> pairs =

@@ -12,6 +12,7 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
+#include "ui/thread_input.h"
 
 namespace {
 
@@ -180,27 +181,6 @@ bool FindTitleContaining(const TWindowSearch& search, const std::string& text, s
     return false;
 }
 
-// The calling thread's input attached to another thread's for one scope (nothing for the same thread).
-class TAttachedThreadInput {
-public:
-    explicit TAttachedThreadInput(DWORD otherThread)
-        : ownThread_(::GetCurrentThreadId()), otherThread_(otherThread),
-          attached_(otherThread != 0 && otherThread != ownThread_ &&
-                    ::AttachThreadInput(ownThread_, otherThread_, TRUE) != FALSE)
-    {
-    }
-    ~TAttachedThreadInput()
-    {
-        if (attached_) ::AttachThreadInput(ownThread_, otherThread_, FALSE);
-    }
-    TAttachedThreadInput(const TAttachedThreadInput&) = delete;
-    TAttachedThreadInput& operator=(const TAttachedThreadInput&) = delete;
-
-private:
-    DWORD ownThread_;
-    DWORD otherThread_;
-    bool attached_;
-};
 
 } // namespace
 

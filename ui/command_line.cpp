@@ -1,4 +1,4 @@
-// Command-line splitting: blanks separate, double quotes group and are dropped.
+// Process command lines: splitting into parameters as ParamStr does, and quoting arguments for a child process.
 #include "ui/command_line.h"
 
 namespace {
@@ -42,4 +42,23 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine)
         if (position >= commandLine.size()) return parts;
         parts.push_back(ReadPart(commandLine, position));
     }
+}
+
+// One argument quoted so that the C runtime of a child process reads it back unchanged.
+std::string QuotedArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, '\\');
+    quoted += '"';
+    return quoted;
 }

@@ -5,28 +5,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "ui/command_line.h"
 #include "ui/module_path.h"
 
 namespace {
-
-// One argument quoted so that the C runtime of the child reads it back unchanged.
-std::string QuotedArgument(const std::string& argument)
-{
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        quoted += c;
-        backslashes = 0;
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
-}
 
 bool NamesOutFile(const std::vector<std::string>& options)
 {
