@@ -10,13 +10,6 @@
 
 namespace {
 
-struct PatternRun {
-    FakeHost host;
-    TRunArguments arguments;
-    TRunContext ctx{host, arguments};
-    PatternRun() { SetRunStartSwitches(ctx.Vars); }
-};
-
 TEST(SplitArguments, CutsFromTheLeftAndShiftsMissingPiecesIntoTheLast)
 {
     struct Case {
@@ -51,7 +44,7 @@ TEST(CutAtLastComma, KeepsCommasOfTheFirstPiece)
 
 TEST(Settings, UnsetSettingsAreOffZeroAndNoLimit)
 {
-    PatternRun run;
+    CommandTestRun run;
     EXPECT_EQ(ReadSetting(run.ctx, "WIN_USEHANDLE"), "%WIN_USEHANDLE%");
     EXPECT_FALSE(SettingIsOn(run.ctx, "WIN_USEHANDLE"));
     EXPECT_EQ(NumericSetting(run.ctx, "SK_DELAY"), 0);
@@ -65,7 +58,7 @@ TEST(Settings, UnsetSettingsAreOffZeroAndNoLimit)
 
 TEST(Settings, TimeoutsFollowTheUsersDecimalSeparator)
 {
-    PatternRun run;
+    CommandTestRun run;
     EXPECT_DOUBLE_EQ(TimeoutSeconds(run.ctx, "2.5"), 2.5);
     EXPECT_DOUBLE_EQ(TimeoutSeconds(run.ctx, "abc"), 0);
     run.host.formats.DecimalSeparator = ',';
@@ -75,9 +68,8 @@ TEST(Settings, TimeoutsFollowTheUsersDecimalSeparator)
 
 TEST(ErrorReports, ShowTheLineAndStopOnAbort)
 {
-    PatternRun run;
-    run.ctx.Vars.NameLineNumberEntry();
-    run.ctx.Vars.SetLineNumber(7);
+    CommandTestRun run;
+    run.AtLine(7);
     run.host.answers = {TModalResult::mrOk, TModalResult::mrAbort};
     EXPECT_TRUE(ReportCommandError(run.ctx, "Bad thing"));
     EXPECT_FALSE(ReportCommandError(run.ctx, "Worse thing"));
@@ -89,9 +81,8 @@ TEST(ErrorReports, ShowTheLineAndStopOnAbort)
 
 TEST(ErrorReports, WindowNotPresentNamesTheTitleAndWarns)
 {
-    PatternRun run;
-    run.ctx.Vars.NameLineNumberEntry();
-    run.ctx.Vars.SetLineNumber(3);
+    CommandTestRun run;
+    run.AtLine(3);
     run.host.answers = {TModalResult::mrIgnore};
     EXPECT_TRUE(ReportWindowNotPresent(run.ctx, "Notepad*"));
     ASSERT_EQ(run.host.boxes.size(), 1u);
@@ -104,7 +95,7 @@ TEST(ErrorReports, WindowNotPresentNamesTheTitleAndWarns)
 
 TEST(ErrorReports, IgnoreErrorsShowsNothing)
 {
-    PatternRun run;
+    CommandTestRun run;
     SetVariable("IGNOREERRORS", "1", run.ctx.Vars);
     EXPECT_TRUE(ReportCommandError(run.ctx, "Bad thing"));
     EXPECT_TRUE(ReportWindowNotPresent(run.ctx, "x"));
@@ -113,7 +104,7 @@ TEST(ErrorReports, IgnoreErrorsShowsNothing)
 
 TEST(StandardWait, SetsFalseOnceTheTimeoutPasses)
 {
-    PatternRun run;
+    CommandTestRun run;
     EXPECT_FALSE(WaitWithTimeout(run.ctx, "WW_RESULT", 0.05, [] { return false; }));
     EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "FALSE");
     EXPECT_GE(run.host.waitedMilliseconds, 50);
@@ -121,7 +112,7 @@ TEST(StandardWait, SetsFalseOnceTheTimeoutPasses)
 
 TEST(StandardWait, EndsTrueWhenTheConditionHolds)
 {
-    PatternRun run;
+    CommandTestRun run;
     int polls = 0;
     EXPECT_TRUE(WaitWithTimeout(run.ctx, "WW_RESULT", 0, [&] { return ++polls == 3; }));
     EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "TRUE");
@@ -129,7 +120,7 @@ TEST(StandardWait, EndsTrueWhenTheConditionHolds)
 
 TEST(StandardWait, AStopEndsAWaitWithoutLimit)
 {
-    PatternRun run;
+    CommandTestRun run;
     run.host.onMessages = [&] {
         if (run.host.tick > 20) run.host.StopMacro();
     };

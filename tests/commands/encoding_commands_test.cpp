@@ -15,29 +15,15 @@ namespace {
 
 using namespace std::string_literals;
 
-class EncodingCommandsTest : public ::testing::Test {
+class EncodingCommandsTest : public ::testing::Test, protected CommandTestRun {
 protected:
     EncodingCommandsTest()
     {
         BindEncodingCommands(host.dispatcher);
-        SetRunStartSwitches(ctx.Vars);
         ctx.Vars.NameLineNumberEntry();
     }
 
-    void Run(const std::string& code, const std::string& argument)
-    {
-        host.dispatcher.ExecuteCommand(code, argument, ctx);
-    }
-    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* variable = ctx.Vars.Find(name);
-        return variable ? variable->VarValue : "(unset)";
-    }
-
-    FakeHost host;
-    TRunArguments args;
-    TRunContext ctx{host, args};
+    using CommandTestRun::Run;
 };
 
 struct ResultCase {

@@ -21,25 +21,15 @@ const std::string kFirstBytes = "first\0\r\n\xFF"s;
 const std::string kSecondBytes = "\x1A second \r"s;
 
 // One run with a scratch folder holding the two inputs "one" and "two".
-struct FileRun {
-    FakeHost host;
-    TRunArguments arguments;
-    TRunContext ctx{host, arguments};
+struct FileRun : CommandTestRun {
     ScratchFolder folder;
 
-    FileRun()
+    FileRun() : CommandTestRun("<not set>")
     {
-        SetRunStartSwitches(ctx.Vars);
         folder.Write("one", kFirstBytes);
         folder.Write("two", kSecondBytes);
     }
 
-    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* entry = ctx.Vars.Find(name);
-        return entry ? entry->VarValue : "<not set>";
-    }
     std::string Bytes(const std::string& name) const { return ScratchFolder::ReadFileBytes(folder.File(name)); }
     // The names in the folder, sorted.
     std::vector<std::string> Names() const

@@ -12,27 +12,15 @@
 
 namespace {
 
-class InlineCommandsTest : public ::testing::Test {
+class InlineCommandsTest : public ::testing::Test, protected CommandTestRun {
 protected:
     InlineCommandsTest()
     {
         BindInlineCommands(host.dispatcher);
-        SetRunStartSwitches(ctx.Vars);
-        ctx.Vars.NameLineNumberEntry();
-        ctx.Vars.SetLineNumber(3);
+        AtLine(3);
     }
 
-    void Run(const std::string& code, const std::string& argument) { host.dispatcher.ExecuteCommand(code, argument, ctx); }
-    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* variable = ctx.Vars.Find(name);
-        return variable ? variable->VarValue : "(unset)";
-    }
-
-    FakeHost host;
-    TRunArguments args;
-    TRunContext ctx{host, args};
+    using CommandTestRun::Run;
 };
 
 TEST(WaitMillisecondsOfTest, ReadsLeadingSecondsAndKeepsWithinBounds)

@@ -16,36 +16,15 @@ namespace {
 
 using namespace std::string_literals;
 
-class StringCommandsTest : public ::testing::Test {
+class StringCommandsTest : public ::testing::Test, protected CommandTestRun {
 protected:
     StringCommandsTest()
     {
         BindStringCommands(host.dispatcher);
-        SetRunStartSwitches(ctx.Vars);
-        ctx.Vars.NameLineNumberEntry();
-        ctx.Vars.SetLineNumber(3);
+        AtLine(3);
     }
 
-    void Run(const std::string& code, const std::string& argument)
-    {
-        host.dispatcher.ExecuteCommand(code, argument, ctx);
-    }
-    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* variable = ctx.Vars.Find(name);
-        return variable ? variable->VarValue : "(unset)";
-    }
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const RecordedBox& box : host.boxes) texts.push_back(box.Text);
-        return texts;
-    }
-
-    FakeHost host;
-    TRunArguments args;
-    TRunContext ctx{host, args};
+    using CommandTestRun::Run;
 };
 
 // A command line of one code and the value it leaves in R.

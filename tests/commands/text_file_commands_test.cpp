@@ -15,25 +15,10 @@ namespace {
 using namespace std::string_literals;
 
 // One run with the text file commands bound and a scratch folder for its files.
-struct TextFileRun {
-    FakeHost host;
-    TRunArguments arguments;
-    TRunContext ctx{host, arguments};
+struct TextFileRun : CommandTestRun {
     ScratchFolder folder;
 
-    TextFileRun()
-    {
-        SetRunStartSwitches(ctx.Vars);
-        BindTextFileCommands(host.dispatcher);
-    }
-
-    void Run(const std::string& code, const std::string& argument) { host.dispatcher.ExecuteCommand(code, argument, ctx); }
-    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* entry = ctx.Vars.Find(name);
-        return entry ? entry->VarValue : "<not set>";
-    }
+    TextFileRun() : CommandTestRun("<not set>") { BindTextFileCommands(host.dispatcher); }
 };
 
 // Bytes that a careless text routine would change: NUL, high bytes, a lone CR, a lone LF, trailing blanks.

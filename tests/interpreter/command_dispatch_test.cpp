@@ -71,19 +71,8 @@ void RecordCall(TRunContext& ctx, const std::string& argument, int32_t extra)
     SetVariable("GOT_CWD", cwd ? cwd->VarValue : "(unset)", ctx.Vars);
 }
 
-class DispatcherTest : public ::testing::Test {
+class DispatcherTest : public ::testing::Test, protected CommandTestRun {
 protected:
-    DispatcherTest() { SetRunStartSwitches(ctx.Vars); }
-
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* variable = ctx.Vars.Find(name);
-        return variable ? variable->VarValue : "(unset)";
-    }
-
-    FakeHost host;
-    TRunArguments args;
-    TRunContext ctx{host, args};
     CommandDispatcher dispatcher;
 };
 

@@ -1,4 +1,4 @@
-// A host for runs in tests: records every box, answers from a queue, and fakes the clock and system facts.
+// A host for runs in tests (records every box, answers from a queue, fakes the clock and system facts) and a command run over it.
 #pragma once
 
 #include <algorithm>
@@ -10,12 +10,14 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/command_dispatch.h"
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/run_context.h"
+#include "interpreter/variable_table.h"
 
 struct RecordedBox {
     std::string Text;
@@ -145,6 +147,42 @@ inline void ProbeCommand(TRunContext& ctx, const std::string& argument, int32_t)
 }
 
 inline void BindProbe(CommandDispatcher& dispatcher) { dispatcher.Bind("MSG", ProbeCommand); }
+
+// One run over a FakeHost for tests of command routines, with the two run-start switches set: runs a
+// command line through the host's dispatcher, sets and reads variables, and lists the boxes shown.
+struct CommandTestRun {
+    FakeHost host;
+    TRunArguments args;
+    TRunContext ctx{host, args};
+    // What Value gives for a name without an entry.
+    std::string unsetValue;
+
+    explicit CommandTestRun(std::string unsetValue = "(unset)") : unsetValue(std::move(unsetValue))
+    {
+        SetRunStartSwitches(ctx.Vars);
+    }
+
+    // Names entry 0 and makes `lineNumber` the current line, as the runner does before a line.
+    void AtLine(int32_t lineNumber)
+    {
+        ctx.Vars.NameLineNumberEntry();
+        ctx.Vars.SetLineNumber(lineNumber);
+    }
+
+    void Run(const std::string& code, const std::string& argument) { host.dispatcher.ExecuteCommand(code, argument, ctx); }
+    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
+    std::string Value(const std::string& name) const
+    {
+        const TVariableTable* variable = ctx.Vars.Find(name);
+        return variable ? variable->VarValue : unsetValue;
+    }
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const RecordedBox& box : host.boxes) texts.push_back(box.Text);
+        return texts;
+    }
+};
 
 // A fresh folder under the system's temporary folder for script and log files, removed with its content.
 class ScratchFolder {

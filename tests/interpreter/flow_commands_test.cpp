@@ -20,20 +20,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public ::testing::Test, protected CommandTestRun {
 protected:
-    FlowTest()
-    {
-        SetRunStartSwitches(ctx.Vars);
-        ctx.Vars.NameLineNumberEntry();
-    }
-
-    void Set(const std::string& name, const std::string& value) { SetVariable(name, value, ctx.Vars); }
-    std::string Value(const std::string& name) const
-    {
-        const TVariableTable* variable = ctx.Vars.Find(name);
-        return variable ? variable->VarValue : "(unset)";
-    }
+    FlowTest() { ctx.Vars.NameLineNumberEntry(); }
 
     // Carries out line `index` of `lines` as the runner would, just after reading it.
     void RunLine(const Lines& lines, size_t index)
@@ -54,17 +43,6 @@ protected:
         }
         return steps;
     }
-
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const RecordedBox& box : host.boxes) texts.push_back(box.Text);
-        return texts;
-    }
-
-    FakeHost host;
-    TRunArguments args;
-    TRunContext ctx{host, args};
 
 private:
     void RunLineAt(size_t index)
