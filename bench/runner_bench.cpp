@@ -17,7 +17,7 @@
 #include "bench/bench_host.h"
 
 #ifdef _WIN32
-#include "interpreter/host_form.h"
+#include "desktop/host_form.h"
 #include "ui/application.h"
 #endif
 

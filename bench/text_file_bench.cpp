@@ -19,6 +19,8 @@
 #include "interpreter/interpreter_state.h"
 #include "interpreter/run_context.h"
 
+using namespace text_file_commands;
+
 namespace {
 
 constexpr uint64_t kReadFileBytes = uint64_t{50} << 20;
@@ -129,7 +131,7 @@ bool BenchWriteLn(TRunContext& ctx, const BenchFolder& folder)
 int main()
 {
     BenchHost host;
-    BindTextFileCommands(host.Dispatcher());
+    text_file_commands::Bind(host.Dispatcher());
     TRunArguments arguments;
     TRunContext ctx(host, arguments);
     SetRunStartSwitches(ctx.Vars);

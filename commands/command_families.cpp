@@ -1,16 +1,41 @@
-// The pure command families bound in the dispatcher.
+// The one place where the interpreter's own commands and every command family are bound in the dispatcher.
 #include "commands/command_families.h"
 
 #include "commands/encoding_commands.h"
+#include "commands/message_commands.h"
 #include "commands/string_commands.h"
 #include "commands/text_file_commands.h"
+#include "commands/time_commands.h"
+#include "commands/variable_commands.h"
+#include "commands/vbscript_commands.h"
 #include "interpreter/command_dispatch.h"
-#include "interpreter/inline_commands.h"
+#include "interpreter/run_entries.h"
 
-void BindPureCommandFamilies(CommandDispatcher& dispatcher)
+#ifdef _WIN32
+#include "commands/clipboard_commands.h"
+#include "commands/file_commands.h"
+#include "commands/host_commands.h"
+#include "commands/ini_file_commands.h"
+#include "commands/keyboard_commands.h"
+#include "commands/window_commands.h"
+#endif
+
+void BindCommandFamilies(CommandDispatcher& dispatcher)
 {
-    BindTextFileCommands(dispatcher);
-    BindStringCommands(dispatcher);
-    BindEncodingCommands(dispatcher);
-    BindInlineCommands(dispatcher);
+    BindCoreCommands(dispatcher);
+    string_commands::Bind(dispatcher);
+    encoding_commands::Bind(dispatcher);
+    text_file_commands::Bind(dispatcher);
+    time_commands::Bind(dispatcher);
+    variable_commands::Bind(dispatcher);
+    message_commands::Bind(dispatcher);
+    vbscript_commands::Bind(dispatcher);
+#ifdef _WIN32
+    ini_file_commands::Bind(dispatcher);
+    file_commands::Bind(dispatcher);
+    keyboard_commands::Bind(dispatcher);
+    window_commands::Bind(dispatcher);
+    clipboard_commands::Bind(dispatcher);
+    host_commands::Bind(dispatcher);
+#endif
 }

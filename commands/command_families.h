@@ -1,12 +1,7 @@
-// Binds the routines of every command family in the dispatcher.
+// Binds every command of the language in the dispatcher: the interpreter's own and those of every command family.
 #pragma once
 
 class CommandDispatcher;
 
-// The pure families (strings, numbers, dates, encodings, text files).
-void BindPureCommandFamilies(CommandDispatcher& dispatcher);
-
-#ifdef _WIN32
-// Every family, pure and Windows (the host form calls it once).
-void BindAllCommandFamilies(CommandDispatcher& dispatcher);
-#endif
+// The families that need no Windows header everywhere; on Windows every family.
+void BindCommandFamilies(CommandDispatcher& dispatcher);

@@ -11,6 +11,8 @@
 #include "interpreter/script_text.h"
 #include "interpreter/text_encodings.h"
 
+namespace encoding_commands {
+
 namespace {
 
 constexpr const char* kDecodeError = "DECODE ERROR: SOURCE NOT BASE64";
@@ -42,7 +44,7 @@ void Crypt(TRunContext& ctx, const std::string& argument, int32_t)
 {
     const TArgumentCut keyCut = CutFirstPiece(argument);
     const std::string key = ctx.Resolve(keyCut.Piece);
-    TArgumentCut rest = CutRestOfArguments(ctx, keyCut.Rest);
+    TArgumentCut rest = string_commands::CutRestOfArguments(ctx, keyCut.Rest);
     std::string text = std::move(rest.Piece);
 
     // A copy of the shared cipher: its key and level stay as the logon password and script files need them.
@@ -65,7 +67,7 @@ void Base64(TRunContext& ctx, const std::string& argument, int32_t)
     SetResult(ctx, pieces[2], DecodedOrError(text));
 }
 
-void RGBCommand(TRunContext& ctx, const std::string& argument, int32_t)
+void (RGB)(TRunContext& ctx, const std::string& argument, int32_t)
 {
     const std::vector<std::string> pieces = SplitArguments(argument, 4);
     const int32_t red = StrToIntOrZero(ctx.Resolve(pieces[0]));
@@ -74,9 +76,11 @@ void RGBCommand(TRunContext& ctx, const std::string& argument, int32_t)
     SetResult(ctx, pieces[3], IntToStr(ColourNumber(red, green, blue)));
 }
 
-void BindEncodingCommands(CommandDispatcher& dispatcher)
+void Bind(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("CRY", Crypt);
     dispatcher.Bind("BAS", Base64);
-    dispatcher.Bind("RGB", RGBCommand);
+    dispatcher.Bind("RGB", RGB);
 }
+
+} // namespace encoding_commands

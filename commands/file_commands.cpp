@@ -1,4 +1,4 @@
-// AppendFile, FileDate and FileTime over the file system seam: two files joined through a file beside the target, a file's last write.
+// The file commands over the file system seam: AppendFile, FileDate and FileTime: two files joined through a file beside the target, a file's last write.
 #include "commands/file_commands.h"
 
 #include <cstdio>
@@ -12,12 +12,11 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 
+namespace file_commands {
+
 namespace {
 
 constexpr size_t kCopyChunk = size_t{64} << 10;
-
-// The system reads a path only up to a NUL, so a path holding one names no file.
-bool NamesAPath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
 bool IsExistingFile(const std::string& path) { return NamesAPath(path) && FileExists(path); }
 
@@ -134,3 +133,5 @@ void FileTime(TRunContext& ctx, const std::string& argument, int32_t)
         return ThreeFields("%02d%02d%02d", when.Hour, when.Minute, when.Second);
     });
 }
+
+} // namespace file_commands

@@ -1,11 +1,22 @@
-// The file commands: copy, move and rename through the shell, counting and listing files, a file's size, date and time, joining two files.
+// The file command family: the current folder, new folders, copy, move, rename and delete through the shell, counting and listing files, a file's size, date and time, joining two files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+// The routines below are called what their commands are called; the system's headers would
+// rename these to their "A" functions.
+#undef CopyFile
+#undef DeleteFile
+#undef MoveFile
+#endif
+
 class CommandDispatcher;
 struct TRunContext;
+
+namespace file_commands {
 
 // The result of FileSize, FileDate and FileTime when there is no such file.
 inline constexpr const char* kFileNotFoundResult = "File Not Found";
@@ -27,12 +38,20 @@ void FileTime(TRunContext& ctx, const std::string& argument, int32_t extra);
 #ifdef _WIN32
 // ---- Commands over the Windows file functions and the shell ----
 
+// Change Directory>folder: makes an existing folder the process's current folder; otherwise the
+// "Directory ... Does Not Exist." box (warning, OK and Abort) unless IGNOREERRORS is "1".
+void ChangeDirectory(TRunContext& ctx, const std::string& argument, int32_t extra);
+// CreateDir>folder: creates one folder (its parent must exist); a failure is not reported.
+void CreateDir(TRunContext& ctx, const std::string& argument, int32_t extra);
+// DeleteFile>path: deletes the path (wildcards allowed) through the desktop's shell file operation,
+// permanently and without questions; nothing is reported.
+void DeleteFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 // MoveFile>source,destination (cut at the last comma): moves, or renames while MF_RENAME is "1".
-void MoveFileCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
+void MoveFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 // RenameFile>source,destination (cut at the last comma).
-void RenameFileCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
+void RenameFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 // CopyFile>source,destination (cut at the last comma).
-void CopyFileCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
+void CopyFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 // CountFiles>mask,result variable,recurse flag: the files (never folders) matching the mask.
 void CountFiles(TRunContext& ctx, const std::string& argument, int32_t extra);
 // FileSize>file,result variable: the size in bytes of the first entry the path or mask finds.
@@ -48,6 +67,8 @@ int64_t CountFilesIn(TRunContext& ctx, const std::string& folder, const std::str
 // found first, without the trailing separator.
 std::string ListFiles(const std::string& mask, const std::string& separator, bool folders);
 
-// Binds MOV, REN, COP, COU, FSZ, FDT, FTM, GFL and APP.
-void BindFileCommands(CommandDispatcher& dispatcher);
+// Binds CHA, CRE, DEL, MOV, REN, COP, COU, FSZ, FDT, FTM, GFL and APP.
+void Bind(CommandDispatcher& dispatcher);
 #endif
+
+} // namespace file_commands

@@ -1,50 +1,24 @@
-// MoveFile, RenameFile and CopyFile through the host form's shell component; CountFiles, FileSize and GetFileList over the system's file search.
+// The file commands over Windows: the current folder and new folders; MoveFile, RenameFile, CopyFile and DeleteFile through the desktop's shell file operation; CountFiles, FileSize and GetFileList over the system's file search.
 #include "commands/file_commands.h"
 
-#include <memory>
 #include <vector>
 
 #include <windows.h>
 
 #include "commands/command_pattern.h"
+#include "desktop/desktop_services.h"
+#include "desktop/file_search.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/file_access.h"
-#include "interpreter/host_form.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
+
+namespace file_commands {
 
 namespace {
 
 // The attribute a volume label entry carries.
 constexpr DWORD kVolumeLabelAttribute = 0x8;
-
-struct TFindCloser {
-    void operator()(HANDLE search) const { ::FindClose(search); }
-};
-using TFindHandle = std::unique_ptr<void, TFindCloser>;
-
-// Calls `visit` with every entry the system's search finds for `mask` (any attributes) until it
-// returns false. A mask holding a NUL finds nothing.
-template <typename Visit>
-void ForEachEntry(const std::string& mask, Visit visit)
-{
-    if (mask.find('\0') != std::string::npos) return;
-    WIN32_FIND_DATAA found{};
-    const HANDLE first = ::FindFirstFileA(mask.c_str(), &found);
-    if (first == INVALID_HANDLE_VALUE) return;
-    const TFindHandle search(first);
-    do {
-        if (!visit(found)) return;
-    } while (::FindNextFileA(search.get(), &found));
-}
-
-bool IsFolderEntry(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-
-bool IsDotEntry(const WIN32_FIND_DATAA& entry)
-{
-    const std::string name = entry.cFileName;
-    return name == "." || name == "..";
-}
 
 enum class TShellCommand { Move, Rename, Copy };
 
@@ -58,7 +32,7 @@ void RunShellCommand(TRunContext& ctx, const std::string& argument, const char* 
     const TArgumentCut cut = CutAtLastComma(argument);
     const std::string source = ctx.Resolve(cut.Piece);
     const std::string destination = ctx.Resolve(cut.Rest);
-    TShellFileOp& shell = HostFormOf(ctx).ShellFileOp1;
+    TShellFileOp& shell = DesktopOf(ctx).ShellFileOperation();
     shell.RenameOnCollision = !SettingIsOn(ctx, "CF_OVERWRITE");
     shell.AddFile(source);
     switch (kind) {
@@ -77,17 +51,40 @@ bool EndsWithSeparator(const std::string& path) { return !path.empty() && (path.
 
 } // namespace
 
-void MoveFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
+void ChangeDirectory(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::string folder = ctx.Resolve(argument);
+    if (NamesAPath(folder) && DirectoryExists(folder)) {
+        ::SetCurrentDirectoryA(folder.c_str());
+        return;
+    }
+    ReportCommandError(ctx, "Directory " + folder + " Does Not Exist.", TMsgDlgType::mtWarning, TMsgDlgButtons::OkAbort);
+}
+
+void CreateDir(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::string folder = ctx.Resolve(argument);
+    if (NamesAPath(folder)) ::CreateDirectoryA(folder.c_str(), nullptr);
+}
+
+void DeleteFile(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    TShellFileOp& shell = DesktopOf(ctx).ShellFileOperation();
+    shell.AddFile(ctx.Resolve(argument));
+    shell.DeleteFiles();
+}
+
+void MoveFile(TRunContext& ctx, const std::string& argument, int32_t)
 {
     RunShellCommand(ctx, argument, "MoveFile", TShellCommand::Move);
 }
 
-void RenameFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
+void RenameFile(TRunContext& ctx, const std::string& argument, int32_t)
 {
     RunShellCommand(ctx, argument, "RenameFile", TShellCommand::Rename);
 }
 
-void CopyFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
+void CopyFile(TRunContext& ctx, const std::string& argument, int32_t)
 {
     RunShellCommand(ctx, argument, "CopyFile", TShellCommand::Copy);
 }
@@ -95,12 +92,12 @@ void CopyFileCommand(TRunContext& ctx, const std::string& argument, int32_t)
 int64_t CountFilesIn(TRunContext& ctx, const std::string& folder, const std::string& pattern, bool recurse)
 {
     int64_t count = 0;
-    ForEachEntry(folder + pattern, [&](const WIN32_FIND_DATAA& entry) {
+    ForEachFoundEntry(folder + pattern, [&](const WIN32_FIND_DATAA& entry) {
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | kVolumeLabelAttribute)) == 0) ++count;
         return true;
     });
     if (!recurse) return count;
-    ForEachEntry(folder + "*.*", [&](const WIN32_FIND_DATAA& entry) {
+    ForEachFoundEntry(folder + "*.*", [&](const WIN32_FIND_DATAA& entry) {
         if (ctx.StopSeen()) return false;
         // A link to a folder may lead back up the tree: it is not followed.
         if (!IsFolderEntry(entry) || IsDotEntry(entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -128,7 +125,7 @@ void FileSize(TRunContext& ctx, const std::string& argument, int32_t)
 {
     const std::vector<std::string> pieces = SplitArguments(argument, 2);
     std::string size = kFileNotFoundResult;
-    ForEachEntry(ctx.Resolve(pieces[0]), [&](const WIN32_FIND_DATAA& entry) {
+    ForEachFoundEntry(ctx.Resolve(pieces[0]), [&](const WIN32_FIND_DATAA& entry) {
         size = IntToStr(static_cast<int64_t>((uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow));
         return false;
     });
@@ -138,7 +135,7 @@ void FileSize(TRunContext& ctx, const std::string& argument, int32_t)
 std::string ListFiles(const std::string& mask, const std::string& separator, bool folders)
 {
     std::vector<std::string> names;
-    ForEachEntry(mask, [&](const WIN32_FIND_DATAA& entry) {
+    ForEachFoundEntry(mask, [&](const WIN32_FIND_DATAA& entry) {
         const bool kept = folders ? IsFolderEntry(entry) && !IsDotEntry(entry) : !IsFolderEntry(entry);
         if (kept) names.emplace_back(entry.cFileName);
         return true;
@@ -167,11 +164,14 @@ void GetFileList(TRunContext& ctx, const std::string& argument, int32_t)
     SetResult(ctx, variable, ListFiles(mask, separator, SettingIsOn(ctx, "GFL_TYPE")));
 }
 
-void BindFileCommands(CommandDispatcher& dispatcher)
+void Bind(CommandDispatcher& dispatcher)
 {
-    dispatcher.Bind("MOV", MoveFileCommand);
-    dispatcher.Bind("REN", RenameFileCommand);
-    dispatcher.Bind("COP", CopyFileCommand);
+    dispatcher.Bind("CHA", ChangeDirectory);
+    dispatcher.Bind("CRE", CreateDir);
+    dispatcher.Bind("DEL", DeleteFile);
+    dispatcher.Bind("MOV", MoveFile);
+    dispatcher.Bind("REN", RenameFile);
+    dispatcher.Bind("COP", CopyFile);
     dispatcher.Bind("COU", CountFiles);
     dispatcher.Bind("FSZ", FileSize);
     dispatcher.Bind("FDT", FileDate);
@@ -179,3 +179,5 @@ void BindFileCommands(CommandDispatcher& dispatcher)
     dispatcher.Bind("GFL", GetFileList);
     dispatcher.Bind("APP", AppendFile);
 }
+
+} // namespace file_commands

@@ -7,6 +7,8 @@
 class CommandDispatcher;
 struct TRunContext;
 
+namespace ini_file_commands {
+
 // EditIniFile>file,section,key,value: writes the value (the rest, commas included) under the section
 // and key, both created when missing; the file itself must exist.
 void EditIniFile(TRunContext& ctx, const std::string& argument, int32_t extra);
@@ -14,4 +16,6 @@ void EditIniFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 void ReadIniFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 
 // Binds EDI and REA.
-void BindIniFileCommands(CommandDispatcher& dispatcher);
+void Bind(CommandDispatcher& dispatcher);
+
+} // namespace ini_file_commands

@@ -11,6 +11,8 @@
 #include "interpreter/file_access.h"
 #include "interpreter/run_context.h"
 
+namespace ini_file_commands {
+
 namespace {
 
 // The longest value ReadIniFile gives back, in characters.
@@ -79,8 +81,10 @@ void ReadIniFile(TRunContext& ctx, const std::string& argument, int32_t)
     SetResult(ctx, arguments.Last, std::move(value));
 }
 
-void BindIniFileCommands(CommandDispatcher& dispatcher)
+void Bind(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("EDI", EditIniFile);
     dispatcher.Bind("REA", ReadIniFile);
 }
+
+} // namespace ini_file_commands

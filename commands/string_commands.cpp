@@ -16,6 +16,8 @@
 #include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
 
+namespace string_commands {
+
 namespace {
 
 constexpr uint32_t kRandomMultiplier = 134775813u;
@@ -324,7 +326,7 @@ void TimeStamp(TRunContext& ctx, const std::string& argument, int32_t) { StampCo
 
 void DateStamp(TRunContext& ctx, const std::string& argument, int32_t) { StampCommand(ctx, argument, true); }
 
-void BindStringCommands(CommandDispatcher& dispatcher)
+void Bind(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("CON", ConCat);
     dispatcher.Bind("MID", MidStr);
@@ -339,3 +341,5 @@ void BindStringCommands(CommandDispatcher& dispatcher)
     dispatcher.Bind("TIM", TimeStamp);
     dispatcher.Bind("DAT", DateStamp);
 }
+
+} // namespace string_commands

@@ -12,7 +12,9 @@
 class CommandDispatcher;
 struct TRunContext;
 
-void BindStringCommands(CommandDispatcher& dispatcher);
+namespace string_commands {
+
+void Bind(CommandDispatcher& dispatcher);
 
 void ConCat(TRunContext& ctx, const std::string& argument, int32_t extra);
 void MidStr(TRunContext& ctx, const std::string& argument, int32_t extra);
@@ -49,3 +51,5 @@ int32_t NextRandomNumber(uint32_t& seed, int32_t range);
 // The lines TimeStamp and DateStamp write, without the line break.
 std::string TimeStampLine(const TDateTimeParts& now, std::string_view text);
 std::string DateStampLine(const TDateTimeParts& now, std::string_view text);
+
+} // namespace string_commands

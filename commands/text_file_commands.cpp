@@ -15,6 +15,8 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 
+namespace text_file_commands {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -162,9 +164,11 @@ void ReadFile(TRunContext& ctx, const std::string& argument, int32_t)
     SetResult(ctx, resultVariable, FileExists(path) ? ReadWholeFile(path) : std::string(kNoFileResult));
 }
 
-void BindTextFileCommands(CommandDispatcher& dispatcher)
+void Bind(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("WLN", WriteLn);
     dispatcher.Bind("RLN", ReadLn);
     dispatcher.Bind("RFL", ReadFile);
 }
+
+} // namespace text_file_commands

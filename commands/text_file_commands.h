@@ -7,6 +7,8 @@
 class CommandDispatcher;
 struct TRunContext;
 
+namespace text_file_commands {
+
 // Result texts of the reading commands.
 inline constexpr const char* kNoFileResult = "##NOFILE##";
 inline constexpr const char* kEndOfFileResult = "##EOF##";
@@ -21,4 +23,6 @@ void ReadLn(TRunContext& ctx, const std::string& argument, int32_t extra);
 void ReadFile(TRunContext& ctx, const std::string& argument, int32_t extra);
 
 // Binds WLN, RLN and RFL.
-void BindTextFileCommands(CommandDispatcher& dispatcher);
+void Bind(CommandDispatcher& dispatcher);
+
+} // namespace text_file_commands

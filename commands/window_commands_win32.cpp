@@ -1,4 +1,4 @@
-// GetActiveWindow and GetActiveChildWindow: the foreground window, or its first visible child with a text, written into script variables.
+// The window commands: SetFocus and GetWindowHandle on the window search; the foreground window, or its first visible child with a text, written into script variables.
 #include "commands/window_commands.h"
 
 #include <algorithm>
@@ -7,9 +7,12 @@
 #include <windows.h>
 
 #include "commands/command_pattern.h"
+#include "desktop/window_search.h"
+#include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
-#include "interpreter/window_search.h"
+
+namespace window_commands {
 
 namespace {
 
@@ -89,6 +92,29 @@ BOOL CALLBACK FindVisibleChildWithText(HWND window, LPARAM data)
 
 } // namespace
 
+void SetFocus(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::string target = ctx.Resolve(argument);
+    if (SettingIsOn(ctx, "WIN_USEHANDLE")) {
+        ForceForeground(WindowHandleFromNumber(StrToIntOrZero(target)));
+        return;
+    }
+    if (const intptr_t window = FindNamedWindow(WindowSearchFor(ctx), target)) {
+        ForceForeground(window);
+        return;
+    }
+    // A search that a stop request cut short reports nothing.
+    if (ctx.StopSeen()) return;
+    ReportWindowNotPresent(ctx, target);
+}
+
+void GetWindowHandle(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const TArgumentCut cut = CutFirstPiece(argument);
+    if (const intptr_t window = FindNamedWindow(WindowSearchFor(ctx), ctx.Resolve(cut.Piece)))
+        SetResult(ctx, cut.Rest, WindowHandleText(window));
+}
+
 void GetActiveWindow(TRunContext& ctx, const std::string& argument, int32_t extra)
 {
     if (SettingIsOn(ctx, "GAW_TYPE")) {
@@ -110,3 +136,13 @@ void GetActiveChildWindow(TRunContext& ctx, const std::string& argument, int32_t
         ::EnumChildWindows(foreground, FindVisibleChildWithText, reinterpret_cast<LPARAM>(&child));
     WriteWindowResults(ctx, names, std::move(child.Text), child.Window);
 }
+
+void Bind(CommandDispatcher& dispatcher)
+{
+    dispatcher.Bind("SET", SetFocus);
+    dispatcher.Bind("GWH", GetWindowHandle);
+    dispatcher.Bind("GAW", GetActiveWindow);
+    dispatcher.Bind("GAC", GetActiveChildWindow);
+}
+
+} // namespace window_commands

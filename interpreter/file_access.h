@@ -10,6 +10,9 @@
 
 #include "interpreter/date_time.h"
 
+// False for an empty path and for one holding a NUL: the system reads a path only up to a NUL.
+inline bool NamesAPath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
 // True when a file (not a folder) exists at `path`.
 bool FileExists(const std::string& path);
 

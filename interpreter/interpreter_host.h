@@ -10,6 +10,7 @@
 
 struct TInterpreterState;
 class CommandDispatcher;
+class DesktopServices;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 // The four button sets the interpreter uses.
@@ -23,6 +24,8 @@ public:
     virtual TInterpreterState& State() = 0;
     // The command table every run dispatches through.
     virtual CommandDispatcher& Dispatcher() = 0;
+    // The desktop services the Windows commands use; none for a host without a desktop.
+    virtual DesktopServices* Desktop() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,

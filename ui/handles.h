@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, windows, icons, modules, GDI objects and device contexts.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, modules, GDI objects and device contexts.
 #pragma once
 
 #include <utility>
@@ -47,6 +47,20 @@ struct TKernelHandleTraits {
     static void Close(Handle handle) { ::CloseHandle(handle); }
 };
 
+struct TFindHandleTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static void Close(Handle handle) { ::FindClose(handle); }
+};
+
+struct TGlobalMemoryTraits {
+    using Handle = HGLOBAL;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::GlobalFree(handle); }
+};
+
 struct TWindowHandleTraits {
     using Handle = HWND;
     static Handle Empty() { return nullptr; }
@@ -84,6 +98,8 @@ struct TMemoryDCTraits {
 };
 
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
+using TFindHandle = TUniqueHandle<TFindHandleTraits>;
+using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
 using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
 using TIconHandle = TUniqueHandle<TIconHandleTraits>;
 using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;

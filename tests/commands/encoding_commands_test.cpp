@@ -14,12 +14,13 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace encoding_commands;
 
 class EncodingCommandsTest : public ::testing::Test, protected CommandTestRun {
 protected:
     EncodingCommandsTest()
     {
-        BindEncodingCommands(host.dispatcher);
+        encoding_commands::Bind(host.dispatcher);
         ctx.Vars.NameLineNumberEntry();
     }
 

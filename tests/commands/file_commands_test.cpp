@@ -16,6 +16,7 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace file_commands;
 
 const std::string kFirstBytes = "first\0\r\n\xFF"s;
 const std::string kSecondBytes = "\x1A second \r"s;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "interpreter/date_time.h"
-#include "interpreter/host_form.h"
+#include "desktop/host_form.h"
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "interpreter/host_form.h"
+#include "desktop/host_form.h"
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"
@@ -166,7 +166,7 @@ TEST_F(SendKeysTest, CodedStringsArriveAsTheirKeysAndCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        host->sk.SendCodedKeys(c.Keys);
+        host->KeySender().SendCodedKeys(c.Keys);
         EXPECT_EQ(NewLines(c.Expected.size()), c.Expected);
         EXPECT_EQ(KeysDown(), std::vector<int>{});
     }
@@ -178,7 +178,7 @@ TEST_F(SendKeysTest, ACharacterNoKeyTypesStillArrivesAsThatCharacter)
     for (int code = 0x80; code <= 227 && character == 0; ++code)
         if (::VkKeyScanA(static_cast<char>(code)) == -1) character = code;
     if (character == 0) GTEST_SKIP() << "every character of 128 to 227 has a key in this keyboard layout";
-    host->sk.SendCodedKeys(std::string(1, static_cast<char>(character)));
+    host->KeySender().SendCodedKeys(std::string(1, static_cast<char>(character)));
     const Lines lines = NewLines(3);
     EXPECT_NE(std::find(lines.begin(), lines.end(), Char(character)), lines.end()) << ::testing::PrintToString(lines);
 }
@@ -195,7 +195,7 @@ TEST_F(SendKeysTest, CharactersNeedingControlAndAltArriveAsTyped)
                         "layouts such as German need a real one";
     for (const char character : characters) {
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(character)));
-        host->sk.SendCodedKeys(std::string(1, character));
+        host->KeySender().SendCodedKeys(std::string(1, character));
         const Lines lines = NewLines(7);
         EXPECT_NE(std::find(lines.begin(), lines.end(), Char(static_cast<unsigned char>(character))), lines.end())
             << ::testing::PrintToString(lines);
@@ -204,11 +204,11 @@ TEST_F(SendKeysTest, CharactersNeedingControlAndAltArriveAsTyped)
 
 TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
 {
-    host->sk.SendCodedKeys("\xFA\xFC");
+    host->KeySender().SendCodedKeys("\xFA\xFC");
     const TKeyEvent rightAlt{VK_RMENU, 0, false, true, {}};
     const TKeyEvent leftWindows{VK_LWIN, 0, false, false, {}};
     const TKeyEvent events[] = {rightAlt, leftWindows};
-    host->sk.SendKeyEvents(events);
+    host->KeySender().SendKeyEvents(events);
     NewLines(4);
     ASSERT_NE(KeysDown(), std::vector<int>{});
     host->ReleaseModifierKeys();
@@ -219,7 +219,7 @@ TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
 TEST_F(SendKeysTest, StopMacroLetsUpTheKeysPutDown)
 {
     const TKeyEvent events[] = {{VK_LCONTROL, 0, false, false, {}}, {VK_RSHIFT, 0, false, true, {}}};
-    host->sk.SendKeyEvents(events);
+    host->KeySender().SendKeyEvents(events);
     NewLines(2);
     ASSERT_NE(KeysDown(), std::vector<int>{});
     host->StopMacro();

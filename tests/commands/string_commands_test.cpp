@@ -15,12 +15,13 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace string_commands;
 
 class StringCommandsTest : public ::testing::Test, protected CommandTestRun {
 protected:
     StringCommandsTest()
     {
-        BindStringCommands(host.dispatcher);
+        string_commands::Bind(host.dispatcher);
         AtLine(3);
     }
 

@@ -13,12 +13,13 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace text_file_commands;
 
 // One run with the text file commands bound and a scratch folder for its files.
 struct TextFileRun : CommandTestRun {
     ScratchFolder folder;
 
-    TextFileRun() : CommandTestRun("<not set>") { BindTextFileCommands(host.dispatcher); }
+    TextFileRun() : CommandTestRun("<not set>") { text_file_commands::Bind(host.dispatcher); }
 };
 
 // Bytes that a careless text routine would change: NUL, high bytes, a lone CR, a lone LF, trailing blanks.

@@ -10,10 +10,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "commands/command_families.h"
-#include "interpreter/host_form.h"
 #include "interpreter/run_entries.h"
-#include "ui/application.h"
+#include "manager/program_wiring.h"
 #include "ui/timer.h"
 
 namespace {
@@ -115,10 +113,9 @@ void WriteBytes(FILE* stream, const std::string& bytes)
 
 int RunScript(TKitOptions& options)
 {
-    TApplication application("Kolvex");
-    TfrmDrellan host(application);
-    BindAllCommandFamilies(host.Dispatcher());
-    application.SetDialogObserver([&options](const TDialogNotice& notice) -> std::optional<std::string> {
+    TKolvexProgram program;
+    TfrmDrellan& host = program.HostForm();
+    program.Application().SetDialogObserver([&options](const TDialogNotice& notice) -> std::optional<std::string> {
         WriteBytes(stderr, "BOX: " + notice.Caption + " | " + OneLine(notice.Text) + " | " +
                                JoinedButtons(notice.Buttons) + "\n");
         return ChooseAnswer(notice, options.Answers);

@@ -10,15 +10,15 @@
 #include "interpreter/command_dispatch.h"
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
-#include "interpreter/send_keys.h"
-#include "interpreter/shell_file_op.h"
+#include "desktop/desktop_services.h"
+#include "desktop/send_keys.h"
+#include "desktop/shell_file_op.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/timer.h"
 #include "ui/tray_icon.h"
 
 class TApplication;
-struct TRunContext;
 
 // The three letters that begin the key of every enciphered script file.
 inline constexpr const char* kScriptKeyPrefix = "KVX";
@@ -29,17 +29,16 @@ struct TTempFile {
     std::string File;
 };
 
-class TfrmDrellan : public TForm, public InterpreterHost {
+class TfrmDrellan : public TForm, public InterpreterHost, public DesktopServices {
 public:
     // Creates the form and runs its creation steps (the command line comes from the application).
     explicit TfrmDrellan(TApplication& application);
     ~TfrmDrellan() override;
 
-    // Components.
-    TSendKeys sk{*this};
+    // Components other parts of the program borrow (the key sender and the shell file operation
+    // are reached through DesktopServices).
     TTimer tmrIdle;
     TTrayIcon TrayIcon1;
-    TShellFileOp ShellFileOp1;
 
     // Fields other parts of the program read and set.
     int32_t IdleTicks = 0;
@@ -63,9 +62,6 @@ public:
     // Host routines.
     TTempFile GetTempFile(bool makeFile);
     std::string ComputerName();
-    void WaitReady(bool paint);
-    // The icon command: "file,index", both resolved in the run.
-    void ChangeIcon(TRunContext& ctx, const std::string& argument);
     int ScreenColorDepth();
     // Restores a minimised window, or brings it to the top and makes it the foreground window.
     void ForceForeground(HWND window);
@@ -101,6 +97,15 @@ public:
     void HideHostForm() override;
     bool IsWindowHandle(intptr_t handle) override;
     bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
+    DesktopServices* Desktop() override { return this; }
+
+    // DesktopServices.
+    TSendKeys& KeySender() override { return sk; }
+    TShellFileOp& ShellFileOperation() override { return ShellFileOp1; }
+    HWND HostWindow() override { return Handle(); }
+    TWindowExclusions WindowExclusions() override;
+    void WaitReady(bool paint) override;
+    void ChangeIcon(const std::string& file, int32_t index) override;
 
 protected:
     void OnClose() override { FormClose(); }
@@ -115,14 +120,10 @@ private:
     void AnswerConfirmDialog();
     void BlinkTrayIcon();
 
+    TSendKeys sk{*this};
+    TShellFileOp ShellFileOp1;
     TInterpreterState state_;
     CommandDispatcher dispatcher_;
     TFormatSettings formats_;
     TIconHandle alternateIcon_;
 };
-
-// The icon command (code ICO) as the dispatcher calls it.
-void ChangeIconCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
-
-// The host form of a run of the program (every run of the Windows program has it as its host).
-TfrmDrellan& HostFormOf(TRunContext& ctx);

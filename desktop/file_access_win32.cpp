@@ -3,11 +3,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
 
 #include <io.h>
 
 #include <windows.h>
+
+#include "desktop/file_search.h"
 
 namespace {
 
@@ -58,14 +59,9 @@ bool DirectoryExists(const std::string& path)
 
 bool FileSearchFindsAny(const std::string& pathOrMask)
 {
-    struct SearchCloser {
-        void operator()(HANDLE search) const { ::FindClose(search); }
-    };
-    WIN32_FIND_DATAA found {};
-    const HANDLE search = ::FindFirstFileA(pathOrMask.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    const std::unique_ptr<void, SearchCloser> closer(search);
-    return true;
+    bool found = false;
+    ForEachFoundEntry(pathOrMask, [&](const WIN32_FIND_DATAA&) { return !(found = true); });
+    return found;
 }
 
 std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)

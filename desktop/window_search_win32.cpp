@@ -1,5 +1,5 @@
 // Window search through the system's top-level and child window enumerations, and ForceForeground.
-#include "interpreter/window_search.h"
+#include "desktop/window_search.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "interpreter/host_form.h"
+#include "desktop/desktop_services.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
@@ -184,20 +184,20 @@ bool FindTitleContaining(const TWindowSearch& search, const std::string& text, s
 
 } // namespace
 
-TWindowSearch WindowSearchOf(TfrmDrellan& host, int32_t mode)
+TWindowSearch WindowSearchOf(InterpreterHost& host, const TWindowExclusions& exclusions, int32_t mode)
 {
     TWindowSearch search;
     search.Mode = mode;
-    search.Exclusions.Active = host.ExcludeOwnWindows;
-    search.Exclusions.First = reinterpret_cast<intptr_t>(host.ExcludedWnd1);
-    search.Exclusions.Second = reinterpret_cast<intptr_t>(host.ExcludedWnd2);
+    search.Exclusions = exclusions;
     search.Host = &host;
     return search;
 }
 
 TWindowSearch WindowSearchFor(TRunContext& ctx)
 {
-    return WindowSearchOf(HostFormOf(ctx), StrToIntOrZero(ctx.Resolve("%WF_TYPE%")));
+    DesktopServices* desktop = ctx.Host.Desktop();
+    const TWindowExclusions exclusions = desktop ? desktop->WindowExclusions() : TWindowExclusions{};
+    return WindowSearchOf(ctx.Host, exclusions, StrToIntOrZero(ctx.Resolve("%WF_TYPE%")));
 }
 
 bool MatchWindowTitle(const TWindowSearch& search, const std::string& title, std::string& matchedTitle)

@@ -1,17 +1,17 @@
 // TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, and the system facts a run reads.
-#include "interpreter/host_form.h"
+#include "desktop/host_form.h"
 
 #include <cstdio>
 #include <string_view>
 
 #include <shlobj.h>
 
+#include "desktop/window_search.h"
 #include "interpreter/file_access.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 #include "interpreter/run_entries.h"
 #include "interpreter/script_text.h"
-#include "interpreter/window_search.h"
 #include "ui/application.h"
 #include "ui/icons.h"
 #include "ui/message_dialog.h"
@@ -162,8 +162,6 @@ TfrmDrellan::TfrmDrellan(TApplication& application) : TForm(application, HostFor
     ShellFileOp1.RenameOnCollision = true;
     tmrIdle.SetInterval(1000);
     tmrIdle.OnTimer = [this] { tmrIdleTimer(); };
-    BindCoreCommands(dispatcher_);
-    dispatcher_.Bind("ICO", ChangeIconCommand);
     formats_ = ReadFormatSettings();
     FormCreate();
 }
@@ -366,12 +364,9 @@ void TfrmDrellan::WaitReady(bool paint)
     }
 }
 
-void TfrmDrellan::ChangeIcon(TRunContext& ctx, const std::string& argument)
+void TfrmDrellan::ChangeIcon(const std::string& file, int32_t index)
 {
-    const size_t comma = argument.find(',');
-    const std::string file = ctx.Resolve(std::string_view(argument).substr(0, comma));
-    const std::string index = comma == std::string::npos ? std::string() : ctx.Resolve(std::string_view(argument).substr(comma + 1));
-    TIconHandle icon = ExtractIconFromFile(file, StrToIntOrZero(index));
+    TIconHandle icon = ExtractIconFromFile(file, index);
     Application().SetIcon(CopyIconHandle(icon.Get()));
     SetIcon(std::move(icon));
 }
@@ -467,15 +462,10 @@ bool TfrmDrellan::IsWindowHandle(intptr_t handle) { return WindowHandleExists(ha
 bool TfrmDrellan::WindowTitleExists(const std::string& title, const std::string& searchMode)
 {
     std::string matched;
-    return MatchWindowTitle(WindowSearchOf(*this, StrToIntOrZero(searchMode)), title, matched);
+    return MatchWindowTitle(WindowSearchOf(*this, WindowExclusions(), StrToIntOrZero(searchMode)), title, matched);
 }
 
-void ChangeIconCommand(TRunContext& ctx, const std::string& argument, int32_t)
+TWindowExclusions TfrmDrellan::WindowExclusions()
 {
-    if (auto* form = dynamic_cast<TfrmDrellan*>(&ctx.Host)) form->ChangeIcon(ctx, argument);
-}
-
-TfrmDrellan& HostFormOf(TRunContext& ctx)
-{
-    return dynamic_cast<TfrmDrellan&>(ctx.Host);
+    return {ExcludeOwnWindows, reinterpret_cast<intptr_t>(ExcludedWnd1), reinterpret_cast<intptr_t>(ExcludedWnd2)};
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/coded_keys.h"
-#include "interpreter/key_names.h"
+#include "desktop/coded_keys.h"
+#include "desktop/key_names.h"
 
 namespace {
 

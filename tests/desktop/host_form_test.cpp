@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "interpreter/host_form.h"
+#include "desktop/host_form.h"
+#include "manager/program_wiring.h"
 #include "interpreter/run_context.h"
 #include "tests/kit/script_harness.h"
 #include "ui/application.h"
@@ -36,22 +37,19 @@ milliseconds Timed(Action&& action)
     return Since(start);
 }
 
-// An application and its host form, created as start-up creates them, with a command line of the test's choice.
+// The program's application and host form, wired as start-up wires them, with a command line of the test's choice.
 class HostFormTest : public ::testing::Test {
 protected:
     // Without a tray icon unless a test asks for one: removing it is slow under Wine.
     void CreateHost(const std::string& commandLine = "kolvex.exe -NOSYSTRAY")
     {
-        host.reset();
-        application = std::make_unique<TApplication>("Kolvex", commandLine);
-        host = std::make_unique<TfrmDrellan>(*application);
+        program.reset();
+        program = std::make_unique<TKolvexProgram>(commandLine);
+        application = &program->Application();
+        host = &program->HostForm();
     }
     void SetUp() override { CreateHost(); }
-    void TearDown() override
-    {
-        host.reset();
-        application.reset();
-    }
+    void TearDown() override { program.reset(); }
 
     // Closes whatever modal form is up after `after` (so that a box nobody answers cannot hang the test).
     std::unique_ptr<TTimer> CloseModalFormAfter(UINT after)
@@ -64,8 +62,9 @@ protected:
         return timer;
     }
 
-    std::unique_ptr<TApplication> application;
-    std::unique_ptr<TfrmDrellan> host;
+    std::unique_ptr<TKolvexProgram> program;
+    TApplication* application = nullptr;
+    TfrmDrellan* host = nullptr;
 };
 
 TEST_F(HostFormTest, StopStandsRequestedAfterCreationSoAWaitOutsideARunReturnsAtOnce)

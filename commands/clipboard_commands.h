@@ -1,4 +1,4 @@
-// The dispatcher's own commands that act on Windows: the clipboard commands and WaitReady.
+// The clipboard command family: GetClipBoard, PutClipBoard and WaitClipBoard.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 class CommandDispatcher;
 struct TRunContext;
 
-void BindInlineClipboardCommands(CommandDispatcher& dispatcher);
+namespace clipboard_commands {
 
 // Sets the variable the argument names to the clipboard's text; without text the variable is left alone.
 void GetClipBoard(TRunContext& ctx, const std::string& argument, int32_t extra);
@@ -15,5 +15,8 @@ void GetClipBoard(TRunContext& ctx, const std::string& argument, int32_t extra);
 void PutClipBoard(TRunContext& ctx, const std::string& argument, int32_t extra);
 // Waits while a window holds the clipboard open, letting messages run; a stop ends the wait.
 void WaitClipBoard(TRunContext& ctx, const std::string& argument, int32_t extra);
-// "1": waits for the desktop to stop painting (the tray icon does not blink meanwhile); else for input to settle.
-void WaitReadyCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
+
+// Binds GCB, PUT and WCB.
+void Bind(CommandDispatcher& dispatcher);
+
+} // namespace clipboard_commands

@@ -1,5 +1,5 @@
 // The key-name tables of Press and Release.
-#include "interpreter/key_names.h"
+#include "desktop/key_names.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "interpreter/coded_keys.h"
+#include "desktop/coded_keys.h"
 
 class InterpreterHost;
 

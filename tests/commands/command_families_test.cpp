@@ -1,22 +1,28 @@
-// The dispatcher's own commands over a fake host: Wait, the date and time parts, Assigned, the Message settings and the VBScript guard.
-#include "interpreter/inline_commands.h"
-
+// The small command families bound through the one binding place, over a fake host: Wait, the date and time parts, Assigned, the Message settings and the VBScript guard.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "commands/command_families.h"
+#include "commands/message_commands.h"
+#include "commands/time_commands.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/run_context.h"
 #include "tests/interpreter/fake_host.h"
 
 namespace {
 
-class InlineCommandsTest : public ::testing::Test, protected CommandTestRun {
+using message_commands::ReadMessageWindowCall;
+using message_commands::TMessageWindowCall;
+using time_commands::kLongestWaitMilliseconds;
+using time_commands::WaitMillisecondsOf;
+
+class CommandFamiliesTest : public ::testing::Test, protected CommandTestRun {
 protected:
-    InlineCommandsTest()
+    CommandFamiliesTest()
     {
-        BindInlineCommands(host.dispatcher);
+        BindCommandFamilies(host.dispatcher);
         AtLine(3);
     }
 
@@ -54,7 +60,7 @@ TEST(WaitMillisecondsOfTest, ReadsLeadingSecondsAndKeepsWithinBounds)
     }
 }
 
-TEST_F(InlineCommandsTest, WaitWaitsTheResolvedSecondsOnTheHost)
+TEST_F(CommandFamiliesTest, WaitWaitsTheResolvedSecondsOnTheHost)
 {
     Set("T", "0.3");
     const struct {
@@ -69,7 +75,7 @@ TEST_F(InlineCommandsTest, WaitWaitsTheResolvedSecondsOnTheHost)
     }
 }
 
-TEST_F(InlineCommandsTest, DatePartsOfTheHostsMomentInTheUsersFormats)
+TEST_F(CommandFamiliesTest, DatePartsOfTheHostsMomentInTheUsersFormats)
 {
     // Tuesday 15 December 2026, 09:05:03.
     const struct {
@@ -95,7 +101,7 @@ TEST_F(InlineCommandsTest, DatePartsOfTheHostsMomentInTheUsersFormats)
     }
 }
 
-TEST_F(InlineCommandsTest, DatePartsTakeTheVariableNameAsWritten)
+TEST_F(CommandFamiliesTest, DatePartsTakeTheVariableNameAsWritten)
 {
     Set("NAME", "OTHER");
     host.now = TDateTimeParts{2026, 1, 4, 23, 59, 58, 0, 0};  // a Sunday
@@ -108,7 +114,7 @@ TEST_F(InlineCommandsTest, DatePartsTakeTheVariableNameAsWritten)
     EXPECT_EQ(Value("H"), "23");
 }
 
-TEST_F(InlineCommandsTest, AssignedLooksAtVariablesAndSlashParameters)
+TEST_F(CommandFamiliesTest, AssignedLooksAtVariablesAndSlashParameters)
 {
     host.processParameters = {"/PARAM=1", "/flag", "PLAIN=2", "/Mixed=x=y"};
     Set("A", "value");
@@ -134,7 +140,7 @@ TEST_F(InlineCommandsTest, AssignedLooksAtVariablesAndSlashParameters)
     }
 }
 
-TEST_F(InlineCommandsTest, AssignedWritesFalseBeforeItLooks)
+TEST_F(CommandFamiliesTest, AssignedWritesFalseBeforeItLooks)
 {
     // Without a comma the whole argument names the result.
     Run("ASS", "NEWNAME");
@@ -144,7 +150,7 @@ TEST_F(InlineCommandsTest, AssignedWritesFalseBeforeItLooks)
     EXPECT_EQ(Value("FRESH"), "TRUE");
 }
 
-TEST_F(InlineCommandsTest, MessageSettingsAreReadAtEachCall)
+TEST_F(CommandFamiliesTest, MessageSettingsAreReadAtEachCall)
 {
     Set("TEXT", "hello");
     TMessageWindowCall unset = ReadMessageWindowCall(ctx, "%TEXT% world", false);
@@ -175,7 +181,7 @@ TEST_F(InlineCommandsTest, MessageSettingsAreReadAtEachCall)
     EXPECT_FALSE(notOne.NewWindow || notOne.KeepPosition || notOne.Centered || notOne.StayOnTop || notOne.Modal);
 }
 
-TEST_F(InlineCommandsTest, MessageAndMessageModalShowTheResolvedText)
+TEST_F(CommandFamiliesTest, MessageAndMessageModalShowTheResolvedText)
 {
     Set("NAME", "world");
     for (const std::string code : {"MSG", "MDL"}) {
@@ -192,7 +198,7 @@ TEST_F(InlineCommandsTest, MessageAndMessageModalShowTheResolvedText)
     }
 }
 
-TEST_F(InlineCommandsTest, VBScriptCommandsWithoutVBScriptShowTheirBoxEvenUnderIgnoreErrors)
+TEST_F(CommandFamiliesTest, VBScriptCommandsWithoutVBScriptShowTheirBoxEvenUnderIgnoreErrors)
 {
     const struct {
         const char* code;
@@ -220,7 +226,7 @@ TEST_F(InlineCommandsTest, VBScriptCommandsWithoutVBScriptShowTheirBoxEvenUnderI
     }
 }
 
-TEST_F(InlineCommandsTest, VBScriptCommandsWithVBScriptShowNoBox)
+TEST_F(CommandFamiliesTest, VBScriptCommandsWithVBScriptShowNoBox)
 {
     host.state.VBScriptAvailable = true;
     Run("VBR", "Proc");

@@ -1,5 +1,5 @@
 // Decoding of coded key strings into key events, and the held-key set.
-#include "interpreter/coded_keys.h"
+#include "desktop/coded_keys.h"
 
 #include <algorithm>
 

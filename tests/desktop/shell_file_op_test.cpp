@@ -11,7 +11,7 @@
 #include <shellapi.h>
 
 #include "interpreter/script_text.h"
-#include "interpreter/shell_file_op.h"
+#include "desktop/shell_file_op.h"
 #include "tests/interpreter/fake_host.h"
 
 namespace {

@@ -1,15 +1,16 @@
 // The shell's file operation over a sorted list of full source paths, with rename on collision worked out before the shell runs.
-#include "interpreter/shell_file_op.h"
+#include "desktop/shell_file_op.h"
 
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <windows.h>
 
-#include "interpreter/file_access.h"
 #include <shellapi.h>
+
+#include "desktop/file_search.h"
+#include "interpreter/file_access.h"
 
 namespace {
 
@@ -64,26 +65,15 @@ std::string ShellList(const std::vector<std::string>& paths)
     return list;
 }
 
-struct TFindCloser {
-    void operator()(HANDLE search) const { ::FindClose(search); }
-};
-using TFindHandle = std::unique_ptr<void, TFindCloser>;
-
 // The entries a wildcard path matches, as full paths ("." and ".." and, with `filesOnly`, folders left out).
 std::vector<std::string> MatchesOf(const std::string& mask, bool filesOnly)
 {
     std::vector<std::string> matches;
-    WIN32_FIND_DATAA found{};
-    const HANDLE first = ::FindFirstFileA(mask.c_str(), &found);
-    if (first == INVALID_HANDLE_VALUE) return matches;
-    const TFindHandle search(first);
     const std::string folder = mask.substr(0, NameStart(mask));
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (filesOnly && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        matches.push_back(folder + name);
-    } while (::FindNextFileA(search.get(), &found));
+    ForEachFoundEntry(mask, [&](const WIN32_FIND_DATAA& found) {
+        if (!IsDotEntry(found) && !(filesOnly && IsFolderEntry(found))) matches.push_back(folder + found.cFileName);
+        return true;
+    });
     return matches;
 }
 

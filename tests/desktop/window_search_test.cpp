@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "interpreter/host_form.h"
+#include "desktop/host_form.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
-#include "interpreter/window_search.h"
+#include "desktop/window_search.h"
 #include "tests/interpreter/fake_host.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"

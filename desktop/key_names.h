@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/coded_keys.h"
+#include "desktop/coded_keys.h"
 
 // What a key name sends: a coded key string for the key-sending component, or key events sent
 // directly (scan code 0). Both empty for a name that matches no key.

@@ -5,7 +5,6 @@
 #include <string>
 
 class InterpreterHost;
-class TfrmDrellan;
 struct TRunContext;
 
 // Windows left out of the enumerations while `Active` (the editor and the properties window of a
@@ -27,9 +26,10 @@ struct TWindowSearch {
     InterpreterHost* Host = nullptr;
 };
 
-// The search of the host form in `mode`, with the form's exclusions.
-TWindowSearch WindowSearchOf(TfrmDrellan& host, int32_t mode);
-// The search a command of the run makes: the mode read from WF_TYPE, the host form's exclusions.
+// A search in `mode` with these exclusions, letting `host`'s messages run.
+TWindowSearch WindowSearchOf(InterpreterHost& host, const TWindowExclusions& exclusions, int32_t mode);
+// The search a command of the run makes: the mode read from WF_TYPE, the exclusions of the run's
+// desktop (none for a host without one).
 TWindowSearch WindowSearchFor(TRunContext& ctx);
 
 // Whether a window with this title exists. Without a trailing "*" the title is tested exactly

@@ -1,5 +1,5 @@
 // Coded key strings and key events played with SendInput, decoded against the thread's keyboard layout.
-#include "interpreter/send_keys.h"
+#include "desktop/send_keys.h"
 
 #include <vector>
 

@@ -1,0 +1,40 @@
+// What command routines reach of the desktop through the run's host: the key sender, the shell file operation, the host window and the host form's own routines.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <windows.h>
+
+#include "desktop/send_keys.h"
+#include "desktop/shell_file_op.h"
+#include "desktop/window_search.h"
+#include "interpreter/run_context.h"
+
+class DesktopServices {
+public:
+    // The component that types keys; it keeps the keys it put down until they are let up.
+    virtual TSendKeys& KeySender() = 0;
+    // The shell file operation the file commands share.
+    virtual TShellFileOp& ShellFileOperation() = 0;
+    // The window that owns what a run puts on the clipboard.
+    virtual HWND HostWindow() = 0;
+    // The windows a search leaves out (the editor and properties window of a debug run).
+    virtual TWindowExclusions WindowExclusions() = 0;
+    // Waits until no input (or, with `paint`, no painting) has arrived for a while; a stop ends the wait.
+    virtual void WaitReady(bool paint) = 0;
+    // Makes the icon at `index` of `file` the program's icon (the tray icon is left alone).
+    virtual void ChangeIcon(const std::string& file, int32_t index) = 0;
+
+protected:
+    ~DesktopServices() = default;
+};
+
+// The desktop of the run's host; a host without one (a run with no desktop) is a programming error.
+inline DesktopServices& DesktopOf(TRunContext& ctx)
+{
+    DesktopServices* desktop = ctx.Host.Desktop();
+    if (!desktop) throw std::logic_error("This command needs a desktop, and the run's host has none.");
+    return *desktop;
+}

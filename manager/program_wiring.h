@@ -1,0 +1,23 @@
+// The program's wiring: the application, the interpreter host form and every command bound in its dispatcher.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+#include "desktop/host_form.h"
+#include "ui/application.h"
+
+// What a process of the program runs on; the program and the test kit make it the same way.
+class TKolvexProgram {
+public:
+    // `commandLine` is the process's command line (the test kit passes its own).
+    explicit TKolvexProgram(std::string commandLine = ::GetCommandLineA());
+
+    TApplication& Application() { return application_; }
+    TfrmDrellan& HostForm() { return hostForm_; }
+
+private:
+    TApplication application_;
+    TfrmDrellan hostForm_;
+};
