@@ -2,10 +2,8 @@
 #include "commands/string_commands.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "commands/command_pattern.h"
@@ -116,21 +114,18 @@ std::string Padded(int32_t value, size_t width)
     return digits;
 }
 
-std::string ErrnoText() { return std::generic_category().message(errno); }
-
 // Appends one line and CR LF, creating the file when it does not exist; failures reach the runner.
 void AppendLineToFile(const std::string& path, const std::string& line)
 {
     const bool existed = FileExists(path);
-    std::ofstream file(path, std::ios::binary | std::ios::app);
+    std::error_code error;
+    TFileStream file = OpenFileStream(path, "ab", error);
     if (!file) {
-        if (existed) throw EFOpenError(path, ErrnoText());
-        throw EFCreateError(path, ErrnoText());
+        if (existed) throw EFOpenError(path, error.message());
+        throw EFCreateError(path, error.message());
     }
-    const std::string bytes = line + "\r\n";
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (file.fail()) throw EWriteError();
+    const bool written = WriteToStream(file.get(), line + "\r\n");
+    if (!CloseFileStream(file) || !written) throw EWriteError();
 }
 
 void StampCommand(TRunContext& ctx, const std::string& argument, bool withDate)

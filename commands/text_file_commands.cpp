@@ -90,7 +90,7 @@ std::string ReadLineNumber(TRunContext& ctx, std::FILE* file, int32_t lineNumber
 
 void WriteBytes(std::FILE* file, std::string_view bytes)
 {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) throw EWriteError();
+    if (!WriteToStream(file, bytes)) throw EWriteError();
 }
 
 // Every byte of an existing file, read in one piece of the size the system reports.
@@ -131,7 +131,7 @@ void WriteLn(TRunContext& ctx, const std::string& argument, int32_t)
     WriteBytes(file.get(), text);
     if (withLineEnd) WriteBytes(file.get(), kLineEnd);
     // Closing flushes: a failure there is a failed write.
-    if (std::fclose(file.release()) != 0) throw EWriteError();
+    if (!CloseFileStream(file)) throw EWriteError();
     SetResult(ctx, resultVariable, "0");
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "interpreter/date_time.h"
@@ -50,6 +51,15 @@ using TFileStream = std::unique_ptr<std::FILE, TFileStreamCloser>;
 // Opens `path` with the stdio `mode` ("rb", "ab", ...); none, with the system's error number in
 // `error`, when the file cannot be opened.
 TFileStream OpenFileStream(const std::string& path, const char* mode, std::error_code& error);
+
+// Writes every byte to the open stream; false when the system took fewer.
+inline bool WriteToStream(std::FILE* file, std::string_view bytes)
+{
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+// Closes the stream; false when the flush that closing does failed (a failed write).
+inline bool CloseFileStream(TFileStream& file) { return std::fclose(file.release()) == 0; }
 
 // The size in bytes of the file open in `file`; none when the system cannot tell.
 std::optional<uint64_t> FileStreamSize(std::FILE* file);

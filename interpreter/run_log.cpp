@@ -2,9 +2,9 @@
 #include "interpreter/run_log.h"
 
 #include <exception>
-#include <fstream>
 #include <string_view>
 
+#include "interpreter/file_access.h"
 #include "interpreter/interpreter_host.h"
 
 namespace {
@@ -24,15 +24,12 @@ std::string LogLine(const std::string& text, const TDateTimeParts& when, const T
 void WriteLog(InterpreterHost& host, const std::string& text, const std::string& logFile)
 {
     if (logFile.empty()) return;
-    try {
-        std::ofstream log(logFile, std::ios::binary | std::ios::app);
-        if (!log) return;
-        const std::string line = LogLine(text, host.Now(), host.FormatSettings());
-        log.write(line.data(), static_cast<std::streamsize>(line.size()));
-        log.write(kLineEnd.data(), static_cast<std::streamsize>(kLineEnd.size()));
-    } catch (const std::exception&) {
-        // A log that cannot be written is no log; the run goes on.
-    }
+    // A log that cannot be written is no log; the run goes on.
+    std::error_code error;
+    TFileStream log = OpenFileStream(logFile, "ab", error);
+    if (!log) return;
+    WriteToStream(log.get(), LogLine(text, host.Now(), host.FormatSettings()) + std::string(kLineEnd));
+    CloseFileStream(log);
 }
 
 void DumpVariables(InterpreterHost& host, const std::string& logFile, const tVarArray& vars, bool namesOnly)

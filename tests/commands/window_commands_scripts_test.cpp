@@ -36,7 +36,7 @@ std::string IfWindowOpenScript(const std::string& settings, const std::string& w
                                                  "Label>No\nLet>MACRO_RESULT=no\nLabel>End";
 }
 
-class InlineWindowScripts : public ::testing::Test {
+class WindowScripts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -49,7 +49,7 @@ protected:
     const TScriptHarness harness;
 };
 
-TEST_F(InlineWindowScripts, SetFocusBringsTheWindowOfATitleOrAHandleToTheFront)
+TEST_F(WindowScripts, SetFocusBringsTheWindowOfATitleOrAHandleToTheFront)
 {
     const std::string activeTitle = "\nGetActiveWindow>T,X,Y\nLet>MACRO_RESULT=%T%";
     const TScriptCase cases[] = {
@@ -70,7 +70,7 @@ TEST_F(InlineWindowScripts, SetFocusBringsTheWindowOfATitleOrAHandleToTheFront)
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }
 
-TEST_F(InlineWindowScripts, SetFocusOfAMissingWindowShowsTheNotPresentBox)
+TEST_F(WindowScripts, SetFocusOfAMissingWindowShowsTheNotPresentBox)
 {
     const TScriptCase cases[] = {
         {"Ignore goes on", "Let>MACRO_RESULT=before\nSetFocus>" + kMissing + "\nLet>MACRO_RESULT=after",
@@ -86,7 +86,7 @@ TEST_F(InlineWindowScripts, SetFocusOfAMissingWindowShowsTheNotPresentBox)
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }
 
-TEST_F(InlineWindowScripts, GetWindowHandleWritesTheHandleOfAWindowPresentOnly)
+TEST_F(WindowScripts, GetWindowHandleWritesTheHandleOfAWindowPresentOnly)
 {
     const std::string result = "\nLet>MACRO_RESULT=%H%";
     const TScriptCase cases[] = {
@@ -105,7 +105,7 @@ TEST_F(InlineWindowScripts, GetWindowHandleWritesTheHandleOfAWindowPresentOnly)
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }
 
-TEST_F(InlineWindowScripts, IfWindowOpenSearchesInTheModeOfWF_TYPE)
+TEST_F(WindowScripts, IfWindowOpenSearchesInTheModeOfWF_TYPE)
 {
     const TScriptCase cases[] = {
         {"exact title", IfWindowOpenScript("", kWindow), {}, "yes", {}},
@@ -122,7 +122,7 @@ TEST_F(InlineWindowScripts, IfWindowOpenSearchesInTheModeOfWF_TYPE)
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }
 
-TEST_F(InlineWindowScripts, GetActiveWindowReportsTheForegroundWindowOrItsFirstVisibleChild)
+TEST_F(WindowScripts, GetActiveWindowReportsTheForegroundWindowOrItsFirstVisibleChild)
 {
     RECT window{};
     ASSERT_TRUE(::GetWindowRect(peer->TopWindow(kWindow), &window));

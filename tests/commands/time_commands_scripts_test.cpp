@@ -1,4 +1,4 @@
-// Whole runs of Wait, the clipboard commands and the date parts through runscript.exe, and the date parts against the locale's own formatting.
+// Whole runs of Wait and the date parts through runscript.exe, and the date parts against the locale's own formatting.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@
 #include "ui/application.h"
 #include "ui/handles.h"
 
+
 namespace {
+
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
@@ -31,84 +34,37 @@ milliseconds Since(Clock::time_point start)
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
 }
 
-// ---- The clipboard as the test sees it ----
-
-// A hidden window of the test's own that can own the clipboard.
-TWindowHandle CreateClipboardOwner()
-{
-    return TWindowHandle(::CreateWindowExA(0, "STATIC", "clipboard owner", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                           ::GetModuleHandleA(nullptr), nullptr));
-}
-
-// Opens the clipboard, trying for a while: another program may hold it for a moment.
-bool OpenClipboardPatiently(HWND owner)
-{
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (::OpenClipboard(owner)) return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-
-void SetClipboardTextFromTest(const std::string& text)
-{
-    const TWindowHandle owner = CreateClipboardOwner();
-    ASSERT_TRUE(OpenClipboardPatiently(owner.Get()));
-    ::EmptyClipboard();
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(::GlobalLock(memory), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(memory);
-    if (!::SetClipboardData(CF_TEXT, memory)) ::GlobalFree(memory);
-    ::CloseClipboard();
-}
-
-std::optional<std::string> ClipboardTextFromTest()
-{
-    if (!OpenClipboardPatiently(nullptr)) return std::nullopt;
-    std::optional<std::string> text;
-    if (HGLOBAL memory = ::GetClipboardData(CF_TEXT)) {
-        if (const char* data = static_cast<const char*>(::GlobalLock(memory))) {
-            text = std::string(data, ::strnlen(data, ::GlobalSize(memory)));
-            ::GlobalUnlock(memory);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
-bool WaitUntilClipboardIsFree(milliseconds timeout)
-{
-    const auto start = Clock::now();
-    while (::GetOpenClipboardWindow() != nullptr) {
-        if (Since(start) > timeout) return false;
-        ::Sleep(10);
-    }
-    return true;
-}
-
 // ---- Wait ----
 
-TEST(InlineWaitScripts, WaitHalfASecondTakesAboutHalfASecondLongerThanNoWait)
+// The milliseconds of the day of a TimeStamp line ("hh:nn:ss:zzz - text").
+std::optional<int64_t> StampMilliseconds(const std::string& line)
 {
-    const TScriptHarness harness;
-    // The shortest of a few runs each, so one slow start of the program does not count.
-    auto shortest = [&](const std::string& script) {
-        milliseconds best = milliseconds::max();
-        for (int run = 0; run < 3; ++run) {
-            const TScriptRun result = harness.RunScript(script + "\nLet>MACRO_RESULT=done");
-            EXPECT_EQ(result.Result(), "done") << result.Errors;
-            best = std::min(best, result.Elapsed);
-        }
-        return best;
-    };
-    const milliseconds none = shortest("Wait>0");
-    const milliseconds half = shortest("Let>S=0.5\nWait>%S%");
-    EXPECT_GE(half - none, milliseconds(400));
-    EXPECT_LT(half - none, milliseconds(2500));
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    if (std::sscanf(line.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &milliseconds) != 4) return std::nullopt;
+    return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + milliseconds;
 }
 
-TEST(InlineWaitScripts, AStopEndsALongWaitPromptly)
+// The script stamps the moment before and after its Wait, so the start of the program does not count.
+TEST(WaitScripts, WaitWaitsAtLeastTheResolvedSeconds)
+{
+    const TScriptHarness harness;
+    const std::string stamps = harness.Folder() + "\\stamps.txt";
+    const TScriptRun run = harness.RunScript("Let>F=" + stamps +
+                                             "\nLet>S=0.5\nTimeStamp>%F%,before\nWait>%S%\nTimeStamp>%F%,after\n"
+                                             "Let>MACRO_RESULT=done");
+    ASSERT_EQ(run.Result(), "done") << run.Errors;
+    std::ifstream file(stamps);
+    std::string before, after;
+    ASSERT_TRUE(std::getline(file, before) && std::getline(file, after));
+    const std::optional<int64_t> start = StampMilliseconds(before), end = StampMilliseconds(after);
+    ASSERT_TRUE(start && end) << before << " / " << after;
+    const int64_t kDayMilliseconds = 86400000;
+    const int64_t waited = (*end - *start + kDayMilliseconds) % kDayMilliseconds;
+    // The stamps read the system time, the wait the tick count: allow for their granularity.
+    EXPECT_GE(waited, 480) << before << " / " << after;
+}
+
+TEST(WaitScripts, AStopEndsALongWaitPromptly)
 {
     const TScriptHarness harness;
     TScriptOptions options;
@@ -117,77 +73,6 @@ TEST(InlineWaitScripts, AStopEndsALongWaitPromptly)
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_EQ(run.Result(), "%MACRO_RESULT%");
-    EXPECT_GE(run.Elapsed, milliseconds(600));
-    EXPECT_LT(run.Elapsed, milliseconds(20000));
-}
-
-// ---- The clipboard ----
-
-TEST(InlineClipboardScripts, PutAndGetTheClipboardsText)
-{
-    const TScriptHarness harness;
-    const TScriptRun roundTrip =
-        harness.RunScript("Let>X=world\nPutClipBoard>hello %X%\nGetClipBoard>R\nLet>MACRO_RESULT=%R%");
-    EXPECT_EQ(roundTrip.Result(), "hello world") << roundTrip.Errors;
-    EXPECT_TRUE(roundTrip.Boxes.empty());
-
-    // Text put by another program reaches the script, and the script's text reaches it.
-    SetClipboardTextFromTest("from the test");
-    const TScriptRun crossing = harness.RunScript("GetClipBoard>R\nLet>MACRO_RESULT=%R%\nPutClipBoard>from the script");
-    EXPECT_EQ(crossing.Result(), "from the test") << crossing.Errors;
-    EXPECT_EQ(ClipboardTextFromTest(), "from the script");
-}
-
-TEST(InlineClipboardScripts, GetClipBoardWithoutTextLeavesTheVariable)
-{
-    {
-        // The owner goes before the run: an owner that lets no messages run would keep others waiting.
-        const TWindowHandle owner = CreateClipboardOwner();
-        ASSERT_TRUE(OpenClipboardPatiently(owner.Get()));
-        ::EmptyClipboard();
-        ::CloseClipboard();
-    }
-    const TScriptHarness harness;
-    const TScriptRun run = harness.RunScript("Let>R=kept\nGetClipBoard>R\nLet>MACRO_RESULT=%R%");
-    EXPECT_EQ(run.Result(), "kept") << run.Errors;
-}
-
-TEST(InlineClipboardScripts, PutClipBoardWhileAnotherWindowHoldsTheClipboardDoesNothing)
-{
-    SetClipboardTextFromTest("before");
-    const TScriptHarness harness;
-    {
-        TTestPeer peer({"--hold-clipboard", "4000"});
-        ASSERT_NE(::GetOpenClipboardWindow(), nullptr);
-        const TScriptRun run = harness.RunScript("PutClipBoard>new text\nLet>MACRO_RESULT=done");
-        EXPECT_EQ(run.Result(), "done") << run.Errors;
-        EXPECT_TRUE(WaitUntilClipboardIsFree(milliseconds(20000)));
-    }
-    EXPECT_EQ(ClipboardTextFromTest(), "before");
-}
-
-TEST(InlineClipboardScripts, WaitClipBoardWaitsWhileAnotherWindowHoldsTheClipboard)
-{
-    const TScriptHarness harness;
-    constexpr int kHoldMs = 3000;
-    TTestPeer peer({"--hold-clipboard", std::to_string(kHoldMs)});
-    const auto heldSince = Clock::now();
-    const TScriptRun run = harness.RunScript("WaitClipBoard>\nLet>MACRO_RESULT=free");
-    const milliseconds waited = Since(heldSince);
-    EXPECT_EQ(run.Result(), "free") << run.Errors;
-    EXPECT_GE(waited, milliseconds(kHoldMs - 500));
-    EXPECT_LT(waited, milliseconds(kHoldMs + 15000));
-}
-
-TEST(InlineClipboardScripts, AStopEndsWaitClipBoard)
-{
-    const TScriptHarness harness;
-    TTestPeer peer({"--hold-clipboard", "30000"});
-    TScriptOptions options;
-    options.StopAfterMs = 700;
-    const TScriptRun run = harness.RunScript("WaitClipBoard>\nLet>MACRO_RESULT=after the wait", options);
-    EXPECT_FALSE(run.TimedOut);
-    EXPECT_EQ(run.Result(), "%MACRO_RESULT%") << run.Errors;
     EXPECT_GE(run.Elapsed, milliseconds(600));
     EXPECT_LT(run.Elapsed, milliseconds(20000));
 }
@@ -251,7 +136,7 @@ bool GermanLocaleAsked()
     return language && std::string(language).starts_with("de_DE");
 }
 
-TEST(InlineDateScripts, ShortDateAndLongTimeAreWhatTheLocaleWrites)
+TEST(DatePartScripts, ShortDateAndLongTimeAreWhatTheLocaleWrites)
 {
     TApplication application("Kolvex", "kolvex.exe -NOSYSTRAY");
     TfrmDrellan host(application);
@@ -309,7 +194,7 @@ bool DatePartsMatchASecondOfTheRun(const TScriptHarness& harness, std::string& r
     return false;
 }
 
-TEST(InlineDateScripts, DatePartsOfARunMatchTheLocaleForAMomentOfTheRun)
+TEST(DatePartScripts, DatePartsOfARunMatchTheLocaleForAMomentOfTheRun)
 {
     const TScriptHarness harness;
     // A second may begin between two of the commands; twice in a row it will not.

@@ -1,0 +1,120 @@
+// The commands that use desktop services, run over the test host with a desktop of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/command_families.h"
+#include "desktop/desktop_services.h"
+#include "interpreter/variable_table.h"
+#include "tests/interpreter/fake_host.h"
+
+namespace {
+
+// Real key sender and shell file operation; the host form's own routines recorded.
+class TestDesktop : public DesktopServices {
+public:
+    explicit TestDesktop(InterpreterHost& host) : keys_(host) { shell_.NoConfirmation = true; }
+
+    TSendKeys& KeySender() override { return keys_; }
+    TShellFileOp& ShellFileOperation() override { return shell_; }
+    HWND HostWindow() override { return nullptr; }
+    TWindowExclusions WindowExclusions() override { return {}; }
+    void WaitReady(bool paint) override { waits.push_back({paint, blinkTrayDuringWait()}); }
+    void ChangeIcon(const std::string& file, int32_t index) override { icons.emplace_back(file, index); }
+
+    struct Wait {
+        bool Paint;
+        bool BlinkTray;
+    };
+    std::vector<Wait> waits;
+    std::vector<std::pair<std::string, int32_t>> icons;
+    std::function<bool()> blinkTrayDuringWait = [] { return false; };
+
+private:
+    TSendKeys keys_;
+    TShellFileOp shell_;
+};
+
+class DesktopHost : public FakeHost {
+public:
+    DesktopServices* Desktop() override { return &desktop; }
+    TestDesktop desktop{*this};
+};
+
+class DesktopCommandsTest : public ::testing::Test {
+protected:
+    DesktopCommandsTest()
+    {
+        BindCommandFamilies(host.dispatcher);
+        SetRunStartSwitches(ctx.Vars);
+        host.desktop.blinkTrayDuringWait = [this] { return host.state.BlinkTray; };
+    }
+
+    void Run(const std::string& code, const std::string& argument) { host.dispatcher.ExecuteCommand(code, argument, ctx); }
+
+    DesktopHost host;
+    TRunArguments args;
+    TRunContext ctx{host, args};
+};
+
+TEST_F(DesktopCommandsTest, TheIconCommandResolvesFileAndIndexForTheDesktop)
+{
+    SetVariable("FILE", "C:\\icons.dll", ctx.Vars);
+    SetVariable("INDEX", "3", ctx.Vars);
+    const struct {
+        const char* argument;
+        std::pair<std::string, int32_t> icon;
+    } cases[] = {
+        {"%FILE%,%INDEX%", {"C:\\icons.dll", 3}},
+        {"%FILE%", {"C:\\icons.dll", 0}},
+        {"%FILE%,x", {"C:\\icons.dll", 0}},
+    };
+    for (const auto& c : cases) {
+        host.desktop.icons.clear();
+        Run("ICO", c.argument);
+        ASSERT_EQ(host.desktop.icons.size(), 1u) << c.argument;
+        EXPECT_EQ(host.desktop.icons.front(), c.icon) << c.argument;
+    }
+}
+
+TEST_F(DesktopCommandsTest, WaitReadyForPaintingStopsTheTrayBlinkingMeanwhile)
+{
+    host.state.BlinkTray = true;
+    Run("WRD", "1");
+    Run("WRD", "0");
+    SetVariable("P", "1", ctx.Vars);
+    Run("WRD", "%P%");
+    ASSERT_EQ(host.desktop.waits.size(), 3u);
+    EXPECT_TRUE(host.desktop.waits[0].Paint);
+    EXPECT_FALSE(host.desktop.waits[0].BlinkTray);
+    EXPECT_FALSE(host.desktop.waits[1].Paint);
+    EXPECT_TRUE(host.desktop.waits[1].BlinkTray);
+    EXPECT_TRUE(host.desktop.waits[2].Paint);
+    EXPECT_TRUE(host.state.BlinkTray);
+}
+
+TEST_F(DesktopCommandsTest, DeleteFileGoesThroughTheDesktopsShellFileOperation)
+{
+    const ScratchFolder folder;
+    const std::string doomed = folder.Write("doomed.txt", "x");
+    const std::string kept = folder.Write("kept.txt", "x");
+    SetVariable("DIR", folder.Path(), ctx.Vars);
+    Run("DEL", "%DIR%\\doomed.*");
+    EXPECT_FALSE(std::filesystem::exists(doomed));
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(kept), "x");
+}
+
+TEST(DesktopCommandsWithoutDesktop, ACommandThatNeedsADesktopRefusesAHostWithoutOne)
+{
+    CommandTestRun run;
+    BindCommandFamilies(run.host.dispatcher);
+    EXPECT_THROW(run.Run("ICO", "file,1"), std::logic_error);
+    EXPECT_THROW(run.Run("DEL", "file"), std::logic_error);
+}
+
+} // namespace
