@@ -18,6 +18,7 @@
 #include "interpreter/cipher_constants.h"
 #include "interpreter/errors.h"
 #include "interpreter/text_encodings.h"
+#include "tests/kit/scratch_folder.h"
 
 namespace {
 
@@ -340,51 +341,6 @@ TEST(SixBitTextTest, DecodesOddInput)
 
 // ---- Files and streams ----------------------------------------------------------------------
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        std::mt19937 random(std::random_device{}());
-        for (;;) {
-            path_ = base / ("kolvex-cipher-" + std::to_string(random()));
-            if (std::filesystem::create_directory(path_)) return;
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 std::string Header(TEncryptionLevel level)
 {
@@ -400,7 +356,7 @@ std::string Body(size_t size)
 
 class CipherFileTest : public testing::Test {
 protected:
-    TempFolder folder_;
+    ScratchFolder folder_;
     TDAVizov cipher_;
 };
 
@@ -412,19 +368,19 @@ TEST_P(CipherFileRoundTripTest, EnciphersWithHeaderAndDecipheringRestoresLevelAn
 {
     const auto [level, size] = GetParam();
     const std::string body = Body(size);
-    WriteBytes(folder_.File("plain"), body);
+    ScratchFolder::WriteFileBytes(folder_.File("plain"), body);
 
     cipher_.EncryptionLevel = level;
     cipher_.Key = "file key";
     ASSERT_TRUE(cipher_.EncryptFile(folder_.File("plain"), folder_.File("enciphered")));
-    EXPECT_EQ(ReadBytes(folder_.File("enciphered")), Header(level) + Enciphered(level, "file key", body));
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(folder_.File("enciphered")), Header(level) + Enciphered(level, "file key", body));
 
     cipher_.EncryptionLevel = level == elWeak32bit ? elStrong96bit : elWeak32bit;
     cipher_.Key = "file key";
     ASSERT_TRUE(cipher_.DecryptFile(folder_.File("enciphered"), folder_.File("deciphered")));
     EXPECT_EQ(cipher_.EncryptionLevel, level);
     EXPECT_TRUE(cipher_.Key.empty());
-    EXPECT_EQ(ReadBytes(folder_.File("deciphered")), body);
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(folder_.File("deciphered")), body);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndSizes, CipherFileRoundTripTest,
@@ -439,26 +395,26 @@ TEST_F(CipherFileTest, SameSourceAndDestinationKeepsTheData)
 {
     const std::string body = Body(5000);
     const std::string path = folder_.File("script.txt");
-    WriteBytes(path, body);
+    ScratchFolder::WriteFileBytes(path, body);
 
     cipher_.EncryptionLevel = elMedium64bit;
     cipher_.Key = "in place";
     ASSERT_TRUE(cipher_.EncryptFile(path, path));
-    EXPECT_EQ(ReadBytes(path), "DAVIZOV64" + Enciphered(elMedium64bit, "in place", body));
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), "DAVIZOV64" + Enciphered(elMedium64bit, "in place", body));
 
     cipher_.Key = "in place";
     ASSERT_TRUE(cipher_.DecryptFile(path, path));
-    EXPECT_EQ(ReadBytes(path), body);
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), body);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"script.txt"});
 }
 
 TEST_F(CipherFileTest, ExistingDestinationIsReplaced)
 {
-    WriteBytes(folder_.File("plain"), "new");
-    WriteBytes(folder_.File("out"), std::string(10000, 'x'));
+    ScratchFolder::WriteFileBytes(folder_.File("plain"), "new");
+    ScratchFolder::WriteFileBytes(folder_.File("out"), std::string(10000, 'x'));
     cipher_.Key = "k";
     ASSERT_TRUE(cipher_.EncryptFile(folder_.File("plain"), folder_.File("out")));
-    EXPECT_EQ(ReadBytes(folder_.File("out")), "DAVIZOV32" + Enciphered(elWeak32bit, "k", "new"));
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(folder_.File("out")), "DAVIZOV32" + Enciphered(elWeak32bit, "k", "new"));
 }
 
 TEST_F(CipherFileTest, MissingSourceGivesFalse)
@@ -491,18 +447,18 @@ TEST_F(CipherFileTest, UnknownHeaderIsConsumedAndTheLevelKept)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
-        WriteBytes(folder_.File("in"), test.Header + Enciphered(elMedium64bit, "k", test.Body));
+        ScratchFolder::WriteFileBytes(folder_.File("in"), test.Header + Enciphered(elMedium64bit, "k", test.Body));
         cipher_.EncryptionLevel = elMedium64bit;
         cipher_.Key = "k";
         ASSERT_TRUE(cipher_.DecryptFile(folder_.File("in"), folder_.File("out")));
         EXPECT_EQ(cipher_.EncryptionLevel, elMedium64bit);
-        EXPECT_EQ(ReadBytes(folder_.File("out")), test.Body);
+        EXPECT_EQ(ScratchFolder::ReadFileBytes(folder_.File("out")), test.Body);
     }
 }
 
 TEST_F(CipherFileTest, DestinationThatCannotBeCreatedRaisesAndLeavesNothingBehind)
 {
-    WriteBytes(folder_.File("plain"), Body(3000));
+    ScratchFolder::WriteFileBytes(folder_.File("plain"), Body(3000));
     std::filesystem::create_directory(folder_.File("a folder"));
     const std::vector<std::string> before = folder_.Names();
 

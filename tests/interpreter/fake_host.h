@@ -18,6 +18,7 @@
 #include "interpreter/interpreter_state.h"
 #include "interpreter/run_context.h"
 #include "interpreter/variable_table.h"
+#include "tests/kit/scratch_folder.h"
 
 struct RecordedBox {
     std::string Text;
@@ -182,52 +183,6 @@ struct CommandTestRun {
         for (const RecordedBox& box : host.boxes) texts.push_back(box.Text);
         return texts;
     }
-};
-
-// A fresh folder under the system's temporary folder for script and log files, removed with its content.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        std::mt19937 random(std::random_device{}());
-        for (;;) {
-            path_ = base / ("kolvex_scratch_" + std::to_string(random()));
-            if (std::filesystem::create_directory(path_)) return;
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    std::string Path() const { return path_.string(); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-    // Writes `bytes` to the file `name` of the folder and returns its path.
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        const std::string path = File(name);
-        WriteFileBytes(path, bytes);
-        return path;
-    }
-
-    static void WriteFileBytes(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static std::string ReadFileBytes(const std::string& path)
-    {
-        std::ifstream stream(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::filesystem::path path_;
 };
 
 // The texts of a log file's lines: each CR LF line without its "date time - " stamp.
