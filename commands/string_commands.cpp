@@ -149,7 +149,12 @@ TArgumentCut CutRestOfArguments(TRunContext& ctx, const std::string& rest)
     if (rest.find(',') != std::string::npos) {
         TArgumentCut cut = CutFirstPiece(rest);
         cut.Piece = ctx.Resolve(cut.Piece);
-        if (cut.Rest.find('%') != std::string::npos) cut.Rest = ctx.Resolve(cut.Rest);
+        // The name as the resolved rest holds it: behind a comma its %name% parts are expanded, but
+        // what they give is never looked up once more as a variable, expression or parameter.
+        if (cut.Rest.find('%') != std::string::npos) {
+            const std::string behindComma = ctx.Resolve("," + cut.Rest);
+            cut.Rest = behindComma.starts_with(',') ? behindComma.substr(1) : behindComma;
+        }
         return cut;
     }
     TArgumentCut cut = CutFirstPiece(ctx.Resolve(rest));

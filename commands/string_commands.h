@@ -29,9 +29,10 @@ void DateStamp(TRunContext& ctx, const std::string& argument, int32_t extra);
 // ---- The text and number rules behind the commands ----
 
 // The "piece,name" rest of Crypt and Separate. Written out, it is cut before it is resolved, so that
-// a value may hold commas: the piece is resolved, the name resolved only when it holds "%". A rest
-// without a comma is one variable holding both: resolved as a whole, cut at its first comma, the
-// piece resolved once more.
+// a value may hold commas: the piece is resolved; the name, when it holds "%", gets its %name% parts
+// expanded as in the resolved rest, but is never read as a variable of its own. A rest without a
+// comma is one variable holding both: resolved as a whole, cut at its first comma, the piece
+// resolved once more.
 TArgumentCut CutRestOfArguments(TRunContext& ctx, const std::string& rest);
 
 // At most `length` characters of `text` from the 1-based `start` (below 1 counts as 1).

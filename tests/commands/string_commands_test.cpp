@@ -179,6 +179,7 @@ TEST_F(StringCommandsTest, SeparateWritesEveryPartAndTheCount)
         {"%LIST%,%SPEC%", {"a", "b", ""}},
         {"%LIST%,%SEMI%,P", {"a", "b", ""}},
         {"%LIST%,;,%PNAME%", {"a", "b", ""}},
+        {"%LIST%,;,%PCHAIN%", {"a", "b", ""}},
         {"%CSV%,%COMMA%,P", {"Smith", " John", "42"}},
         {"   ,;,P", {}},
         {"abc,,P", {}},
@@ -192,6 +193,9 @@ TEST_F(StringCommandsTest, SeparateWritesEveryPartAndTheCount)
         Set("SEMI", ";");
         Set("SPACED", " x ; y ");
         Set("PNAME", "P");
+        Set("PCHAIN", "%PNAME%");
+        // A variable of the name itself: the name is not read once more as a variable.
+        Set("P", "ELSEWHERE");
         Set("CSV", "Smith, John,42");
         Set("COMMA", ",");
         Run("SEP", c.argument);
