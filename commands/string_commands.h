@@ -41,7 +41,7 @@ std::string SubString(std::string_view text, int64_t start, int64_t length);
 // search text changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement);
 // A sum or difference as Add and Sub write it: two decimals ("." as separator) when it has a
-// fractional part, otherwise a whole number.
+// fractional part, otherwise a whole number digit for digit (the general float text beyond 2^63).
 std::string ArithmeticResultText(double value);
 // `date` moved by a number of days (fractions of a day cut towards day 0); none outside the years 1 to 9999.
 std::optional<TDateTimeParts> DateMovedByDays(const TDateTimeParts& date, double days);
