@@ -9,9 +9,9 @@
 void SendText(TRunContext& ctx, const std::string& text, int32_t delayMs, bool)
 {
     TSendKeys& keys = HostFormOf(ctx).sk;
-    for (const char& character : text) {
+    for (const char character : text) {
         if (ctx.StopSeen()) return;
-        keys.SendCodedKeys(std::string_view(&character, 1));
+        keys.TypeCharacter(character);
         ctx.Host.WaitMilliseconds(delayMs);
     }
 }
