@@ -1,6 +1,7 @@
 // The shell's file operation over a sorted list of full source paths, with rename on collision worked out before the shell runs.
 #include "interpreter/shell_file_op.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "interpreter/file_access.h"
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -132,6 +134,8 @@ bool IsExistingFile(const std::string& path)
 
 // Explicit source and target pairs, wildcards expanded; none when the sources go to the shell as
 // they are (several sources onto a name that is no folder: the shell makes the folder or refuses).
+// A copy or move of a wildcard onto a missing name goes into a folder of that name, made here,
+// however many entries the wildcard matches (nothing when it cannot be made).
 // A move or rename onto the source itself is left out. With `renameOnCollision` no target exists:
 // a colliding one, or a copy onto itself, gets a free name.
 std::optional<TShellPairs> ExplicitPairs(const std::vector<std::string>& sources, const std::string& destination,
@@ -139,7 +143,12 @@ std::optional<TShellPairs> ExplicitPairs(const std::vector<std::string>& sources
 {
     if (destination.empty()) return std::nullopt;
     const std::vector<std::string> expanded = ExpandedSources(sources, filesOnly);
-    const bool intoFolder = operation != TShellOperation::Rename && IsFolder(destination);
+    bool intoFolder = operation != TShellOperation::Rename && IsFolder(destination);
+    const bool wildcard = std::any_of(sources.begin(), sources.end(), HasWildcard);
+    if (operation != TShellOperation::Rename && wildcard && !expanded.empty() && !PathExists(destination)) {
+        if (::SHCreateDirectoryExA(nullptr, destination.c_str(), nullptr) != ERROR_SUCCESS) return TShellPairs{};
+        intoFolder = true;
+    }
     if (!intoFolder && expanded.size() > 1) return std::nullopt;
     const std::string folder = IsSeparator(destination.back()) ? destination : destination + "\\";
 
