@@ -71,9 +71,9 @@ void NumOff(TRunContext& ctx, const std::string&, int32_t) { SetLockKey(ctx, Vir
 void SendText(TRunContext& ctx, const std::string& text, int32_t delayMs, bool)
 {
     TSendKeys& keys = DesktopOf(ctx).KeySender();
-    for (const char& character : text) {
+    for (const char character : text) {
         if (ctx.StopSeen()) return;
-        keys.SendCodedKeys(std::string_view(&character, 1));
+        keys.TypeCharacter(character);
         ctx.Host.WaitMilliseconds(delayMs);
     }
 }

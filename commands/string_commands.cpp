@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t kRandomMultiplier = 134775813u;
 // Far beyond the day numbers of the years 1 to 9999, and well inside int64.
 constexpr double kDayNumberLimit = 1e9;
+// 2^63: whole results below it in magnitude are written digit for digit, larger ones in the general float text.
+constexpr double kWholeNumbersWrittenOut = 9223372036854775808.0;
 
 // ---- Variable arguments of ConCat, Add and Sub ----
 
@@ -146,7 +148,12 @@ TArgumentCut CutRestOfArguments(TRunContext& ctx, const std::string& rest)
     if (rest.find(',') != std::string::npos) {
         TArgumentCut cut = CutFirstPiece(rest);
         cut.Piece = ctx.Resolve(cut.Piece);
-        if (cut.Rest.find('%') != std::string::npos) cut.Rest = ctx.Resolve(cut.Rest);
+        // The name as the resolved rest holds it: behind a comma its %name% parts are expanded, but
+        // what they give is never looked up once more as a variable, expression or parameter.
+        if (cut.Rest.find('%') != std::string::npos) {
+            const std::string behindComma = ctx.Resolve("," + cut.Rest);
+            cut.Rest = behindComma.starts_with(',') ? behindComma.substr(1) : behindComma;
+        }
         return cut;
     }
     TArgumentCut cut = CutFirstPiece(ctx.Resolve(rest));
@@ -179,7 +186,12 @@ std::string ReplaceAll(std::string_view text, std::string_view search, std::stri
 
 std::string ArithmeticResultText(double value)
 {
-    if (value == std::trunc(value)) return FloatToStr(value);
+    if (value == std::trunc(value)) {
+        // A double is exact up to 2^53 and whole beyond: its own digits, as far as 64-bit whole
+        // numbers go, read back as they were written.
+        if (std::fabs(value) < kWholeNumbersWrittenOut) return IntToStr(static_cast<int64_t>(value));
+        return FloatToStr(value);
+    }
     char buffer[400];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     std::string text(buffer, written.ptr);

@@ -1,4 +1,4 @@
-// Coded key strings decoded into key events, and the set of keys put down and not yet released (no Windows header).
+// Coded key strings and text characters as key events, and the set of keys put down and not yet released (no Windows header).
 #pragma once
 
 #include <array>
@@ -130,6 +130,12 @@ private:
     const TKeyboardLayout& layout_;
     bool modifierHeld_ = false;
 };
+
+// The events that type one byte of a text as the character it is, whatever its code: the layout's key
+// with the modifiers it needs (down Control, Shift, Alt, up in reverse), every event with the layout's
+// scan code; a character event when no key types it. No byte stands for another key, and of the
+// control characters only Backspace, Tab, Enter and Escape go through a key.
+std::vector<TKeyEvent> TextCharacterEvents(char character, const TKeyboardLayout& layout);
 
 // The keys that events put down and did not release, oldest first. A key is a virtual key with its
 // extended flag: the generic Alt going up does not release the right Alt.

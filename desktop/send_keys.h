@@ -15,6 +15,8 @@ public:
 
     // Plays the string byte by byte, letting the messages run after each byte.
     void SendCodedKeys(std::string_view keys);
+    // Types one byte of a text as the character it is (TextCharacterEvents), then lets the messages run.
+    void TypeCharacter(char character);
     // Sends the events one by one, letting the messages run after each.
     void SendKeyEvents(std::span<const TKeyEvent> events);
     // Lets up every key that went down through this component and was not released since.

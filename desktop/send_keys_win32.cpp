@@ -80,6 +80,13 @@ void TSendKeys::SendCodedKeys(std::string_view keys)
     }
 }
 
+void TSendKeys::TypeCharacter(char character)
+{
+    const TThreadLayout layout;
+    Play(TextCharacterEvents(character, layout));
+    host_.ProcessMessages();
+}
+
 void TSendKeys::SendKeyEvents(std::span<const TKeyEvent> events)
 {
     for (const TKeyEvent& event : events) {

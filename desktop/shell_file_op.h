@@ -42,7 +42,8 @@ public:
     // Runs the operation on the source list and empties it; true when the user aborted.
     // Relative paths are taken against the current folder; an empty path, or one holding a NUL
     // byte, is left out. A copy, move or rename gets explicit source and target pairs, wildcards
-    // expanded here; with RenameOnCollision every source whose target exists gets a free name
+    // expanded here (a wildcard copied or moved onto a missing name goes into a folder of that
+    // name, made here, however many entries it matches); with RenameOnCollision every source whose target exists gets a free name
     // ("name - Copy.ext", "name - Copy (2).ext", ...) here, as the shell may not do it.
     bool Execute(TShellOperation operation);
 

@@ -1,6 +1,7 @@
 // The shell's file operation over a sorted list of full source paths, with rename on collision worked out before the shell runs.
 #include "desktop/shell_file_op.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "desktop/file_search.h"
 #include "interpreter/file_access.h"
@@ -122,6 +124,8 @@ bool IsExistingFile(const std::string& path)
 
 // Explicit source and target pairs, wildcards expanded; none when the sources go to the shell as
 // they are (several sources onto a name that is no folder: the shell makes the folder or refuses).
+// A copy or move of a wildcard onto a missing name goes into a folder of that name, made here,
+// however many entries the wildcard matches (nothing when it cannot be made).
 // A move or rename onto the source itself is left out. With `renameOnCollision` no target exists:
 // a colliding one, or a copy onto itself, gets a free name.
 std::optional<TShellPairs> ExplicitPairs(const std::vector<std::string>& sources, const std::string& destination,
@@ -129,7 +133,12 @@ std::optional<TShellPairs> ExplicitPairs(const std::vector<std::string>& sources
 {
     if (destination.empty()) return std::nullopt;
     const std::vector<std::string> expanded = ExpandedSources(sources, filesOnly);
-    const bool intoFolder = operation != TShellOperation::Rename && IsFolder(destination);
+    bool intoFolder = operation != TShellOperation::Rename && IsFolder(destination);
+    const bool wildcard = std::any_of(sources.begin(), sources.end(), HasWildcard);
+    if (operation != TShellOperation::Rename && wildcard && !expanded.empty() && !PathExists(destination)) {
+        if (::SHCreateDirectoryExA(nullptr, destination.c_str(), nullptr) != ERROR_SUCCESS) return TShellPairs{};
+        intoFolder = true;
+    }
     if (!intoFolder && expanded.size() > 1) return std::nullopt;
     const std::string folder = IsSeparator(destination.back()) ? destination : destination + "\\";
 

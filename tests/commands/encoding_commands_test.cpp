@@ -148,9 +148,15 @@ TEST_F(EncodingCommandsTest, CryptTakesTextAndResultNameWrittenOutOrFromOneVaria
     Run("CRY", "%KEY%,%ARGS%");
     EXPECT_EQ(Value("OUT"), Enciphered("k", TEncryptionLevel::elWeak32bit, "hello"));
 
+    // The name is what %NAME% gives, even when a variable of that name holds another name.
     Set("NAME", "NAMED");
+    Set("NAMED", "ELSEWHERE");
     Run("CRY", "%KEY%,hello,%NAME%");
     EXPECT_EQ(Value("NAMED"), Enciphered("k", TEncryptionLevel::elWeak32bit, "hello"));
+    EXPECT_EQ(Value("ELSEWHERE"), "(unset)");
+    Set("CHAIN", "%NAME%_2");
+    Run("CRY", "%KEY%,hello,%CHAIN%");
+    EXPECT_EQ(Value("NAMED_2"), Enciphered("k", TEncryptionLevel::elWeak32bit, "hello"));
 }
 
 TEST_F(EncodingCommandsTest, CryptLeavesTheSharedCipherAsItWas)

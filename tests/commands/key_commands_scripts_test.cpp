@@ -69,6 +69,12 @@ Lines TypedTap(int virtualKey, int scan, int code, int flags = 0)
     return {Down(virtualKey, scan, flags), Char(code), Up(virtualKey, scan, flags)};
 }
 
+// A character typed without a key; Wine sends its release without the key-up flags.
+Lines Packet(int code)
+{
+    return {KeyLine("KEYDOWN", VK_PACKET, code, 0), Char(code), KeyLine("KEYUP", VK_PACKET, code, 0)};
+}
+
 // A marker each script ends with, so that "nothing sent" is seen as the marker alone.
 const char* const kMarkerLine = "Press>F24";
 Lines Marker() { return Tap(0x87); }
@@ -200,6 +206,14 @@ TEST_F(SendKeysTest, CharactersNeedingControlAndAltArriveAsTyped)
         EXPECT_NE(std::find(lines.begin(), lines.end(), Char(static_cast<unsigned char>(character))), lines.end())
             << ::testing::PrintToString(lines);
     }
+}
+
+TEST_F(SendKeysTest, TypingTheHighBytesLeavesNoKeyDown)
+{
+    // From 255 down to 228, so that a byte taken for Shift, Control or Alt down would come after its up.
+    for (int code = 255; code >= 228; --code) host->sk.TypeCharacter(static_cast<char>(code));
+    SkipUntilQuiet();
+    EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
 
 TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
@@ -345,11 +359,25 @@ TEST_F(KeyScriptsTest, LockKeysTapOnlyWhenTheirStateDiffers)
 TEST_F(KeyScriptsTest, SendTypesTheResolvedTextWithItsDelay)
 {
     Expect({"resolved text", "Let>T=a!\nSend>%T%",
-            TypedTap('A', 0x1E, 'a') + Lines{Down(VK_SHIFT)} + TypedTap('1', 0x02, '!') + Lines{Up(VK_SHIFT)}});
+            TypedTap('A', 0x1E, 'a') + Lines{Down(VK_SHIFT, kScanShift)} + TypedTap('1', 0x02, '!') +
+                Lines{Up(VK_SHIFT, kScanShift)}});
 
     const TScriptRun quick = harness.RunScript("Send>abc");
     const TScriptRun slow = harness.RunScript("Let>SK_DELAY=500\nSend>abc");
     EXPECT_GE(slow.Elapsed - quick.Elapsed, milliseconds(1200));
+}
+
+TEST_F(KeyScriptsTest, SendTypesControlAndHighBytesAsTheCharactersTheyAre)
+{
+    // Control bytes for which Wine's layout names Control with a letter, Pause, Scroll Lock or Control
+    // with Print Screen, and bytes that the coded key table takes for function, navigation and
+    // modifier keys: each arrives as its character, and the b after them without a modifier.
+    const std::string characters = "\x01\x03\x13\x14\x15\x1F\x7F\xE4\xEF\xF1\xFA\xFC\xFE\xFF";
+    Lines typed = TypedTap('A', 0x1E, 'a');
+    for (const char character : characters) typed = typed + Packet(static_cast<unsigned char>(character));
+    typed = typed + TypedTap('B', 0x30, 'b') + TypedTap(VK_RETURN, kScanEnter, 0x0D) + Packet(0x0A) +
+            TypedTap(VK_TAB, kScanTab, 0x09) + TypedTap(VK_OEM_PERIOD, 0x34, '.');
+    Expect({"control and high bytes", "Send>a" + characters + "b%CRLF%\t.", typed});
 }
 
 TEST(KeyScriptStop, AStopEndsALongRepeatAtOnce)

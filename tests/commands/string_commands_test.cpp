@@ -180,6 +180,7 @@ TEST_F(StringCommandsTest, SeparateWritesEveryPartAndTheCount)
         {"%LIST%,%SPEC%", {"a", "b", ""}},
         {"%LIST%,%SEMI%,P", {"a", "b", ""}},
         {"%LIST%,;,%PNAME%", {"a", "b", ""}},
+        {"%LIST%,;,%PCHAIN%", {"a", "b", ""}},
         {"%CSV%,%COMMA%,P", {"Smith", " John", "42"}},
         {"   ,;,P", {}},
         {"abc,,P", {}},
@@ -193,6 +194,9 @@ TEST_F(StringCommandsTest, SeparateWritesEveryPartAndTheCount)
         Set("SEMI", ";");
         Set("SPACED", " x ; y ");
         Set("PNAME", "P");
+        Set("PCHAIN", "%PNAME%");
+        // A variable of the name itself: the name is not read once more as a variable.
+        Set("P", "ELSEWHERE");
         Set("CSV", "Smith, John,42");
         Set("COMMA", ",");
         Run("SEP", c.argument);
@@ -238,6 +242,39 @@ TEST_F(StringCommandsTest, AddAndSubWriteNumbersWithTwoDecimalsOnlyWhenFractiona
     Set("N", "10");
     Run("SUB", "%N%,4");
     EXPECT_EQ(Value("N"), "6");
+    EXPECT_TRUE(host.expressionMessages.empty());
+}
+
+TEST_F(StringCommandsTest, AddAndSubWriteLargeWholeResultsDigitForDigit)
+{
+    const ArithmeticCase cases[] = {
+        // Around 1E15, where the general float text turns to an exponent.
+        {"ADD", "999999999999999", "1", "1000000000000000"},
+        {"ADD", "1E15", "0", "1000000000000000"},
+        {"ADD", "1234567890123456", "1", "1234567890123457"},
+        {"SUB", "-999999999999999", "1", "-1000000000000000"},
+        {"SUB", "1000000000000001", "2", "999999999999999"},
+        // Around 2^53, the last whole number before doubles skip some.
+        {"ADD", "9007199254740990", "1", "9007199254740991"},
+        {"ADD", "9007199254740991", "1", "9007199254740992"},
+        {"ADD", "9007199254740992", "1", "9007199254740992"},
+        {"ADD", "9007199254740992", "2", "9007199254740994"},
+        {"SUB", "-9007199254740992", "2", "-9007199254740994"},
+        // Beyond 2^53 the digits of the double itself, as far as 64-bit whole numbers go.
+        {"ADD", "1152921504606846976", "0", "1152921504606846976"},
+        {"SUB", "-9.2E18", "0", "-9200000000000000000"},
+        {"ADD", "1E19", "0", "1E19"},
+        // Fractions keep their two decimals.
+        {"ADD", "1E15", "0.5", "1000000000000000.50"},
+        {"SUB", "-1E15", "0.25", "-1000000000000000.25"},
+        {"ADD", "4503599627370495", "0.5", "4503599627370495.50"},
+    };
+    for (const ArithmeticCase& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.value + " " + c.amount);
+        Set("N", c.value);
+        Run(c.code, "N," + c.amount);
+        EXPECT_EQ(Value("N"), c.expected);
+    }
     EXPECT_TRUE(host.expressionMessages.empty());
 }
 

@@ -10,8 +10,10 @@
 
 namespace {
 
-// A small layout: a-z unshifted, A-Z and "!" shifted, "\x80" with Control and Alt, "~" with all three;
-// "\xA7" has no key. A key's scan code is its virtual key plus 0x200.
+// A small layout: a-z unshifted, A-Z and "!" shifted, "\x80" with Control and Alt, "~" with all three,
+// Tab for "\t", Control and Enter for "\n", Control and A for "\x01", Pause for "\x13", Control and
+// Backspace for "\x7F", a key of its own for "\xFC"; "\xA7" and other bytes have no key. A key's
+// scan code is its virtual key plus 0x200.
 class FakeLayout : public TKeyboardLayout {
 public:
     std::optional<TCharacterKey> KeyOfCharacter(char character) const override
@@ -22,6 +24,12 @@ public:
         if (character == '!') return TCharacterKey{'1', true};
         if (character == '\x80') return TCharacterKey{'E', false, true, true};
         if (character == '~') return TCharacterKey{0xC0, true, true, true};
+        if (character == '\t') return TCharacterKey{0x09};
+        if (character == '\n') return TCharacterKey{0x0D, false, true};
+        if (character == '\x01') return TCharacterKey{'A', false, true};
+        if (character == '\x13') return TCharacterKey{0x13};
+        if (character == '\x7F') return TCharacterKey{0x08, false, true};
+        if (character == '\xFC') return TCharacterKey{0xBA};
         return std::nullopt;
     }
     uint16_t ScanCode(uint8_t virtualKey) const override { return static_cast<uint16_t>(virtualKey + 0x200); }
@@ -154,6 +162,41 @@ TEST(CodedKeys, StringsPlayTheirKeysWithTheNeededModifiers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(DescribeCodedString(c.Keys, layout), c.Expected);
+    }
+}
+
+TEST(TextCharacters, EveryByteIsTypedAsTheCharacterItIs)
+{
+    const FakeLayout layout;
+    struct Case {
+        int Byte;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {'a', "+41s -41s"},
+        {'A', "+10s +41s -41s -10s"},
+        {0x80, "+11s +12s +45s -45s -12s -11s"},
+        {'~', "+11s +10s +12s +C0s -C0s -12s -10s -11s"},
+        // Control characters: Backspace, Tab, Enter and Escape through their keys, the others as
+        // characters, whatever shortcut or key (Pause) the layout names for them.
+        {'\t', "+09s -09s"},
+        {'\n', "+'0A' -'0A'"},
+        {0x01, "+'01' -'01'"},
+        {0x13, "+'13' -'13'"},
+        {0x00, "+'00' -'00'"},
+        {0x1F, "+'1F' -'1F'"},
+        {0x7F, "+'7F' -'7F'"},
+        // Bytes of the function, navigation and modifier codes are characters as well.
+        {0xE4, "+'E4' -'E4'"},
+        {0xF1, "+'F1' -'F1'"},
+        {0xFA, "+'FA' -'FA'"},
+        {0xFC, "+BAs -BAs"},
+        {0xFF, "+'FF' -'FF'"},
+        {0xA7, "+'A7' -'A7'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Byte);
+        EXPECT_EQ(Describe(TextCharacterEvents(static_cast<char>(c.Byte), layout), &layout), c.Expected);
     }
 }
 

@@ -39,6 +39,11 @@ protected:
     {
         shell.NoConfirmation = true;
         shell.RenameOnCollision = true;
+        FillFolders();
+    }
+
+    void FillFolders() const
+    {
         fs::create_directory(Src());
         fs::create_directory(Dest());
         ScratchFolder::WriteFileBytes(Src("a.txt"), "new a");
@@ -200,6 +205,49 @@ TEST_F(ShellFileOpTest, WithoutRenameOnCollisionTheTargetIsReplacedWithoutAQuest
     shell.CopyTo(Dest());
     EXPECT_EQ(Names(Dest()), (std::vector<std::string>{"a.txt"}));
     EXPECT_EQ(Bytes(Dest("a.txt")), "new a");
+}
+
+TEST_F(ShellFileOpTest, AWildcardGoesIntoAFolderOfTheMissingDestinationHoweverManyItMatches)
+{
+    struct Case {
+        const char* name;
+        TShellOperation operation;
+        std::string mask;                  // in src
+        std::string destination;           // in dest, missing
+        std::vector<std::string> arrived;  // in the destination afterwards; empty: no destination
+    };
+    const Case cases[] = {
+        {"copy, one match", TShellOperation::Copy, "a*.txt", "new", {"a.txt"}},
+        {"copy, two matches", TShellOperation::Copy, "*.txt", "new", {"a.txt", "b.txt"}},
+        {"copy, a folder matched", TShellOperation::Copy, "d*", "new", {"d.x"}},
+        {"copy, a name with an extension", TShellOperation::Copy, "c*", "new.log", {"c.log"}},
+        {"copy, two folders missing", TShellOperation::Copy, "*.txt", "new\\deeper", {"a.txt", "b.txt"}},
+        {"move, one match", TShellOperation::Move, "c*.log", "moved", {"c.log"}},
+        {"move, two matches", TShellOperation::Move, "*.txt", "moved", {"a.txt", "b.txt"}},
+        {"no match", TShellOperation::Copy, "*.none", "new", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Src());
+        fs::remove_all(Dest());
+        FillFolders();
+        shell.AddFile(Src(c.mask));
+        if (c.operation == TShellOperation::Copy) shell.CopyTo(Dest(c.destination));
+        else shell.MoveTo(Dest(c.destination));
+        if (c.arrived.empty()) {
+            EXPECT_FALSE(Exists(Dest(c.destination)));
+            continue;
+        }
+        const bool madeFolder = fs::is_directory(Dest(c.destination));
+        EXPECT_TRUE(madeFolder);
+        if (madeFolder) EXPECT_EQ(Names(Dest(c.destination)), c.arrived);
+        for (const std::string& name : c.arrived) EXPECT_EQ(Exists(Src(name)), c.operation == TShellOperation::Copy);
+    }
+
+    // A source without a wildcard is copied onto the missing name as a file.
+    shell.AddFile(Src("a.txt"));
+    shell.CopyTo(Dest("renamed.txt"));
+    EXPECT_EQ(Bytes(Dest("renamed.txt")), "new a");
 }
 
 TEST_F(ShellFileOpTest, ADestinationHoldingANulDoesNothing)
