@@ -211,7 +211,7 @@ TEST_F(SendKeysTest, CharactersNeedingControlAndAltArriveAsTyped)
 TEST_F(SendKeysTest, TypingTheHighBytesLeavesNoKeyDown)
 {
     // From 255 down to 228, so that a byte taken for Shift, Control or Alt down would come after its up.
-    for (int code = 255; code >= 228; --code) host->sk.TypeCharacter(static_cast<char>(code));
+    for (int code = 255; code >= 228; --code) host->KeySender().TypeCharacter(static_cast<char>(code));
     SkipUntilQuiet();
     EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
