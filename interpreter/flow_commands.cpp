@@ -22,22 +22,6 @@ using TLines = std::vector<std::string>;
 
 // ---- Text helpers ----
 
-// Letter case ignored; `upperPrefix` is upper case.
-bool StartsWithText(std::string_view text, std::string_view upperPrefix)
-{
-    if (text.size() < upperPrefix.size()) return false;
-    return std::equal(upperPrefix.begin(), upperPrefix.end(), text.begin(),
-                      [](char wanted, char c) { return UpCaseChar(c) == wanted; });
-}
-
-bool ContainsText(std::string_view text, std::string_view upperWord)
-{
-    return std::search(text.begin(), text.end(), upperWord.begin(), upperWord.end(),
-                       [](char c, char wanted) { return UpCaseChar(c) == wanted; }) != text.end();
-}
-
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // The text after the first ">", or none.
 std::optional<std::string_view> TextAfterClose(std::string_view line)
 {
@@ -55,32 +39,8 @@ std::optional<double> ReadDecimalNumber(const std::string& value)
 
 // ---- Run state ----
 
-bool IgnoreSpaces(const TRunContext& ctx)
-{
-    return ctx.Vars.Count() >= kIgnoreSpacesEntry && ctx.Vars[kIgnoreSpacesEntry].VarValue == "1";
-}
-
 // A failed search ends the run: the line index stands past the last line.
 void EndRun(TRunContext& ctx) { ctx.LineIndex = ctx.Lines.size(); }
-
-// Holds IGNORESPACES at "0" for as long as it lives, when it was "1".
-class IgnoreSpacesSuspended {
-public:
-    explicit IgnoreSpacesSuspended(TRunContext& ctx) : vars_(ctx.Vars), active_(IgnoreSpaces(ctx))
-    {
-        if (active_) vars_.SetValue(kIgnoreSpacesEntry, "0");
-    }
-    ~IgnoreSpacesSuspended()
-    {
-        if (active_) vars_.SetValue(kIgnoreSpacesEntry, "1");
-    }
-    IgnoreSpacesSuspended(const IgnoreSpacesSuspended&) = delete;
-    IgnoreSpacesSuspended& operator=(const IgnoreSpacesSuspended&) = delete;
-
-private:
-    tVarArray& vars_;
-    bool active_;
-};
 
 // ---- Line shapes ----
 
@@ -366,7 +326,7 @@ void JumpToLabelOrCall(const std::string& label, TRunContext& ctx)
 void RunGoto(const std::string& argument, TRunContext& ctx)
 {
     const std::string target = ctx.Resolve(argument);
-    if (const auto found = FindLabelLine(ctx, target, IgnoreSpaces(ctx))) {
+    if (const auto found = FindLabelLine(ctx, target, IgnoreSpacesOn(ctx.Vars))) {
         ctx.LineIndex = *found + 1;
         return;
     }
@@ -544,7 +504,7 @@ void RunUntil(const std::string& argument, TRunContext& ctx)
     const std::string condition = UntilCondition(argument, loopName, ctx);
     if (UntilConditionHolds(condition, ctx)) return;
     if (ctx.LineIndex > 0) {
-        if (const auto start = FindLoopStart(ctx.Lines, ctx.LineIndex - 1, loopName, IgnoreSpaces(ctx))) {
+        if (const auto start = FindLoopStart(ctx.Lines, ctx.LineIndex - 1, loopName, IgnoreSpacesOn(ctx.Vars))) {
             ctx.LineIndex = *start;
             return;
         }
@@ -585,7 +545,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx)
     // The event poll marks the run before the call it puts in place of a line.
     const bool startedByEvent = ctx.EventSubRunning && !EventCallOnStack(ctx);
     ctx.SubStack.push_back({name, ctx.LineIndex, startedByEvent});
-    if (const auto start = FindSubroutineStart(ctx, name, IgnoreSpaces(ctx))) {
+    if (const auto start = FindSubroutineStart(ctx, name, IgnoreSpacesOn(ctx.Vars))) {
         ctx.LineIndex = *start + 1;
         return;
     }
@@ -598,7 +558,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx)
 void RunSubroutineStart(const std::string& argument, TRunContext& ctx)
 {
     const std::string name = ctx.Resolve(argument);
-    if (const auto end = FindSubroutineEnd(ctx.Lines, ctx.LineIndex, name, IgnoreSpaces(ctx))) {
+    if (const auto end = FindSubroutineEnd(ctx.Lines, ctx.LineIndex, name, IgnoreSpacesOn(ctx.Vars))) {
         ctx.LineIndex = *end + 1;
         return;
     }
@@ -680,7 +640,7 @@ bool IsBraced(std::string_view text) { return text.starts_with("{") && text.ends
 
 void LetExpression(TRunContext& ctx, const std::string& name, std::string_view valueText)
 {
-    const IgnoreSpacesSuspended spacesOff(ctx);
+    const IgnoreSpacesSuspended spacesOff(ctx.Vars);
     const std::string text = ExpressionText(valueText.substr(1, valueText.size() - 2), ctx);
     const ValuePtr value = ParseScriptExpression(text, ctx.LineNumber(), ctx.Host);
     if (!value) {
@@ -735,7 +695,7 @@ void Let(TRunContext& ctx, const std::string& argument, int32_t)
         ShowScriptError(ctx, "Error with Let>" + argument + ", = " + "missing.", TMsgDlgType::mtWarning);
         return;
     }
-    const bool ignoreSpaces = IgnoreSpaces(ctx);
+    const bool ignoreSpaces = IgnoreSpacesOn(ctx.Vars);
     const std::string writtenName = argument.substr(0, equals);
     const std::string name = ignoreSpaces ? Trim(writtenName) : writtenName;
     const std::string valueText = ignoreSpaces ? Trim(argument.substr(equals + 1)) : argument.substr(equals + 1);

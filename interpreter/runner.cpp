@@ -283,11 +283,7 @@ void SetCell(int32_t* cell, int32_t value)
     if (cell) *cell = value;
 }
 
-bool IsBreakpointLine(std::string_view line)
-{
-    const std::string_view text = TrimLeftView(line);
-    return text.size() >= kBreakpointMark.size() && SameText(text.substr(0, kBreakpointMark.size()), kBreakpointMark);
-}
+bool IsBreakpointLine(std::string_view line) { return StartsWithText(TrimLeftView(line), kBreakpointMark); }
 
 void ReadLineAt(TRunContext& ctx, size_t index, std::string& line)
 {
@@ -337,25 +333,14 @@ bool DebuggerStop(TRunContext& ctx, std::string& line)
 
 // ---- Settings read on every line ---------------------------------------------------------
 
-// Whether a "/name=value" parameter of the process names `name`.
-bool NamedByProcessParameter(TRunContext& ctx, std::string_view name)
-{
-    for (const std::string& parameter : ctx.Host.ProcessParameters()) {
-        const size_t equals = parameter.find('=');
-        if (parameter.starts_with('/') && equals != std::string::npos &&
-            SameText(std::string_view(parameter).substr(1, equals - 1), name))
-            return true;
-    }
-    return false;
-}
-
 // `percentName` ("%NAME%") resolved. When neither the table nor the process names NAME or
 // %NAME%, it resolves to itself: that costs two lookups instead of a resolution.
 std::string SettingValue(TRunContext& ctx, std::string_view percentName)
 {
     const std::string_view name = percentName.substr(1, percentName.size() - 2);
-    if (!ctx.Vars.Find(name) && !ctx.Vars.Find(percentName) && !NamedByProcessParameter(ctx, name) &&
-        !NamedByProcessParameter(ctx, percentName))
+    const std::vector<std::string>& parameters = ctx.Host.ProcessParameters();
+    if (!ctx.Vars.Find(name) && !ctx.Vars.Find(percentName) && !ProcessParameterValue(parameters, name) &&
+        !ProcessParameterValue(parameters, percentName))
         return std::string(percentName);
     return ctx.Resolve(percentName);
 }
@@ -455,7 +440,7 @@ bool ReadBlockLine(TRunContext& ctx, std::string& line)
 bool IsDialogEnd(std::string_view line, std::string_view dialogName)
 {
     const std::string_view text = TrimLeftView(line);
-    if (text.size() < 6 || !SameText(text.substr(0, 6), "ENDDIA")) return false;
+    if (!StartsWithText(text, "ENDDIA")) return false;
     const size_t arrow = text.find('>');
     return arrow != std::string_view::npos && text.substr(arrow + 1) == dialogName;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,3 +50,8 @@ private:
 // optional "." and an optional exponent ("E" or "e", a sign, digits); at least one digit before the
 // exponent; nothing after.
 bool ReadsAsDecimalNumber(std::string_view value);
+
+// The value of the first "/name=value" parameter among the process's `parameters` whose name (between
+// the "/" and the first "=") equals `name`, letter case ignored.
+std::optional<std::string_view> ProcessParameterValue(const std::vector<std::string>& parameters,
+                                                      std::string_view name);

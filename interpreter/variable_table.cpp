@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "interpreter/script_text.h"
 
@@ -74,7 +75,7 @@ void tVarArray::RebuildIndex()
 
 void SetVariable(std::string_view name, std::string value, tVarArray& table)
 {
-    if (table.Count() > 1 && table[kIgnoreSpacesEntry].VarValue == "1") name = TrimView(name);
+    if (IgnoreSpacesOn(table)) name = TrimView(name);
     if (const auto index = table.IndexOf(name)) {
         table.SetValue(*index, std::move(value));
         return;
@@ -86,4 +87,25 @@ void SetRunStartSwitches(tVarArray& table)
 {
     SetVariable("VAREXPLICIT", "0", table);
     SetVariable("IGNORESPACES", "0", table);
+}
+
+bool IgnoreSpacesOn(const tVarArray& table)
+{
+    return table.Count() >= kIgnoreSpacesEntry && table[kIgnoreSpacesEntry].VarValue == "1";
+}
+
+SwitchOverride::SwitchOverride(tVarArray& table, int32_t index, std::string during, std::string restore)
+    : table_(table), index_(index), restore_(std::move(restore)), active_(table.Count() >= index)
+{
+    if (active_) table_.SetValue(index_, std::move(during));
+}
+
+SwitchOverride::~SwitchOverride()
+{
+    if (active_) table_.SetValue(index_, std::move(restore_));
+}
+
+IgnoreSpacesSuspended::IgnoreSpacesSuspended(tVarArray& table)
+{
+    if (IgnoreSpacesOn(table)) override_.emplace(table, kIgnoreSpacesEntry, "0", "1");
 }

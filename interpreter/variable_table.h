@@ -67,3 +67,33 @@ void SetVariable(std::string_view name, std::string value, tVarArray& table);
 // The two switches every run starts with: VAREXPLICIT and IGNORESPACES, both "0" (entries 1 and 2
 // of a fresh table).
 void SetRunStartSwitches(tVarArray& table);
+
+// Whether IGNORESPACES (entry 2) holds "1": names and values are then trimmed where the language says so.
+bool IgnoreSpacesOn(const tVarArray& table);
+
+// Gives a switch entry a value for as long as it lives, then the value it is told to restore.
+// Does nothing when the table has no such entry yet.
+class SwitchOverride {
+public:
+    SwitchOverride(tVarArray& table, int32_t index, std::string during, std::string restore);
+    ~SwitchOverride();
+    SwitchOverride(const SwitchOverride&) = delete;
+    SwitchOverride& operator=(const SwitchOverride&) = delete;
+
+private:
+    tVarArray& table_;
+    int32_t index_;
+    std::string restore_;
+    bool active_;
+};
+
+// Holds IGNORESPACES at "0" for as long as it lives, when it was "1".
+class IgnoreSpacesSuspended {
+public:
+    explicit IgnoreSpacesSuspended(tVarArray& table);
+    IgnoreSpacesSuspended(const IgnoreSpacesSuspended&) = delete;
+    IgnoreSpacesSuspended& operator=(const IgnoreSpacesSuspended&) = delete;
+
+private:
+    std::optional<SwitchOverride> override_;
+};
