@@ -22,14 +22,6 @@ using TLines = std::vector<std::string>;
 
 // ---- Text helpers ----
 
-// The text after the first ">", or none.
-std::optional<std::string_view> TextAfterClose(std::string_view line)
-{
-    const size_t close = line.find('>');
-    if (close == std::string_view::npos) return std::nullopt;
-    return line.substr(close + 1);
-}
-
 // A value that the resolution reads as a decimal number ("." as separator).
 std::optional<double> ReadDecimalNumber(const std::string& value)
 {
@@ -200,20 +192,6 @@ std::optional<size_t> FindElseBlockEnd(const TLines& lines, size_t start)
         --nesting;
         return false;
     });
-}
-
-std::optional<size_t> FindDialogEnd(const TLines& lines, size_t start, std::string_view dialogName)
-{
-    return ScanForward(lines, start, [&](std::string_view line) {
-        const std::string_view trimmed = TrimLeftView(line);
-        const auto name = TextAfterClose(trimmed);
-        return StartsWithText(trimmed, "ENDDIA") && name && *name == dialogName;
-    });
-}
-
-std::optional<size_t> FindVBScriptEnd(const TLines& lines, size_t start)
-{
-    return ScanForward(lines, start, [](std::string_view line) { return SameText(TrimLeftView(line), "VBEND"); });
 }
 
 // ---- Conditions ----
@@ -579,21 +557,6 @@ void RunSubroutineEnd(const std::string& argument, const std::string& line, TRun
     ctx.SkipNextEventPoll = true;
 }
 
-// ---- Blocks read by later work: passed over for now ----
-
-void PassDialogBlock(const std::string& argument, TRunContext& ctx)
-{
-    const std::string name = ctx.Resolve(argument);
-    const auto end = FindDialogEnd(ctx.Lines, ctx.LineIndex, name);
-    ctx.LineIndex = end ? *end + 1 : ctx.Lines.size();
-}
-
-void PassVBScriptBlock(TRunContext& ctx)
-{
-    const auto end = FindVBScriptEnd(ctx.Lines, ctx.LineIndex);
-    ctx.LineIndex = end ? *end + 1 : ctx.Lines.size();
-}
-
 // ---- Let ----
 
 // The first of "+", "-", "*", "/" that occurs in the text (searched in that order).
@@ -720,9 +683,7 @@ void RunFlowCommand(const std::string& code, const std::string& argument, const 
     if (code == "GOS") return RunGoSub(argument, ctx);
     if (code == "SRT") return RunSubroutineStart(argument, ctx);
     if (code == "END") return RunSubroutineEnd(argument, line, ctx);
-    if (code == "DIA") return PassDialogBlock(argument, ctx);
-    if (code == "VBS") return PassVBScriptBlock(ctx);
-    // CAS, and any other code, does nothing.
+    // CAS, and any other code, does nothing. DIA and VBS open the blocks that the runner reads itself.
 }
 
 // ---- Jump index ----

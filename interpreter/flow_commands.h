@@ -6,8 +6,9 @@
 
 struct TRunContext;
 
-// Carries out a flow line (codes GOT, IF>, IFW, IFE, IFD, IFC, ELS, UNT, GOS, SRT, END, CAS, DIA, VBS);
-// `line` is the line as read, `argument` its argument text.
+// Carries out a flow line (codes GOT, IF>, IFW, IFE, IFD, IFC, ELS, UNT, GOS, SRT, END, CAS);
+// `line` is the line as read, `argument` its argument text. The Dialog> and VBSTART blocks (codes DIA
+// and VBS) are the runner's own.
 void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx);
 
 // Moves the run's line index over a block comment opened by `line` and not closed on it.

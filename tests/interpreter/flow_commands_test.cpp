@@ -560,29 +560,7 @@ TEST_F(FlowTest, EndOfTheEventSubroutineResumesPolling)
     EXPECT_EQ(ctx.LineIndex, 0u);
 }
 
-// ---- Blocks passed over ----
-
-TEST_F(FlowTest, DialogAndVBScriptBlocksArePassedOver)
-{
-    struct Case {
-        const char* Name;
-        Lines Script;
-        size_t Expected;
-    };
-    const Case cases[] = {
-        {"dialog",
-         {"Dialog>Dlg", "Caption=x", "EndDialog>Other", "/*", "EndDialog>Dlg", "*/", "enddialog>Dlg", "Let>A=1"},
-         7},
-        {"dialog without end", {"Dialog>Dlg", "EndDialog>Dlg ", "Let>A=1"}, 3},
-        {"vbscript", {"VBSTART", "Sub X", "VBEND x", "  vbend", "Let>A=1"}, 4},
-        {"vbscript without end", {"VBSTART", "Sub X"}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        RunLine(c.Script, 0);
-        EXPECT_EQ(ctx.LineIndex, c.Expected);
-    }
-}
+// ---- Case ----
 
 TEST_F(FlowTest, CaseLinesDoNothing)
 {
