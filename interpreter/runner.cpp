@@ -16,6 +16,7 @@
 #include "interpreter/command_names.h"
 #include "interpreter/file_access.h"
 #include "interpreter/flow_commands.h"
+#include "interpreter/let_command.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_log.h"
 #include "interpreter/script_errors.h"

@@ -77,3 +77,17 @@ inline bool Contains(std::string_view text, std::string_view part)
     const std::boyer_moore_horspool_searcher searcher(part.begin(), part.end());
     return std::search(text.begin(), text.end(), searcher) != text.end();
 }
+
+// A text cut at its first comma: the text before it, the text after it, and whether there was one.
+struct TCommaParts {
+    std::string_view Head;
+    std::string_view Rest;
+    bool HasComma = false;
+};
+
+inline TCommaParts SplitAtComma(std::string_view text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return {text, {}, false};
+    return {text.substr(0, comma), text.substr(comma + 1), true};
+}

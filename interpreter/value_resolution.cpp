@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
 
 namespace {
@@ -231,6 +232,11 @@ std::string ValueResolver::ExpandVarsQuoted(std::string_view text) const
     return ResolutionPass(table_, processParameters_, host_).ExpandQuoted(ownText);
 }
 
+std::string ValueResolver::ExpressionText(std::string_view expression) const
+{
+    return Contains(expression, "%") ? ExpandVarsQuoted(expression) : ResolveValue(expression, true);
+}
+
 // At least one digit before the exponent, so a lone "." and a text starting with "E" or "e" never count.
 bool ReadsAsDecimalNumber(std::string_view value)
 {
@@ -249,6 +255,12 @@ bool ReadsAsDecimalNumber(std::string_view value)
         if (SkipDigits(value, pos) == 0) return false;
     }
     return pos == value.size();
+}
+
+std::optional<double> ReadDecimalNumber(std::string_view value)
+{
+    if (!ReadsAsDecimalNumber(value)) return std::nullopt;
+    return TryStrToFloat(value);
 }
 
 std::optional<std::string_view> ProcessParameterValue(const std::vector<std::string>& parameters,

@@ -40,6 +40,10 @@ public:
     // double quotes (an empty one as ""; one already quoted as it is). Unknown names stay as written.
     std::string ExpandVarsQuoted(std::string_view text) const;
 
+    // The text an expression (the inner text of braces) goes to the evaluator as: its variables
+    // expanded with quotes when it holds a "%", else its value.
+    std::string ExpressionText(std::string_view expression) const;
+
 private:
     tVarArray& table_;
     const std::vector<std::string>& processParameters_;
@@ -50,6 +54,8 @@ private:
 // optional "." and an optional exponent ("E" or "e", a sign, digits); at least one digit before the
 // exponent; nothing after.
 bool ReadsAsDecimalNumber(std::string_view value);
+// The value as a number when ReadsAsDecimalNumber holds for it.
+std::optional<double> ReadDecimalNumber(std::string_view value);
 
 // The value of the first "/name=value" parameter among the process's `parameters` whose name (between
 // the "/" and the first "=") equals `name`, letter case ignored.
