@@ -21,16 +21,6 @@ namespace {
 // A failed search ends the run: the line index stands past the last line.
 void EndRun(TRunContext& ctx) { ctx.LineIndex = ctx.Lines.size(); }
 
-std::optional<size_t> FindLabelLine(TRunContext& ctx, std::string_view name, bool trimLineNames)
-{
-    return ctx.JumpTargets.Label(ctx.Lines, name, trimLineNames);
-}
-
-std::optional<size_t> FindSubroutineStart(TRunContext& ctx, std::string_view name, bool trimLineNames)
-{
-    return ctx.JumpTargets.SubroutineStart(ctx.Lines, name, trimLineNames);
-}
-
 // ---- Jumps and blocks ----
 
 // The Else or EndIf line that ends a block whose condition was false; nested blocks counted by the
@@ -60,7 +50,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx);
 // Goes on after the label, or calls the subroutine of that name when no label has it.
 void JumpToLabelOrCall(const std::string& label, TRunContext& ctx)
 {
-    if (const auto found = FindLabelLine(ctx, label, false)) {
+    if (const auto found = ctx.Lines.FindLabel(label, false)) {
         ctx.LineIndex = *found + 1;
         return;
     }
@@ -70,7 +60,7 @@ void JumpToLabelOrCall(const std::string& label, TRunContext& ctx)
 void RunGoto(const std::string& argument, TRunContext& ctx)
 {
     const std::string target = ctx.Resolve(argument);
-    if (const auto found = FindLabelLine(ctx, target, IgnoreSpacesOn(ctx.Vars))) {
+    if (const auto found = ctx.Lines.FindLabel(target, IgnoreSpacesOn(ctx.Vars))) {
         ctx.LineIndex = *found + 1;
         return;
     }
@@ -200,7 +190,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx)
     // The event poll marks the run before the call it puts in place of a line.
     const bool startedByEvent = ctx.EventSubRunning && !EventCallOnStack(ctx);
     ctx.SubStack.push_back({name, ctx.LineIndex, startedByEvent});
-    if (const auto start = FindSubroutineStart(ctx, name, IgnoreSpacesOn(ctx.Vars))) {
+    if (const auto start = ctx.Lines.FindSubroutineStart(name, IgnoreSpacesOn(ctx.Vars))) {
         ctx.LineIndex = *start + 1;
         return;
     }

@@ -44,7 +44,7 @@ void TJumpIndex::Build(const std::vector<std::string>& lines)
 
 std::optional<size_t> TJumpIndex::Lookup(const Positions& positions, std::string_view name)
 {
-    const auto found = positions.find(std::string(name));
+    const auto found = positions.find(name);
     if (found == positions.end()) return std::nullopt;
     return found->second;
 }

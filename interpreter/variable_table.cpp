@@ -13,6 +13,19 @@ constexpr std::string_view kLineNumberName = "_LINE_NUM";
 
 } // namespace
 
+// FNV-1a over the upper-cased bytes.
+size_t TNameHash::operator()(std::string_view name) const noexcept
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(UpCaseChar(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool TNameEqual::operator()(std::string_view a, std::string_view b) const noexcept { return SameText(a, b); }
+
 tVarArray::tVarArray() : entries_(1)
 {
     IndexEntry(kLineNumberEntry);
@@ -21,7 +34,7 @@ tVarArray::tVarArray() : entries_(1)
 std::optional<int32_t> tVarArray::IndexOf(std::string_view name) const
 {
     if (Count() == 0) return std::nullopt;
-    const auto found = firstIndexByName_.find(UpperCase(name));
+    const auto found = firstIndexByName_.find(name);
     if (found == firstIndexByName_.end()) return std::nullopt;
     return found->second;
 }
@@ -64,6 +77,7 @@ void tVarArray::SetLineNumber(int32_t line)
 // Keeps the first position of a name: a later entry of the same name never shadows an earlier one.
 void tVarArray::IndexEntry(int32_t index)
 {
+    ++namesVersion_;
     firstIndexByName_.emplace(entries_[static_cast<size_t>(index)].VarName, index);
 }
 

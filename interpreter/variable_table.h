@@ -15,6 +15,18 @@ struct TVariableTable {
     int32_t VarLine = 0;   // entry 0 only: the current line number
 };
 
+// Hashing and equality of names under the a-z letter-case rule, so that a name is looked up as
+// written without being upper-cased first.
+struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept;
+};
+
+struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 // Positions of the fixed entries.
 inline constexpr int32_t kLineNumberEntry = 0;   // "_LINE_NUM", once the runner has named it
 inline constexpr int32_t kVarExplicitEntry = 1;  // "VAREXPLICIT"
@@ -52,12 +64,17 @@ public:
     void SetLineNumber(int32_t line);
     int32_t LineNumber() const { return entries_.front().VarLine; }
 
+    // Changes whenever an entry is added or entry 0 is named, so that a lookup that found nothing
+    // can be known to find nothing still.
+    uint64_t NamesVersion() const { return namesVersion_; }
+
 private:
     void IndexEntry(int32_t index);
     void RebuildIndex();
 
     std::vector<TVariableTable> entries_;
-    std::unordered_map<std::string, int32_t> firstIndexByName_;
+    std::unordered_map<std::string, int32_t, TNameHash, TNameEqual> firstIndexByName_;
+    uint64_t namesVersion_ = 0;
 };
 
 // Sets a variable, creating it at the end when no entry has its name. While IGNORESPACES (entry 2)

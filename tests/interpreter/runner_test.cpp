@@ -285,6 +285,18 @@ TEST_F(RunnerTest, IncludeSplicesItsLinesInPlaceAndLinesAreNumberedInTheSplicedL
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Include"); }));
 }
 
+TEST_F(RunnerTest, LinesBelowAnIncludeThatRanBeforeItRunAsTheyStandAfterTheSplice)
+{
+    const std::string include = folder_.Write("two.scp", "Message>inc a\nMessage>inc b");
+    const std::string script = "Let>n=0\nLabel>top\nLet>n=n+1\nIf>n=2,inc\nGoto>body\nLabel>inc\nInclude>" + include +
+                               "\nLabel>body\nMessage>body %n%\nIf>n<3,top";
+
+    Run(script);
+
+    EXPECT_EQ(host_.probes, (Texts{"body 1", "inc a", "inc b", "body 2", "body 3"}));
+    EXPECT_TRUE(host_.boxes.empty());
+}
+
 TEST_F(RunnerTest, IncludeThatNeverEndsShowsAnErrorAndEndsTheRun)
 {
     const std::string self = folder_.File("self.scp");
