@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // One variable. Every value is text (a byte string that may hold NUL).
@@ -15,16 +14,26 @@ struct TVariableTable {
     int32_t VarLine = 0;   // entry 0 only: the current line number
 };
 
-// Hashing and equality of names under the a-z letter-case rule, so that a name is looked up as
-// written without being upper-cased first.
-struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept;
-};
+// Where the first entry of each name stands: open addressing over the hash of the name under the
+// a-z letter-case rule, so that a lookup hashes the name as written once and mostly compares one name.
+class TNameIndex {
+public:
+    std::optional<int32_t> Find(const std::vector<TVariableTable>& entries, std::string_view name) const;
+    // Adds entry `index` unless an earlier entry has its name.
+    void Add(const std::vector<TVariableTable>& entries, int32_t index);
+    void Clear();
 
-struct TNameEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
+private:
+    struct Slot {
+        uint64_t Hash = 0;
+        int32_t Entry = -1;  // none
+    };
+    // The slot that holds the name, or the free slot where it would go.
+    size_t SlotOf(const std::vector<TVariableTable>& entries, std::string_view name, uint64_t hash) const;
+    void Grow();
+
+    std::vector<Slot> slots_;  // a power of two in number, at most half of them used
+    size_t used_ = 0;
 };
 
 // Positions of the fixed entries.
@@ -73,7 +82,7 @@ private:
     void RebuildIndex();
 
     std::vector<TVariableTable> entries_;
-    std::unordered_map<std::string, int32_t, TNameHash, TNameEqual> firstIndexByName_;
+    TNameIndex firstIndexByName_;
     uint64_t namesVersion_ = 0;
 };
 
