@@ -1,6 +1,7 @@
 // The condition of If> and the tests of the If family (window, file, folder, file date) as the If> conditions they stand for.
 #include "interpreter/conditions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -73,30 +74,31 @@ bool EvaluateExpressionCondition(const std::string& condition, size_t closeBrace
     return value->AsBoolean();
 }
 
-bool EvaluateComparison(std::string text, TConditionLabels& labels, bool evaluate, TRunContext& ctx)
+// A text without a comma is read as if one ended it: its label part is then empty.
+bool EvaluateComparison(std::string_view text, TConditionLabels& labels, bool evaluate, TRunContext& ctx)
 {
-    if (!Contains(text, ",")) text += ',';
+    const size_t comma = std::min(text.find(','), text.size());
+    const std::string_view labelPart = comma < text.size() ? text.substr(comma + 1) : std::string_view();
     const std::string_view op = ComparisonOperator(text);
     if (op.empty()) {
-        labels = SplitLabels(std::string_view(text).substr(text.find(',') + 1));
+        labels = SplitLabels(labelPart);
         if (evaluate) ShowScriptError(ctx, "Missing =,<,> or <> in If Statement.", TMsgDlgType::mtWarning);
         return false;
     }
 
     const size_t opPos = text.find(op);
     const size_t rightStart = opPos + op.size();
-    const std::string_view afterOp = std::string_view(text).substr(rightStart);
+    const std::string_view afterOp = text.substr(rightStart);
     const size_t rightBrace = afterOp.find('}');
     std::string_view rightText;
     if (afterOp.starts_with("{") && rightBrace != std::string_view::npos) {
         rightText = afterOp.substr(0, rightBrace + 1);
         labels = SplitLabels(TextAfterBraceAndComma(afterOp, rightBrace));
     } else {
-        const size_t comma = text.find(',');
-        if (comma > rightStart) rightText = std::string_view(text).substr(rightStart, comma - rightStart);
-        labels = SplitLabels(std::string_view(text).substr(comma + 1));
+        if (comma > rightStart) rightText = text.substr(rightStart, comma - rightStart);
+        labels = SplitLabels(labelPart);
     }
-    const std::string left = ctx.Resolve(std::string_view(text).substr(0, opPos));
+    const std::string left = ctx.Resolve(text.substr(0, opPos));
     const std::string right = ctx.Resolve(rightText);
     if (!evaluate) return false;
     return ComparisonHolds(op, CompareSides(left, right));

@@ -56,7 +56,7 @@ std::optional<double> Arithmetic(char op, const std::string& left, const std::st
 
 bool IsBraced(std::string_view text) { return text.starts_with("{") && text.ends_with("}"); }
 
-void LetExpression(TRunContext& ctx, const std::string& name, std::string_view valueText)
+void LetExpression(TRunContext& ctx, std::string_view name, std::string_view valueText)
 {
     const IgnoreSpacesSuspended spacesOff(ctx.Vars);
     const std::string text = ctx.Resolver.ExpressionText(valueText.substr(1, valueText.size() - 2));
@@ -68,26 +68,29 @@ void LetExpression(TRunContext& ctx, const std::string& name, std::string_view v
     SetVariable(name, value->AsString(), ctx.Vars);
 }
 
-void LetValue(TRunContext& ctx, const std::string& argument, size_t equals, std::string name,
-              const std::string& valueText)
+// An indirect name (one with "%") is resolved without the recursion flag.
+void LetValue(TRunContext& ctx, std::string_view argument, size_t equals, std::string_view name,
+              std::string_view valueText)
 {
-    if (Contains(name, "%")) name = ctx.Resolve(name, false);
+    const bool indirect = Contains(name, "%");
+    const std::string resolvedName = indirect ? ctx.Resolve(name, false) : std::string();
+    const std::string_view target = indirect ? std::string_view(resolvedName) : name;
     const auto op = FirstArithmeticOperator(argument);
     if (!op) {
-        SetVariable(name, ctx.Resolve(valueText), ctx.Vars);
+        SetVariable(target, ctx.Resolve(valueText), ctx.Vars);
         return;
     }
     const size_t opPos = argument.find(*op);
     const std::string_view leftText =
-        opPos > equals ? std::string_view(argument).substr(equals + 1, opPos - equals - 1) : std::string_view();
+        opPos > equals ? argument.substr(equals + 1, opPos - equals - 1) : std::string_view();
     const std::string left = ctx.Resolve(leftText);
-    const std::string right = ctx.Resolve(std::string_view(argument).substr(opPos + 1));
+    const std::string right = ctx.Resolve(argument.substr(opPos + 1));
     const char separator = ctx.Host.DecimalSeparator();
     if (const auto result = Arithmetic(*op, left, right, separator)) {
-        SetVariable(name, FloatToStr(*result, separator), ctx.Vars);
+        SetVariable(target, FloatToStr(*result, separator), ctx.Vars);
         return;
     }
-    SetVariable(name, ctx.Resolve(valueText), ctx.Vars);
+    SetVariable(target, ctx.Resolve(valueText), ctx.Vars);
 }
 
 } // namespace
@@ -99,10 +102,12 @@ void Let(TRunContext& ctx, const std::string& argument, int32_t)
         ShowScriptError(ctx, "Error with Let>" + argument + ", = " + "missing.", TMsgDlgType::mtWarning);
         return;
     }
+    // Views of the argument: it is a line's text or a copy, never a value of the table that Let changes.
     const bool ignoreSpaces = IgnoreSpacesOn(ctx.Vars);
-    const std::string writtenName = argument.substr(0, equals);
-    const std::string name = ignoreSpaces ? Trim(writtenName) : writtenName;
-    const std::string valueText = ignoreSpaces ? Trim(argument.substr(equals + 1)) : argument.substr(equals + 1);
+    const std::string_view writtenName = std::string_view(argument).substr(0, equals);
+    const std::string_view valueWritten = std::string_view(argument).substr(equals + 1);
+    const std::string_view name = ignoreSpaces ? TrimView(writtenName) : writtenName;
+    const std::string_view valueText = ignoreSpaces ? TrimView(valueWritten) : valueWritten;
 
     if (IsBraced(valueText))
         LetExpression(ctx, name, valueText);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -219,17 +220,31 @@ ValueResolver::ValueResolver(tVarArray& table, const std::vector<std::string>& p
 {
 }
 
-// The text is copied first: it may be a view of a table value that resolution changes (a switch).
+// A text that views a switch's value is copied first: resolution sets the switches for its nested
+// lookups, and writes nothing else to the table.
 std::string ValueResolver::ResolveValue(std::string_view text, bool recursive) const
 {
+    if (!ViewsASwitch(text)) return ResolutionPass(table_, processParameters_, host_).Resolve(text, recursive);
     const std::string ownText(text);
     return ResolutionPass(table_, processParameters_, host_).Resolve(ownText, recursive);
 }
 
 std::string ValueResolver::ExpandVarsQuoted(std::string_view text) const
 {
+    if (!ViewsASwitch(text)) return ResolutionPass(table_, processParameters_, host_).ExpandQuoted(text);
     const std::string ownText(text);
     return ResolutionPass(table_, processParameters_, host_).ExpandQuoted(ownText);
+}
+
+bool ValueResolver::ViewsASwitch(std::string_view text) const
+{
+    const std::less<const char*> before;
+    for (const int32_t entry : {kVarExplicitEntry, kIgnoreSpacesEntry}) {
+        if (table_.Count() < entry) break;
+        const std::string& value = table_[entry].VarValue;
+        if (!before(text.data(), value.data()) && !before(value.data() + value.size(), text.data())) return true;
+    }
+    return false;
 }
 
 std::string ValueResolver::ExpressionText(std::string_view expression) const

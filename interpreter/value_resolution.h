@@ -45,6 +45,9 @@ public:
     std::string ExpressionText(std::string_view expression) const;
 
 private:
+    // Whether `text` is a view of the value of VAREXPLICIT or IGNORESPACES.
+    bool ViewsASwitch(std::string_view text) const;
+
     tVarArray& table_;
     const std::vector<std::string>& processParameters_;
     ExpressionHost& host_;
