@@ -111,14 +111,9 @@ constexpr std::array<TRenameGroup, 25> kRenameGroups{{
 constexpr std::array<std::string_view, 14> kRunnerCodes{
     "IFW", "GOT", "IFE", "IFC", "IF>", "UNT", "GOS", "SRT", "END", "IFD", "DIA", "ELS", "CAS", "VBS"};
 
-bool StartsWithName(std::string_view line, std::string_view upperName)
-{
-    return line.size() >= upperName.size() && SameText(line.substr(0, upperName.size()), upperName);
-}
-
 bool NameMatches(const TRenameName& name, std::string_view line)
 {
-    if (!name.Exact) return StartsWithName(line, name.Name);
+    if (!name.Exact) return StartsWithText(line, name.Name);
     const size_t close = line.find('>');
     return close != std::string_view::npos && SameText(line.substr(0, close), name.Name);
 }

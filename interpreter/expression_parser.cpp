@@ -1,5 +1,6 @@
 // Expression scanner and parser: builds a value tree from an expression text, level by level.
-#include "interpreter/expression_nodes.h"
+#include "interpreter/expression_parser.h"
+
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
 
@@ -490,15 +491,8 @@ Operand ExpressionParser::BuildFunction(const std::string& name, TParameterList 
 
 } // namespace
 
-ValuePtr ParseScriptExpression(std::string_view text, int32_t lineNumber, ExpressionHost& host,
-                               const IdentifierResolver& resolver)
+ValuePtr ParseExpressionTree(std::string_view text, const ContextPtr& context, const IdentifierResolver& resolver)
 {
-    const auto context = std::make_shared<const ExpressionContext>(host, lineNumber);
-    try {
-        ExpressionParser parser(text, context, resolver);
-        return parser.ParseWhole();
-    } catch (const std::exception&) {
-        context->Report("Error Parsing Expression");
-        return nullptr;
-    }
+    ExpressionParser parser(text, context, resolver);
+    return parser.ParseWhole();
 }

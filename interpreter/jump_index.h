@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,12 @@ public:
                                           bool trimLineNames);
 
 private:
-    using Positions = std::unordered_map<std::string, size_t>;
+    // Looked up by a view of the name, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    using Positions = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
     void Build(const std::vector<std::string>& lines);
     static std::optional<size_t> Lookup(const Positions& positions, std::string_view name);
 

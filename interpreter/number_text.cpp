@@ -14,6 +14,8 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kLowestFixedExponent = -5;                    // 0.00001
 constexpr int kHighestFixedExponent = kSignificantDigits - 1; // 15 integer digits
+constexpr size_t kExactDigits = 15;                          // whole numbers of this many digits are exact doubles
+constexpr double kFirstWholeOf16Digits = 1e15;
 
 // A finite, non-zero value rounded to the significant digits: digits without trailing zeros, the
 // decimal exponent of the first digit and the sign.
@@ -191,6 +193,21 @@ std::optional<DecimalSyntax> ScanDecimalPrefix(std::string_view text)
     return syntax;
 }
 
+// A "-" and at most as many digits as a double holds exactly, the commonest number text: read
+// without the general reader, to the same value.
+std::optional<double> ReadShortWholeNumber(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > kExactDigits) return std::nullopt;
+    int64_t value = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -static_cast<double>(value) : static_cast<double>(value);
+}
+
 std::optional<DecimalSyntax> ReadDecimalSyntax(std::string_view text)
 {
     auto syntax = ScanDecimalPrefix(text);
@@ -212,6 +229,9 @@ std::string FloatToStr(double value, char decimalSeparator)
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
+    // A whole number of at most 15 digits is its own rounding to 15 significant digits.
+    if (std::abs(value) < kFirstWholeOf16Digits && value == std::trunc(value))
+        return IntToStr(static_cast<int64_t>(value));
     const DecimalDigits decimal = RoundToSignificantDigits(value);
     if (decimal.exponent < kLowestFixedExponent || decimal.exponent > kHighestFixedExponent)
         return ScientificText(decimal, decimalSeparator);
@@ -220,6 +240,7 @@ std::string FloatToStr(double value, char decimalSeparator)
 
 std::optional<double> TryStrToFloat(std::string_view text)
 {
+    if (const auto whole = ReadShortWholeNumber(text)) return whole;
     const auto syntax = ReadDecimalSyntax(text);
     if (!syntax) return std::nullopt;
     // from_chars takes no "+" sign: start at the sign only when it is "-".

@@ -10,7 +10,7 @@
 
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
-#include "interpreter/jump_index.h"
+#include "interpreter/script_lines.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
 
@@ -66,9 +66,8 @@ struct TRunContext {
     tVarArray Vars;
     ValueResolver Resolver;
 
-    std::vector<std::string> Lines;       // after any change: JumpTargets.Invalidate()
+    TScriptLines Lines;
     size_t LineIndex = 0;                 // 0-based index of the next line to read
-    TJumpIndex JumpTargets;
     std::vector<TSubNestTable> SubStack;  // innermost call last
 
     std::string LogFile;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "interpreter/file_access.h"
-#include "interpreter/flow_commands.h"
+#include "interpreter/let_command.h"
 #include "interpreter/runner.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"

@@ -2,10 +2,11 @@
 #include "interpreter/runner.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -13,9 +14,9 @@
 #include <vector>
 
 #include "interpreter/command_dispatch.h"
-#include "interpreter/command_names.h"
 #include "interpreter/file_access.h"
 #include "interpreter/flow_commands.h"
+#include "interpreter/let_command.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_log.h"
 #include "interpreter/script_errors.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int32_t kMaxIncludeSplices = 10000;
 constexpr size_t kMaxScriptLines = 1000000;
 // The run loop lets messages run at most this often.
-constexpr auto kMessageInterval = std::chrono::milliseconds(1);
+constexpr uint64_t kMessageIntervalMs = 1;
 constexpr std::string_view kProgramVersion = "10.1.02";
 constexpr std::string_view kBreakpointMark = "**BREAKPOINT**";
 
@@ -70,16 +71,17 @@ private:
     TRunContext* ctx_;
 };
 
-// Lets the application's messages run and gives up the time slice, at most once a millisecond:
-// a round trip to the window system costs far more than a script line.
+// Lets the application's messages run and gives up the time slice, at most once a millisecond of
+// the host's tick count: a round trip to the window system costs far more than a script line, and
+// the tick count is the cheapest clock there is to ask.
 class MessageTurns {
 public:
     explicit MessageTurns(InterpreterHost& host) : host_(host) {}
 
     void Take()
     {
-        const auto now = std::chrono::steady_clock::now();
-        if (taken_ && now - last_ < kMessageInterval) return;
+        const uint64_t now = host_.TickCount();
+        if (taken_ && now - last_ < kMessageIntervalMs) return;
         taken_ = true;
         last_ = now;
         host_.YieldTimeSlice();
@@ -89,7 +91,7 @@ public:
 private:
     InterpreterHost& host_;
     bool taken_ = false;
-    std::chrono::steady_clock::time_point last_;
+    uint64_t last_ = 0;
 };
 
 // ---- Faults ----------------------------------------------------------------------------------
@@ -283,11 +285,7 @@ void SetCell(int32_t* cell, int32_t value)
     if (cell) *cell = value;
 }
 
-bool IsBreakpointLine(std::string_view line)
-{
-    const std::string_view text = TrimLeftView(line);
-    return text.size() >= kBreakpointMark.size() && SameText(text.substr(0, kBreakpointMark.size()), kBreakpointMark);
-}
+bool IsBreakpointLine(std::string_view line) { return StartsWithText(TrimLeftView(line), kBreakpointMark); }
 
 void ReadLineAt(TRunContext& ctx, size_t index, std::string& line)
 {
@@ -337,28 +335,46 @@ bool DebuggerStop(TRunContext& ctx, std::string& line)
 
 // ---- Settings read on every line ---------------------------------------------------------
 
-// Whether a "/name=value" parameter of the process names `name`.
-bool NamedByProcessParameter(TRunContext& ctx, std::string_view name)
-{
-    for (const std::string& parameter : ctx.Host.ProcessParameters()) {
-        const size_t equals = parameter.find('=');
-        if (parameter.starts_with('/') && equals != std::string::npos &&
-            SameText(std::string_view(parameter).substr(1, equals - 1), name))
-            return true;
+// A setting read on every line: "%NAME%" resolved. While neither the variable table nor the
+// process's parameters name NAME or %NAME%, it resolves to itself: that costs no resolution, and the
+// table is asked again only once it has gained a name.
+class LineSetting {
+public:
+    explicit LineSetting(std::string_view percentName)
+        : percentName_(percentName), name_(percentName.substr(1, percentName.size() - 2))
+    {
     }
-    return false;
-}
 
-// `percentName` ("%NAME%") resolved. When neither the table nor the process names NAME or
-// %NAME%, it resolves to itself: that costs two lookups instead of a resolution.
-std::string SettingValue(TRunContext& ctx, std::string_view percentName)
-{
-    const std::string_view name = percentName.substr(1, percentName.size() - 2);
-    if (!ctx.Vars.Find(name) && !ctx.Vars.Find(percentName) && !NamedByProcessParameter(ctx, name) &&
-        !NamedByProcessParameter(ctx, percentName))
-        return std::string(percentName);
-    return ctx.Resolve(percentName);
-}
+    // The setting's value, or none when it resolves to itself.
+    std::optional<std::string> Value(TRunContext& ctx)
+    {
+        if (!Named(ctx)) return std::nullopt;
+        return ctx.Resolve(percentName_);
+    }
+
+private:
+    bool Named(TRunContext& ctx)
+    {
+        if (ctx.Vars.NamesVersion() != namesSeen_) {
+            namesSeen_ = ctx.Vars.NamesVersion();
+            namedInTable_ = ctx.Vars.Find(name_) || ctx.Vars.Find(percentName_);
+        }
+        if (namedInTable_) return true;
+        const std::vector<std::string>& parameters = ctx.Host.ProcessParameters();
+        return ProcessParameterValue(parameters, name_) || ProcessParameterValue(parameters, percentName_);
+    }
+
+    std::string_view percentName_;
+    std::string_view name_;
+    uint64_t namesSeen_ = std::numeric_limits<uint64_t>::max();
+    bool namedInTable_ = false;
+};
+
+// The settings of every line.
+struct TLineSettings {
+    LineSetting StepDelay{"%STEP_DELAY%"};
+    LineSetting DumpVars{"%_DUMP_VARS%"};
+};
 
 // ---- Logging ---------------------------------------------------------------------------------
 
@@ -375,35 +391,38 @@ void LogBeforeLine(TRunContext& ctx, const std::string& line)
     else if (ctx.LogLevel == "2") WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
 }
 
-void LogAfterLine(TRunContext& ctx, const std::string& line)
+void LogAfterLine(TRunContext& ctx, const std::string& line, TLineSettings& settings)
 {
     if (ctx.LogLevel == "1") WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
     else if (ctx.LogLevel == "3") WriteLog(ctx.Host, "  END: " + LogText(ctx, line), ctx.LogFile);
-    if (ctx.LogLevel != "0" && SettingValue(ctx, "%_DUMP_VARS%") == "1")
+    if (ctx.LogLevel != "0" && settings.DumpVars.Value(ctx) == "1")
         DumpVariables(ctx.Host, ctx.LogFile, ctx.Vars, ctx.LinesAreSecret);
 }
 
 // ---- Steps of a line -------------------------------------------------------------------------
 
 // An event that fired turns the line into a call of its subroutine; the line runs again after it.
-void TakeEventSubroutine(TRunContext& ctx, std::string& line)
+// True when the line was replaced.
+bool TakeEventSubroutine(TRunContext& ctx, std::string& line)
 {
     if (ctx.SkipNextEventPoll) {
         ctx.SkipNextEventPoll = false;
-        return;
+        return false;
     }
-    if (ctx.EventSubRunning) return;
+    if (ctx.EventSubRunning) return false;
     std::optional<std::string> subroutine = PollEvents(ctx);
-    if (!subroutine) return;
+    if (!subroutine) return false;
     line = "Gosub>" + *subroutine;
     --ctx.LineIndex;
     ctx.EventSubRunning = true;
+    return true;
 }
 
 // The per-line STEP_DELAY; false when a stop ended the wait.
-bool StepDelay(TRunContext& ctx)
+bool StepDelay(TRunContext& ctx, TLineSettings& settings)
 {
-    const int32_t delay = StrToIntOrZero(SettingValue(ctx, "%STEP_DELAY%"));
+    const std::optional<std::string> value = settings.StepDelay.Value(ctx);
+    const int32_t delay = value ? StrToIntOrZero(*value) : 0;
     if (delay <= 0) return true;
     ctx.Host.WaitMilliseconds(delay);
     return !ctx.StopSeen();
@@ -419,9 +438,9 @@ void SkipFollowingComments(TRunContext& ctx)
 
 // Puts the lines of an existing include file in place of the Include line, to be read next;
 // false when the splices would grow past their bounds (the run then ends).
-bool SpliceInclude(TRunContext& ctx, const std::string& line)
+bool SpliceInclude(TRunContext& ctx, const std::string& argument)
 {
-    const std::string file = ctx.Resolve(ArgumentText(line));
+    const std::string file = ctx.Resolve(argument);
     std::optional<std::string> text = ReadFileBytes(file);
     if (!text) return true;
     std::vector<std::string> included = SplitLines(*text);
@@ -430,16 +449,8 @@ bool SpliceInclude(TRunContext& ctx, const std::string& line)
         return false;
     }
     ++ctx.IncludeSplices;
-    ctx.JumpTargets.Invalidate();
     --ctx.LineIndex;
-    const auto at = ctx.Lines.begin() + static_cast<std::ptrdiff_t>(ctx.LineIndex);
-    if (included.empty()) {
-        ctx.Lines.erase(at);
-        return true;
-    }
-    *at = std::move(included.front());
-    ctx.Lines.insert(std::next(at), std::make_move_iterator(included.begin() + 1),
-                     std::make_move_iterator(included.end()));
+    ctx.Lines.Splice(ctx.LineIndex, std::move(included));
     return true;
 }
 
@@ -455,7 +466,7 @@ bool ReadBlockLine(TRunContext& ctx, std::string& line)
 bool IsDialogEnd(std::string_view line, std::string_view dialogName)
 {
     const std::string_view text = TrimLeftView(line);
-    if (text.size() < 6 || !SameText(text.substr(0, 6), "ENDDIA")) return false;
+    if (!StartsWithText(text, "ENDDIA")) return false;
     const size_t arrow = text.find('>');
     return arrow != std::string_view::npos && text.substr(arrow + 1) == dialogName;
 }
@@ -482,37 +493,53 @@ void RunScriptBlock(TRunContext& ctx)
     if (collect) AddScriptCode(ctx, code);
 }
 
-void CarryOut(TRunContext& ctx, const std::string& code, const std::string& argument, const std::string& line)
+void CarryOut(TRunContext& ctx, const TLineCommand& command, const std::string& line)
 {
-    if (code == "DIA") return RunDialogBlock(ctx, argument);
-    if (code == "VBS") return RunScriptBlock(ctx);
-    if (IsRunnerCode(code)) return RunFlowCommand(code, argument, line, ctx);
-    ctx.Host.Dispatcher().ExecuteCommand(code, argument, ctx);
+    switch (command.Role) {
+    case TLineRole::DialogBlock: return RunDialogBlock(ctx, command.Argument);
+    case TLineRole::ScriptBlock: return RunScriptBlock(ctx);
+    case TLineRole::Flow: return RunFlowCommand(command.Code, command.Argument, line, ctx);
+    case TLineRole::Exit:
+    case TLineRole::Dispatched: break;
+    }
+    ctx.Host.Dispatcher().ExecuteCommand(command.Code, command.Argument, ctx);
+}
+
+// The command of the line just read (at `index`): parsed once for each line of the list; the call
+// an event put in place of the line, and an Include whose splice changes the lines, go by `own`.
+const TLineCommand& LineCommand(TRunContext& ctx, size_t index, const std::string& line, bool eventCall,
+                                TLineCommand& own)
+{
+    if (eventCall) return own = ParseLineCommand(line);
+    const TLineCommand& command = ctx.Lines.Command(index);
+    if (!command.Includes) return command;
+    return own = command;
 }
 
 // Everything after the debugger's stop; false when the run ends at this line.
-bool RunLine(TRunContext& ctx, std::string& line)
+bool RunLine(TRunContext& ctx, std::string& line, TLineSettings& settings)
 {
+    const size_t index = ctx.LineIndex - 1;
     LogBeforeLine(ctx, line);
     CountScriptLine(ctx);
-    TakeEventSubroutine(ctx, line);
-    if (!StepDelay(ctx)) return false;
-    std::string code = CommandCode(line);
-    SkipBlockCommentForward(line, ctx);
-    if (code.starts_with("//")) SkipFollowingComments(ctx);
+    const bool eventCall = TakeEventSubroutine(ctx, line);
+    if (!StepDelay(ctx, settings)) return false;
+    TLineCommand own;
+    const TLineCommand& command = LineCommand(ctx, index, line, eventCall, own);
+    if (command.OpensBlockComment) SkipBlockCommentForward(line, ctx);
+    if (command.OpensCommentLines) SkipFollowingComments(ctx);
     CallImport(ctx, line);
-    if (code == "INC" && !SpliceInclude(ctx, line)) return false;
-    code = RenameCommandCode(code, TrimLeftView(line));
-    const std::string argument = ArgumentText(line);
-    if (code == "EXI") return false;
-    CarryOut(ctx, code, argument, line);
-    LogAfterLine(ctx, line);
+    if (command.Includes && !SpliceInclude(ctx, command.Argument)) return false;
+    if (command.Role == TLineRole::Exit) return false;
+    CarryOut(ctx, command, line);
+    LogAfterLine(ctx, line, settings);
     return true;
 }
 
 void RunLines(TRunContext& ctx)
 {
     MessageTurns messages(ctx.Host);
+    TLineSettings settings;
     std::string line;
     while (ctx.LineIndex < ctx.Lines.size() && !ctx.StopSeen()) {
         while (ctx.State.Paused && !ctx.StopSeen()) ctx.Host.WaitMilliseconds(1);
@@ -521,7 +548,7 @@ void RunLines(TRunContext& ctx)
         messages.Take();
         ReadLineAt(ctx, ctx.LineIndex, line);
         if (!DebuggerStop(ctx, line) || ctx.StopSeen()) break;
-        if (!RunLine(ctx, line)) break;
+        if (!RunLine(ctx, line, settings)) break;
     }
 }
 
@@ -535,7 +562,7 @@ std::string EndRun(TRunContext& ctx)
     FreeImports(ctx);
     FreeConnections(ctx);
     if (ctx.LogLevel != "0") WriteLog(ctx.Host, "Finished Macro : " + ctx.Args.Name, ctx.LogFile);
-    std::vector<std::string>().swap(ctx.Lines);
+    ctx.Lines.Release();
     RestoreTheScreenSaver(ctx);
     FreeScriptControl(ctx);
     std::string result;
@@ -571,7 +598,6 @@ std::string ExecuteMacro(InterpreterHost& host, TRunArguments& arguments)
     GuardTheScreenSaver(ctx);
     if (!text) return EndUnreadRun(ctx);
     ctx.Lines = SplitLines(*text);
-    ctx.JumpTargets.Invalidate();
     text.reset();
 
     if (Guarded(ctx, [&] { PrepareRun(ctx); })) Guarded(ctx, [&] { RunLines(ctx); });

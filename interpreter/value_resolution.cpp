@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
 
 namespace {
@@ -16,17 +17,6 @@ constexpr std::string_view kQuote = "\"";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool HasBlank(std::string_view text) { return std::any_of(text.begin(), text.end(), IsBlankChar); }
-
-// Whether `needle` occurs in `haystack`. A long needle goes through a skipping searcher, so that one
-// that nearly matches at many places is not compared in full at each of them.
-bool Contains(std::string_view haystack, std::string_view needle)
-{
-    constexpr size_t kShortNeedle = 64;
-    if (needle.size() >= haystack.size()) return needle == haystack;
-    if (needle.size() <= kShortNeedle) return haystack.find(needle) != std::string_view::npos;
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-    return std::search(haystack.begin(), haystack.end(), searcher) != haystack.end();
-}
 
 // Reads the digits at `pos`; returns how many there were.
 size_t SkipDigits(std::string_view text, size_t& pos)
@@ -76,29 +66,6 @@ bool AppendUnchangedName(std::string_view name, std::string& out) { return Appen
 
 bool IsQuoted(std::string_view value) { return !value.empty() && value.front() == '"' && value.back() == '"'; }
 
-// Gives a switch entry a value for as long as it lives, then the value it is told to restore.
-// Does nothing when the table has no such entry yet.
-class SwitchOverride {
-public:
-    SwitchOverride(tVarArray& table, int32_t index, std::string during, std::string restore)
-        : table_(table), index_(index), restore_(std::move(restore)), active_(table.Count() >= index)
-    {
-        if (active_) table_.SetValue(index_, std::move(during));
-    }
-    ~SwitchOverride()
-    {
-        if (active_) table_.SetValue(index_, std::move(restore_));
-    }
-    SwitchOverride(const SwitchOverride&) = delete;
-    SwitchOverride& operator=(const SwitchOverride&) = delete;
-
-private:
-    tVarArray& table_;
-    int32_t index_;
-    std::string restore_;
-    bool active_;
-};
-
 class DepthCount {
 public:
     explicit DepthCount(int32_t& depth) : depth_(++depth) {}
@@ -130,16 +97,12 @@ private:
     {
         return table_.Count() >= kVarExplicitEntry ? table_[kVarExplicitEntry].VarValue : std::string("0");
     }
-    bool IgnoreSpaces() const
-    {
-        return table_.Count() >= kIgnoreSpacesEntry && table_[kIgnoreSpacesEntry].VarValue == "1";
-    }
 
     std::optional<std::string> TryExpression(std::string_view text);
     std::optional<std::string> TryVariable(std::string_view text, std::string_view savedVarExplicit,
                                            TextKind kind) const;
     std::optional<std::string> TryProcessParameter(std::string_view text) const;
-    std::string Expand(std::string_view text, bool recursive, const std::string& savedVarExplicit, bool ignoreSpaces);
+    std::string Expand(std::string_view text, bool recursive, const std::string& savedVarExplicit);
     std::string ResolveName(std::string_view name, bool recursive, const std::string& savedVarExplicit);
 
     // ExpandPercentNames, each name counted against the pass's lookups.
@@ -166,14 +129,13 @@ std::string ResolutionPass::Resolve(std::string_view text, bool recursive, TextK
     if (depth.Exceeded()) return std::string(text);
 
     const std::string savedVarExplicit = VarExplicit();
-    const bool ignoreSpaces = IgnoreSpaces();
-    const std::string_view current = ignoreSpaces ? TrimView(text) : text;
+    const std::string_view current = IgnoreSpacesOn(table_) ? TrimView(text) : text;
 
     if (auto value = TryExpression(current)) return std::move(*value);
     if (auto value = TryVariable(current, savedVarExplicit, kind)) return std::move(*value);
     if (auto value = TryProcessParameter(current)) return std::move(*value);
     if (current.find('%') != std::string_view::npos)
-        return Expand(current, recursive, savedVarExplicit, ignoreSpaces);
+        return Expand(current, recursive, savedVarExplicit);
     return std::string(current);
 }
 
@@ -209,19 +171,14 @@ std::optional<std::string> ResolutionPass::TryVariable(std::string_view text, st
 // "/name=value" among the process's parameters, the name compared without letter case.
 std::optional<std::string> ResolutionPass::TryProcessParameter(std::string_view text) const
 {
-    for (const std::string& parameter : processParameters_) {
-        if (parameter.empty() || parameter.front() != '/') continue;
-        const size_t equals = parameter.find('=');
-        if (equals == std::string::npos) continue;
-        if (SameText(std::string_view(parameter).substr(1, equals - 1), text)) return parameter.substr(equals + 1);
-    }
-    return std::nullopt;
+    const auto value = ProcessParameterValue(processParameters_, text);
+    if (!value) return std::nullopt;
+    return std::string(*value);
 }
 
 // %name% expansion. An expansion that changed the text is resolved again while `recursive` is set,
 // unless the text recurs inside it; IGNORESPACES is off during that second resolution.
-std::string ResolutionPass::Expand(std::string_view text, bool recursive, const std::string& savedVarExplicit,
-                                   bool ignoreSpaces)
+std::string ResolutionPass::Expand(std::string_view text, bool recursive, const std::string& savedVarExplicit)
 {
     auto expanded = ExpandNames(text, [&](std::string_view name, std::string& out) {
         const std::string value = ResolveName(name, recursive, savedVarExplicit);
@@ -230,8 +187,7 @@ std::string ResolutionPass::Expand(std::string_view text, bool recursive, const 
     if (!expanded) return std::string(text);
     if (!recursive || Contains(*expanded, text)) return std::move(*expanded);
 
-    std::optional<SwitchOverride> spacesOff;
-    if (ignoreSpaces) spacesOff.emplace(table_, kIgnoreSpacesEntry, "0", "1");
+    const IgnoreSpacesSuspended spacesOff(table_);
     return Resolve(*expanded, recursive);
 }
 
@@ -264,17 +220,36 @@ ValueResolver::ValueResolver(tVarArray& table, const std::vector<std::string>& p
 {
 }
 
-// The text is copied first: it may be a view of a table value that resolution changes (a switch).
+// A text that views a switch's value is copied first: resolution sets the switches for its nested
+// lookups, and writes nothing else to the table.
 std::string ValueResolver::ResolveValue(std::string_view text, bool recursive) const
 {
+    if (!ViewsASwitch(text)) return ResolutionPass(table_, processParameters_, host_).Resolve(text, recursive);
     const std::string ownText(text);
     return ResolutionPass(table_, processParameters_, host_).Resolve(ownText, recursive);
 }
 
 std::string ValueResolver::ExpandVarsQuoted(std::string_view text) const
 {
+    if (!ViewsASwitch(text)) return ResolutionPass(table_, processParameters_, host_).ExpandQuoted(text);
     const std::string ownText(text);
     return ResolutionPass(table_, processParameters_, host_).ExpandQuoted(ownText);
+}
+
+bool ValueResolver::ViewsASwitch(std::string_view text) const
+{
+    const std::less<const char*> before;
+    for (const int32_t entry : {kVarExplicitEntry, kIgnoreSpacesEntry}) {
+        if (table_.Count() < entry) break;
+        const std::string& value = table_[entry].VarValue;
+        if (!before(text.data(), value.data()) && !before(value.data() + value.size(), text.data())) return true;
+    }
+    return false;
+}
+
+std::string ValueResolver::ExpressionText(std::string_view expression) const
+{
+    return Contains(expression, "%") ? ExpandVarsQuoted(expression) : ResolveValue(expression, true);
 }
 
 // At least one digit before the exponent, so a lone "." and a text starting with "E" or "e" never count.
@@ -295,4 +270,22 @@ bool ReadsAsDecimalNumber(std::string_view value)
         if (SkipDigits(value, pos) == 0) return false;
     }
     return pos == value.size();
+}
+
+std::optional<double> ReadDecimalNumber(std::string_view value)
+{
+    if (!ReadsAsDecimalNumber(value)) return std::nullopt;
+    return TryStrToFloat(value);
+}
+
+std::optional<std::string_view> ProcessParameterValue(const std::vector<std::string>& parameters,
+                                                      std::string_view name)
+{
+    for (const std::string_view parameter : parameters) {
+        if (!parameter.starts_with('/')) continue;
+        const size_t equals = parameter.find('=');
+        if (equals == std::string_view::npos) continue;
+        if (SameText(parameter.substr(1, equals - 1), name)) return parameter.substr(equals + 1);
+    }
+    return std::nullopt;
 }

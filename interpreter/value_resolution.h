@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,14 @@ public:
     // double quotes (an empty one as ""; one already quoted as it is). Unknown names stay as written.
     std::string ExpandVarsQuoted(std::string_view text) const;
 
+    // The text an expression (the inner text of braces) goes to the evaluator as: its variables
+    // expanded with quotes when it holds a "%", else its value.
+    std::string ExpressionText(std::string_view expression) const;
+
 private:
+    // Whether `text` is a view of the value of VAREXPLICIT or IGNORESPACES.
+    bool ViewsASwitch(std::string_view text) const;
+
     tVarArray& table_;
     const std::vector<std::string>& processParameters_;
     ExpressionHost& host_;
@@ -49,3 +57,10 @@ private:
 // optional "." and an optional exponent ("E" or "e", a sign, digits); at least one digit before the
 // exponent; nothing after.
 bool ReadsAsDecimalNumber(std::string_view value);
+// The value as a number when ReadsAsDecimalNumber holds for it.
+std::optional<double> ReadDecimalNumber(std::string_view value);
+
+// The value of the first "/name=value" parameter among the process's `parameters` whose name (between
+// the "/" and the first "=") equals `name`, letter case ignored.
+std::optional<std::string_view> ProcessParameterValue(const std::vector<std::string>& parameters,
+                                                      std::string_view name);

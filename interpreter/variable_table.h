@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // One variable. Every value is text (a byte string that may hold NUL).
@@ -13,6 +12,28 @@ struct TVariableTable {
     std::string VarName;   // upper-cased (a-z only)
     std::string VarValue;
     int32_t VarLine = 0;   // entry 0 only: the current line number
+};
+
+// Where the first entry of each name stands: open addressing over the hash of the name under the
+// a-z letter-case rule, so that a lookup hashes the name as written once and mostly compares one name.
+class TNameIndex {
+public:
+    std::optional<int32_t> Find(const std::vector<TVariableTable>& entries, std::string_view name) const;
+    // Adds entry `index` unless an earlier entry has its name.
+    void Add(const std::vector<TVariableTable>& entries, int32_t index);
+    void Clear();
+
+private:
+    struct Slot {
+        uint64_t Hash = 0;
+        int32_t Entry = -1;  // none
+    };
+    // The slot that holds the name, or the free slot where it would go.
+    size_t SlotOf(const std::vector<TVariableTable>& entries, std::string_view name, uint64_t hash) const;
+    void Grow();
+
+    std::vector<Slot> slots_;  // a power of two in number, at most half of them used
+    size_t used_ = 0;
 };
 
 // Positions of the fixed entries.
@@ -52,12 +73,17 @@ public:
     void SetLineNumber(int32_t line);
     int32_t LineNumber() const { return entries_.front().VarLine; }
 
+    // Changes whenever an entry is added or entry 0 is named, so that a lookup that found nothing
+    // can be known to find nothing still.
+    uint64_t NamesVersion() const { return namesVersion_; }
+
 private:
     void IndexEntry(int32_t index);
     void RebuildIndex();
 
     std::vector<TVariableTable> entries_;
-    std::unordered_map<std::string, int32_t> firstIndexByName_;
+    TNameIndex firstIndexByName_;
+    uint64_t namesVersion_ = 0;
 };
 
 // Sets a variable, creating it at the end when no entry has its name. While IGNORESPACES (entry 2)
@@ -67,3 +93,33 @@ void SetVariable(std::string_view name, std::string value, tVarArray& table);
 // The two switches every run starts with: VAREXPLICIT and IGNORESPACES, both "0" (entries 1 and 2
 // of a fresh table).
 void SetRunStartSwitches(tVarArray& table);
+
+// Whether IGNORESPACES (entry 2) holds "1": names and values are then trimmed where the language says so.
+bool IgnoreSpacesOn(const tVarArray& table);
+
+// Gives a switch entry a value for as long as it lives, then the value it is told to restore.
+// Does nothing when the table has no such entry yet.
+class SwitchOverride {
+public:
+    SwitchOverride(tVarArray& table, int32_t index, std::string during, std::string restore);
+    ~SwitchOverride();
+    SwitchOverride(const SwitchOverride&) = delete;
+    SwitchOverride& operator=(const SwitchOverride&) = delete;
+
+private:
+    tVarArray& table_;
+    int32_t index_;
+    std::string restore_;
+    bool active_;
+};
+
+// Holds IGNORESPACES at "0" for as long as it lives, when it was "1".
+class IgnoreSpacesSuspended {
+public:
+    explicit IgnoreSpacesSuspended(tVarArray& table);
+    IgnoreSpacesSuspended(const IgnoreSpacesSuspended&) = delete;
+    IgnoreSpacesSuspended& operator=(const IgnoreSpacesSuspended&) = delete;
+
+private:
+    std::optional<SwitchOverride> override_;
+};

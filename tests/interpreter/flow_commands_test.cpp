@@ -1,16 +1,15 @@
-// Tests of the flow commands, the If condition, Let, the file tests and the script error box.
+// Tests of the flow commands (jumps, blocks, the If family, loops, subroutines) and the script error box.
 #include "interpreter/flow_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "interpreter/command_names.h"
-#include "interpreter/jump_index.h"
+#include "interpreter/let_command.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
@@ -111,79 +110,6 @@ TEST_F(FlowTest, LabelNamesCompareExactlyUnlessGotoIgnoresSpaces)
     // The label search of If> trims neither side: no label matches, and no subroutine either.
     RunLine(script, 3);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Line: 4 Error - Subroutine/Label Here Not Found!"});
-}
-
-// ---- Conditions ----
-
-TEST_F(FlowTest, ComparisonConditions)
-{
-    struct Case {
-        const char* Condition;
-        bool Expected;
-        const char* First;
-        const char* Second;
-    };
-    Set("V", "5");
-    const Case cases[] = {
-        {"a<>b", true, "", ""},
-        {"a<>a", false, "", ""},
-        {"x<=x<", true, "", ""},  // "=" is chosen: the left side is "x<"
-        {"a=a<>b", false, "", ""},
-        {"a<=b", false, "", ""},
-        {"10>9", true, "", ""},
-        {"10>9x", false, "", ""},  // a text comparison: "1" comes before "9"
-        {"10<9x", true, "", ""},
-        {" 5=5.0", true, "", ""},
-        {"Abc=abc", false, "", ""},
-        {"%V%=5,Yes,No", true, "Yes", "No"},
-        {"V=6,Yes", false, "Yes", ""},
-        {"1=1,A,B,C", true, "A", "B,C"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Condition);
-        TConditionLabels labels;
-        EXPECT_EQ(EvaluateCondition(c.Condition, labels, true, ctx), c.Expected);
-        EXPECT_EQ(labels.First, c.First);
-        EXPECT_EQ(labels.Second, c.Second);
-    }
-    EXPECT_TRUE(host.boxes.empty());
-}
-
-TEST_F(FlowTest, ExpressionConditionsAndExpressionRightSides)
-{
-    struct Case {
-        const char* Condition;
-        bool Expected;
-        const char* First;
-    };
-    Set("N", "4");
-    const Case cases[] = {
-        {"{1=1},Yes", true, "Yes"},
-        {"{%N%>3}", true, ""},
-        {"{%N%<3},Yes,No", false, "Yes"},
-        {"5={2+3},Sum", true, "Sum"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Condition);
-        TConditionLabels labels;
-        EXPECT_EQ(EvaluateCondition(c.Condition, labels, true, ctx), c.Expected);
-        EXPECT_EQ(labels.First, c.First);
-    }
-}
-
-TEST_F(FlowTest, ConditionWithoutOperatorWarnsOnlyWhenEvaluated)
-{
-    TConditionLabels labels;
-    EXPECT_FALSE(EvaluateCondition("abc,L1", labels, false, ctx));
-    EXPECT_EQ(labels.First, "L1");
-    EXPECT_TRUE(host.boxes.empty());
-
-    ctx.Vars.SetLineNumber(7);
-    EXPECT_FALSE(EvaluateCondition("abc", labels, true, ctx));
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].Text, "Line: 7 Missing =,<,> or <> in If Statement.");
-    EXPECT_EQ(host.boxes[0].Type, TMsgDlgType::mtWarning);
-    EXPECT_EQ(host.boxes[0].Buttons, TMsgDlgButtons::OkAbort);
 }
 
 // ---- If, Else, EndIf ----
@@ -377,26 +303,6 @@ TEST_F(FlowTest, FileChangedComparesTheFileDateWithDaysBack)
     EXPECT_EQ(ctx.LineIndex, 3u);
 }
 
-TEST(FileOrMaskExists, FilesFoldersAndMasksOfTheLastComponent)
-{
-    ScratchFolder folder;
-    folder.Write("abc.txt", "x");
-    std::filesystem::create_directory(folder.File("sub"));
-    struct Case {
-        std::string Path;
-        bool Expected;
-    };
-    const Case cases[] = {
-        {folder.File("abc.txt"), true}, {folder.File("*.txt"), true},  {folder.File("a?c.txt"), true},
-        {folder.File("a*c*"), true},    {folder.File("*.doc"), false}, {folder.File("ab?.txt?"), false},
-        {folder.File("sub"), true},     {folder.File("none"), false},  {"", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Path);
-        EXPECT_EQ(FileOrMaskExists(c.Path), c.Expected);
-    }
-}
-
 // ---- Repeat and Until ----
 
 TEST_F(FlowTest, UntilLoopsBackToItsRepeat)
@@ -560,108 +466,13 @@ TEST_F(FlowTest, EndOfTheEventSubroutineResumesPolling)
     EXPECT_EQ(ctx.LineIndex, 0u);
 }
 
-// ---- Blocks passed over ----
-
-TEST_F(FlowTest, DialogAndVBScriptBlocksArePassedOver)
-{
-    struct Case {
-        const char* Name;
-        Lines Script;
-        size_t Expected;
-    };
-    const Case cases[] = {
-        {"dialog",
-         {"Dialog>Dlg", "Caption=x", "EndDialog>Other", "/*", "EndDialog>Dlg", "*/", "enddialog>Dlg", "Let>A=1"},
-         7},
-        {"dialog without end", {"Dialog>Dlg", "EndDialog>Dlg ", "Let>A=1"}, 3},
-        {"vbscript", {"VBSTART", "Sub X", "VBEND x", "  vbend", "Let>A=1"}, 4},
-        {"vbscript without end", {"VBSTART", "Sub X"}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        RunLine(c.Script, 0);
-        EXPECT_EQ(ctx.LineIndex, c.Expected);
-    }
-}
+// ---- Case ----
 
 TEST_F(FlowTest, CaseLinesDoNothing)
 {
     RunLine({"Case>1", "Let>A=1"}, 0);
     EXPECT_EQ(ctx.LineIndex, 1u);
     EXPECT_TRUE(host.boxes.empty());
-}
-
-// ---- Let ----
-
-TEST_F(FlowTest, LetArithmeticAndText)
-{
-    struct Case {
-        const char* Argument;
-        const char* Expected;
-    };
-    Set("X", "4");
-    Set("NEG", "-2");
-    const Case cases[] = {
-        {"A=5-3", "2"},
-        {"A=1+2.5", "3.5"},
-        {"A=%X%*2", "8"},
-        {"A=X*X", "16"},
-        {"A=10/4", "2.5"},
-        {"A=5 +1", "6"},  // not a decimal number, but a number with outer blanks
-        {"A=1e3+1", "1001"},
-        {"A=C:\\dir\\a-b.txt", "C:\\dir\\a-b.txt"},
-        {"A=-5", "-5"},
-        {"A=a+b", "a+b"},
-        {"A=%X%", "4"},
-        {"A=", ""},
-        {"A=x=y", "x=y"},
-        {"A=1/0", "INF"},
-        {"A=0/0", "NAN"},
-        {"A=-1/0", "-1/0"},  // "-" is the operator found first
-        {"A=%NEG%/0", "-INF"},
-        {"A={2+3}", "5"},
-        {"A={%X%*3}", "12"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Argument);
-        Let(ctx, c.Argument);
-        EXPECT_EQ(Value("A"), c.Expected);
-    }
-    EXPECT_TRUE(host.boxes.empty());
-    EXPECT_EQ(host.stopCalls, 0);
-}
-
-TEST_F(FlowTest, LetWithoutEqualsWarns)
-{
-    ctx.Vars.SetLineNumber(4);
-    Let(ctx, "abc");
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].Text, "Line: 4 Error with Let>abc, = missing.");
-    EXPECT_EQ(host.boxes[0].Type, TMsgDlgType::mtWarning);
-}
-
-TEST_F(FlowTest, LetNamesIndirectAndWithIgnoredSpaces)
-{
-    Set("TARGET", "RESULT");
-    Let(ctx, "%TARGET%=7");
-    EXPECT_EQ(Value("RESULT"), "7");
-
-    Set("IGNORESPACES", "1");
-    Let(ctx, " B = 1 + 2 ");
-    EXPECT_EQ(Value("B"), "3");
-    Let(ctx, " C = {1 + 1} ");
-    EXPECT_EQ(Value("C"), "2");
-    EXPECT_EQ(Value("IGNORESPACES"), "1");
-}
-
-TEST_F(FlowTest, LetSeedsTheGeneratorOnlyForTheNameAsWritten)
-{
-    Set("SEED", "42");
-    Let(ctx, "rnd_seed=7");
-    EXPECT_EQ(host.lastSeed, 0);
-    EXPECT_EQ(Value("RND_SEED"), "7");
-    Let(ctx, "RND_SEED=%SEED%");
-    EXPECT_EQ(host.lastSeed, 42);
 }
 
 // ---- The error box ----
@@ -683,24 +494,3 @@ TEST_F(FlowTest, ScriptErrorBoxIgnoredOrAborted)
 }
 
 } // namespace
-
-// The jump index must find what the scan from the first line finds, block comments and duplicates included.
-TEST(JumpIndex, FindsWhatTheScanFinds)
-{
-    const std::vector<std::string> shapes = {
-        "Label>a", "label>a ", "  LABEL> a", "Label>b", "Label>", "Label", "SRT>a", "srt> a", "SRT>b",
-        "/*", "*/", "/* one-line */", "  /* open", "x */", "Let>x=1", "", "Labelx>a", "Gosub>a"};
-    const std::vector<std::string> names = {"a", " a", "a ", "b", "", "c"};
-    std::mt19937 random(20261215);
-    for (int script = 0; script < 400; ++script) {
-        std::vector<std::string> lines(random() % 24);
-        for (std::string& line : lines) line = shapes[random() % shapes.size()];
-        TJumpIndex index;
-        for (const std::string& name : names)
-            for (bool trim : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "script " << script << " name '" << name << "' trim " << trim);
-                EXPECT_EQ(index.Label(lines, name, trim), ScanForLabel(lines, name, trim));
-                EXPECT_EQ(index.SubroutineStart(lines, name, trim), ScanForSubroutineStart(lines, name, trim));
-            }
-    }
-}

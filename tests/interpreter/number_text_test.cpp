@@ -82,6 +82,10 @@ TEST(TryStrToFloatTest, ReadsDecimalNumbersWithPointOnly)
     const FloatReadCase cases[] = {
         {"0", 0.0},
         {"42", 42.0},
+        {"0042", 42.0},
+        {"999999999999999", 999999999999999.0},
+        {"-123456789012345", -123456789012345.0},
+        {"1234567890123456789", 1234567890123456789.0},
         {"3.5", 3.5},
         {"-3.5", -3.5},
         {"+3.5", 3.5},
@@ -119,6 +123,17 @@ TEST(TryStrToFloatTest, ReadsDecimalNumbersWithPointOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TryStrToFloat(c.text), c.value);
+    }
+}
+
+TEST(TryStrToFloatTest, NegativeZeroKeepsItsSign)
+{
+    for (const char* text : {"-0", "-0.0", "-000"}) {
+        SCOPED_TRACE(text);
+        const auto value = TryStrToFloat(text);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(*value, 0.0);
+        EXPECT_TRUE(std::signbit(*value));
     }
 }
 

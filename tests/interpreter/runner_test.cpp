@@ -236,6 +236,36 @@ TEST_F(RunnerTest, LinesThatRunAndLinesPassedOver)
     }
 }
 
+TEST_F(RunnerTest, DialogAndVBScriptBlocksArePassedOverUpToTheirEnds)
+{
+    const struct {
+        const char* name;
+        std::string script;
+        Texts probes;
+    } cases[] = {
+        {"dialog end of another name, in a comment, in lower case",
+         "Dialog>Dlg\nCaption=x\nEndDialog>Other\nMessage>in 1\n/*\nEndDialog>Dlg\n*/\nMessage>in 2\n"
+         "enddialog>Dlg\nMessage>after",
+         {"after"}},
+        {"dialog name resolved", "Let>D=Dlg\nDialog>%D%\nMessage>in\nEndDialog>Dlg\nMessage>after", {"after"}},
+        {"dialog end with a blank after the name is none", "Dialog>Dlg\nEndDialog>Dlg \nMessage>in", {}},
+        {"VBEND followed by more is no end", "VBSTART\nSub X\nVBEND x\nMessage>in\n  vbend\nMessage>after",
+         {"after"}},
+        {"VBScript end in a comment", "VBSTART\n/*\nVBEND\n*/\nMessage>in\nVBEND\nMessage>after", {"after"}},
+        {"VBScript block without end", "VBSTART\nSub X\nMessage>in", {}},
+    };
+    for (const bool vbscriptAvailable : {false, true}) {
+        host_.state.VBScriptAvailable = vbscriptAvailable;
+        for (const auto& [name, script, probes] : cases) {
+            SCOPED_TRACE(std::string(name) + (vbscriptAvailable ? ", VBScript available" : ""));
+            Reset();
+            Run(script);
+            EXPECT_EQ(host_.probes, probes);
+            EXPECT_TRUE(host_.boxes.empty());
+        }
+    }
+}
+
 TEST_F(RunnerTest, IncludeSplicesItsLinesInPlaceAndLinesAreNumberedInTheSplicedList)
 {
     const std::string inner = folder_.Write("inner.scp", "Message>%_LINE_NUM%");
@@ -253,6 +283,18 @@ TEST_F(RunnerTest, IncludeSplicesItsLinesInPlaceAndLinesAreNumberedInTheSplicedL
     EXPECT_EQ(host_.probes, (Texts{"10", "11", "12", "13", "14", "15"}));
     EXPECT_EQ(lines.size(), 15u);
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Include"); }));
+}
+
+TEST_F(RunnerTest, LinesBelowAnIncludeThatRanBeforeItRunAsTheyStandAfterTheSplice)
+{
+    const std::string include = folder_.Write("two.scp", "Message>inc a\nMessage>inc b");
+    const std::string script = "Let>n=0\nLabel>top\nLet>n=n+1\nIf>n=2,inc\nGoto>body\nLabel>inc\nInclude>" + include +
+                               "\nLabel>body\nMessage>body %n%\nIf>n<3,top";
+
+    Run(script);
+
+    EXPECT_EQ(host_.probes, (Texts{"body 1", "inc a", "inc b", "body 2", "body 3"}));
+    EXPECT_TRUE(host_.boxes.empty());
 }
 
 TEST_F(RunnerTest, IncludeThatNeverEndsShowsAnErrorAndEndsTheRun)

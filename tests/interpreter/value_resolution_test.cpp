@@ -226,6 +226,16 @@ TEST_F(ResolveValueTest, NulBytesSurviveResolution)
     EXPECT_EQ(Resolve(literal), literal);
 }
 
+// Resolution sets VAREXPLICIT for each %name% lookup: a text that views its value must still read as it was.
+TEST_F(ResolveValueTest, ViewOfASwitchValueResolvesAsTheTextWas)
+{
+    SetSwitches("%NAME%", "0");
+    const std::string_view view = table[kVarExplicitEntry].VarValue;
+    EXPECT_EQ(Resolve(view), "value");
+    EXPECT_EQ(Quoted(view), "\"value\"");
+    ExpectSwitches("%NAME%", "0");
+}
+
 TEST_F(ResolveValueTest, LineNumberEntryResolvesOnceNamed)
 {
     table.SetLineNumber(42);
