@@ -401,13 +401,15 @@ TDateTimeParts TfrmDrellan::Now()
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, now.wDayOfWeek};
 }
 
+// Asked before every command: one call into a buffer on the stack, a second only for a longer folder.
 std::string TfrmDrellan::CurrentDirectory()
 {
-    const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
-    if (needed == 0) return {};
-    std::string folder(needed, '\0');
-    const DWORD length = ::GetCurrentDirectoryA(needed, folder.data());
-    folder.resize(length < needed ? length : 0);
+    char buffer[MAX_PATH];
+    const DWORD length = ::GetCurrentDirectoryA(sizeof(buffer), buffer);
+    if (length < sizeof(buffer)) return std::string(buffer, length);
+    std::string folder(length, '\0');
+    const DWORD written = ::GetCurrentDirectoryA(length, folder.data());
+    folder.resize(written < length ? written : 0);
     return folder;
 }
 
