@@ -1,4 +1,4 @@
-// The program's wiring: the application first, then the host form, then every command family bound.
+// The program's wiring: the application first, then the host form, every command family bound, and the message hook of the idle counters.
 #include "manager/program_wiring.h"
 
 #include <utility>
@@ -15,4 +15,11 @@ TKolvexProgram::TKolvexProgram(std::string commandLine)
     : application_(kApplicationTitle, std::move(commandLine)), hostForm_(application_)
 {
     BindCommandFamilies(hostForm_.Dispatcher());
+    // Input and paint messages reset the host form's idle counters, which WaitReady waits on.
+    idleCountersHook_ = application_.AddMessageHook([this](MSG& message) {
+        hostForm_.NoteMessageForIdleCounters(message.message);
+        return false;
+    });
 }
+
+TKolvexProgram::~TKolvexProgram() { application_.RemoveMessageHook(idleCountersHook_); }

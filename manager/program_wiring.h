@@ -13,6 +13,9 @@ class TKolvexProgram {
 public:
     // `commandLine` is the process's command line (the test kit passes its own).
     explicit TKolvexProgram(std::string commandLine = ::GetCommandLineA());
+    ~TKolvexProgram();
+    TKolvexProgram(const TKolvexProgram&) = delete;
+    TKolvexProgram& operator=(const TKolvexProgram&) = delete;
 
     TApplication& Application() { return application_; }
     TfrmDrellan& HostForm() { return hostForm_; }
@@ -20,4 +23,5 @@ public:
 private:
     TApplication application_;
     TfrmDrellan hostForm_;
+    int idleCountersHook_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -362,9 +363,10 @@ TEST_F(KeyScriptsTest, SendTypesTheResolvedTextWithItsDelay)
             TypedTap('A', 0x1E, 'a') + Lines{Down(VK_SHIFT, kScanShift)} + TypedTap('1', 0x02, '!') +
                 Lines{Up(VK_SHIFT, kScanShift)}});
 
-    const TScriptRun quick = harness.RunScript("Send>abc");
-    const TScriptRun slow = harness.RunScript("Let>SK_DELAY=500\nSend>abc");
-    EXPECT_GE(slow.Elapsed - quick.Elapsed, milliseconds(1200));
+    // Measured inside the run: the start of the program varies far more than the delay.
+    const std::optional<int64_t> typing = harness.TimedInsideRun("Let>SK_DELAY=500\nSend>abc");
+    ASSERT_TRUE(typing);
+    EXPECT_GE(*typing, 3 * 500 - 20);
 }
 
 TEST_F(KeyScriptsTest, SendTypesControlAndHighBytesAsTheCharactersTheyAre)

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,32 +35,13 @@ milliseconds Since(Clock::time_point start)
 
 // ---- Wait ----
 
-// The milliseconds of the day of a TimeStamp line ("hh:nn:ss:zzz - text").
-std::optional<int64_t> StampMilliseconds(const std::string& line)
-{
-    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
-    if (std::sscanf(line.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &milliseconds) != 4) return std::nullopt;
-    return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + milliseconds;
-}
-
-// The script stamps the moment before and after its Wait, so the start of the program does not count.
 TEST(WaitScripts, WaitWaitsAtLeastTheResolvedSeconds)
 {
     const TScriptHarness harness;
-    const std::string stamps = harness.Folder() + "\\stamps.txt";
-    const TScriptRun run = harness.RunScript("Let>F=" + stamps +
-                                             "\nLet>S=0.5\nTimeStamp>%F%,before\nWait>%S%\nTimeStamp>%F%,after\n"
-                                             "Let>MACRO_RESULT=done");
-    ASSERT_EQ(run.Result(), "done") << run.Errors;
-    std::ifstream file(stamps);
-    std::string before, after;
-    ASSERT_TRUE(std::getline(file, before) && std::getline(file, after));
-    const std::optional<int64_t> start = StampMilliseconds(before), end = StampMilliseconds(after);
-    ASSERT_TRUE(start && end) << before << " / " << after;
-    const int64_t kDayMilliseconds = 86400000;
-    const int64_t waited = (*end - *start + kDayMilliseconds) % kDayMilliseconds;
+    const std::optional<int64_t> waited = harness.TimedInsideRun("Let>S=0.5\nWait>%S%");
+    ASSERT_TRUE(waited);
     // The stamps read the system time, the wait the tick count: allow for their granularity.
-    EXPECT_GE(waited, 480) << before << " / " << after;
+    EXPECT_GE(*waited, 480);
 }
 
 TEST(WaitScripts, AStopEndsALongWaitPromptly)

@@ -368,6 +368,51 @@ TEST_F(HostFormTest, TheIdleTimerCountsTicksAndInputResetsTheCounters)
     EXPECT_EQ(host->PaintIdleTicks, 0);
 }
 
+TEST_F(HostFormTest, MessagesTheApplicationRunsResetTheIdleCounters)
+{
+    const struct {
+        UINT Message;
+        bool ResetsIdle;
+        bool ResetsPaint;
+    } cases[] = {
+        {WM_KEYDOWN, true, true},   {WM_MOUSEMOVE, true, true}, {WM_MENUSELECT, true, true},
+        {WM_UNICHAR, true, true},   {WM_PAINT, false, true},    {WM_MOUSEWHEEL, false, false},
+        {WM_USER + 7, false, false},
+    };
+    for (const auto& c : cases) {
+        host->IdleTicks = 4;
+        host->PaintIdleTicks = 4;
+        ASSERT_TRUE(::PostMessageA(host->Handle(), c.Message, 0, 0));
+        application->ProcessMessages();
+        EXPECT_EQ(host->IdleTicks, c.ResetsIdle ? 0 : 4) << c.Message;
+        EXPECT_EQ(host->PaintIdleTicks, c.ResetsPaint ? 0 : 4) << c.Message;
+    }
+}
+
+// Key messages arrive for three seconds, longer than the two idle ticks WaitReady waits for.
+TEST_F(HostFormTest, WaitReadyWaitsUntilTheInputHasStopped)
+{
+    if (::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr) == ::GetCurrentThreadId())
+        GTEST_SKIP() << "the program holds the foreground: WaitReady returns at once";
+    constexpr int kKeyMessages = 15;
+    int posted = 0;
+    TTimer input;
+    input.SetInterval(200);
+    input.OnTimer = [&] {
+        if (posted == kKeyMessages) {
+            input.SetEnabled(false);
+            return;
+        }
+        ::PostMessageA(host->Handle(), WM_KEYDOWN, 'A', 0);
+        ++posted;
+    };
+    input.SetEnabled(true);
+    host->IdleTicks = 0;
+    host->WaitReady(false);
+    EXPECT_EQ(posted, kKeyMessages);
+    EXPECT_GE(host->IdleTicks, 2);
+}
+
 TEST_F(HostFormTest, WaitReadyReturnsAtOnceWhileTheProgramHoldsTheForeground)
 {
     host->ForceForeground(host->Handle());

@@ -1,6 +1,7 @@
 // Test harness: a fresh folder per harness, runscript.exe started with redirected pipes and a time-out, output split into result and boxes.
 #include "tests/kit/script_harness.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -211,4 +212,30 @@ void ExpectScriptCase(const TScriptHarness& harness, const TScriptCase& scriptCa
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_EQ(run.Result(), scriptCase.ExpectedResult) << run.Errors;
     EXPECT_EQ(run.Boxes, scriptCase.ExpectedBoxes) << run.Errors;
+}
+
+namespace {
+
+// The milliseconds of the day of a TimeStamp line ("hh:nn:ss:zzz - text").
+std::optional<int64_t> StampMilliseconds(const std::string& line)
+{
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    if (std::sscanf(line.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &milliseconds) != 4) return std::nullopt;
+    return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + milliseconds;
+}
+
+} // namespace
+
+std::optional<int64_t> TScriptHarness::TimedInsideRun(const std::string& lines) const
+{
+    const std::string stamps = folder_ + "\\stamps.txt";
+    std::filesystem::remove(stamps);
+    RunScript("Let>STAMPS=" + stamps + "\nTimeStamp>%STAMPS%,before\n" + lines + "\nTimeStamp>%STAMPS%,after");
+    std::ifstream file(stamps);
+    std::string before, after;
+    if (!std::getline(file, before) || !std::getline(file, after)) return std::nullopt;
+    const std::optional<int64_t> start = StampMilliseconds(before), end = StampMilliseconds(after);
+    if (!start || !end) return std::nullopt;
+    constexpr int64_t kDayMilliseconds = 86400000;
+    return (*end - *start + kDayMilliseconds) % kDayMilliseconds;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     // Writes `script` (lines separated by "\n", stored with CR LF) as "name.scp" and runs it.
     TScriptRun RunScript(const std::string& script, const TScriptOptions& options = {},
                          const std::string& name = "script") const;
+    // Runs `lines` (separated by "\n") between two TimeStamp lines of the script itself and gives the
+    // milliseconds between the stamps, so the start and end of the program do not count; none when
+    // the run gave no two stamps.
+    std::optional<int64_t> TimedInsideRun(const std::string& lines) const;
     // Runs runscript.exe on an existing file.
     TScriptRun RunFile(const std::string& path, const TScriptOptions& options = {}) const;
     // Runs runscript.exe with exactly these arguments.
