@@ -67,7 +67,7 @@ bool ReportWindowNotPresent(TRunContext& ctx, const std::string& title, const st
     return ReportCommandError(ctx, text, TMsgDlgType::mtWarning, TMsgDlgButtons::AbortIgnore);
 }
 
-uint64_t MillisecondClock(TRunContext& ctx) { return ctx.Host.TickCount(); }
+uint64_t MillisecondClock(TRunContext& ctx) { return ctx.Host.CounterMilliseconds(); }
 
 bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double timeoutSeconds,
                      const std::function<bool()>& condition, int32_t sleepMilliseconds)

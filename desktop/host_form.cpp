@@ -394,6 +394,16 @@ void TfrmDrellan::WaitMilliseconds(int64_t milliseconds)
 
 uint64_t TfrmDrellan::TickCount() { return ::GetTickCount64(); }
 
+uint64_t TfrmDrellan::CounterMilliseconds()
+{
+    LARGE_INTEGER frequency{}, count{};
+    if (!::QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0 || !::QueryPerformanceCounter(&count))
+        return TickCount();
+    const auto ticks = static_cast<uint64_t>(count.QuadPart), perSecond = static_cast<uint64_t>(frequency.QuadPart);
+    // Whole seconds and the rest apart: the count times 1000 would overflow after a few weeks.
+    return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
+}
+
 TDateTimeParts TfrmDrellan::Now()
 {
     SYSTEMTIME now{};
@@ -425,9 +435,12 @@ std::string TfrmDrellan::CommandLine() { return Application().CommandLine(); }
 
 const std::vector<std::string>& TfrmDrellan::ProcessParameters() { return Application().Parameters(); }
 
+// The high-resolution counter moves many times a millisecond, so runs started in the same tick of
+// the system clock still get seeds of their own.
 int32_t TfrmDrellan::SeedRandomFromClock()
 {
-    state_.RandSeed = ::GetTickCount();
+    LARGE_INTEGER count{};
+    state_.RandSeed = ::QueryPerformanceCounter(&count) ? static_cast<uint32_t>(count.QuadPart) : ::GetTickCount();
     return static_cast<int32_t>(state_.RandSeed);
 }
 

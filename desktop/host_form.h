@@ -79,6 +79,7 @@ public:
     void YieldTimeSlice() override;
     void WaitMilliseconds(int64_t milliseconds) override;
     uint64_t TickCount() override;
+    uint64_t CounterMilliseconds() override;
     TDateTimeParts Now() override;
     const TFormatSettings& FormatSettings() override { return formats_; }
     std::string CurrentDirectory() override;

@@ -41,6 +41,9 @@ public:
     virtual void WaitMilliseconds(int64_t milliseconds) = 0;
     // The system's millisecond tick count.
     virtual uint64_t TickCount() = 0;
+    // The high-resolution counter in milliseconds (the tick count where the machine has none): the
+    // clock every time-out of the command library is measured with.
+    virtual uint64_t CounterMilliseconds() { return TickCount(); }
     // The local date and time, and the user's date, time and number formats.
     virtual TDateTimeParts Now() = 0;
     virtual const TFormatSettings& FormatSettings() = 0;
@@ -54,7 +57,7 @@ public:
     virtual std::string CommandLine() = 0;           // the process's whole command line
     virtual const std::vector<std::string>& ProcessParameters() = 0;  // after the program name
 
-    // Seeds the random generator from the clock and returns the seed; or seeds it with `seed`.
+    // Seeds the random generator from the high-resolution counter and returns the seed; or seeds it with `seed`.
     virtual int32_t SeedRandomFromClock() = 0;
     virtual void SeedRandom(int32_t seed) = 0;
 

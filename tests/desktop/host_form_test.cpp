@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,21 @@ TEST_F(HostFormTest, WaitReadyWaitsUntilTheInputHasStopped)
     host->WaitReady(false);
     EXPECT_EQ(posted, kKeyMessages);
     EXPECT_GE(host->IdleTicks, 2);
+}
+
+// Runs started within one tick of the system clock must not draw the same numbers.
+TEST_F(HostFormTest, SeedsAndTheCommandClockComeFromTheHighResolutionCounter)
+{
+    std::set<int32_t> seeds;
+    const uint64_t firstTick = ::GetTickCount64();
+    while (::GetTickCount64() - firstTick < 3) seeds.insert(host->SeedRandomFromClock());
+    EXPECT_GT(seeds.size(), 10u);
+
+    const uint64_t start = host->CounterMilliseconds();
+    ::Sleep(50);
+    const uint64_t waited = host->CounterMilliseconds() - start;
+    EXPECT_GE(waited, 45u);
+    EXPECT_LT(waited, 60000u);  // milliseconds, not counter ticks
 }
 
 TEST_F(HostFormTest, WaitReadyReturnsAtOnceWhileTheProgramHoldsTheForeground)
