@@ -8,4 +8,9 @@ function(kolvex_add_gtest name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KOLVEX_TEST_ENVIRONMENT}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(WIN32)
+    # Every Windows program of a run uses the one display (keyboard, focus, foreground, clipboard):
+    # never two at once, even under ctest -j.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+  endif()
 endfunction()

@@ -42,7 +42,14 @@ start_display() {
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
+    # The display is ours only when our server holds its lock: a session starting at the same moment
+    # may have won the number, and its socket is then there while our server gives up.
+    if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
   done
   echo "no free X display for Xvfb" >&2

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/kit/child_output.h"
 #include "ui/handles.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"
@@ -50,10 +51,13 @@ TKernelHandle OpenInheritableNul()
                                        OPEN_EXISTING, 0, nullptr));
 }
 
-// Reads the pipe to its end on a thread of its own, so that neither pipe can fill up and block the child.
+// Reads the pipe on a thread of its own until the child has ended, so that no pipe can fill up and block the child.
 class TPipeReader {
 public:
-    explicit TPipeReader(TKernelHandle read) : read_(std::move(read)), thread_([this] { ReadAll(); }) {}
+    TPipeReader(TKernelHandle read, HANDLE child)
+        : read_(std::move(read)), child_(child), thread_([this] { ReadAll(); })
+    {
+    }
     ~TPipeReader()
     {
         if (thread_.joinable()) thread_.join();
@@ -70,13 +74,11 @@ public:
 private:
     void ReadAll()
     {
-        char buffer[4096];
-        DWORD length = 0;
-        while (::ReadFile(read_.Get(), buffer, sizeof(buffer), &length, nullptr) && length > 0)
-            text_.append(buffer, length);
+        ReadChildOutput(read_.Get(), child_, [this](std::string_view text) { text_.append(text); });
     }
 
     TKernelHandle read_;
+    HANDLE child_;
     std::string text_;
     std::thread thread_;
 };
@@ -178,14 +180,14 @@ TScriptRun TScriptHarness::RunKit(const std::vector<std::string>& arguments, std
     const auto started = std::chrono::steady_clock::now();
     if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                           &startup, &process))
-        throw std::runtime_error("cannot start " + commandLine);
+        throw std::runtime_error("cannot start " + commandLine + " (system error " + std::to_string(::GetLastError()) + ")");
     TKernelHandle processHandle(process.hProcess);
     TKernelHandle threadHandle(process.hThread);
-    // Only the child holds the write ends now, so the readers see the end when it exits.
+    // Only the child (and what it hands them on to) holds the write ends now; the readers stop when it ends.
     output.Write.Reset();
     errors.Write.Reset();
-    TPipeReader outputReader(std::move(output.Read));
-    TPipeReader errorReader(std::move(errors.Read));
+    TPipeReader outputReader(std::move(output.Read), processHandle.Get());
+    TPipeReader errorReader(std::move(errors.Read), processHandle.Get());
 
     TScriptRun run;
     if (::WaitForSingleObject(processHandle.Get(), static_cast<DWORD>(timeout.count())) == WAIT_TIMEOUT) {

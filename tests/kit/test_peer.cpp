@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
+#include "tests/kit/child_output.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"
 
@@ -105,7 +107,7 @@ TTestPeer::TTestPeer(std::vector<std::string> options, std::chrono::milliseconds
     startup.hStdError = writeEnd.Get();
     PROCESS_INFORMATION process{};
     if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        throw std::runtime_error("cannot start " + commandLine);
+        throw std::runtime_error("cannot start " + commandLine + " (system error " + std::to_string(::GetLastError()) + ")");
     process_.Reset(process.hProcess);
     TKernelHandle thread(process.hThread);
     processId_ = process.dwProcessId;
@@ -136,13 +138,11 @@ TTestPeer::~TTestPeer()
 
 void TTestPeer::ReadConsole(TKernelHandle pipe)
 {
-    char buffer[1024];
-    DWORD length = 0;
-    while (::ReadFile(pipe.Get(), buffer, sizeof(buffer), &length, nullptr) && length > 0) {
+    ReadChildOutput(pipe.Get(), process_.Get(), [this](std::string_view text) {
         const std::lock_guard lock(consoleLock_);
-        console_.append(buffer, length);
+        console_.append(text);
         consoleChanged_.notify_all();
-    }
+    });
     const std::lock_guard lock(consoleLock_);
     consoleEnded_ = true;
     consoleChanged_.notify_all();
