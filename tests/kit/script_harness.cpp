@@ -179,8 +179,10 @@ TScriptRun TScriptHarness::RunKit(const std::vector<std::string>& arguments, std
     PROCESS_INFORMATION process{};
     const auto started = std::chrono::steady_clock::now();
     if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &process))
-        throw std::runtime_error("cannot start " + commandLine + " (system error " + std::to_string(::GetLastError()) + ")");
+                          &startup, &process)) {
+        const DWORD error = ::GetLastError();
+        throw std::runtime_error("cannot start " + commandLine + " (system error " + std::to_string(error) + ")");
+    }
     TKernelHandle processHandle(process.hProcess);
     TKernelHandle threadHandle(process.hThread);
     // Only the child (and what it hands them on to) holds the write ends now; the readers stop when it ends.

@@ -106,8 +106,10 @@ TTestPeer::TTestPeer(std::vector<std::string> options, std::chrono::milliseconds
     startup.hStdOutput = writeEnd.Get();
     startup.hStdError = writeEnd.Get();
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        throw std::runtime_error("cannot start " + commandLine + " (system error " + std::to_string(::GetLastError()) + ")");
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        const DWORD error = ::GetLastError();
+        throw std::runtime_error("cannot start " + commandLine + " (system error " + std::to_string(error) + ")");
+    }
     process_.Reset(process.hProcess);
     TKernelHandle thread(process.hThread);
     processId_ = process.dwProcessId;
