@@ -76,13 +76,6 @@ void CutRange(TLineCursor& cursor, TMacroLineFields& fields, TMacroField first, 
     for (size_t field = At(first); field <= At(last); ++field) fields[field] = cursor.Before(":");
 }
 
-std::string ReplacedBytes(std::string_view text, char from, char to)
-{
-    std::string result(text);
-    std::replace(result.begin(), result.end(), from, to);
-    return result;
-}
-
 std::string ReadField(const TFieldRule& rule, std::string_view text)
 {
     if (rule.Width != 0 && text.size() > rule.Width) text = text.substr(0, rule.Width);
@@ -92,19 +85,27 @@ std::string ReadField(const TFieldRule& rule, std::string_view text)
 
 bool WritesLogon(std::string_view mode) { return !mode.empty() && mode != "0" && mode != "6"; }
 
-// The text written for a field of the record.
-std::string_view WrittenField(const TSchedFields& record, size_t field, std::string& scratch)
+// Whether the field's value goes into the line (its separators always do).
+bool IsWritten(const TSchedFields& record, size_t field)
 {
     const TFieldRule& rule = kFieldRules[field];
-    const std::string& value = record.*rule.Member;
-    if (field == At(TMacroField::Reserved)) return {};
+    if (field == At(TMacroField::Reserved)) return false;
     // A padded field reads "0" only from an empty one: written so, it reads "0" again.
-    if (rule.Padded && value == "0") return {};
-    if (field == At(TMacroField::Trigger)) return scratch = ReplacedBytes(value, ':', kTriggerColon);
-    if ((field == At(TMacroField::LogonUser) || field == At(TMacroField::LogonPassword)) &&
-        !WritesLogon(record.LogonMode))
-        return {};
-    return value;
+    if (rule.Padded && record.*rule.Member == "0") return false;
+    if (field == At(TMacroField::LogonUser) || field == At(TMacroField::LogonPassword))
+        return WritesLogon(record.LogonMode);
+    return true;
+}
+
+void AppendField(std::string& line, const TSchedFields& record, size_t field)
+{
+    if (!IsWritten(record, field)) return;
+    const std::string& value = record.*kFieldRules[field].Member;
+    if (field != At(TMacroField::Trigger)) {
+        line.append(value);
+        return;
+    }
+    for (const char c : value) line.push_back(c == ':' ? kTriggerColon : c);
 }
 
 } // namespace
@@ -135,7 +136,7 @@ TSchedFields ParseMacroLine(std::string_view line)
     TSchedFields record;
     for (size_t field = 0; field < kMacroFieldCount; ++field)
         record.*kFieldRules[field].Member = ReadField(kFieldRules[field], fields[field]);
-    record.Trigger = ReplacedBytes(record.Trigger, kTriggerColon, ':');
+    std::replace(record.Trigger.begin(), record.Trigger.end(), kTriggerColon, ':');
     return record;
 }
 
@@ -143,15 +144,12 @@ std::string BuildMacroLine(const TSchedFields& record)
 {
     std::string line;
     line.reserve(128 + record.Name.size() + record.LogFile.size() + record.Trigger.size() + record.Group.size());
-    std::string scratch;
     for (size_t field = 0; field < kMacroFieldCount; ++field) {
-        if (field != 0) line += ':';
-        const std::string_view text = WrittenField(record, field, scratch);
-        if (field == At(TMacroField::LogFile)) {
-            line.append("\"").append(text).append("\"");
-            continue;
-        }
-        line.append(text);
+        if (field != 0) line.push_back(':');
+        const bool quoted = field == At(TMacroField::LogFile);
+        if (quoted) line.push_back('"');
+        AppendField(line, record, field);
+        if (quoted) line.push_back('"');
     }
     return line;
 }

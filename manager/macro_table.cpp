@@ -2,6 +2,7 @@
 #include "manager/macro_table.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "interpreter/script_text.h"
@@ -32,7 +33,14 @@ std::string LoadedLine(std::string_view line, const TRunningNow& runningNow)
 
 } // namespace
 
-const std::string& TMacroTable::Line(int32_t index) const { return lines_.at(static_cast<size_t>(index)); }
+size_t TMacroTable::Checked(int32_t index, size_t end) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= end)
+        throw std::out_of_range("macro table index " + std::to_string(index) + " of " + std::to_string(lines_.size()));
+    return static_cast<size_t>(index);
+}
+
+const std::string& TMacroTable::Line(int32_t index) const { return lines_[Checked(index, lines_.size())]; }
 
 int32_t TMacroTable::FindMacro(std::string_view name) const
 {
@@ -45,7 +53,7 @@ TSchedFields TMacroTable::ReadMacroRecord(int32_t index) const { return ParseMac
 
 void TMacroTable::InsertRecord(int32_t index, const TSchedFields& record)
 {
-    const size_t at = std::min(static_cast<size_t>(std::max(index, int32_t{0})), lines_.size());
+    const size_t at = Checked(index, lines_.size() + 1);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), BuildMacroLine(record));
 }
 
@@ -53,8 +61,7 @@ void TMacroTable::AppendRecord(const TSchedFields& record) { lines_.push_back(Bu
 
 void TMacroTable::Remove(int32_t index)
 {
-    Line(index);  // throws for an index out of the table
-    lines_.erase(lines_.begin() + index);
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(Checked(index, lines_.size())));
 }
 
 int32_t TMacroTable::GetRunningMacros() const
@@ -106,29 +113,27 @@ void TMacroTable::SetTriggerState(std::string_view state, std::string_view name)
     }, false);
 }
 
-bool TMacroTable::RewriteRecord(int32_t index, const std::function<void(TSchedFields&)>& edit)
+bool TMacroTable::RewriteRecord(int32_t index, const TRecordEdit& edit)
 {
-    TSchedFields record = ReadMacroRecord(index);
+    std::string& stored = lines_[Checked(index, lines_.size())];
+    TSchedFields record = ParseMacroLine(stored);
     edit(record);
-    return Replace(index, BuildMacroLine(record));
+    std::string line = BuildMacroLine(record);
+    if (line == stored) return false;
+    stored = std::move(line);
+    return true;
 }
 
-void TMacroTable::RewriteByName(std::string_view name, const std::function<void(TSchedFields&)>& edit,
-                                bool refreshList)
+void TMacroTable::RewriteByName(std::string_view name, const TRecordEdit& edit, bool refreshList)
 {
     const int32_t index = FindMacro(name);
     if (index < 0) return;
-    TSchedFields record = ReadMacroRecord(index);
-    edit(record);
-    if (Replace(index, BuildMacroLine(record)) && refreshList) NoteLineChange(record.Group);
-}
-
-bool TMacroTable::Replace(int32_t index, std::string line)
-{
-    std::string& stored = lines_.at(static_cast<size_t>(index));
-    if (stored == line) return false;
-    stored = std::move(line);
-    return true;
+    std::string group;
+    const bool changed = RewriteRecord(index, [&](TSchedFields& record) {
+        edit(record);
+        group = record.Group;
+    });
+    if (changed && refreshList) NoteLineChange(group);
 }
 
 void TMacroTable::NoteLineChange(const std::string& group)

@@ -25,15 +25,19 @@ public:
 
 // Whether the macro of a name is running in this process.
 using TRunningNow = std::function<bool(std::string_view name)>;
+// A change made to a record.
+using TRecordEdit = std::function<void(TSchedFields&)>;
 
 class TMacroTable {
 public:
-    // ---- Lines: an index stays valid until the table's lines are added or removed.
+    // ---- Lines: an index stays valid until the table's lines are added or removed. An index out of
+    // the table throws std::out_of_range.
     int32_t Count() const { return static_cast<int32_t>(lines_.size()); }
     const std::string& Line(int32_t index) const;
     // The index of the first line whose name equals `name`, letters a to z taken as upper case; -1 for none.
     int32_t FindMacro(std::string_view name) const;
     TSchedFields ReadMacroRecord(int32_t index) const;
+    // Before the line at `index`; at Count(), after the last.
     void InsertRecord(int32_t index, const TSchedFields& record);
     void AppendRecord(const TSchedFields& record);
     void Remove(int32_t index);
@@ -54,7 +58,7 @@ public:
     void SetTriggerState(std::string_view state, std::string_view name);
     // Applies `edit` to the record of the line at `index` and rebuilds the line in its place; true when
     // the line changed. Never refreshes: the caller knows what its edit means to the list.
-    bool RewriteRecord(int32_t index, const std::function<void(TSchedFields&)>& edit);
+    bool RewriteRecord(int32_t index, const TRecordEdit& edit);
 
     // ---- The macro list: a rewrite of a line in the group the list shows (or of any line while it shows
     // "All Macros") marks it changed and refreshes it at once, unless refreshing is held back; when
@@ -74,8 +78,8 @@ public:
     TFileOutcome Save(const std::string& path, TSaveFileSystem& files) const;
 
 private:
-    void RewriteByName(std::string_view name, const std::function<void(TSchedFields&)>& edit, bool refreshList);
-    bool Replace(int32_t index, std::string line);
+    void RewriteByName(std::string_view name, const TRecordEdit& edit, bool refreshList);
+    size_t Checked(int32_t index, size_t end) const;
     void NoteLineChange(const std::string& group);
     void RefreshList();
 
