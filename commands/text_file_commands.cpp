@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "commands/command_pattern.h"
@@ -93,22 +94,15 @@ void WriteBytes(std::FILE* file, std::string_view bytes)
     if (!WriteToStream(file, bytes)) throw EWriteError();
 }
 
-// Every byte of an existing file, read in one piece of the size the system reports.
+// Every byte of an existing file.
 std::string ReadWholeFile(const std::string& path)
 {
     std::error_code error;
     const TFileStream file = OpenFileStream(path, "rb", error);
     if (!file) throw EFOpenError(path, error.message());
-    const uint64_t size = FileStreamSize(file.get()).value_or(0);
-    if (size > std::numeric_limits<size_t>::max()) throw EReadError();
-    std::string bytes(static_cast<size_t>(size), '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    // A file that grew since its size was taken: the rest as it comes.
-    std::vector<char> chunk(kReadChunk);
-    for (size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0;)
-        bytes.append(chunk.data(), read);
-    if (std::ferror(file.get())) throw EReadError();
-    return bytes;
+    std::optional<std::string> bytes = ReadWholeStream(file.get());
+    if (!bytes) throw EReadError();
+    return std::move(*bytes);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,3 +64,18 @@ inline bool CloseFileStream(TFileStream& file) { return std::fclose(file.release
 
 // The size in bytes of the file open in `file`; none when the system cannot tell.
 std::optional<uint64_t> FileStreamSize(std::FILE* file);
+
+// Every byte of the file open in `file`, read in one piece of the size the system reports (a file that
+// grew since is read on to its end); none when reading failed or the file does not fit in memory.
+inline std::optional<std::string> ReadWholeStream(std::FILE* file)
+{
+    const uint64_t size = FileStreamSize(file).value_or(0);
+    if (size > std::numeric_limits<size_t>::max()) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    constexpr size_t kChunk = size_t{64} << 10;
+    std::string chunk(kChunk, '\0');
+    for (size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;) bytes.append(chunk.data(), read);
+    if (std::ferror(file)) return std::nullopt;
+    return bytes;
+}

@@ -1,4 +1,4 @@
-// Bounded random-input driver: random and mutated texts through the evaluator, the text decoders and value resolution.
+// Bounded random-input driver: random and mutated texts through the evaluator, the text decoders, value resolution and the macro table's line parser.
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -17,11 +17,15 @@
 #include "interpreter/text_encodings.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
+#include "manager/macro_line.h"
+#include "manager/macro_table.h"
 
 namespace {
 
 constexpr uint64_t kDefaultSeed = 20240611;
 constexpr double kDefaultSeconds = 10;
+// The macro lines come from a stream of their own, so that the other inputs of a seed stay as they were.
+constexpr uint64_t kMacroLineSeedMix = 0x6d6163726f73;
 
 struct Options {
     double seconds = kDefaultSeconds;
@@ -65,6 +69,17 @@ constexpr std::string_view kCorpus[] = {
     "Zm9vYmFy", "QQ==", "A===", "====", "48656C6C6F", "0g", "-0_zA9*", "0123456789ABCDEFGHIJ  ",
 };
 
+// Lines of the macro table to mutate: the recorder's, the importer's, full ones, a shifted log file.
+constexpr std::string_view kMacroLines[] = {
+    R"(Rec1:REC:1:00:0:0:0:0:"":0:::nn:nn:0::0:0:1::H:W\R:I)",
+    R"(Imp::00:00:0:0:0:0:"":0:::nn:nn:0::00:00:1::H:W:I:N)",
+    "Daily:23456:9:30:15:0:2:1:\"C:\\Logs\\d.log\":0::F5:17:45:1:6/1/2024:08:00:1:C\x87\\in\\*.txt:3:W:F:Y:2:u:p:w",
+    R"(Log:1:00:00:0:0:0:0:"C:\a":b.log":0::::nn:nn:0::00:00:1::15::R:Y:6:u:p)", "Short:1234567:9:30:", "NoColon", "",
+};
+
+// Pieces that line mutations insert.
+constexpr std::string_view kLineTokens[] = {":", "::", "\":", "\"", "\x87", "\r", "\n", "\r\n", "0", "nn", "R", "M"};
+
 // Pieces that mutations insert.
 constexpr std::string_view kTokens[] = {
     "(", ")", "\"", "%", "{", "}", "$", "E", "e-", ".", "+", "-", "*", "/", "^", "<>", "<=", ">=", ",", " ",
@@ -75,6 +90,20 @@ constexpr std::string_view kTokens[] = {
 class InputMaker {
 public:
     explicit InputMaker(uint64_t seed) : random_(seed) {}
+
+    std::string NextMacroLine()
+    {
+        std::string line(Pick(kMacroLines));
+        const size_t mutations = Below(10);
+        for (size_t i = 0; i < mutations; ++i) {
+            if (Below(2) == 0) {
+                line.insert(Below(line.size() + 1), Pick(kLineTokens));
+            } else {
+                Mutate(line);
+            }
+        }
+        return line;
+    }
 
     std::string Next()
     {
@@ -215,6 +244,22 @@ void FeedHex(std::string_view input)
         throw Failure{"hex round trip", std::string(input)};
 }
 
+// A line rewritten once is stable: it reads as it was and writes as it is; a table read from any
+// text writes a text that reads back the same.
+void FeedMacroLine(std::string_view input)
+{
+    const std::string rewritten = BuildMacroLine(ParseMacroLine(input));
+    const TSchedFields record = ParseMacroLine(rewritten);
+    if (BuildMacroLine(record) != rewritten || ParseMacroLine(BuildMacroLine(record)) != record)
+        throw Failure{"macro line round trip", std::string(input)};
+    TMacroTable table;
+    table.LoadText(input);
+    TMacroTable reread;
+    reread.LoadText(table.Text());
+    if (reread.Text() != table.Text() || reread.GetRunningMacros() != 0)
+        throw Failure{"macro table round trip", std::string(input)};
+}
+
 // A run's table with cyclic, self-referring and expression-holding variables.
 class ResolutionTarget {
 public:
@@ -267,6 +312,7 @@ struct Counts {
     int64_t base64 = 0;
     int64_t hex = 0;
     int64_t resolution = 0;
+    int64_t macroLine = 0;
 };
 
 Counts Run(const Options& options)
@@ -275,6 +321,7 @@ Counts Run(const Options& options)
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(options.seconds));
     InputMaker inputs(options.seed);
+    InputMaker macroLines(options.seed ^ kMacroLineSeedMix);
     CountingHost evaluatorHost;
     ResolutionTarget resolution;
     Counts counts;
@@ -295,6 +342,14 @@ Counts Run(const Options& options)
             throw;
         }
         ++counts.resolution;
+        const std::string line = round % 2 == 0 ? macroLines.NextMacroLine() : input;
+        try {
+            FeedMacroLine(line);
+        } catch (Failure& failure) {
+            failure.input = line;
+            throw;
+        }
+        ++counts.macroLine;
     }
     return counts;
 }
@@ -317,6 +372,7 @@ int main(int argc, char** argv)
         std::printf("Base64ToStr:           %lld inputs\n", static_cast<long long>(counts.base64));
         std::printf("HexToStream:           %lld inputs\n", static_cast<long long>(counts.hex));
         std::printf("ResolveValue:          %lld inputs\n", static_cast<long long>(counts.resolution));
+        std::printf("ParseMacroLine:        %lld inputs\n", static_cast<long long>(counts.macroLine));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "fuzz_driver: %s (seed %llu), input in hex: %s\n", failure.what.c_str(),
                      static_cast<unsigned long long>(options->seed), HexOf(failure.input).c_str());
