@@ -79,7 +79,7 @@ public:
     // The file's bytes; none when it cannot be read.
     virtual std::optional<std::string> Read(const std::string& path) = 0;
     // Puts `bytes` in the place of the file at once: a reader finds the old text or the new one,
-    // never a part. False when that failed.
+    // never half of each. False when that failed.
     virtual bool WriteWhole(const std::string& path, const std::string& bytes) = 0;
 };
 

@@ -34,8 +34,8 @@ class TDraftTree {
 public:
     TDraftTree() : nodes_{{std::string(kAllMacrosText), 0, 0, {}}} {}
 
-    // The node a line of `text` under `parent` stands for: the last of the nested groups its
-    // backslashes part, each made unless its parent has one of that name; none when it names none.
+    // The node a line of `text` under `parent` stands for: the last of the nested groups the
+    // backslashes divide it into, each made unless its parent has one of that name; none when it names none.
     std::optional<size_t> AddPath(size_t parent, std::string_view text)
     {
         std::optional<size_t> last;
