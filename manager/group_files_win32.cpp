@@ -1,0 +1,41 @@
+// Moving a group's macro files by the shell's file operation, each move checked afterwards.
+#include "manager/group_files.h"
+
+#include "desktop/shell_file_op.h"
+#include "interpreter/file_access.h"
+
+namespace {
+
+std::string NameOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
+    return folder + "\\" + name;
+}
+
+} // namespace
+
+bool TShellGroupFiles::FileExists(const std::string& path) const { return ::FileExists(path); }
+
+bool TShellGroupFiles::FolderExists(const std::string& path) const { return DirectoryExists(path); }
+
+std::vector<std::string> TShellGroupFiles::MoveInto(const std::vector<std::string>& files, const std::string& folder)
+{
+    if (files.empty()) return {};
+    TShellFileOp operation;
+    operation.NoConfirmation = true;
+    operation.RenameOnCollision = false;  // a file of the same name in the folder is replaced
+    for (const std::string& file : files) operation.AddFile(file);
+    operation.MoveTo(folder);
+    operation.Execute(TShellOperation::Move);
+
+    std::vector<std::string> notMoved;
+    for (const std::string& file : files)
+        if (::FileExists(file) || !::FileExists(JoinedPath(folder, NameOf(file)))) notMoved.push_back(file);
+    return notMoved;
+}
