@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include "desktop/special_folder.h"
 #include "desktop/window_search.h"
 #include "interpreter/file_access.h"
 #include "interpreter/number_text.h"
@@ -71,13 +72,6 @@ TFormatSettings ReadFormatSettings()
         settings.LongDayNames[i] = LocaleText(LOCALE_SDAYNAME1 + offset, settings.LongDayNames[i]);
     }
     return settings;
-}
-
-std::string ShellFolder(int folderId)
-{
-    char buffer[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathA(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
-    return buffer;
 }
 
 // A system folder read into a buffer of `capacity` characters; empty when it does not fit.
@@ -425,9 +419,9 @@ std::string TfrmDrellan::CurrentDirectory()
 
 std::string TfrmDrellan::TempFolder() { return GetTempFile(false).Folder; }
 
-std::string TfrmDrellan::UserDocumentsFolder() { return ShellFolder(CSIDL_PERSONAL); }
+std::string TfrmDrellan::UserDocumentsFolder() { return GetSpecialFolderPath(CSIDL_PERSONAL); }
 
-std::string TfrmDrellan::DesktopFolder() { return ShellFolder(CSIDL_DESKTOPDIRECTORY); }
+std::string TfrmDrellan::DesktopFolder() { return GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY); }
 
 std::string TfrmDrellan::ProgramFolder() { return ProgramFolderPath(); }
 

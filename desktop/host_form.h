@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -19,9 +20,6 @@
 #include "ui/tray_icon.h"
 
 class TApplication;
-
-// The three letters that begin the key of every enciphered script file.
-inline constexpr const char* kScriptKeyPrefix = "KVX";
 
 // What GetTempFile gives: the temporary folder (empty when it cannot be read) and the file.
 struct TTempFile {
@@ -66,6 +64,8 @@ public:
     // Restores a minimised window, or brings it to the top and makes it the foreground window.
     void ForceForeground(HWND window);
     HICON AlternateTrayIcon() const { return alternateIcon_.Get(); }
+    // The first part of the key of enciphered script files (the built-in kScriptKeyPrefix until set).
+    void SetScriptKeyPrefix(std::string prefix) { state_.ScriptKeyPrefix = std::move(prefix); }
 
     // InterpreterHost.
     TInterpreterState& State() override { return state_; }

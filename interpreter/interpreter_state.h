@@ -9,6 +9,9 @@
 
 struct TRunContext;
 
+// The three letters that begin the key of every enciphered script file, unless the settings name others.
+inline constexpr const char* kScriptKeyPrefix = "KVX";
+
 struct TInterpreterState {
     // The stop flag: set by the stop request, cleared at each run start.
     bool StopRequested = false;

@@ -1,4 +1,4 @@
-// The program's wiring: the application, the interpreter host form and every command bound in its dispatcher.
+// The program's wiring: the settings, the application, the interpreter host form and every command bound in its dispatcher.
 #pragma once
 
 #include <string>
@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "desktop/host_form.h"
+#include "manager/registry_settings_store.h"
 #include "ui/application.h"
 
 // What a process of the program runs on; the program and the test kit make it the same way.
@@ -19,8 +20,10 @@ public:
 
     TApplication& Application() { return application_; }
     TfrmDrellan& HostForm() { return hostForm_; }
+    TSettingsStore& Settings() { return settings_; }
 
 private:
+    TRegistrySettingsStore settings_;
     TApplication application_;
     TfrmDrellan hostForm_;
     int idleCountersHook_ = 0;

@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, modules, GDI objects and device contexts.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, modules, registry keys, security identifiers, GDI objects and device contexts.
 #pragma once
 
 #include <utility>
@@ -82,6 +82,22 @@ struct TModuleHandleTraits {
     static void Close(Handle handle) { ::FreeLibrary(handle); }
 };
 
+// Keys this program opened or created (never a predefined hive such as HKEY_CURRENT_USER).
+struct TRegistryKeyTraits {
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::RegCloseKey(handle); }
+};
+
+// Security identifiers made by AllocateAndInitializeSid.
+struct TAllocatedSidTraits {
+    using Handle = PSID;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::FreeSid(handle); }
+};
+
 template <typename GdiHandle>
 struct TGdiObjectTraits {
     using Handle = GdiHandle;
@@ -103,6 +119,8 @@ using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
 using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
 using TIconHandle = TUniqueHandle<TIconHandleTraits>;
 using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;
+using TRegistryKey = TUniqueHandle<TRegistryKeyTraits>;
+using TAllocatedSid = TUniqueHandle<TAllocatedSidTraits>;
 using TFontHandle = TUniqueHandle<TGdiObjectTraits<HFONT>>;
 using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
