@@ -21,27 +21,28 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+struct DialogSearch {
+    const std::function<bool(HWND)>* Accept;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK TakeDialog(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<DialogSearch*>(data);
+    char className[16] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) != "#32770" || !::IsWindowVisible(window) || !(*search->Accept)(window)) return TRUE;
+    search->Found = window;
+    return FALSE;
+}
+
 // The first visible dialog-class window of `thread` that `accept` takes, waited for up to `patience`.
 HWND WaitForDialog(DWORD thread, const std::function<bool(HWND)>& accept, Clock::duration patience = 10s)
 {
-    struct Search {
-        const std::function<bool(HWND)>* Accept;
-        HWND Found = nullptr;
-    } search{&accept};
+    DialogSearch search{&accept};
     const auto deadline = Clock::now() + patience;
     while (Clock::now() < deadline) {
-        ::EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                char className[16] = {};
-                ::GetClassNameA(window, className, sizeof(className));
-                if (std::string(className) != "#32770" || !::IsWindowVisible(window) || !(*s->Accept)(window))
-                    return TRUE;
-                s->Found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ::EnumThreadWindows(thread, &TakeDialog, reinterpret_cast<LPARAM>(&search));
         if (search.Found) return search.Found;
         std::this_thread::sleep_for(20ms);
     }
