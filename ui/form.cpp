@@ -5,6 +5,9 @@
 
 #include "ui/application.h"
 
+static_assert(mrOk == IDOK && mrCancel == IDCANCEL && mrAbort == IDABORT && mrRetry == IDRETRY &&
+              mrIgnore == IDIGNORE && mrYes == IDYES && mrNo == IDNO, "modal results are the Win32 button ids");
+
 namespace {
 
 DWORD StyleFor(TBorderStyle border)

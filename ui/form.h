@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "ui/handles.h"
+#include "ui/modal_result.h"
 #include "ui/window.h"
 
 class TApplication;
@@ -22,9 +23,6 @@ struct TFormParams {
     int Height = 300;
     HWND Owner = nullptr;  // null: the application window
 };
-
-// Modal results are the Win32 button ids (IDOK 1, IDCANCEL 2, IDABORT 3, ... IDNO 7); none while the loop runs.
-inline constexpr int mrNone = 0;
 
 class TForm : public TWindow {
 public:

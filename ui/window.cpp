@@ -1,6 +1,7 @@
 // TWindow: class registration, creation, and routing of the window procedure to the object's handler.
 #include "ui/window.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -106,6 +107,14 @@ void ReportSwallowedException(const char* where, std::exception_ptr error) noexc
     } catch (...) {
         ::OutputDebugStringA("Kolvex: exception in a callback\n");
     }
+}
+
+std::string WindowText(HWND window)
+{
+    std::string text(static_cast<size_t>(std::max(0, ::GetWindowTextLengthA(window))) + 1, '\0');
+    const int length = ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(0, length)));
+    return text;
 }
 
 HWND CreateChildControl(HWND parent, const char* className, const std::string& text, DWORD style,

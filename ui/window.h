@@ -1,4 +1,4 @@
-// TWindow: one owned Win32 window whose window procedure calls a virtual handler; child control helper.
+// TWindow: one owned Win32 window whose window procedure calls a virtual handler; child control and window text helpers.
 #pragma once
 
 #include <exception>
@@ -63,6 +63,9 @@ void RunGuarded(const char* where, Action&& action) noexcept
         ReportSwallowedException(where, std::current_exception());
     }
 }
+
+// A window's text (a control's caption); empty when it has none.
+std::string WindowText(HWND window);
 
 // Creates a child control of a system class ("BUTTON", "STATIC", ...) with the parent's font.
 HWND CreateChildControl(HWND parent, const char* className, const std::string& text, DWORD style,
