@@ -42,7 +42,9 @@ public:
         size_t node = parent;
         while (true) {
             const size_t cut = std::min(text.find(kGroupPathSeparator), text.size());
-            const std::string_view piece = text.substr(0, cut);
+            std::string_view piece = text.substr(0, cut);
+            // Tabs that begin a piece after a backslash would read back as levels of their own.
+            piece.remove_prefix(std::min(piece.find_first_not_of('\t'), piece.size()));
             if (!TrimView(piece).empty()) {
                 node = ChildNamed(node, piece);
                 last = node;

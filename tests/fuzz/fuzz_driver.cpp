@@ -1,4 +1,4 @@
-// Bounded random-input driver: random and mutated texts through the evaluator, the text decoders, value resolution and the macro table's line parser.
+// Bounded random-input driver: random and mutated texts through the evaluator, the text decoders, value resolution, the macro table's line parser and the group tree file.
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "interpreter/text_encodings.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
+#include "manager/groups_dat.h"
 #include "manager/macro_line.h"
 #include "manager/macro_table.h"
 
@@ -261,6 +262,18 @@ void FeedMacroLine(std::string_view input)
 }
 
 // A run's table with cyclic, self-referring and expression-holding variables.
+// Any bytes read as a group tree give a sound tree: written and read again it needs no repair and
+// writes the same text. Commas and blanks of the input become line breaks and tabs, so that
+// nesting is tried too.
+void FeedGroupsDat(std::string_view input)
+{
+    std::string text(input);
+    for (char& c : text) c = c == ',' ? '\n' : c == ' ' ? '\t' : c;
+    const std::string written = GroupsDatText(ParseGroupsDat(text).Tree);
+    const TGroupsDatReading reread = ParseGroupsDat(written);
+    if (reread.Repaired || GroupsDatText(reread.Tree) != written) throw Failure{"groups.dat round trip", text};
+}
+
 class ResolutionTarget {
 public:
     ResolutionTarget() : resolver_(table_, parameters_, host_)
@@ -313,6 +326,7 @@ struct Counts {
     int64_t hex = 0;
     int64_t resolution = 0;
     int64_t macroLine = 0;
+    int64_t groupsDat = 0;
 };
 
 Counts Run(const Options& options)
@@ -350,6 +364,8 @@ Counts Run(const Options& options)
             throw;
         }
         ++counts.macroLine;
+        FeedGroupsDat(input);
+        ++counts.groupsDat;
     }
     return counts;
 }
@@ -373,6 +389,7 @@ int main(int argc, char** argv)
         std::printf("HexToStream:           %lld inputs\n", static_cast<long long>(counts.hex));
         std::printf("ResolveValue:          %lld inputs\n", static_cast<long long>(counts.resolution));
         std::printf("ParseMacroLine:        %lld inputs\n", static_cast<long long>(counts.macroLine));
+        std::printf("ParseGroupsDat:        %lld inputs\n", static_cast<long long>(counts.groupsDat));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "fuzz_driver: %s (seed %llu), input in hex: %s\n", failure.what.c_str(),
                      static_cast<unsigned long long>(options->seed), HexOf(failure.input).c_str());

@@ -61,6 +61,7 @@ TEST(GroupsDat, DamagedTextsKeepWhatCanBeKept)
          {"All Macros", "\tA", "\t\tX", "\t\tY", "\tB"}},
         {"backslash is a path", "All Macros\n\tW\\R\n\t\tX\n\tW\n\t\tS", {"All Macros", "\tW", "\t\tR", "\t\t\tX", "\t\tS"}},
         {"backslashes alone", "All Macros\n\t\\\\\n\t\tX", {"All Macros", "\tX"}},
+        {"a tab after a backslash is no level", "All Macros\n\tW\\\tR\n\t\t\tX", {"All Macros", "\tW", "\t\tR", "\t\t\tX"}},
         {"a second root line", "All Macros\n\tA\n\t\tB\nAll Macros\n\tC", {"All Macros", "\tA", "\t\tB", "\tC"}},
         {"a top line without tab", "All Macros\n\tA\nB\n\tC", {"All Macros", "\tA", "\tB", "\tC"}},
         {"group named like the root", "All Macros\n\tall macros\n\t\tA", {"All Macros", "\tA"}},
