@@ -28,10 +28,13 @@ SIZE BaseUnitsOf(HDC dc)
     return {std::max<LONG>(1, (extent.cx / 26 + 1) / 2), std::max<LONG>(1, metrics.tmHeight)};
 }
 
-void RemoveTitleButtons(HWND window)
+// As a dialog box: the form paints its face under the controls too, since a group box leaves its
+// inside to the parent; without a system menu there are no title-bar buttons.
+void SetDialogStyle(HWND window, bool titleButtons)
 {
-    const LONG_PTR style = ::GetWindowLongPtrA(window, GWL_STYLE);
-    ::SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
+    LONG_PTR style = ::GetWindowLongPtrA(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN);
+    if (!titleButtons) style &= ~static_cast<LONG_PTR>(WS_SYSMENU);
+    ::SetWindowLongPtrA(window, GWL_STYLE, style);
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -44,7 +47,7 @@ TDialogForm::TDialogForm(TApplication& application, const TDialogFormParams& par
     TWindowDC dc(Handle());
     TSelectedObject selected(dc.Get(), Font());
     baseUnits_ = BaseUnitsOf(dc.Get());
-    if (!params.TitleButtons) RemoveTitleButtons(Handle());
+    SetDialogStyle(Handle(), params.TitleButtons);
 }
 
 // The controls go before the fonts they use.

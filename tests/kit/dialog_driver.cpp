@@ -174,6 +174,17 @@ RECT TDrivenWindow::ControlBounds(int id) const
     return bounds;
 }
 
+LRESULT TDrivenWindow::Send(int id, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return SendWithin(Control(id), message, wParam, lParam, timeout_,
+                      "message " + std::to_string(message) + " to control " + std::to_string(id));
+}
+
+LRESULT TDrivenWindow::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return SendWithin(window_, message, wParam, lParam, timeout_, "message " + std::to_string(message) + " to " + Name());
+}
+
 HWND TDrivenWindow::FocusedControl() const
 {
     GUITHREADINFO info{};
@@ -196,6 +207,11 @@ std::vector<std::string> TDrivenWindow::ChildTexts() const
 void TDrivenWindow::Click(int id) const { ClickButton(Control(id), "control " + std::to_string(id)); }
 
 void TDrivenWindow::Click(const std::string& caption) const { ClickButton(Button(caption), Quoted(caption)); }
+
+void TDrivenWindow::Close() const
+{
+    if (!::PostMessageA(window_, WM_CLOSE, 0, 0)) throw std::runtime_error("could not post a close to " + Name());
+}
 
 void TDrivenWindow::ClickAt(int id) const
 {
@@ -271,6 +287,7 @@ TDialogScript::~TDialogScript() { Join(); }
 
 std::string TDialogScript::Join()
 {
+    joining_ = true;
     if (thread_.joinable()) thread_.join();
     return failure_;
 }
@@ -288,19 +305,21 @@ void TDialogScript::Run(const TScript& script, milliseconds timeout)
     CloseWindowsOfTheTest();
 }
 
-// Closes every visible window of the test's thread, innermost loops included, until none is left;
-// when some refuse to close, a quit message ends the thread's message loops.
+// Closes the test thread's innermost dialog (the one visible window it leaves enabled), then the next,
+// until the test thread is back from its dialogs and joins; when it is not back in time, a quit message
+// ends its message loops.
 void TDialogScript::CloseWindowsOfTheTest() const
 {
     const auto deadline = Clock::now() + kRescueTime;
-    while (Clock::now() < deadline) {
-        std::vector<HWND> windows = TestWindows();
-        std::erase_if(windows, [this](HWND window) {
-            return ::GetWindowThreadProcessId(window, nullptr) != testThread_ || !::IsWindowVisible(window);
-        });
-        if (windows.empty()) return;
-        for (HWND window : windows) ::PostMessageA(window, WM_CLOSE, 0, 0);
+    while (!joining_) {
+        if (Clock::now() >= deadline) {
+            ::PostThreadMessageA(testThread_, WM_QUIT, 0, 0);
+            return;
+        }
+        for (HWND window : TestWindows())
+            if (::GetWindowThreadProcessId(window, nullptr) == testThread_ && ::IsWindowVisible(window) &&
+                ::IsWindowEnabled(window))
+                ::PostMessageA(window, WM_CLOSE, 0, 0);
         std::this_thread::sleep_for(kRescueInterval);
     }
-    ::PostThreadMessageA(testThread_, WM_QUIT, 0, 0);
 }

@@ -1,6 +1,7 @@
 // TDialogDriver: acts on this process's dialogs from a thread of its own (waits for a window, reads and sets control texts, clicks buttons), and TDialogScript, which runs a driver while the test shows the dialog.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     bool ControlVisible(int id) const;
     // The control's bounds in screen coordinates.
     RECT ControlBounds(int id) const;
+    // Sends `message` to the control (or to the window itself) and returns its answer.
+    LRESULT Send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    LRESULT SendToWindow(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // The control that has the keyboard focus in the window's thread (null when none).
     HWND FocusedControl() const;
     // The texts of the window's visible children in creation order (labels, buttons, edits).
@@ -43,6 +47,8 @@ public:
     // dialog the click opens cannot block the driver). Throws after the time-out.
     void Click(int id) const;
     void Click(const std::string& caption) const;
+    // Posts the close request of the title bar's close box.
+    void Close() const;
     // Posts a left-button press and release at the centre of a control that is no button (a link label).
     void ClickAt(int id) const;
 
@@ -75,8 +81,8 @@ private:
 };
 
 // Runs a driver script on a thread of its own from construction on, while the constructing thread
-// shows the dialog. When the script fails, the process's windows are closed so that the dialog's modal
-// loop ends; Join tells what failed.
+// shows the dialog. When the script fails, the constructing thread's dialogs are closed until it is
+// back and calls Join, which tells what failed.
 class TDialogScript {
 public:
     using TScript = std::function<void(const TDialogDriver& driver)>;
@@ -95,6 +101,7 @@ private:
     void CloseWindowsOfTheTest() const;
 
     DWORD testThread_;
+    std::atomic<bool> joining_{false};
     std::string failure_;
     std::thread thread_;
 };
