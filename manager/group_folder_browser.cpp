@@ -16,6 +16,8 @@ namespace {
 using GroupFolderBrowserIds::btnNewDir;
 
 constexpr char kSessionProperty[] = "KolvexGroupFolderBrowser";
+constexpr UINT kRetrySelection = WM_APP + 0x31;
+constexpr int kSelectionAttempts = 5;
 
 struct TItemIdListTraits {
     using Handle = PIDLIST_ABSOLUTE;
@@ -44,6 +46,13 @@ std::string InFolder(const std::string& folder, const std::string& name)
 {
     const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
     return folder + (separated ? "" : "\\") + name;
+}
+
+bool SameFolder(std::string a, std::string b)
+{
+    while (a.size() > 1 && (a.back() == '\\' || a.back() == '/')) a.pop_back();
+    while (b.size() > 1 && (b.back() == '\\' || b.back() == '/')) b.pop_back();
+    return !a.empty() && ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
 std::string PathOf(PCIDLIST_ABSOLUTE item)
@@ -105,6 +114,10 @@ private:
             RunGuarded("New Directory", [&] { session->NewDirectory(); });
             return 0;
         }
+        if (message == kRetrySelection) {
+            session->SelectStart(static_cast<int>(wParam));
+            return 0;
+        }
         if (message == WM_NCDESTROY) session->Unsubclass();
         return ::CallWindowProcA(original, dialog, message, wParam, lParam);
     }
@@ -118,8 +131,18 @@ private:
         ::SetPropA(dialog, kSessionProperty, this);
         originalProc_ = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TBrowseSession::DialogProc)));
-        if (!start_.empty()) ::SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start_.c_str()));
         PlaceDialog(dialog, owner_, mainWindow_);
+        SelectStart(0);
+    }
+
+    // The folder dialog does not always take the first selection while it starts: it is asked again,
+    // from its own queue, until the start folder is selected.
+    void SelectStart(int attempt)
+    {
+        if (start_.empty() || SameFolder(selected_, start_)) return;
+        ::SendMessageA(dialog_, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start_.c_str()));
+        if (!SameFolder(selected_, start_) && attempt < kSelectionAttempts)
+            ::PostMessageA(dialog_, kRetrySelection, attempt + 1, 0);
     }
 
     void Unsubclass()
@@ -160,6 +183,7 @@ private:
         if (!name || name->empty()) return;
         const std::string folder = InFolder(selected_, *name);
         if (!::CreateDirectoryA(folder.c_str(), nullptr) && !DirectoryExists(folder)) return;
+        ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, folder.c_str(), nullptr);
         if (onNewFolder_) onNewFolder_(folder);
         // The dialog does not show folders made while it is open: it is opened again in the new one.
         restartIn_ = folder;
