@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/check_state.h"
+
 class TGroupTree;
 
 // The fields of a macro record the groups read and rewrite.
@@ -30,8 +32,6 @@ public:
     virtual std::optional<size_t> FindByName(const std::string& name) const = 0;
 };
 
-// The three states of the Group Properties dialog's quick-launch box.
-enum class TCheckState { Unchecked, Checked, Grayed };
 
 // What the Group Properties dialog opens with.
 struct TGroupPropsRequest {

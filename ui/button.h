@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "ui/check_state.h"
+
 class TButton {
 public:
     TButton(HWND parent, int id, const std::string& caption, const RECT& bounds, HFONT font, bool isDefault = false);
@@ -17,7 +19,6 @@ private:
     HWND handle_;  // a child of the parent window, destroyed with it
 };
 
-enum class TCheckState { Unchecked, Checked, Grayed };
 
 class TCheckBox {
 public:
