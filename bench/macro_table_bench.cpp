@@ -3,42 +3,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "manager/macro_table.h"
 #include "manager/safe_save.h"
+#include "bench/bench_folder.h"
 
 namespace {
 
 constexpr int32_t kMacros = 10000;
 constexpr int kRounds = 5;
-
-// A fresh folder under the system's temporary folder, removed with its files.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::mt19937 random(std::random_device{}());
-        do path_ = std::filesystem::temp_directory_path() / ("kolvex_table_bench_" + std::to_string(random()));
-        while (!std::filesystem::create_directory(path_));
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Macros of the shapes a library holds: scheduled, triggered, recorded, some left running.
 TSchedFields BenchMacro(int32_t number)
@@ -72,7 +48,7 @@ double MedianMilliseconds(const std::function<bool()>& work)
 
 int main()
 {
-    const BenchFolder folder;
+    const BenchFolder folder("kolvex_table_bench_");
     const std::string path = folder.File("macros.dat");
     TDiskFileSystem files;
     TMacroTable table;

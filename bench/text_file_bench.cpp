@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/run_context.h"
+#include "bench/bench_folder.h"
 
 using namespace text_file_commands;
 
@@ -26,29 +26,6 @@ namespace {
 constexpr uint64_t kReadFileBytes = uint64_t{50} << 20;
 constexpr int kWriteLines = 100000;
 
-
-// A fresh folder under the system's temporary folder, removed with its files.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::mt19937 random(std::random_device{}());
-        do path_ = std::filesystem::temp_directory_path() / ("kolvex_text_bench_" + std::to_string(random()));
-        while (!std::filesystem::create_directory(path_));
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The process's peak resident memory in MB; negative where it is not measured.
 double PeakMemoryMb()
@@ -135,7 +112,7 @@ int main()
     TRunArguments arguments;
     TRunContext ctx(host, arguments);
     SetRunStartSwitches(ctx.Vars);
-    const BenchFolder folder;
+    const BenchFolder folder("kolvex_text_bench_");
     const bool passed = BenchReadFile(ctx, folder) && BenchWriteLn(ctx, folder);
     return passed && host.boxes == 0 ? 0 : 1;
 }

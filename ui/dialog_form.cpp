@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/dialog_units.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -15,17 +16,6 @@ TFormParams FormParamsOf(const TDialogFormParams& params)
     form.BorderStyle = TBorderStyle::Dialog;
     form.Owner = params.Owner;
     return form;
-}
-
-// Average character width (rounded) and height of the font selected into `dc`.
-SIZE BaseUnitsOf(HDC dc)
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE extent{};
-    ::GetTextExtentPoint32A(dc, kAlphabet, 52, &extent);
-    TEXTMETRICA metrics{};
-    ::GetTextMetricsA(dc, &metrics);
-    return {std::max<LONG>(1, (extent.cx / 26 + 1) / 2), std::max<LONG>(1, metrics.tmHeight)};
 }
 
 // As a dialog box: the form paints its face under the controls too, since a group box leaves its
@@ -46,7 +36,7 @@ TDialogForm::TDialogForm(TApplication& application, const TDialogFormParams& par
     KeepFont(CreateMessageFont());
     TWindowDC dc(Handle());
     TSelectedObject selected(dc.Get(), Font());
-    baseUnits_ = BaseUnitsOf(dc.Get());
+    baseUnits_ = DialogBaseUnits(dc.Get());
     SetDialogStyle(Handle(), params.TitleButtons);
 }
 

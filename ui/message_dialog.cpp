@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/dialog_units.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 
@@ -84,16 +85,6 @@ TFontHandle CreateMessageFont()
 
 int TextLength(const std::string& text) { return static_cast<int>(std::min<size_t>(text.size(), INT_MAX)); }
 
-// Pixels per dialog unit of the font: average character width and the character height.
-SIZE DialogBaseUnits(HDC dc)
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE extent{};
-    ::GetTextExtentPoint32A(dc, kAlphabet, 52, &extent);
-    TEXTMETRICA metrics{};
-    ::GetTextMetricsA(dc, &metrics);
-    return {std::max<LONG>(1, (extent.cx / 26 + 1) / 2), std::max<LONG>(1, metrics.tmHeight)};
-}
 
 class TPaintScope {
 public:

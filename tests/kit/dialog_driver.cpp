@@ -51,27 +51,24 @@ std::string WindowText(HWND window, milliseconds timeout)
     return text;
 }
 
+// The system calls enumeration callbacks with its own calling convention, which a lambda lacks on 32 bits.
+template <typename Visit>
+BOOL CALLBACK VisitWindow(HWND window, LPARAM visitor)
+{
+    (*reinterpret_cast<Visit*>(visitor))(window);
+    return TRUE;
+}
+
 template <typename Visit>
 void ForEachTopWindow(Visit visit)
 {
-    ::EnumWindows(
-        [](HWND window, LPARAM visitor) -> BOOL {
-            (*reinterpret_cast<Visit*>(visitor))(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&visit));
+    ::EnumWindows(&VisitWindow<Visit>, reinterpret_cast<LPARAM>(&visit));
 }
 
 template <typename Visit>
 void ForEachChild(HWND parent, Visit visit)
 {
-    ::EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM visitor) -> BOOL {
-            (*reinterpret_cast<Visit*>(visitor))(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&visit));
+    ::EnumChildWindows(parent, &VisitWindow<Visit>, reinterpret_cast<LPARAM>(&visit));
 }
 
 // Top-level windows of this process other than those of the calling thread.
