@@ -86,11 +86,15 @@ private:
 
     void Accept()
     {
-        if (!FolderAccepted()) return txtPath_.Focus();
+        if (!FolderAccepted()) {
+            txtPath_.Focus();
+            return;
+        }
         const std::string name = txtGroupName_.Text();
         if (const std::string problem = GroupNameProblem(name); !problem.empty()) {
             Inform(problem);
-            return txtGroupName_.Focus();
+            txtGroupName_.Focus();
+            return;
         }
         Accepted = TGroupProps{name, txtPath_.Text(), chkQuick_.State()};
         SetModalResult(IDOK);
