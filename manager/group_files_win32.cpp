@@ -3,6 +3,7 @@
 
 #include "desktop/shell_file_op.h"
 #include "interpreter/file_access.h"
+#include "manager/folder_paths.h"
 
 namespace {
 
@@ -10,12 +11,6 @@ std::string NameOf(const std::string& path)
 {
     const size_t separator = path.find_last_of("\\/");
     return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-std::string JoinedPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
-    return folder + "\\" + name;
 }
 
 } // namespace
@@ -36,6 +31,6 @@ std::vector<std::string> TShellGroupFiles::MoveInto(const std::vector<std::strin
 
     std::vector<std::string> notMoved;
     for (const std::string& file : files)
-        if (::FileExists(file) || !::FileExists(JoinedPath(folder, NameOf(file)))) notMoved.push_back(file);
+        if (::FileExists(file) || !::FileExists(FileInFolder(folder, NameOf(file)))) notMoved.push_back(file);
     return notMoved;
 }
