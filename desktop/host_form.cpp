@@ -239,7 +239,10 @@ void TfrmDrellan::ReadSystemNames()
 
 bool TfrmDrellan::CommandLineContains(const char* text) const
 {
-    return Application().CommandLine().find(text) != std::string::npos;
+    // The program's own path never counts: a folder named "-HIDE" hides nothing.
+    for (const std::string& parameter : Application().Parameters())
+        if (parameter.find(text) != std::string::npos) return true;
+    return false;
 }
 
 void TfrmDrellan::FormClose() { StopMacro(); }

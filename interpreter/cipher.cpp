@@ -1,6 +1,7 @@
 // TDAVizov: keystream generation, key loading, the file and stream forms and the 6-bit text encoding.
 #include "interpreter/cipher.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fstream>
@@ -275,6 +276,20 @@ bool TDAVizov::DecryptStream(std::istream* source, std::ostream* destination)
     LoadKey();
     CryptBlocks(*source, *destination);
     return true;
+}
+
+std::string_view TDAVizov::FileHeader() const { return HeaderOf(EncryptionLevel); }
+
+std::span<char> TDAVizov::DecryptInPlace(std::span<char> fileBytes)
+{
+    const size_t headerSize = std::min(kHeaderSize, fileBytes.size());
+    const std::string_view header(fileBytes.data(), headerSize);
+    for (const THeader& known : kHeaders)
+        if (header == known.Text) EncryptionLevel = known.Level;
+    LoadKey();
+    const std::span<char> body = fileBytes.subspan(headerSize);
+    CryptBuffer(body);
+    return body;
 }
 
 std::string TDAVizov::EncodeText(std::string_view bytes)

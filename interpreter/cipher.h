@@ -39,6 +39,13 @@ public:
     // As DecryptFile from the source's current position to the destination's; false when either is null.
     bool DecryptStream(std::istream* source, std::ostream* destination);
 
+    // The file form held in memory, for secrets that must never reach the disk in the clear:
+    // FileHeader is the header of the current level, to be followed by bytes enciphered after LoadKey;
+    // DecryptInPlace reads the header at the front of `fileBytes` (setting the level when it is a known
+    // one), loads `Key` and deciphers the rest where it lies, returning that plain part.
+    std::string_view FileHeader() const;
+    std::span<char> DecryptInPlace(std::span<char> fileBytes);
+
     // 6-bit text of a byte string ("-", "0"-"9", "A"-"Z", "_", "a"-"z"); "*" and blanks guard its end.
     static std::string EncodeText(std::string_view bytes);
     // Inverse of EncodeText; characters outside the table count as 0.

@@ -43,6 +43,8 @@ void TMacroGroups::Start()
     RestoreSelection();
 }
 
+void TMacroGroups::LoadFolders() { LoadIni(); }
+
 void TMacroGroups::SaveSelection()
 {
     ini_.SetValue(kGroupSettingsSection, kCurGroupKey, std::to_string(selected_.value_or(0)));

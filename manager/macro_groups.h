@@ -26,6 +26,9 @@ public:
     // Loads the tree (the first run puts every macro in "General"), builds the path list and
     // selects the node selected when the program last ended.
     void Start();
+    // Reads the group folders alone (groups.ini), for a process that only serves a run request and
+    // must leave the group files as they are.
+    void LoadFolders();
     // Writes the selected node for the next start.
     void SaveSelection();
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kApplicationTitle = "Kolvex";
+constexpr const char* kApplicationTitle = "Tavrix";
 
 } // namespace
 

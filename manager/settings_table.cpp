@@ -27,6 +27,7 @@ constexpr std::array kSettings = {
     TSettingInfo{"CloseButtonMinimizes", FlagOn1, "1", kWritten},
     TSettingInfo{"AllowClose", FlagOff0, "1"},  // "0": no exit while a macro runs
     TSettingInfo{"DisAllowMultInst", FlagOff0, "1"},  // "0": several instances may run
+    TSettingInfo{"AllowWebScripts", FlagOn1, "0"},  // "1": a script address on the command line runs unasked
     TSettingInfo{"LargeButtons", FlagOff0, "1"},
     TSettingInfo{"SearchBar", TrueFalse, "False"},
     TSettingInfo{"ShowQuickHelp", FlagOff0, "1"},

@@ -76,7 +76,7 @@ TEST(StringCommandScripts, AddAndSubWorkOnNumbersAndShortDates)
          "Let>IGNOREERRORS=1\nLet>W=word\nAdd>W,2\nLet>MACRO_RESULT=%W%",
          {},
          "1/1/1900",
-         {"Kolvex | Invalid Numeric or Date Format In \"Add>W,2\" | OK"}},
+         {"Tavrix | Invalid Numeric or Date Format In \"Add>W,2\" | OK"}},
     };
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }

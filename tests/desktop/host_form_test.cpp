@@ -125,7 +125,7 @@ TEST_F(HostFormTest, MessageDlgOnTopShowsEachButtonSetAndReturnsTheButtonPressed
         {TMsgDlgType::mtWarning, TMsgDlgButtons::AbortIgnore, "Ignore", "Warning", {"Abort", "Ignore"}, TModalResult::mrIgnore},
         {TMsgDlgType::mtWarning, TMsgDlgButtons::AbortIgnore, "Abort", "Warning", {"Abort", "Ignore"}, TModalResult::mrAbort},
         {TMsgDlgType::mtConfirmation, TMsgDlgButtons::YesNo, "No", "Confirm", {"Yes", "No"}, TModalResult::mrNo},
-        {TMsgDlgType::mtCustom, TMsgDlgButtons::YesNo, "Yes", "Kolvex", {"Yes", "No"}, TModalResult::mrYes},
+        {TMsgDlgType::mtCustom, TMsgDlgButtons::YesNo, "Yes", "Tavrix", {"Yes", "No"}, TModalResult::mrYes},
     };
     const std::string text("Line: 3 first part\r\nsecond part with a NUL \0 inside", 50);
     for (const BoxCase& box : cases) {
@@ -165,7 +165,7 @@ TEST_F(HostFormTest, ExpressionMessagesArePlainOkBoxesCaptionedWithTheApplicatio
     });
     host->ShowExpressionMessage("Line: 7 Division by zero");
     ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(seen->Caption, "Kolvex");
+    EXPECT_EQ(seen->Caption, "Tavrix");
     EXPECT_EQ(seen->Text, "Line: 7 Division by zero");
     EXPECT_EQ(seen->Buttons, std::vector<std::string>{"OK"});
 }

@@ -1,0 +1,328 @@
+// TManagerProgram: creation (data folder, library, window, plug-in), the start (a run request or the tray program), the message hook, the runs' marks and the exit path.
+#include "manager/manager_program.h"
+
+#include "interpreter/file_access.h"
+#include "manager/about_form.h"
+#include "manager/group_names.h"
+#include "manager/message_dialogs.h"
+#include "manager/settings_access.h"
+#include "manager/system_data_folder.h"
+#include "ui/application.h"
+#include "ui/icons.h"
+#include "ui/message_dialog.h"
+#include "ui/module_path.h"
+
+namespace {
+
+constexpr const char* kWelcomeCaption = "Welcome to Tavrix";
+constexpr const char* kWelcomeText =
+    "Tavrix will start minimized and place its icon in the system tray.\r\n"
+    "To open Tavrix double click this icon.  It looks like a cog-wheel.\r\n"
+    "If you prefer you can tell Tavrix not to start minimized in Tools/Options.";
+constexpr const char* kStatusHelp = "Press F1 For Help";
+constexpr int kStatusPanelHelp = 0;
+constexpr int kStatusPanelRuns = 2;
+
+} // namespace
+
+TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
+    : program_(program), start_(std::move(start)), mainForm_(program.Application()),
+      presence_({program.Application(), mainForm_, program.HostForm(), program.Settings()},
+                !program.HostForm().NoTrayIcon, start_.Switches.Hide, start_.Switches.HasParameters),
+      trayMenus_({.Stop = [this] { Stop(); },
+                  .ShowOrHide = [this] { presence_.ShowOrHide(); },
+                  .About = [this] { ShowAbout(program_.Application(), mainForm_.Handle(), mainForm_.Handle(), aboutShowing_); },
+                  .Exit = [this] { mainForm_.Close(); },
+                  .QuickLaunch = [this] { QuickLaunch(); }}),
+      trayIcon_(!program.HostForm().NoTrayIcon)
+{
+    statusTimer_.SetEnabled(false);
+    FormCreate();
+}
+
+TManagerProgram::~TManagerProgram()
+{
+    program_.Application().RemoveMessageHook(hookId_);
+    program_.HostForm().TrayIcon1.OnMouseMessage = nullptr;
+}
+
+// ---- Creation ------------------------------------------------------------------------------------
+
+void TManagerProgram::FormCreate()
+{
+    TApplication& application = program_.Application();
+    TSettingsStore& settings = program_.Settings();
+    SettleLibrary();
+    program_.HostForm().ExcludeOwnWindows = true;
+    if (trayIcon_ || start_.Switches.Hide) application.HideWindow();
+    presence_.OnTrayItemCaption = [this](const std::string& caption) { trayMenus_.SetShowHideCaption(caption); };
+    presence_.OnHidden = [this] { SaveTableOnHide(); };
+    presence_.ResetFormPosition();
+    if (presence_.StartMinimised() && !start_.Switches.HasParameters)
+        ShowReminderOnce(
+            application, kWelcomeCaption, kWelcomeText, [&settings] { return settings.ReadSetting("TrayReminder"); },
+            [&settings](const std::string& value) { settings.WriteSetting("TrayReminder", value); });
+    hookId_ = application.AddMessageHook([this](MSG& message) { return AppMessage(message); });
+    WireMainForm();
+    if (start_.Switches.Editor) return;
+    schedulingOn_ = true;
+    library_->LoadTable();
+    library_->Table().AttachList(&lists_);
+    statusTimer_.OnTimer = [this] { UpdateRunningStatus(); };
+    statusTimer_.SetInterval(1000);
+    statusTimer_.SetEnabled(true);
+    StartPlugin();
+}
+
+void TManagerProgram::SettleLibrary()
+{
+    const TDataFolder folder = SettleSystemDataFolder(program_.Settings(), ProgramFolderPath());
+    if (!folder.Warning.empty())
+        ShowMessageDialog(program_.Application(), folder.Warning, TMessageKind::Warning, TMessageButtons::Ok);
+    library_ = std::make_unique<TMacroLibrary>(folder, disk_);
+    records_ = std::make_unique<TTableGroupRecords>(library_->Table());
+    prompts_ = std::make_unique<TDialogGroupPrompts>(program_.Application(), mainForm_.Handle(), mainForm_.Handle());
+    wholeFiles_ = std::make_unique<TSafeWholeFiles>(disk_);
+    groups_ = std::make_unique<TMacroGroups>(TGroupServices{*records_, *prompts_, groupFiles_, *wholeFiles_, lists_},
+                                             folder.Path, GroupNameProblem);
+    lists_.OnStatus = [this](const std::string&) { UpdateRunningStatus(); };
+
+    TRunWindowMarks marks;
+    marks.Started = [this] { RunStarted(); };
+    marks.Finished = [this](int32_t stillMarked) { RunFinished(stillMarked); };
+    marks.Owner = [this] { return mainForm_.Handle(); };
+    dispatchHost_ = std::make_unique<TDispatchHost>(program_.HostForm(), *groups_,
+                                                    SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks));
+    dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
+    requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
+                                               [this] { return mainForm_.Handle(); });
+}
+
+void TManagerProgram::WireMainForm()
+{
+    mainForm_.OnCopyData = [this](const COPYDATASTRUCT& data) -> LRESULT {
+        if (start_.Switches.Editor) return 0;
+        return requests_->ServeCopyData(data);
+    };
+    mainForm_.OnCloseQuery = [this] { return FormCloseQuery(); };
+    mainForm_.OnMinimize = [this] {
+        if (trayIcon_)
+            HideToTray();
+        else
+            ::ShowWindow(mainForm_.Handle(), SW_MINIMIZE);
+    };
+    mainForm_.OnOwnerMinimised = [this] { presence_.OwnerMinimised(); };
+    mainForm_.OnDeactivate = [this] { presence_.Deactivated(dispatch_->DispatchRunning()); };
+    mainForm_.OnEndSession = [this] { EndSession(); };
+}
+
+void TManagerProgram::StartPlugin()
+{
+    plugin_.Load(ProgramFolderPath());
+    if (!plugin_.Loaded()) return;
+    TSettingsStore& settings = program_.Settings();
+    plugin_.Initialize(settings.ReadSetting("ServerPort"), settings.ReadSetting("ServerPass"), mainForm_.Handle());
+}
+
+// ---- The start -----------------------------------------------------------------------------------
+
+void TManagerProgram::StartUp()
+{
+    mainForm_.SetStatusText(kStatusPanelHelp, kStatusHelp);
+    if (trayIcon_) GiveTrayIconItsMenu();
+    // The mark of a running instance, held from here on: also while a run request is served.
+    instanceMutex_.emplace(kSingleInstanceMutexName);
+    if (trayIcon_ && presence_.StartMinimised()) HideToTray();
+    if (start_.Switches.Hide) {
+        program_.Application().HideWindow();
+        mainForm_.Hide();
+    }
+    if (start_.Switches.RunRequest) {
+        ServeRunRequest();
+        return;
+    }
+    NormalStart();
+    trayMenus_.SetExitEnabled(true);
+}
+
+void TManagerProgram::GiveTrayIconItsMenu()
+{
+    TTrayIcon& tray = program_.HostForm().TrayIcon1;
+    tray.OnMouseMessage = [this](UINT mouseMessage) {
+        if (mouseMessage == WM_RBUTTONUP) trayMenus_.PopupTrayMenu(mainForm_.Handle());
+        if (mouseMessage == WM_LBUTTONDBLCLK) presence_.ShowOrHide();
+    };
+    tray.SetHint(mainForm_.Caption());
+}
+
+void TManagerProgram::ServeRunRequest()
+{
+    servingRequest_ = true;
+    schedulingOn_ = false;
+    presence_.HideToTray();
+    groups_->LoadFolders();
+    requests_->ServeCommandLine(start_.RequestText);
+    mainForm_.Close();
+    program_.Application().Terminate();
+}
+
+void TManagerProgram::NormalStart()
+{
+    groups_->Start();
+    TSettingsStore& settings = program_.Settings();
+    balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
+    program_.HostForm().State().GuardScreenSaver = settings.ReadSetting("DisableScreenSaver") != "0";
+    presence_.ShowAtStart();
+}
+
+// ---- Exit ----------------------------------------------------------------------------------------
+
+bool TManagerProgram::FormCloseQuery()
+{
+    const int32_t running = start_.Switches.Editor ? 0 : library_->Table().GetRunningMacros();
+    if (running == 0) {
+        SaveState();
+        return true;
+    }
+    // Closing waits for the runs to end; "0" refuses the close outright.
+    if (SettingOr(program_.Settings(), "AllowClose") != "0") {
+        program_.HostForm().StopMacro();
+        exitRequested_ = true;
+    }
+    return false;
+}
+
+void TManagerProgram::SaveState()
+{
+    statusTimer_.SetEnabled(false);
+    // A process that served a run request leaves the user's files alone: its table is stale by now.
+    if (servingRequest_ || start_.Switches.Editor) return;
+    presence_.SaveWindowPart();
+    if (groups_->Selected()) groups_->SaveSelection();
+    SaveTableOrAsk(*library_, [this](const std::string& message) {
+        return ShowMessageDialog(program_.Application(), message + "\r\n\r\nTry to save the macros again?",
+                                 TMessageKind::Warning, TMessageButtons::YesNo, mainForm_.Handle()) == IDYES;
+    });
+}
+
+void TManagerProgram::EndSession()
+{
+    // The session ends once this returns: the runs stop and the library is saved now.
+    program_.HostForm().StopMacro();
+    SaveState();
+}
+
+// ---- Messages ------------------------------------------------------------------------------------
+
+bool TManagerProgram::AppMessage(MSG& message)
+{
+    if (program_.Application().Terminated()) return false;
+    if (start_.ActivationMessage != 0 && message.message == start_.ActivationMessage) {
+        // Posted to every top-level window: one copy wakes the program.
+        if (message.hwnd == mainForm_.Handle()) Activate();
+        return true;
+    }
+    if (start_.Switches.Editor) return false;
+    switch (message.message) {
+    case WM_RELOADMACROS:
+        ReloadMacros();
+        return true;
+    case WM_RUNMACRO:
+        dispatch_->RunScheduled(static_cast<int32_t>(message.wParam));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TManagerProgram::Activate()
+{
+    presence_.DoRestore(dispatch_->DispatchRunning());
+    ::SetForegroundWindow(mainForm_.Handle());
+}
+
+void TManagerProgram::ReloadMacros()
+{
+    if (FileExists(library_->TablePath())) {
+        // Runs of this process keep their marks; every other record comes back idle.
+        const TMacroTable& table = library_->Table();
+        std::vector<std::string> running;
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            const TSchedFields record = table.ReadMacroRecord(i);
+            if (!record.RunState.empty() && record.RunState != "I" && record.RunState != "F")
+                running.push_back(record.Name);
+        }
+        library_->LoadTable([&running](std::string_view name) {
+            for (const std::string& each : running)
+                if (each == name) return true;
+            return false;
+        });
+    }
+    lists_.Refresh();
+    schedulingOn_ = true;
+}
+
+// ---- Runs ----------------------------------------------------------------------------------------
+
+void TManagerProgram::RunStarted()
+{
+    running_ = true;
+    trayMenus_.SetStopEnabled(true);
+    UpdateRunningStatus();
+}
+
+void TManagerProgram::RunFinished(int32_t stillMarked)
+{
+    if (stillMarked < 2) {
+        running_ = false;
+        trayMenus_.SetStopEnabled(false);
+        if (trayIcon_) {
+            program_.HostForm().TrayIcon1.SetIcon(program_.Application().Icon());
+            program_.HostForm().State().BlinkTray = false;
+        }
+    }
+    // A close that waited for the runs goes on once the last one is set back.
+    if (exitRequested_ && stillMarked < 2) {
+        exitRequested_ = false;
+        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
+void TManagerProgram::Stop()
+{
+    if (!running_) return;
+    program_.HostForm().StopMacro();
+    running_ = false;
+    trayMenus_.SetStopEnabled(false);
+    if (trayIcon_) program_.HostForm().State().BlinkTray = false;
+}
+
+void TManagerProgram::QuickLaunch()
+{
+    trayMenus_.PopupQuickLaunch(mainForm_.Handle(), library_->Table(), [this](const std::string& name) {
+        const TRunDispatch::TDispatchScope dispatching(*dispatch_);
+        dispatch_->RunManual(name);
+    });
+}
+
+void TManagerProgram::UpdateRunningStatus()
+{
+    if (start_.Switches.Editor) return;
+    const TTrayStatus status =
+        runningStatus_.Update(RunningMacroNames(library_->Table()), trayIcon_ && presence_.Hidden(),
+                              balloonsAllowed_, groups_->CurrentGroup(),
+                              mainForm_.Caption());
+    mainForm_.SetStatusText(kStatusPanelRuns, status.StatusText);
+    if (!trayIcon_) return;
+    TTrayIcon& tray = program_.HostForm().TrayIcon1;
+    if (tray.Hint() != status.Hint) tray.SetHint(status.Hint);
+    if (status.Balloon) tray.ShowBalloonHint(*status.Balloon);
+}
+
+void TManagerProgram::HideToTray() { presence_.HideToTray(); }
+
+void TManagerProgram::SaveTableOnHide()
+{
+    if (servingRequest_ || start_.Switches.Editor) return;
+    library_->SaveTable();  // a failure here is met again at exit
+}

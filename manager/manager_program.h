@@ -1,0 +1,119 @@
+// TManagerProgram: the macro manager as a running program: its creation, the start that follows (a run request, or the tray program), the application message hook, and the exit path.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "manager/dispatch_host.h"
+#include "manager/group_files.h"
+#include "manager/group_prompts.h"
+#include "manager/library_files.h"
+#include "manager/macro_groups.h"
+#include "manager/macro_library.h"
+#include "manager/main_form.h"
+#include "manager/main_window_lists.h"
+#include "manager/program_wiring.h"
+#include "manager/run_dispatch.h"
+#include "manager/run_requests.h"
+#include "manager/running_status.h"
+#include "manager/server_plugin.h"
+#include "manager/single_instance.h"
+#include "manager/startup_switches.h"
+#include "manager/tray_menus.h"
+#include "manager/window_presence.h"
+#include "ui/timer.h"
+
+inline constexpr char kActivateMessageName[] = "Kolvex_Activate_Message";
+inline constexpr char kSingleInstanceMutexName[] = "Kolvex_Single_Instance";
+// Private messages: a scheduled run of the record whose index is the first parameter, and the
+// macro table read again from its file.
+inline constexpr UINT WM_RUNMACRO = WM_APP + 200;
+inline constexpr UINT WM_RELOADMACROS = WM_APP + 250;
+
+// What the entry knows before any form exists.
+struct TManagerStart {
+    TStartupSwitches Switches;
+    std::string RequestText;  // the parameters joined by blanks
+    UINT ActivationMessage = 0;
+};
+
+class TManagerProgram {
+public:
+    // Creates the main window and runs its creation steps.
+    TManagerProgram(TKolvexProgram& program, TManagerStart start);
+    ~TManagerProgram();
+    TManagerProgram(const TManagerProgram&) = delete;
+    TManagerProgram& operator=(const TManagerProgram&) = delete;
+
+    // The step once every form exists: a run request is served (the program then ends), or the
+    // tray program starts.
+    void StartUp();
+
+    TTavrixMainForm& MainForm() { return mainForm_; }
+
+private:
+    // Creation.
+    void FormCreate();
+    void SettleLibrary();
+    void WireMainForm();
+    void StartPlugin();
+
+    // The start.
+    void ServeRunRequest();
+    void NormalStart();
+    void GiveTrayIconItsMenu();
+
+    // Exit.
+    bool FormCloseQuery();
+    void SaveState();
+    void EndSession();
+
+    // Messages.
+    bool AppMessage(MSG& message);
+    void Activate();
+    void ReloadMacros();
+
+    // Runs.
+    void RunStarted();
+    void RunFinished(int32_t stillMarked);
+    void Stop();
+    void QuickLaunch();
+    void UpdateRunningStatus();
+    void HideToTray();
+    void SaveTableOnHide();
+
+    TKolvexProgram& program_;
+    TManagerStart start_;
+    TTavrixMainForm mainForm_;
+    TWindowPresence presence_;
+    TTrayMenus trayMenus_;
+
+    TDiskFileSystem disk_;
+    std::unique_ptr<TMacroLibrary> library_;
+    TMainWindowLists lists_;
+    std::unique_ptr<TTableGroupRecords> records_;
+    std::unique_ptr<TDialogGroupPrompts> prompts_;
+    TShellGroupFiles groupFiles_;
+    std::unique_ptr<TSafeWholeFiles> wholeFiles_;
+    std::unique_ptr<TMacroGroups> groups_;
+    std::unique_ptr<TDispatchHost> dispatchHost_;
+    std::unique_ptr<TRunDispatch> dispatch_;
+    std::unique_ptr<TRunRequests> requests_;
+
+    TServerPlugin plugin_;
+    TRunningStatus runningStatus_;
+    TTimer statusTimer_;
+    std::optional<TInstanceMutex> instanceMutex_;
+    int hookId_ = 0;
+
+    bool trayIcon_ = false;
+    bool running_ = false;
+    bool exitRequested_ = false;
+    bool schedulingOn_ = false;
+    bool servingRequest_ = false;
+    bool aboutShowing_ = false;
+    bool balloonsAllowed_ = true;
+};
