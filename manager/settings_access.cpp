@@ -72,6 +72,17 @@ std::optional<int32_t> SettingNumber(TSettingsStore& store, const std::string& n
     return NumberWithin(entry->Default, entry->Least, entry->Most);
 }
 
+std::optional<int32_t> SettingNumberOrZero(TSettingsStore& store, const std::string& name)
+{
+    const TSettingInfo* entry = FindSetting(name);
+    const std::string text = StoredOrDefault(store, name, entry);
+    if (text.empty()) return std::nullopt;
+    const int64_t number = TryStrToInt64(text).value_or(0);
+    const int32_t least = entry ? entry->Least : std::numeric_limits<int32_t>::min();
+    const int32_t most = entry ? entry->Most : std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp<int64_t>(number, least, most));
+}
+
 void WriteSettingNumber(TSettingsStore& store, const std::string& name, int32_t value)
 {
     store.WriteSetting(name, IntToStr(value));

@@ -22,4 +22,8 @@ void WriteSettingFlag(TSettingsStore& store, const std::string& name, bool on);
 // default. No value when neither the stored text nor the default is a number: the caller works
 // it out (Top, Left, a column's place, ServerPort).
 std::optional<int32_t> SettingNumber(TSettingsStore& store, const std::string& name);
+// The setting's text (the default when nothing is stored) as a whole number within its bounds, where
+// text that is no whole number counts as 0, as the main window's size and place read. No value when
+// the text is empty: the caller works it out (Top and Left centred).
+std::optional<int32_t> SettingNumberOrZero(TSettingsStore& store, const std::string& name);
 void WriteSettingNumber(TSettingsStore& store, const std::string& name, int32_t value);

@@ -205,4 +205,28 @@ TEST(SettingNumber, ReadsTheStoredNumberWithinItsBoundsOrTheDefault)
     }
 }
 
+TEST(SettingNumberOrZero, ReadsTextThatIsNoNumberAs0WithinTheBounds)
+{
+    const NumberCase cases[] = {
+        {"Height", std::nullopt, 400},
+        {"Height", "abc", 0},
+        {"Height", "500", 500},
+        {"Split", "0", 1},
+        {"Split", "wide", 1},
+        {"Split", "220", 220},
+        {"Top", std::nullopt, std::nullopt},
+        {"Top", "", std::nullopt},
+        {"Top", "abc", 0},
+        {"Left", "-20", -20},
+        {"NoSuchSetting", "12", 12},
+        {"NoSuchSetting", "x", 0},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " stored " + c.stored.value_or("(none)"));
+        TMemorySettingsStore store;
+        if (c.stored) store.Store(TSettingsHive::User, c.name, *c.stored);
+        EXPECT_EQ(SettingNumberOrZero(store, c.name), c.number);
+    }
+}
+
 } // namespace
