@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, modules, registry keys, security identifiers, GDI objects and device contexts.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects and device contexts.
 #pragma once
 
 #include <utility>
@@ -75,6 +75,14 @@ struct TIconHandleTraits {
     static void Close(Handle handle) { ::DestroyIcon(handle); }
 };
 
+// Menus not attached to a window (a window destroys its own menu bar).
+struct TMenuHandleTraits {
+    using Handle = HMENU;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DestroyMenu(handle); }
+};
+
 struct TModuleHandleTraits {
     using Handle = HMODULE;
     static Handle Empty() { return nullptr; }
@@ -118,11 +126,14 @@ using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
 using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
 using TIconHandle = TUniqueHandle<TIconHandleTraits>;
+using TMenuHandle = TUniqueHandle<TMenuHandleTraits>;
 using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;
 using TRegistryKey = TUniqueHandle<TRegistryKeyTraits>;
 using TAllocatedSid = TUniqueHandle<TAllocatedSidTraits>;
 using TFontHandle = TUniqueHandle<TGdiObjectTraits<HFONT>>;
 using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
+using TBrushHandle = TUniqueHandle<TGdiObjectTraits<HBRUSH>>;
+using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
 
 // The device context of a window (or of the screen for a null window), released on scope exit.

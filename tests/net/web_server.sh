@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The loopback web server of the fetch tests, run by CTest as a fixture.
+#   start FOLDER STATE: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free port;
+#                       the port goes to STATE.port once the server answers.
+#   stop STATE:         ends that server and removes what start made.
+set -euo pipefail
+
+python=/usr/bin/python3
+# A server that no stop reaches (an interrupted run) ends by itself after this many seconds.
+lifetime=1800
+
+free_port() {
+  "$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+answers() {
+  "$python" -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1).close()' "$1" \
+    2>/dev/null
+}
+
+# large.txt: the lines "line 00000" to "line 09999", each ending in LF (110000 bytes: several reads).
+write_large_file() {
+  "$python" -c 'import sys; sys.stdout.write("".join("line %05d\n" % i for i in range(10000)))' > "$1/large.txt"
+}
+
+start() {
+  local folder=$1 state=$2 port pid
+  stop "$state"
+  mkdir -p "$state.served"
+  cp -R "$folder/." "$state.served/"
+  write_large_file "$state.served"
+  port=$(free_port)
+  # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
+  timeout "$lifetime" "$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served" \
+    </dev/null >"$state.log" 2>&1 &
+  pid=$!
+  echo "$pid" > "$state.pid"
+  for _ in $(seq 1 100); do
+    if answers "$port"; then
+      echo "$port" > "$state.port"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "web server: no answer on port $port" >&2
+  cat "$state.log" >&2 || true
+  stop "$state"
+  return 1
+}
+
+stop() {
+  local state=$1 pid
+  if [ -f "$state.pid" ]; then
+    pid=$(cat "$state.pid")
+    # Only the server started here (its number may be another's by now); timeout hands the signal on.
+    if grep -qa http.server "/proc/$pid/cmdline" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+  rm -rf "$state.pid" "$state.port" "$state.served"
+}
+
+case "${1:-}" in
+  start) start "$2" "$3" ;;
+  stop) stop "$2" ;;
+  *) echo "usage: $0 start FOLDER STATE | stop STATE" >&2; exit 2 ;;
+esac
