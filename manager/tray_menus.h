@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "manager/macro_table.h"
+#include "ui/menu_pictures.h"
 #include "ui/popup_menu.h"
 
 // What the tray menu's items do.
