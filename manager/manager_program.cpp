@@ -34,7 +34,7 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                   .About = [this] { ShowAbout(program_.Application(), mainForm_.Handle(), mainForm_.Handle(), aboutShowing_); },
                   .Exit = [this] { mainForm_.Close(); },
                   .QuickLaunch = [this] { QuickLaunch(); }}),
-      trayIcon_(!program.HostForm().NoTrayIcon)
+      trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
 {
     statusTimer_.SetEnabled(false);
     FormCreate();
@@ -157,7 +157,6 @@ void TManagerProgram::GiveTrayIconItsMenu()
 
 void TManagerProgram::ServeRunRequest()
 {
-    servingRequest_ = true;
     schedulingOn_ = false;
     presence_.HideToTray();
     groups_->LoadFolders();
