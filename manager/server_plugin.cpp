@@ -1,6 +1,8 @@
 // TServerPlugin: the plug-in loaded by full path with its two undecorated entry points, and the INITIALIZE and TERMINATE calls paired.
 #include "manager/server_plugin.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kPluginFile = "zivServer.dll";

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kNoCap = 1 << 20;
+constexpr size_t kRoomyCap = 1 << 20;
 
 // tests/data/web/greeting.scp as served.
 const std::string kGreeting = "// Served to the web fetch tests as it is.\nLet>Greeting=Hello from the web\n";
@@ -95,11 +95,11 @@ TEST_F(WebFetchTest, AWholeBodyWithinTheCapOrTooLarge)
 {
     const std::string large = LargeText();
     const TFetchCase cases[] = {
-        {"/greeting.scp", "http", kNoCap, kGreeting, ""},
-        {"/greeting.scp", "HTTP", kNoCap, kGreeting, ""},
+        {"/greeting.scp", "http", kRoomyCap, kGreeting, ""},
+        {"/greeting.scp", "HTTP", kRoomyCap, kGreeting, ""},
         {"/greeting.scp", "http", kGreeting.size(), kGreeting, ""},
         {"/greeting.scp", "http", kGreeting.size() - 1, std::nullopt, "too large"},
-        {"/large.txt", "http", kNoCap, large, ""},
+        {"/large.txt", "http", kRoomyCap, large, ""},
         {"/large.txt", "http", large.size() - 1, std::nullopt, "too large"},
         {"/large.txt", "http", 0, std::nullopt, "too large"},
     };
@@ -117,7 +117,7 @@ TEST_F(WebFetchTest, AWholeBodyWithinTheCapOrTooLarge)
 
 TEST_F(WebFetchTest, AMissingFileFailsWithItsStatusAndWhatTheServerSaid)
 {
-    const TWebFetch fetch = FetchUrl(Address("/missing.scp"), kNoCap);
+    const TWebFetch fetch = FetchUrl(Address("/missing.scp"), kRoomyCap);
     EXPECT_FALSE(fetch.Ok);
     EXPECT_EQ(fetch.Error, "HTTP 404");
     EXPECT_EQ(fetch.Content, "");
@@ -130,7 +130,7 @@ TEST(WebFetch, NoServerOnThePortFailsWithTheSystemsReasonAndNoResponse)
 {
     const TClosedPort closed;
     ASSERT_NE(closed.Port(), 0);
-    const TWebFetch fetch = FetchUrl("http://127.0.0.1:" + std::to_string(closed.Port()) + "/greeting.scp", kNoCap);
+    const TWebFetch fetch = FetchUrl("http://127.0.0.1:" + std::to_string(closed.Port()) + "/greeting.scp", kRoomyCap);
     EXPECT_FALSE(fetch.Ok);
     EXPECT_NE(fetch.Error, "");
     EXPECT_EQ(fetch.ServerResponse, "");
@@ -141,7 +141,7 @@ TEST(WebFetch, AddressesOfOtherSchemesAreRefusedAtOnce)
 {
     for (const char* address : {"ftp://x", "file:///c:/script.scp", "127.0.0.1/greeting.scp", "http:/x", ""}) {
         SCOPED_TRACE(address);
-        const TWebFetch fetch = FetchUrl(address, kNoCap);
+        const TWebFetch fetch = FetchUrl(address, kRoomyCap);
         EXPECT_FALSE(fetch.Ok);
         EXPECT_EQ(fetch.Error, "not an http or https address");
         EXPECT_EQ(fetch.ServerResponse, "");
