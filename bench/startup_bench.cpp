@@ -66,7 +66,7 @@ std::optional<double> TimedStart(const std::string& program)
         return std::nullopt;
     const TKernelHandle process(started.hProcess);
     const TKernelHandle thread(started.hThread);
-    const bool ready = WaitForProgramReady(started.dwProcessId, kStartTimeout);
+    const bool ready = WaitForProgramReady(started.dwProcessId, kStartTimeout, process.Get());
     const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EndProgram(process.Get(), started.dwProcessId, kCloseTimeout);
     if (!ready) return std::nullopt;

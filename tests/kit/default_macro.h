@@ -8,10 +8,5 @@
 // Every field empty but the name, the schedule enabled ("1"), the run state idle ("I") and quick launch on ("Y").
 inline std::string DefaultMacroLine(const std::string& name)
 {
-    TSchedFields record;
-    record.Name = name;
-    record.ScheduleEnabled = "1";
-    record.RunState = std::string(kRunIdle);
-    record.QuickLaunch = "Y";
-    return BuildMacroLine(record);
+    return BuildMacroLine({.Name = name, .QuickLaunch = "Y", .ScheduleEnabled = "1", .RunState = std::string(kRunIdle)});
 }

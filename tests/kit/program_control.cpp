@@ -228,7 +228,7 @@ bool WindowAnswers(HWND window, milliseconds timeout)
     return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, TimeoutArgument(timeout), &ignored) != 0;
 }
 
-bool WaitForProgramReady(DWORD processId, milliseconds timeout)
+bool WaitForProgramReady(DWORD processId, milliseconds timeout, HANDLE process)
 {
     constexpr milliseconds kLongestAnswerWait(1000);
     const auto deadline = Clock::now() + timeout;
@@ -236,6 +236,7 @@ bool WaitForProgramReady(DWORD processId, milliseconds timeout)
         HWND window = FindProgramWindow(processId);
         if (window && WindowAnswers(window, Remaining(deadline, kLongestAnswerWait))) return true;
         if (Clock::now() >= deadline) return false;
+        if (process && ::WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return false;
         std::this_thread::sleep_for(kPollInterval);
     }
 }

@@ -36,8 +36,9 @@ TRequestReply SendRunRequest(HWND window, const std::string& request, std::chron
 // Whether the window's thread runs its messages: it answers WM_NULL within the time-out.
 bool WindowAnswers(HWND window, std::chrono::milliseconds timeout);
 // Waits until the main window (of that process, or of any) exists and answers: the program's start-up
-// is done and its message loop runs. False after the time-out.
-bool WaitForProgramReady(DWORD processId, std::chrono::milliseconds timeout);
+// is done and its message loop runs. False after the time-out, or as soon as `process` (when given)
+// has ended.
+bool WaitForProgramReady(DWORD processId, std::chrono::milliseconds timeout, HANDLE process = nullptr);
 // Posts the reload of the macro table to the main window; false when the post failed.
 bool PostReload(HWND window);
 // Posts the activation message to every top-level window; false when the post failed.

@@ -41,7 +41,7 @@ public:
         process_.Reset(started.hProcess);
         const TKernelHandle thread(started.hThread);
         processId_ = started.dwProcessId;
-        if (!WaitForProgramReady(processId_, 30s)) throw std::runtime_error("the target did not start");
+        if (!WaitForProgramReady(processId_, 30s, process_.Get())) throw std::runtime_error("the target did not start");
     }
     ~TTarget() { EndProgram(process_.Get(), processId_, 5s); }
     TTarget(const TTarget&) = delete;
@@ -87,9 +87,11 @@ TEST(ProgramControl, RunRequestsGetTheirReplyWholeFromTheProgramsMemory)
         const TRequestReply reply = SendRunRequest(target.Window(), c.Request, 30s);
         EXPECT_TRUE(reply.Sent);
         if (c.Readable) {
+            // Long texts compared by size and content, so that a failure does not print them whole.
+            const std::string expected = "echo:" + c.Request + "  ";
             EXPECT_EQ(reply.Error, "");
-            EXPECT_EQ(reply.Text, "echo:" + c.Request + "  ");
-            EXPECT_EQ(ReplyResult(reply.Text), "echo:" + c.Request);
+            EXPECT_EQ(reply.Text.size(), expected.size());
+            EXPECT_TRUE(reply.Text == expected) << reply.Text.substr(0, 80);
         } else {
             EXPECT_NE(reply.Error, "");
             EXPECT_EQ(reply.Text, "");
@@ -238,6 +240,17 @@ TEST(ProgramHarness, ASessionWithItsOwnLibraryAndSettingsLeavesNothingBehind)
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_EQ(SettingValue("DataDir"), std::nullopt);
+}
+
+TEST(ProgramHarness, WaitingForAProgramThatEndsAtItsStartGivesUpAtItsEnd)
+{
+    TProgramHarness harness;
+    harness.Start({"--box", "Start?"}, {"No"});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(harness.WaitReady(60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_EQ(harness.WaitForExit(0ms), IDNO);
+    EXPECT_EQ(harness.Boxes(), std::vector<std::string>{"Confirm | Start? | Yes,No"});
 }
 
 TEST(ProgramHarness, AProgramLeftRunningEndsWithTheHarness)

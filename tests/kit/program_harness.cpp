@@ -109,7 +109,7 @@ void TProgramHarness::Start(const std::vector<std::string>& arguments, std::vect
 
 bool TProgramHarness::WaitReady(milliseconds timeout)
 {
-    return Running() && WaitForProgramReady(processId_, timeout);
+    return process_ && WaitForProgramReady(processId_, timeout, process_.Get());
 }
 
 TRequestReply TProgramHarness::Send(const std::string& request, milliseconds timeout)
