@@ -1,8 +1,14 @@
-# Shared by the tools: the repository, the cache, the three builds, and the virtual display and Wine prefix of a test run.
+# Shared by the tools: the repository, the cache, Windows paths for Wine, the three builds, and the virtual display and Wine prefix of a test run.
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_root() { echo "$cache/libjpeg-turbo-2.1.5/$1"; }
 wine_loader=/usr/lib/wine/wine64
+# The Windows path of a file for programs run by Wine, whose drive Z: is the Unix root.
+windows_path() {
+  local absolute
+  absolute=$(realpath "$1")
+  echo "Z:${absolute//\//\\}"
+}
 
 # Fixed locale and time zone: code page 1252, "M/d/yyyy", "." as decimal separator.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC

@@ -205,6 +205,10 @@ void TMessageDialog::LayOut(const std::vector<TMessageDialogButton>& buttons)
     const int buttonTop = dluY(kMarginDlu) + textHeight + dluY(kSpacingDlu);
     const int clientHeight = buttonTop + buttonHeight + dluY(kMarginDlu);
 
+    HWND textControl = CreateChildControl(Handle(), "STATIC", text_, SS_LEFT | SS_NOPREFIX, textRect_,
+                                          kMessageDialogTextId, Font());
+    ::ShowWindow(textControl, SW_HIDE);
+
     int left = (clientWidth - rowWidth) / 2;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const RECT bounds{left, buttonTop, left + buttonWidth, buttonTop + buttonHeight};

@@ -13,6 +13,10 @@
 class TApplication;
 
 enum class TMessageKind { Warning, Error, Information, Confirmation, Custom };
+
+// The dialog paints its text; a hidden static control of this id holds it too, so that tools outside
+// the program (the test kit, accessibility readers) can read it with WM_GETTEXT.
+inline constexpr int kMessageDialogTextId = 0xFFFF;
 // The button sets the interpreter uses.
 enum class TMessageButtons { OkAbort, Ok, AbortIgnore, YesNo };
 

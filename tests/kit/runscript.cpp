@@ -12,6 +12,7 @@
 
 #include "interpreter/run_entries.h"
 #include "manager/program_wiring.h"
+#include "tests/kit/kit_lines.h"
 #include "ui/timer.h"
 
 namespace {
@@ -64,47 +65,6 @@ std::string BaseName(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// Line breaks written as the two characters "\n", so that one box is one line.
-std::string OneLine(const std::string& text)
-{
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (text[i] == '\r' || text[i] == '\n')
-            line += "\\n";
-        else
-            line += text[i];
-    }
-    return line;
-}
-
-std::string JoinedButtons(const std::vector<std::string>& buttons)
-{
-    std::string joined;
-    for (const std::string& button : buttons) joined += (joined.empty() ? "" : ",") + button;
-    return joined;
-}
-
-bool Offers(const TDialogNotice& notice, const std::string& button)
-{
-    for (const std::string& offered : notice.Buttons)
-        if (offered == button) return true;
-    return false;
-}
-
-// The next given answer when the box offers it; otherwise OK when offered, else the first button.
-std::string ChooseAnswer(const TDialogNotice& notice, std::deque<std::string>& answers)
-{
-    if (!answers.empty()) {
-        std::string given = answers.front();
-        answers.pop_front();
-        if (Offers(notice, given)) return given;
-        std::fprintf(stderr, "KIT: answer %s is not offered\n", given.c_str());
-    }
-    if (Offers(notice, "OK")) return "OK";
-    return notice.Buttons.empty() ? std::string() : notice.Buttons.front();
-}
-
 void WriteBytes(FILE* stream, const std::string& bytes)
 {
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
@@ -116,9 +76,10 @@ int RunScript(TKitOptions& options)
     TKolvexProgram program;
     TfrmDrellan& host = program.HostForm();
     program.Application().SetDialogObserver([&options](const TDialogNotice& notice) -> std::optional<std::string> {
-        WriteBytes(stderr, "BOX: " + notice.Caption + " | " + OneLine(notice.Text) + " | " +
-                               JoinedButtons(notice.Buttons) + "\n");
-        return ChooseAnswer(notice, options.Answers);
+        WriteBytes(stderr, "BOX: " + BoxLine(notice.Caption, notice.Text, notice.Buttons) + "\n");
+        const TBoxAnswer answer = ChooseAnswer(notice.Buttons, options.Answers);
+        if (!answer.NotOffered.empty()) WriteBytes(stderr, "KIT: answer " + answer.NotOffered + " is not offered\n");
+        return answer.Button;
     });
 
     TTimer stopTimer;

@@ -20,9 +20,9 @@ namespace {
 
 constexpr std::string_view kBoxPrefix = "BOX: ";
 
-std::string KitCommandLine(const std::vector<std::string>& arguments)
+std::string KitCommandLine(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::string commandLine = QuotedArgument(ProgramFolderPath() + "\\runscript.exe");
+    std::string commandLine = QuotedArgument(ProgramFolderPath() + "\\" + program);
     for (const std::string& argument : arguments) commandLine += " " + QuotedArgument(argument);
     return commandLine;
 }
@@ -165,6 +165,12 @@ TScriptRun TScriptHarness::RunFile(const std::string& path, const TScriptOptions
 
 TScriptRun TScriptHarness::RunKit(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
 {
+    return RunTool("runscript.exe", arguments, timeout);
+}
+
+TScriptRun TScriptHarness::RunTool(const std::string& program, const std::vector<std::string>& arguments,
+                                   std::chrono::milliseconds timeout)
+{
     TChildPipe output = CreateChildPipe();
     TChildPipe errors = CreateChildPipe();
     TKernelHandle input = OpenInheritableNul();
@@ -175,7 +181,7 @@ TScriptRun TScriptHarness::RunKit(const std::vector<std::string>& arguments, std
     startup.hStdInput = input.Get();
     startup.hStdOutput = output.Write.Get();
     startup.hStdError = errors.Write.Get();
-    std::string commandLine = KitCommandLine(arguments);
+    std::string commandLine = KitCommandLine(program, arguments);
     PROCESS_INFORMATION process{};
     const auto started = std::chrono::steady_clock::now();
     if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,

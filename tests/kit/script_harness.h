@@ -58,6 +58,9 @@ public:
     TScriptRun RunFile(const std::string& path, const TScriptOptions& options = {}) const;
     // Runs runscript.exe with exactly these arguments.
     static TScriptRun RunKit(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout);
+    // Runs another program of the kit beside the test program (kolvexctl.exe, ...) the same way.
+    static TScriptRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
+                              std::chrono::milliseconds timeout);
 
 private:
     std::string folder_;

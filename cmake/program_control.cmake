@@ -1,0 +1,30 @@
+# The kit that drives the program from outside: its texts (pure, built natively too), the program control
+# library and the console tool kolvexctl. The tests use them, and so does the start-up benchmark, which
+# builds without the tests.
+include_guard(GLOBAL)
+
+set(KOLVEX_KIT_DIR ${PROJECT_SOURCE_DIR}/tests/kit)
+
+# Box lines, the answers' choice, a reply's result.
+add_library(kolvex_kit_lines STATIC ${KOLVEX_KIT_DIR}/kit_lines.cpp)
+target_include_directories(kolvex_kit_lines PUBLIC ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+  # The main window, run requests by copy-data message, the boxes of another process, the program's end.
+  add_library(kolvex_program_control STATIC ${KOLVEX_KIT_DIR}/program_control.cpp)
+  target_link_libraries(kolvex_program_control PUBLIC kolvex_kit_lines kolvex_ui)
+
+  # kolvexctl send | run | wait | close | reload | activate.
+  add_executable(kolvexctl ${KOLVEX_KIT_DIR}/kolvexctl.cpp)
+  target_link_libraries(kolvexctl PRIVATE kolvex_program_control)
+endif()
+
+# kolvex_emulated_path(OUT FILE): the path under which a program run by the emulator finds FILE (Wine
+# shows the build machine's root as drive Z:).
+function(kolvex_emulated_path out file)
+  if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
+    set(${out} "Z:${file}" PARENT_SCOPE)
+  else()
+    set(${out} "${file}" PARENT_SCOPE)
+  endif()
+endfunction()
