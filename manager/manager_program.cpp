@@ -101,7 +101,8 @@ void TManagerProgram::SettleLibrary()
 void TManagerProgram::WireMainForm()
 {
     mainForm_.OnCopyData = [this](const COPYDATASTRUCT& data) -> LRESULT {
-        if (start_.Switches.Editor) return 0;
+        // Requests are served once the program has started: before, its library is not in place.
+        if (!started_) return 0;
         return requests_->ServeCopyData(data);
     };
     mainForm_.OnCloseQuery = [this] { return FormCloseQuery(); };
@@ -143,6 +144,7 @@ void TManagerProgram::StartUp()
     }
     NormalStart();
     trayMenus_.SetExitEnabled(true);
+    started_ = true;
 }
 
 void TManagerProgram::GiveTrayIconItsMenu()

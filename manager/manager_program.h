@@ -116,4 +116,5 @@ private:
     bool servingRequest_ = false;
     bool aboutShowing_ = false;
     bool balloonsAllowed_ = true;
+    bool started_ = false;
 };

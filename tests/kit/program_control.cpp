@@ -224,8 +224,12 @@ TRequestReply SendRunRequest(HWND window, const std::string& request, millisecon
 
 bool WindowAnswers(HWND window, milliseconds timeout)
 {
-    DWORD_PTR ignored = 0;
-    return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, TimeoutArgument(timeout), &ignored) != 0;
+    char empty[] = "";
+    COPYDATASTRUCT data{0, sizeof(empty), empty};
+    DWORD_PTR reply = 0;
+    const LRESULT sent = ::SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                                               TimeoutArgument(timeout), &reply);
+    return sent != 0 && reply != 0;
 }
 
 bool WaitForProgramReady(DWORD processId, milliseconds timeout, HANDLE process)

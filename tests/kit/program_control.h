@@ -33,7 +33,9 @@ struct TRequestReply {
 };
 TRequestReply SendRunRequest(HWND window, const std::string& request, std::chrono::milliseconds timeout);
 
-// Whether the window's thread runs its messages: it answers WM_NULL within the time-out.
+// Whether the program serves run requests: an empty one (which runs nothing) gets a reply within the
+// time-out. A window that only runs its messages is not enough: the program may still be starting,
+// and it answers requests only once it has.
 bool WindowAnswers(HWND window, std::chrono::milliseconds timeout);
 // Waits until the main window (of that process, or of any) exists and answers: the program's start-up
 // is done and its message loop runs. False after the time-out, or as soon as `process` (when given)

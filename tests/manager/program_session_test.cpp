@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <windows.h>
+// The system's header names a function of its own EncryptFile.
+#undef EncryptFile
 
 #include "interpreter/cipher.h"
 #include "manager/macro_line.h"
@@ -156,7 +158,8 @@ TEST_F(ProgramSession, TheReloadMessageReadsTheTableAgain)
     program.AddMacro(DefaultMacroLine("Later"), "Let>MACRO_RESULT=later");
     EXPECT_EQ(Reply("Later"), "  ");
     ::PostMessageA(window, kReloadMessage, 0, 0);
-    EXPECT_EQ(Reply("Later"), "later  ");
+    // A sent request overtakes a posted message: ask until the reload has run.
+    EXPECT_TRUE(WaitFor([&] { return Reply("Later") == "later  "; }));
     EXPECT_EQ(Reply("First"), "first  ");
 }
 
@@ -255,7 +258,12 @@ TEST_F(ProgramSession, WithoutLeaveToCloseDuringARunOnlyTheSessionsEndStopsIt)
     EXPECT_EQ(answer, TRUE);
     ::SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, &answer);
     EXPECT_NE(program.ReadDataFile("macros.dat"), before) << "the session's end saved nothing";
-    EXPECT_EQ(program.Close(), 0);
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    // The stopped run unwinds after the message; a close asked for meanwhile is still refused.
+    EXPECT_TRUE(WaitFor([&] {
+        ::PostMessageA(window, WM_CLOSE, 0, 0);
+        return program.WaitForExit(200ms) == 0;
+    }));
     EXPECT_EQ(RecordIn(program.ReadDataFile("macros.dat"), "Long").RunState, "I");
 }
 
