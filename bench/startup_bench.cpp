@@ -1,4 +1,4 @@
-// Benchmark of the program's start-up under Wine: from starting kolvex.exe until its main window answers, with the sample library and with 10,000 macros.
+// Benchmark of the program's start-up under Wine: from starting kolvex.exe until it serves run requests, with the sample library and with 10,000 macros.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
 {
     const std::string program = argc > 1 ? argv[1] : ProgramFolderPath() + "\\..\\manager\\kolvex.exe";
     const std::string library = argc > 2 ? argv[2] : ProgramFolderPath() + "\\..\\..\\..\\samples\\library";
-    std::printf("start-up of %s until its main window answers\n", program.c_str());
+    std::printf("start-up of %s until it serves run requests\n", program.c_str());
 
     const BenchFolder sample("kolvex_startup_sample_");
     if (!CopySampleLibrary(library, sample)) {

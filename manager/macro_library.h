@@ -20,6 +20,9 @@ public:
     // Replaces the table by the file's lines (records left running by an earlier process come back
     // idle). While the data folder cannot be reached the table is left empty and the outcome says why.
     TFileOutcome LoadTable(const TRunningNow& runningNow = {});
+    // Whether SaveTable may write at all: the folder is reachable and the table was read from it. A
+    // refusal does not change by trying again.
+    bool MaySave() const { return folder_.Reachable && loaded_; }
     // Saves the table whole. Refused while the data folder cannot be reached, or when the table was
     // never read from it: what is in memory then is not the user's library, and the file there is.
     TFileOutcome SaveTable();

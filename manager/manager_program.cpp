@@ -66,7 +66,7 @@ void TManagerProgram::FormCreate()
     WireMainForm();
     if (start_.Switches.Editor) return;
     schedulingOn_ = true;
-    library_->LoadTable();
+    ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(&lists_);
     statusTimer_.OnTimer = [this] { UpdateRunningStatus(); };
     statusTimer_.SetInterval(1000);
@@ -96,6 +96,14 @@ void TManagerProgram::SettleLibrary()
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
+}
+
+void TManagerProgram::ReportLoadFailure(const TFileOutcome& outcome)
+{
+    // An unreachable data folder was reported when it was settled.
+    if (outcome.Succeeded() || !library_->DataFolder().Reachable) return;
+    ShowMessageDialog(program_.Application(), outcome.Message, TMessageKind::Warning, TMessageButtons::Ok,
+                      mainForm_.Handle());
 }
 
 void TManagerProgram::WireMainForm()
@@ -200,6 +208,8 @@ void TManagerProgram::SaveState()
     if (servingRequest_ || start_.Switches.Editor) return;
     presence_.SaveWindowPart();
     if (groups_->Selected()) groups_->SaveSelection();
+    // A table that may not be saved (its folder unreachable, its file unread) was reported at start.
+    if (!library_->MaySave()) return;
     SaveTableOrAsk(*library_, [this](const std::string& message) {
         return ShowMessageDialog(program_.Application(), message + "\r\n\r\nTry to save the macros again?",
                                  TMessageKind::Warning, TMessageButtons::YesNo, mainForm_.Handle()) == IDYES;
@@ -253,11 +263,11 @@ void TManagerProgram::ReloadMacros()
             if (!record.RunState.empty() && record.RunState != "I" && record.RunState != "F")
                 running.push_back(record.Name);
         }
-        library_->LoadTable([&running](std::string_view name) {
+        ReportLoadFailure(library_->LoadTable([&running](std::string_view name) {
             for (const std::string& each : running)
                 if (each == name) return true;
             return false;
-        });
+        }));
     }
     lists_.Refresh();
     schedulingOn_ = true;
@@ -325,5 +335,5 @@ void TManagerProgram::HideToTray() { presence_.HideToTray(); }
 void TManagerProgram::SaveTableOnHide()
 {
     if (servingRequest_ || start_.Switches.Editor) return;
-    library_->SaveTable();  // a failure here is met again at exit
+    static_cast<void>(library_->SaveTable());  // a failure here is met again at exit
 }

@@ -58,6 +58,8 @@ private:
     // Creation.
     void FormCreate();
     void SettleLibrary();
+    // A macro table that could not be read is shown to the user; nothing is saved over it.
+    void ReportLoadFailure(const TFileOutcome& outcome);
     void WireMainForm();
     void StartPlugin();
 

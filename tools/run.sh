@@ -45,7 +45,7 @@ done
 # The program under watch in the background: its boxes go to standard error, each answered.
 kolvexctl run "$(windows_path "$program")" >/dev/null &
 run_pid=$!
-# Its start-up is done once its main window answers; a program that ended meanwhile never will.
+# Its start-up is done once it serves run requests; a program that ended meanwhile never will.
 started=0
 for _ in $(seq 1 60); do
   kill -0 "$run_pid" 2>/dev/null || break

@@ -42,7 +42,7 @@ public:
     // kolvexctl run does (`answers` in turn when offered, else OK, else the first button). Throws
     // std::runtime_error when it cannot be started or is already running.
     void Start(const std::vector<std::string>& arguments = {}, std::vector<std::string> answers = {});
-    // The program's main window exists and answers: its start-up is done.
+    // The program serves run requests: its start-up is done.
     bool WaitReady(std::chrono::milliseconds timeout);
     // A run request to the main window; the reply's text as the program gave it (with its two blanks).
     TRequestReply Send(const std::string& request, std::chrono::milliseconds timeout = std::chrono::seconds(120));

@@ -21,6 +21,7 @@
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/scratch_folder.h"
+#include "ui/handles.h"
 #include "ui/module_path.h"
 
 namespace {
@@ -181,6 +182,39 @@ TEST_F(ProgramSession, AnEncipheredMacroRunsWithThePasswordOfItsFile)
     EXPECT_EQ(Reply("Secret"), "secret ok  ");
     EXPECT_EQ(Reply("NoKey"), "  ");
     EXPECT_EQ(program.Boxes(), (std::vector<std::string>{"Error | Error - Password File Missing | OK"}));
+}
+
+TEST_F(ProgramSession, ATableThatCannotBeReadIsReportedAndNeverSavedOver)
+{
+    program.AddMacro(DefaultMacroLine("Kept"), "Let>X=1");
+    const std::string table = program.ReadDataFile("macros.dat");
+    {
+        // Held open by another program, unshared, while the program starts.
+        const TKernelHandle held(::CreateFileA(ScriptPath("macros.dat").c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        program.Start({}, {"OK"});
+        ASSERT_TRUE(program.WaitReady(kStartTimeout));
+    }
+    EXPECT_EQ(Reply("Kept"), "  ");
+    EXPECT_EQ(program.Close(), 0);
+    ASSERT_EQ(program.Boxes().size(), 1u);
+    EXPECT_TRUE(program.Boxes()[0].starts_with("Warning | ")) << program.Boxes()[0];
+    EXPECT_EQ(program.ReadDataFile("macros.dat"), table);
+}
+
+TEST_F(ProgramSession, AFailedSaveAtTheEndIsOfferedAgain)
+{
+    // A folder where the table's file would be: every save of it fails.
+    std::filesystem::create_directory(ScriptPath("macros.dat"));
+    program.Start({}, {"Yes", "No"});
+    ASSERT_TRUE(program.WaitReady(kStartTimeout));
+    EXPECT_EQ(program.Close(), 0);
+    const std::vector<std::string> boxes = program.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << (boxes.empty() ? "no box" : boxes.front());
+    EXPECT_NE(boxes[0].find("Try to save the macros again? | Yes,No"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_TRUE(std::filesystem::is_directory(ScriptPath("macros.dat")));
 }
 
 // ---- Instances, the tray and the end -----------------------------------------------------------
