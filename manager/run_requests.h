@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
 
 private:
     // The request with the script at its address fetched into a temporary file (`fetched` names it);
-    // the request unchanged when the user said no or the fetch failed.
-    std::string FetchScript(const std::string& request, std::string& fetched);
+    // the request unchanged when the fetch failed; none when the user would not have it fetched.
+    std::optional<std::string> FetchScript(const std::string& request, std::string& fetched);
     bool MayFetch(const std::string& address);
     void Inform(const std::string& text);
 

@@ -41,10 +41,10 @@ bool TRunRequests::MayFetch(const std::string& address)
                              owner_()) == IDYES;
 }
 
-std::string TRunRequests::FetchScript(const std::string& request, std::string& fetched)
+std::optional<std::string> TRunRequests::FetchScript(const std::string& request, std::string& fetched)
 {
     const std::string address = AddressOf(request);
-    if (!MayFetch(address)) return request;
+    if (!MayFetch(address)) return std::nullopt;
     const TWebFetch fetch = FetchUrl(address, kWebScriptMaxBytes);
     const TTempFile temp = fetch.Ok ? host_.GetTempFile(true) : TTempFile{};
     if (!fetch.Ok || !WriteWholeFile(temp.File, fetch.Content)) {
@@ -63,7 +63,11 @@ void TRunRequests::ServeCommandLine(const std::string& requestText)
 {
     std::string request = StripServicePrefix(requestText);
     std::string fetched;
-    if (IsWebAddress(request)) request = FetchScript(request, fetched);
+    if (IsWebAddress(request)) {
+        std::optional<std::string> local = FetchScript(request, fetched);
+        if (!local) return;  // the user would not have it
+        request = std::move(*local);
+    }
     const TRequestOutcome outcome = dispatch_.RunRequest(request);
     if (!fetched.empty()) RemoveFile(fetched);
     if (!outcome.Found) Inform(kMacroDoesNotExist);

@@ -92,6 +92,10 @@ void TProgramHarness::Start(const std::vector<std::string>& arguments, std::vect
 {
     if (Running()) throw std::runtime_error("the program is already running");
     StopWatching();
+    {
+        const std::lock_guard<std::mutex> lock(boxesLock_);
+        boxes_.clear();
+    }
     std::string commandLine = QuotedArgument(ProgramUnderTest());
     for (const std::string& argument : arguments) commandLine += " " + QuotedArgument(argument);
     STARTUPINFOA startup{};

@@ -53,7 +53,7 @@ public:
     int WaitForExit(std::chrono::milliseconds timeout);
     bool Running() const;
 
-    // "caption | text | buttons" of every box seen so far, in order.
+    // "caption | text | buttons" of every box the program of the last Start showed so far, in order.
     std::vector<std::string> Boxes() const;
     std::string ReadDataFile(const std::string& name) const;
 

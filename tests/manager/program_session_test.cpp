@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +139,61 @@ TEST_F(ProgramSession, ACommandLineRequestRunsAndEndsLeavingTheLibraryAlone)
     }
 }
 
+// The loopback web server of the test set-up (its port in the file KOLVEX_WEB_PORT_FILE names).
+std::string WebServerPort()
+{
+    const char* file = std::getenv("KOLVEX_WEB_PORT_FILE");
+    if (!file) return {};
+    std::string port;
+    std::ifstream(file) >> port;
+    return port;
+}
+
+std::vector<std::string> TemporaryScripts()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (entry.path().filename().string().starts_with("zivr")) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(ProgramSession, AScriptAtAnAddressRunsOnlyWithTheUsersLeave)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string allowSetting;
+        std::vector<std::string> answers;
+        bool runs;
+        std::vector<std::string> boxStarts;  // the start of each box seen
+    };
+    const std::string port = WebServerPort();
+    ASSERT_FALSE(port.empty()) << "no web server";
+    const std::string out = ScriptPath("out.txt");
+    const std::string asked = "Confirm | A program asks to run a script from the Internet:\\nhttp://127.0.0.1:";
+    const Case cases[] = {
+        {"the user agrees", "remote.scp", "0", {"Yes"}, true, {asked}},
+        {"the user declines", "remote.scp", "0", {"No"}, false, {asked}},
+        {"a setting allows it", "remote.scp", "1", {}, true, {}},
+        {"nothing at the address", "missing.scp", "0", {"Yes", "No"}, false,
+         {asked, "Information | Unable to retrieve http://", "Information | Macro in Command Line Does Not Exist"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(out);
+        program.SetSetting("AllowWebScripts", c.allowSetting);
+        const std::vector<std::string> before = TemporaryScripts();
+        program.Start({"http://127.0.0.1:" + port + "/" + c.file, "/Out=" + out}, c.answers);
+        EXPECT_EQ(program.WaitForExit(kStartTimeout), 0);
+        EXPECT_EQ(std::filesystem::exists(out), c.runs);
+        if (c.runs) EXPECT_TRUE(program.ReadDataFile("out.txt").starts_with("fetched ")) << program.ReadDataFile("out.txt");
+        const std::vector<std::string> boxes = program.Boxes();
+        ASSERT_EQ(boxes.size(), c.boxStarts.size()) << (boxes.empty() ? "no box" : boxes.front());
+        for (size_t i = 0; i < boxes.size(); ++i) EXPECT_TRUE(boxes[i].starts_with(c.boxStarts[i])) << boxes[i];
+        EXPECT_EQ(TemporaryScripts(), before) << "the fetched script was left behind";
+    }
+}
+
 TEST_F(ProgramSession, ARunMessageRunsTheRecordItNamesOnlyWhileItIsThere)
 {
     program.AddMacro(DefaultMacroLine("Tick"), "WriteLn>%SCRIPT_DIR%\\ticks.txt,a,tick");
@@ -235,6 +292,24 @@ TEST_F(ProgramSession, ASecondStartWakesTheFirstAndEndsButARequestRunsBesideIt)
     EXPECT_EQ(second.WaitForExit(kStartTimeout), 0);
     EXPECT_EQ(program.ReadDataFile("out.txt"), "beside\r\n");
     EXPECT_TRUE(program.Running());
+}
+
+TEST_F(ProgramSession, AStartInTheTrayWelcomesTheUserUnlessStartedWithParameters)
+{
+    program.SetSetting("TrayReminder", "0");
+    for (const bool withParameter : {false, true}) {
+        SCOPED_TRACE(withParameter ? "-HIDE" : "no parameter");
+        program.Start(withParameter ? std::vector<std::string>{"-HIDE"} : std::vector<std::string>{});
+        ASSERT_TRUE(program.WaitReady(kStartTimeout));
+        EXPECT_EQ(program.Close(), 0);
+        const std::vector<std::string> boxes = program.Boxes();
+        ASSERT_EQ(boxes.size(), withParameter ? 0u : 1u);
+        if (!withParameter)
+            EXPECT_TRUE(boxes[0].starts_with("Welcome to Tavrix | Tavrix will start minimized and place its icon in "
+                                             "the system tray.\\nTo open Tavrix double click this icon."))
+                << boxes[0];
+        EXPECT_EQ(Setting("TrayReminder"), "0") << "the box was not ticked";
+    }
 }
 
 TEST_F(ProgramSession, TheWindowHidesToTheTrayAndComesBackInItsPlace)
