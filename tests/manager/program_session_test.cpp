@@ -186,7 +186,9 @@ TEST_F(ProgramSession, AScriptAtAnAddressRunsOnlyWithTheUsersLeave)
         program.Start({"http://127.0.0.1:" + port + "/" + c.file, "/Out=" + out}, c.answers);
         EXPECT_EQ(program.WaitForExit(kStartTimeout), 0);
         EXPECT_EQ(std::filesystem::exists(out), c.runs);
-        if (c.runs) EXPECT_TRUE(program.ReadDataFile("out.txt").starts_with("fetched ")) << program.ReadDataFile("out.txt");
+        if (c.runs) {
+            EXPECT_TRUE(program.ReadDataFile("out.txt").starts_with("fetched ")) << program.ReadDataFile("out.txt");
+        }
         const std::vector<std::string> boxes = program.Boxes();
         ASSERT_EQ(boxes.size(), c.boxStarts.size()) << (boxes.empty() ? "no box" : boxes.front());
         for (size_t i = 0; i < boxes.size(); ++i) EXPECT_TRUE(boxes[i].starts_with(c.boxStarts[i])) << boxes[i];
@@ -304,10 +306,11 @@ TEST_F(ProgramSession, AStartInTheTrayWelcomesTheUserUnlessStartedWithParameters
         EXPECT_EQ(program.Close(), 0);
         const std::vector<std::string> boxes = program.Boxes();
         ASSERT_EQ(boxes.size(), withParameter ? 0u : 1u);
-        if (!withParameter)
+        if (!withParameter) {
             EXPECT_TRUE(boxes[0].starts_with("Welcome to Tavrix | Tavrix will start minimized and place its icon in "
                                              "the system tray.\\nTo open Tavrix double click this icon."))
                 << boxes[0];
+        }
         EXPECT_EQ(Setting("TrayReminder"), "0") << "the box was not ticked";
     }
 }
