@@ -65,6 +65,33 @@ std::string Setting(const std::string& name)
     return settings.ReadSetting(name);
 }
 
+// The hidden window that receives the tray icon's mouse messages, and the message they come as.
+constexpr UINT kTrayCallbackMessage = WM_APP + 1;
+
+struct TTraySearch {
+    DWORD ProcessId;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindTrayWindow(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<TTraySearch*>(search);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    char className[64] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    if (owner != wanted->ProcessId || std::string(className) != "KolvexTrayIcon") return TRUE;
+    wanted->Found = window;
+    return FALSE;
+}
+
+HWND TrayWindowOf(DWORD processId)
+{
+    TTraySearch search{processId};
+    ::EnumWindows(FindTrayWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
 void BroadcastActivation() { ::PostMessageA(HWND_BROADCAST, ::RegisterWindowMessageA("Kolvex_Activate_Message"), 0, 0); }
 
 class ProgramSession : public testing::Test {
@@ -335,6 +362,16 @@ TEST_F(ProgramSession, TheWindowHidesToTheTrayAndComesBackInItsPlace)
     ::GetWindowRect(window, &back);
     EXPECT_EQ(back.left, 100);
     EXPECT_EQ(back.top, 120);
+
+    // A double click on the tray icon hides the window, and another shows it again.
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const HWND tray = TrayWindowOf(processId);
+    ASSERT_NE(tray, nullptr);
+    ::PostMessageA(tray, kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) == FALSE; }));
+    ::PostMessageA(tray, kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; }));
 
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(Setting("Left"), "100");
