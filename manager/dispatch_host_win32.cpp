@@ -74,7 +74,7 @@ std::string TDispatchHost::Today()
 TClockTime TDispatchHost::Now()
 {
     const TDateTimeParts now = host_.Now();
-    return {static_cast<int32_t>(now.Hour), static_cast<int32_t>(now.Minute)};
+    return {now.Hour, now.Minute};
 }
 
 void TDispatchHost::RunStarted()
