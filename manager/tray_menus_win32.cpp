@@ -3,6 +3,7 @@
 
 #include "manager/quick_launch.h"
 #include "manager/window_presence.h"
+#include "ui/access_keys.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ TMenuItem Item(const std::string& caption, std::function<void()> onClick, bool e
 }
 
 TMenuItem Separator() { return Item("-", {}); }
-
-// A macro's name as a menu shows it: an "&" in it is shown, not taken for an access key.
-std::string MenuCaptionOf(const std::string& name)
-{
-    std::string caption;
-    for (const char c : name) caption += c == '&' ? std::string("&&") : std::string(1, c);
-    return caption;
-}
 
 POINT MousePosition()
 {
@@ -59,7 +52,7 @@ void TTrayMenus::PopupQuickLaunch(HWND owner, const TMacroTable& table,
 {
     quickLaunch_.Clear();
     for (const TQuickLaunchItem& entry : QuickLaunchItems(table)) {
-        TMenuItem item = Item(MenuCaptionOf(entry.Caption), [run, name = entry.Caption] { run(name); });
+        TMenuItem item = Item(CaptionShowingText(entry.Caption), [run, name = entry.Caption] { run(name); });
         item.ShortcutText = entry.ShortcutText;
         item.NewColumn = entry.NewColumn;
         item.Bitmap = pictures_.Picture(static_cast<int>(entry.Picture));

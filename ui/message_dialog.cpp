@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/access_keys.h"
 #include "ui/application.h"
 #include "ui/dialog_units.h"
 #include "ui/form.h"
@@ -49,17 +50,6 @@ int FirstOffered(const std::vector<TMessageDialogButton>& buttons, std::initiali
     for (int result : preferred)
         if (Offers(buttons, result)) return result;
     return mrNone;
-}
-
-// The caption as the button shows it: "&" marks the next character as the access key, "&&" is a "&".
-std::string ShownCaption(const std::string& caption)
-{
-    std::string shown;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        shown += caption[i];
-    }
-    return shown;
 }
 
 HICON KindIcon(TMessageKind kind)

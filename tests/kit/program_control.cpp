@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "ui/access_keys.h"
 #include "ui/handles.h"
 #include "ui/message_dialog.h"
 
@@ -75,17 +76,6 @@ std::string WithoutAccelerators(const std::string& caption)
     for (char c : caption)
         if (c != '&') plain += c;
     return plain;
-}
-
-// The caption as a button shows it: "&" marks the next character as the access key, "&&" is a "&".
-std::string ShownCaption(const std::string& caption)
-{
-    std::string shown;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        shown += caption[i];
-    }
-    return shown;
 }
 
 // The system calls enumeration callbacks with its own calling convention, which a lambda lacks on 32 bits.
