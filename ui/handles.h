@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects and device contexts.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects, device contexts and local atoms.
 #pragma once
 
 #include <utility>
@@ -121,6 +121,14 @@ struct TMemoryDCTraits {
     static void Close(Handle handle) { ::DeleteDC(handle); }
 };
 
+// Local atoms added by AddAtomA; each holds one reference to its name.
+struct TLocalAtomTraits {
+    using Handle = ATOM;
+    static Handle Empty() { return 0; }
+    static bool IsValid(Handle handle) { return handle != 0; }
+    static void Close(Handle handle) { ::DeleteAtom(handle); }
+};
+
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
@@ -135,6 +143,7 @@ using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
 using TBrushHandle = TUniqueHandle<TGdiObjectTraits<HBRUSH>>;
 using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
+using TLocalAtom = TUniqueHandle<TLocalAtomTraits>;
 
 // The device context of a window (or of the screen for a null window), released on scope exit.
 class TWindowDC {

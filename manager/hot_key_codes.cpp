@@ -1,0 +1,158 @@
+// Hot-key codes and shortcut texts read as modifiers and a virtual key.
+#include "manager/hot_key_codes.h"
+
+#include <array>
+#include <utility>
+
+#include "desktop/coded_keys.h"
+#include "interpreter/script_text.h"
+
+namespace {
+
+constexpr std::string_view kShortcutPrefix = "VK-";
+constexpr std::string_view kKeypadPrefix = "NP";
+constexpr std::string_view kEscapeCode = "ESCAPE";
+constexpr int kLastFunctionKey = 24;
+constexpr uint8_t kPauseKey = 0x13;
+constexpr uint8_t kSpaceKey = 0x20;
+
+constexpr std::array<std::pair<char, uint32_t>, 10> kModifierCharacters = {{
+    {'1', HotKeyModifier::Control | HotKeyModifier::Alt},
+    {'2', HotKeyModifier::Shift | HotKeyModifier::Alt},
+    {'3', HotKeyModifier::Shift | HotKeyModifier::Control},
+    {'4', HotKeyModifier::Alt},
+    {'5', HotKeyModifier::Control},
+    {'6', HotKeyModifier::Shift},
+    {'7', HotKeyModifier::Win},
+    {'8', HotKeyModifier::Win | HotKeyModifier::Control},
+    {'9', HotKeyModifier::Win | HotKeyModifier::Shift},
+    {'X', HotKeyModifier::Win | HotKeyModifier::Alt},
+}};
+
+constexpr std::array<std::pair<char, uint8_t>, 5> kKeypadSigns = {{
+    {'*', VirtualKey::Multiply},
+    {'+', VirtualKey::Add},
+    {'-', VirtualKey::Subtract},
+    {'.', VirtualKey::Decimal},
+    {'/', VirtualKey::Divide},
+}};
+
+// The key names of shortcut texts other than letters, digits and function keys.
+constexpr std::array<std::pair<std::string_view, uint8_t>, 17> kShortcutKeyNames = {{
+    {"BkSp", VirtualKey::Back},
+    {"Tab", VirtualKey::Tab},
+    {"Enter", VirtualKey::Return},
+    {"Esc", VirtualKey::Escape},
+    {"Space", kSpaceKey},
+    {"Pause", kPauseKey},
+    {"PgUp", VirtualKey::Prior},
+    {"PgDn", VirtualKey::Next},
+    {"End", VirtualKey::End},
+    {"Home", VirtualKey::Home},
+    {"Left", VirtualKey::Left},
+    {"Up", VirtualKey::Up},
+    {"Right", VirtualKey::Right},
+    {"Down", VirtualKey::Down},
+    {"Ins", VirtualKey::Insert},
+    {"Del", VirtualKey::Delete},
+    {"Delete", VirtualKey::Delete},
+}};
+
+constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kShortcutModifiers = {{
+    {"Shift+", HotKeyModifier::Shift},
+    {"Ctrl+", HotKeyModifier::Control},
+    {"Alt+", HotKeyModifier::Alt},
+}};
+
+std::optional<uint32_t> ModifiersOf(char character)
+{
+    for (const auto& [code, modifiers] : kModifierCharacters)
+        if (code == character) return modifiers;
+    return std::nullopt;
+}
+
+// "1" to "24" (no sign, no leading zero) as the function key's virtual key.
+std::optional<uint8_t> FunctionKey(std::string_view number)
+{
+    for (int n = 1; n <= kLastFunctionKey; ++n)
+        if (number == std::to_string(n)) return static_cast<uint8_t>(VirtualKey::F1 + n - 1);
+    return std::nullopt;
+}
+
+std::optional<uint8_t> KeypadKey(std::string_view part)
+{
+    if (part.size() != 1) return std::nullopt;
+    const char sign = part.front();
+    if (sign >= '0' && sign <= '9') return static_cast<uint8_t>(VirtualKey::Numpad0 + (sign - '0'));
+    for (const auto& [character, key] : kKeypadSigns)
+        if (character == sign) return key;
+    return std::nullopt;
+}
+
+std::optional<THotKey> WithoutModifiers(std::optional<uint8_t> key)
+{
+    if (!key) return std::nullopt;
+    return THotKey{0, *key};
+}
+
+// The key part after a modifier character: one character through the layout, or "F" and a number.
+std::optional<uint8_t> KeyPart(std::string_view part, const TKeyboardLayout& layout)
+{
+    if (part.size() == 1) {
+        const auto key = layout.KeyOfCharacter(part.front());
+        if (!key || key->VirtualKey == 0) return std::nullopt;
+        return key->VirtualKey;
+    }
+    if (part.size() >= 2 && part.front() == 'F') return FunctionKey(part.substr(1));
+    return std::nullopt;
+}
+
+std::optional<uint8_t> ShortcutKey(std::string_view name)
+{
+    if (name.size() == 1) {
+        const char key = UpperCase(name).front();
+        if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<uint8_t>(key);
+        return std::nullopt;
+    }
+    if (name.front() == 'F' || name.front() == 'f') {
+        if (const auto key = FunctionKey(name.substr(1))) return key;
+    }
+    for (const auto& [keyName, key] : kShortcutKeyNames)
+        if (SameText(keyName, name)) return key;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<THotKey> ParseShortcutText(std::string_view text)
+{
+    uint32_t modifiers = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, flag] : kShortcutModifiers) {
+            if (!StartsWithText(text, prefix) || (modifiers & flag) != 0) continue;
+            modifiers |= flag;
+            text.remove_prefix(prefix.size());
+            found = true;
+        }
+    }
+    if (text.empty()) return std::nullopt;
+    const auto key = ShortcutKey(text);
+    if (!key) return std::nullopt;
+    return THotKey{modifiers, *key};
+}
+
+std::optional<THotKey> ParseHotKeyCode(std::string_view code, const TKeyboardLayout& layout)
+{
+    if (code.empty()) return std::nullopt;
+    if (code == kEscapeCode) return THotKey{0, VirtualKey::Escape};
+    if (code.starts_with(kShortcutPrefix)) return ParseShortcutText(code.substr(kShortcutPrefix.size()));
+    if (code.size() == 1) return ParseHotKeyCode(std::string("1") + std::string(code), layout);
+    if (code.starts_with(kKeypadPrefix)) return WithoutModifiers(KeypadKey(code.substr(kKeypadPrefix.size())));
+    if (code.front() == 'F') return WithoutModifiers(FunctionKey(code.substr(1)));
+    const auto modifiers = ModifiersOf(code.front());
+    if (!modifiers) return std::nullopt;
+    const auto key = KeyPart(code.substr(1), layout);
+    if (!key) return std::nullopt;
+    return THotKey{*modifiers, *key};
+}
