@@ -239,7 +239,9 @@ TEST_F(RunDispatchTest, APromptedPasswordIsCheckedAgainstThePasswordFile)
         EXPECT_EQ(fake.runs.size(), c.runs ? 1u : 0u);
         EXPECT_TRUE(fake.schedulerRunning);
         // A refused manual run leaves the record as it was.
-        if (!c.runs) EXPECT_EQ(cleanTable.ReadMacroRecord(0), record);
+        if (!c.runs) {
+            EXPECT_EQ(cleanTable.ReadMacroRecord(0), record);
+        }
     }
 }
 
