@@ -28,16 +28,16 @@ std::optional<int32_t> StoredCount(std::string_view state)
     return count;
 }
 
-TTriggerOutcome Keep(std::string_view state) { return {false, std::string(state), false}; }
+TTriggerCheckResult Keep(std::string_view state) { return {false, std::string(state), false}; }
 
-TTriggerOutcome Store(std::string_view state, std::string newState, bool fired)
+TTriggerCheckResult Store(std::string_view state, std::string newState, bool fired)
 {
     const bool changed = newState != state;
     return {fired, std::move(newState), changed};
 }
 
 // Opened and exists kinds: fire on the change from not holding to holding.
-TTriggerOutcome OnAppearing(bool holds, std::string_view state)
+TTriggerCheckResult OnAppearing(bool holds, std::string_view state)
 {
     if (!holds) return Store(state, std::string(kTriggerStateFalse), false);
     if (state == kTriggerStateFalse) return Store(state, std::string(kTriggerStateTrue), true);
@@ -45,14 +45,14 @@ TTriggerOutcome OnAppearing(bool holds, std::string_view state)
 }
 
 // Closed and missing kinds: fire on the change from there to gone.
-TTriggerOutcome OnVanishing(bool there, std::string_view state)
+TTriggerCheckResult OnVanishing(bool there, std::string_view state)
 {
     if (there) return Store(state, std::string(kTriggerStateTrue), false);
     if (state == kTriggerStateTrue) return Store(state, std::string(kTriggerStateFalse), true);
     return Keep(state);
 }
 
-TTriggerOutcome OnCount(int32_t count, std::string_view state, bool onMore)
+TTriggerCheckResult OnCount(int32_t count, std::string_view state, bool onMore)
 {
     const std::optional<int32_t> stored = StoredCount(state);
     if (!stored) return Store(state, std::to_string(count), false);
@@ -158,7 +158,7 @@ bool SnapshotHasWindow(const TWindowSnapshot& windows, std::string_view title, b
     });
 }
 
-TTriggerOutcome CheckTrigger(std::string_view triggerText, std::string_view state, TTriggerTick& tick)
+TTriggerCheckResult CheckTrigger(std::string_view triggerText, std::string_view state, TTriggerTick& tick)
 {
     const TTrigger trigger = ReadTrigger(triggerText);
     switch (trigger.Kind) {

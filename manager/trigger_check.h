@@ -87,12 +87,12 @@ bool SnapshotHasWindow(const TWindowSnapshot& windows, std::string_view title, b
 
 // The result of one test: whether the trigger fired, and the state to store (the one given when it
 // did not change).
-struct TTriggerOutcome {
+struct TTriggerCheckResult {
     bool Fired = false;
     std::string State;
     bool StateChanged = false;
 
-    bool operator==(const TTriggerOutcome&) const = default;
+    bool operator==(const TTriggerCheckResult&) const = default;
 };
 
 // Tests a record's trigger (its text, colons as themselves or as 0x87) against its stored state.
@@ -102,4 +102,4 @@ struct TTriggerOutcome {
 // is "V", storing "H". The counting kinds store the first count (state "H", "V" or no number) without
 // firing, then fire on a count above (new file) or below (file deleted) the stored one and store it;
 // any other count leaves the stored one.
-TTriggerOutcome CheckTrigger(std::string_view triggerText, std::string_view state, TTriggerTick& tick);
+TTriggerCheckResult CheckTrigger(std::string_view triggerText, std::string_view state, TTriggerTick& tick);

@@ -30,7 +30,7 @@ struct TTriggerRun {
     bool Tick(const std::string& trigger)
     {
         TTriggerTick tick = watch.BeginTick();
-        const TTriggerOutcome outcome = CheckTrigger(trigger, state, tick);
+        const TTriggerCheckResult outcome = CheckTrigger(trigger, state, tick);
         state = outcome.State;
         return outcome.Fired;
     }

@@ -129,7 +129,7 @@ TEST(CheckTrigger, FiresOnceOnEachEdgeAndStoresTheState)
             const TStep& step = c.steps[i];
             Arrange(bench.probe, trigger, step);
             TTriggerTick tick = bench.watch.BeginTick();
-            const TTriggerOutcome outcome = CheckTrigger(c.trigger, state, tick);
+            const TTriggerCheckResult outcome = CheckTrigger(c.trigger, state, tick);
             EXPECT_EQ(outcome.Fired, step.fires);
             EXPECT_EQ(outcome.State, step.state);
             EXPECT_EQ(outcome.StateChanged, outcome.State != state);
@@ -142,7 +142,7 @@ TEST(CheckTrigger, NoTriggerNeverLooks)
 {
     TTestBench bench;
     TTriggerTick tick = bench.watch.BeginTick();
-    EXPECT_EQ(CheckTrigger("", "V", tick), (TTriggerOutcome{false, "V", false}));
+    EXPECT_EQ(CheckTrigger("", "V", tick), (TTriggerCheckResult{false, "V", false}));
     EXPECT_EQ(bench.probe.WindowCalls, 0);
 }
 
@@ -234,7 +234,7 @@ TEST(TriggerTick, PausesASlowPathAndKeepsItsLastAnswer)
     for (int second = 0; second < 10; ++second) {
         if (second == 1) probe.Kinds[file] = TPathKind::File;
         TTriggerTick tick = bench.watch.BeginTick();
-        const TTriggerOutcome outcome = CheckTrigger(trigger, state, tick);
+        const TTriggerCheckResult outcome = CheckTrigger(trigger, state, tick);
         tick.PathKind("C:\\fast");
         fired += outcome.Fired ? 1 : 0;
         state = outcome.State;
