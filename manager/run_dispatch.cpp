@@ -147,6 +147,18 @@ void TRunDispatch::RunManual(const std::string& name)
                [&] { SetBackIdle(record.Name); });
 }
 
+bool TRunDispatch::RunCaughtUp(const std::string& name)
+{
+    const int32_t index = table_.FindMacro(name);
+    if (index < 0) return false;
+    const TSchedFields record = table_.ReadMacroRecord(index);
+    const std::string folder = host_.GroupFolder(record.Group);
+    if (!GetPassword(record, folder, TRunKind::Scheduled)) return false;
+    table_.MarkMacroRunning(true, record.Name, record.LastRunDate);
+    RunBetweenMarks(OrderFor(record, folder), [] { return true; });
+    return true;
+}
+
 TRequestOutcome TRunDispatch::RunRequest(const std::string& requestText)
 {
     const TRunRequest request = ParseRunRequest(requestText);

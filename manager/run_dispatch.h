@@ -66,6 +66,9 @@ public:
     // still there, idle and with its schedule on: the index may have gone stale since it was posted,
     // or come from another program.
     void RunScheduled(int32_t index);
+    // The start-up catch-up's run of a missed macro: the password as for a scheduled run, marked as a
+    // manual run; the catch-up sets the record's times itself. True when it ran.
+    bool RunCaughtUp(const std::string& name);
     // Run Now, a hot key or the quick-launch menu: a manual run of the macro of that name.
     void RunManual(const std::string& name);
     // A run request (command line or copy-data message): a macro name or script path with its options.

@@ -286,6 +286,23 @@ TEST_F(RunDispatchTest, AManualRunIsMarkedManualAndKeepsTheLastRunDate)
     EXPECT_EQ(Record("Now").LastRunDate, "12/1/2026");
 }
 
+TEST_F(RunDispatchTest, ACaughtUpRunAsksAsAScheduledOneAndLeavesTheTimesToTheCatchUp)
+{
+    TSchedFields record = Macro("Missed");
+    record.EncryptionMode = "3";
+    Add(record);
+    host.passwordFiles["D:\\Data\\Missed.pwd"] = "pw";
+    host.promptAnswers = {""};
+    EXPECT_FALSE(dispatch.RunCaughtUp("Missed"));
+    EXPECT_TRUE(host.runs.empty());
+    host.promptAnswers = {"pw"};
+    EXPECT_TRUE(dispatch.RunCaughtUp("Missed"));
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.statesDuringRun[0], "M");
+    EXPECT_EQ(Record("Missed").LastRunDate, "12/1/2026");
+    EXPECT_FALSE(dispatch.RunCaughtUp("Gone"));
+}
+
 // ---- Run requests ------------------------------------------------------------------------------
 
 TEST_F(RunDispatchTest, ARequestRunsAKnownMacroWithItsOwnOrTheRequestsLogSettings)
