@@ -2,9 +2,12 @@
 #include "manager/manager_program.h"
 
 #include "interpreter/file_access.h"
+#include "interpreter/date_time.h"
 #include "manager/about_form.h"
+#include "manager/catch_up.h"
 #include "manager/group_names.h"
 #include "manager/message_dialogs.h"
+#include "manager/schedule_check.h"
 #include "manager/settings_access.h"
 #include "manager/system_data_folder.h"
 #include "ui/application.h"
@@ -36,7 +39,7 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                   .QuickLaunch = [this] { QuickLaunch(); }}),
       trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
 {
-    statusTimer_.SetEnabled(false);
+    tmrScheduler_.SetEnabled(false);
     FormCreate();
 }
 
@@ -68,9 +71,10 @@ void TManagerProgram::FormCreate()
     schedulingOn_ = true;
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(&lists_);
-    statusTimer_.OnTimer = [this] { UpdateRunningStatus(); };
-    statusTimer_.SetInterval(1000);
-    statusTimer_.SetEnabled(true);
+    ReportBadTimes();
+    tmrScheduler_.OnTimer = [this] { SchedulerTick(); };
+    tmrScheduler_.SetInterval(1000);
+    tmrScheduler_.SetEnabled(true);
     StartPlugin();
 }
 
@@ -168,6 +172,7 @@ void TManagerProgram::GiveTrayIconItsMenu()
 void TManagerProgram::ServeRunRequest()
 {
     schedulingOn_ = false;
+    tmrScheduler_.SetEnabled(false);
     presence_.HideToTray();
     groups_->LoadFolders();
     requests_->ServeCommandLine(start_.RequestText);
@@ -178,6 +183,7 @@ void TManagerProgram::ServeRunRequest()
 void TManagerProgram::NormalStart()
 {
     groups_->Start();
+    CatchUp();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
     program_.HostForm().State().GuardScreenSaver = settings.ReadSetting("DisableScreenSaver") != "0";
@@ -203,7 +209,7 @@ bool TManagerProgram::FormCloseQuery()
 
 void TManagerProgram::SaveState()
 {
-    statusTimer_.SetEnabled(false);
+    tmrScheduler_.SetEnabled(false);
     // A process that served a run request leaves the user's files alone: its table is stale by now.
     if (servingRequest_ || start_.Switches.Editor) return;
     presence_.SaveWindowPart();
@@ -239,7 +245,7 @@ bool TManagerProgram::AppMessage(MSG& message)
         ReloadMacros();
         return true;
     case WM_RUNMACRO:
-        dispatch_->RunScheduled(static_cast<int32_t>(message.wParam));
+        RunPosted(message.wParam, message.lParam);
         return true;
     default:
         return false;
@@ -269,6 +275,7 @@ void TManagerProgram::ReloadMacros()
             return false;
         }));
     }
+    ReportBadTimes();
     lists_.Refresh();
     schedulingOn_ = true;
 }
@@ -328,6 +335,92 @@ void TManagerProgram::UpdateRunningStatus()
     TTrayIcon& tray = program_.HostForm().TrayIcon1;
     if (tray.Hint() != status.Hint) tray.SetHint(status.Hint);
     if (status.Balloon) tray.ShowBalloonHint(*status.Balloon);
+}
+
+// ---- The scheduler -------------------------------------------------------------------------------
+
+TScheduleClock TManagerProgram::Clock()
+{
+    TfrmDrellan& host = program_.HostForm();
+    const TDateTimeParts now = host.Now();
+    TScheduleClock clock;
+    clock.Today = FormatDateTime(host.FormatSettings().ShortDateFormat, now, host.FormatSettings());
+    clock.Weekday = now.DayOfWeek + 1;
+    clock.DayOfMonth = now.Day;
+    clock.Hour = now.Hour;
+    clock.Minute = now.Minute;
+    clock.Second = now.Second;
+    return clock;
+}
+
+void TManagerProgram::SchedulerTick()
+{
+    UpdateRunningStatus();
+    TMacroTable& table = library_->Table();
+    TTriggerTick look = triggerWatch_.BeginTick();
+    const TTriggerCheck checkTrigger = [&look](const TSchedFields& record) {
+        const TTriggerCheckResult checked = CheckTrigger(record.Trigger, record.TriggerState, look);
+        TTriggerOutcome outcome;
+        outcome.Fires = checked.Fired;
+        if (checked.StateChanged) outcome.NewState = checked.State;
+        return outcome;
+    };
+    const TTickResult result = ::SchedulerTick(
+        table, Clock(), {schedulingOn_, exitRequested_, program_.HostForm().State().Paused ? 0 : table.GetRunningMacros()},
+        checkTrigger);
+    ApplyTickChanges(table, result);
+    PostDueRuns(result.DueRuns);
+    if (result.CloseMainWindow) {
+        exitRequested_ = false;
+        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
+void TManagerProgram::PostDueRuns(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const int32_t index = library_->Table().FindMacro(name);
+        if (index < 0) continue;
+        const LPARAM ticket = nextTicket_++;
+        postedRuns_[ticket] = name;
+        ::PostMessageA(program_.Application().Handle(), WM_RUNMACRO, static_cast<WPARAM>(index), ticket);
+    }
+}
+
+void TManagerProgram::RunPosted(WPARAM index, LPARAM ticket)
+{
+    // A run the tick posted goes by its name, wherever its record stands now; any other run message
+    // names an index, checked by the dispatch.
+    const auto posted = postedRuns_.find(ticket);
+    if (posted == postedRuns_.end()) {
+        dispatch_->RunScheduled(static_cast<int32_t>(index));
+        return;
+    }
+    const std::string name = posted->second;
+    postedRuns_.erase(posted);
+    const int32_t now = library_->Table().FindMacro(name);
+    if (now >= 0) dispatch_->RunScheduled(now);
+}
+
+void TManagerProgram::CatchUp()
+{
+    tmrScheduler_.SetEnabled(false);
+    CatchUpSchedule(library_->Table(), Clock(), [this](const std::string& name) {
+        const bool ran = dispatch_->RunCaughtUp(name);
+        program_.Application().ProcessMessages();
+        return ran;
+    });
+    tmrScheduler_.SetEnabled(true);
+}
+
+void TManagerProgram::ReportBadTimes()
+{
+    // Each bad record once: the tick never reports, it only finds such a record never due.
+    for (const TBadTimeRecord& bad : ListBadTimeRecords(library_->Table())) {
+        if (!badTimesReported_.insert(bad.Name).second) continue;
+        ShowMessageDialog(program_.Application(), bad.Name + ": " + bad.Message, TMessageKind::Warning,
+                          TMessageButtons::Ok, mainForm_.Handle());
+    }
 }
 
 void TManagerProgram::HideToTray() { presence_.HideToTray(); }

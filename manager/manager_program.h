@@ -1,7 +1,9 @@
 // TManagerProgram: the macro manager as a running program: its creation, the start that follows (a run request, or the tray program), the application message hook, and the exit path.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -18,9 +20,12 @@
 #include "manager/program_wiring.h"
 #include "manager/run_dispatch.h"
 #include "manager/run_requests.h"
+#include "manager/schedule_due.h"
 #include "manager/running_status.h"
 #include "manager/server_plugin.h"
 #include "manager/single_instance.h"
+#include "manager/system_trigger_probe.h"
+#include "manager/trigger_check.h"
 #include "manager/startup_switches.h"
 #include "manager/tray_menus.h"
 #include "manager/window_presence.h"
@@ -84,6 +89,13 @@ private:
     void Stop();
     void QuickLaunch();
     void UpdateRunningStatus();
+    // The scheduler: the tick once a second, the clock it reads, the catch-up at start, bad times.
+    void SchedulerTick();
+    TScheduleClock Clock();
+    void PostDueRuns(const std::vector<std::string>& names);
+    void RunPosted(WPARAM index, LPARAM ticket);
+    void CatchUp();
+    void ReportBadTimes();
     void HideToTray();
     void SaveTableOnHide();
 
@@ -107,7 +119,13 @@ private:
 
     TServerPlugin plugin_;
     TRunningStatus runningStatus_;
-    TTimer statusTimer_;
+    TTimer tmrScheduler_;
+    TSystemTriggerProbe triggerProbe_;
+    TTriggerWatch triggerWatch_{triggerProbe_};
+    // Runs the tick posted, by ticket (the run message's second parameter): a run goes by its name.
+    std::map<LPARAM, std::string> postedRuns_;
+    LPARAM nextTicket_ = 1;
+    std::set<std::string> badTimesReported_;
     std::optional<TInstanceMutex> instanceMutex_;
     int hookId_ = 0;
 

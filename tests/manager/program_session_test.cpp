@@ -238,6 +238,37 @@ TEST_F(ProgramSession, ARunMessageRunsTheRecordItNamesOnlyWhileItIsThere)
     EXPECT_FALSE(tick.LastRunDate.empty()) << "a scheduled run writes today's date";
 }
 
+TEST_F(ProgramSession, AMacroDueNowRunsByItselfAndMovesOnToItsNextTime)
+{
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    if (now.wSecond > 50) {
+        std::this_thread::sleep_for(std::chrono::seconds(61 - now.wSecond));
+        ::GetLocalTime(&now);
+    }
+    TSchedFields due = ParseMacroLine(DefaultMacroLine("Due"));
+    char hour[3];
+    char minute[3];
+    std::snprintf(hour, sizeof(hour), "%02d", now.wHour);
+    std::snprintf(minute, sizeof(minute), "%02d", now.wMinute);
+    due.Days = "1234567";
+    due.Hour = due.StartHour = hour;
+    due.Minute = due.StartMinute = minute;
+    due.Repeat = "30";
+    due.RepeatUntilHour = due.RepeatUntilMinute = "nn";
+    due.ScheduleEnabled = "1";
+    program.AddMacro(BuildMacroLine(due), "WriteLn>%SCRIPT_DIR%\\due.txt,a,ran");
+    StartReady();
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(ScriptPath("due.txt")); }, 10s));
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(program.ReadDataFile("due.txt"), "ran\r\n") << "ran twice in its minute";
+    EXPECT_EQ(program.Close(), 0);
+    const TSchedFields after = RecordIn(program.ReadDataFile("macros.dat"), "Due");
+    EXPECT_EQ(after.RunState, "I");
+    EXPECT_FALSE(after.LastRunDate.empty());
+    EXPECT_EQ(std::stoi(after.Hour) * 60 + std::stoi(after.Minute), (now.wHour * 60 + now.wMinute + 30) % 1440);
+}
+
 TEST_F(ProgramSession, TheReloadMessageReadsTheTableAgain)
 {
     program.AddMacro(DefaultMacroLine("First"), "Let>MACRO_RESULT=first");
