@@ -72,6 +72,7 @@ void TManagerProgram::FormCreate()
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(&lists_);
     ReportBadTimes();
+    if (!start_.Switches.RunRequest) StartHotKeys();
     tmrScheduler_.OnTimer = [this] { SchedulerTick(); };
     tmrScheduler_.SetInterval(1000);
     tmrScheduler_.SetEnabled(true);
@@ -213,6 +214,7 @@ void TManagerProgram::SaveState()
     // A process that served a run request leaves the user's files alone: its table is stale by now.
     if (servingRequest_ || start_.Switches.Editor) return;
     presence_.SaveWindowPart();
+    if (hotKeys_) hotKeys_->UnregisterMacroHotKeys();
     if (groups_->Selected()) groups_->SaveSelection();
     // A table that may not be saved (its folder unreachable, its file unread) was reported at start.
     if (!library_->MaySave()) return;
@@ -276,6 +278,8 @@ void TManagerProgram::ReloadMacros()
         }));
     }
     ReportBadTimes();
+    // The hot-key table holds indexes: it is built again for the table as it is now.
+    if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
     lists_.Refresh();
     schedulingOn_ = true;
 }
@@ -355,7 +359,8 @@ TScheduleClock TManagerProgram::Clock()
 
 void TManagerProgram::SchedulerTick()
 {
-    UpdateRunningStatus();
+    // While paused, the status shows how to resume.
+    if (!program_.HostForm().State().Paused) UpdateRunningStatus();
     TMacroTable& table = library_->Table();
     TTriggerTick look = triggerWatch_.BeginTick();
     const TTriggerCheck checkTrigger = [&look](const TSchedFields& record) {
@@ -421,6 +426,63 @@ void TManagerProgram::ReportBadTimes()
         ShowMessageDialog(program_.Application(), bad.Name + ": " + bad.Message, TMessageKind::Warning,
                           TMessageButtons::Ok, mainForm_.Handle());
     }
+}
+
+// ---- Hot keys ------------------------------------------------------------------------------------
+
+void TManagerProgram::StartHotKeys()
+{
+    THotKeyHandlers handlers;
+    handlers.MacroKey = [this](const THotKeyEntry& entry, uint8_t virtualKey) { MacroHotKey(entry, virtualKey); };
+    handlers.ProgramKey = [this](TProgramKey key) {
+        if (key == TProgramKey::Stop) Stop();
+        if (key == TProgramKey::Pause) TogglePause();
+    };
+    hotKeys_ = std::make_unique<THotKeyWindow>(library_->Table(), std::move(handlers));
+    hotKeys_->RegisterProgramKeys(SettingOr(program_.Settings(), "PauseKeyID"),
+                                  SettingOr(program_.Settings(), "ActPauseID"));
+    hotKeys_->RegisterMacroHotKeys();
+}
+
+namespace {
+
+void SendKeyUp(WORD virtualKey)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+} // namespace
+
+void TManagerProgram::MacroHotKey(const THotKeyEntry& entry, uint8_t virtualKey)
+{
+    const TRunDispatch::TDispatchScope dispatching(*dispatch_);
+    // The keys still held for the hot key would reach the script's first keystrokes.
+    program_.HostForm().ReleaseModifierKeys();
+    for (const WORD key : {WORD(VK_LWIN), WORD(VK_RWIN), WORD(virtualKey)}) SendKeyUp(key);
+    dispatch_->RunManual(entry.Name);
+    SendKeyUp(virtualKey);
+}
+
+void TManagerProgram::TogglePause()
+{
+    if (library_->Table().GetRunningMacros() == 0) return;
+    TInterpreterState& state = program_.HostForm().State();
+    state.Paused = !state.Paused;
+    if (!state.Paused) {
+        state.BlinkTray = true;
+        mainForm_.SetStatusText(kStatusPanelRuns, statusBeforePause_);
+        return;
+    }
+    state.BlinkTray = false;
+    if (trayIcon_) program_.HostForm().TrayIcon1.SetIcon(program_.HostForm().AlternateTrayIcon());
+    statusBeforePause_ = mainForm_.StatusText(kStatusPanelRuns);
+    const std::string pauseKey = program_.Settings().ReadSetting("ActPauseID");
+    mainForm_.SetStatusText(kStatusPanelRuns,
+                            pauseKey.empty() ? "Press Pause key to resume" : "Press " + pauseKey + " to resume");
 }
 
 void TManagerProgram::HideToTray() { presence_.HideToTray(); }

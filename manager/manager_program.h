@@ -11,6 +11,7 @@
 
 #include "manager/dispatch_host.h"
 #include "manager/group_files.h"
+#include "manager/hot_keys_win32.h"
 #include "manager/group_prompts.h"
 #include "manager/library_files.h"
 #include "manager/macro_groups.h"
@@ -96,6 +97,10 @@ private:
     void RunPosted(WPARAM index, LPARAM ticket);
     void CatchUp();
     void ReportBadTimes();
+    // Hot keys: a macro's key runs it once the keys held for it are released; the pause key.
+    void StartHotKeys();
+    void MacroHotKey(const THotKeyEntry& entry, uint8_t virtualKey);
+    void TogglePause();
     void HideToTray();
     void SaveTableOnHide();
 
@@ -126,6 +131,8 @@ private:
     std::map<LPARAM, std::string> postedRuns_;
     LPARAM nextTicket_ = 1;
     std::set<std::string> badTimesReported_;
+    std::unique_ptr<THotKeyWindow> hotKeys_;
+    std::string statusBeforePause_;
     std::optional<TInstanceMutex> instanceMutex_;
     int hookId_ = 0;
 

@@ -19,6 +19,7 @@
 #include "manager/macro_line.h"
 #include "manager/macro_passwords.h"
 #include "manager/registry_settings_store.h"
+#include "manager/trigger_text.h"
 #include "tests/kit/default_macro.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
@@ -267,6 +268,55 @@ TEST_F(ProgramSession, AMacroDueNowRunsByItselfAndMovesOnToItsNextTime)
     EXPECT_EQ(after.RunState, "I");
     EXPECT_FALSE(after.LastRunDate.empty());
     EXPECT_EQ(std::stoi(after.Hour) * 60 + std::stoi(after.Minute), (now.wHour * 60 + now.wMinute + 30) % 1440);
+}
+
+TEST_F(ProgramSession, AHotKeyRunsItsMacroAlsoAfterAReloadReorderedTheTable)
+{
+    TSchedFields keyed = ParseMacroLine(DefaultMacroLine("Keyed"));
+    keyed.HotKey = "6F9";  // Shift+F9
+    const std::string other = DefaultMacroLine("Other");
+    program.AddMacro(BuildMacroLine(keyed), "WriteLn>%SCRIPT_DIR%\\keyed.txt,a,keyed");
+    program.AddMacro(other, "WriteLn>%SCRIPT_DIR%\\other.txt,a,other");
+    StartReady();
+    const auto press = [] {
+        INPUT keys[4] = {};
+        const WORD order[4][2] = {{VK_SHIFT, 0}, {VK_F9, 0}, {VK_F9, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = order[i][0];
+            keys[i].ki.dwFlags = order[i][1];
+        }
+        ::SendInput(4, keys, sizeof(INPUT));
+    };
+    press();
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(ScriptPath("keyed.txt")); }, 10s));
+
+    // The same macros the other way round: the key's entry must follow its macro, not its old place.
+    const std::string marker = DefaultMacroLine("Marker");
+    program.WriteFile("Marker.scp", "Let>MACRO_RESULT=reloaded\r\n");
+    program.WriteFile("macros.dat", other + "\r\n" + marker + "\r\n" + BuildMacroLine(keyed) + "\r\n");
+    ::PostMessageA(window, kReloadMessage, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Reply("Marker") == "reloaded  "; }));
+    press();
+    ASSERT_TRUE(WaitFor([&] { return program.ReadDataFile("keyed.txt") == "keyed\r\nkeyed\r\n"; }, 10s))
+        << program.ReadDataFile("keyed.txt");
+    EXPECT_FALSE(std::filesystem::exists(ScriptPath("other.txt")));
+}
+
+TEST_F(ProgramSession, AFileCreatedInAWatchedFolderRunsItsMacro)
+{
+    const ScratchFolder watched;
+    TSchedFields watcher = ParseMacroLine(DefaultMacroLine("Watcher"));
+    watcher.Trigger = std::string("22") + kTriggerMark + watched.Path() + "\\";
+    program.AddMacro(BuildMacroLine(watcher), "WriteLn>%SCRIPT_DIR%\\seen.txt,a,seen");
+    StartReady();
+    // The first looks count the folder's files; a new one then fires the trigger.
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_FALSE(std::filesystem::exists(ScriptPath("seen.txt")));
+    watched.Write("new.txt", "x");
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(ScriptPath("seen.txt")); }, 5s));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(program.ReadDataFile("seen.txt"), "seen\r\n") << "fired more than once for one file";
 }
 
 TEST_F(ProgramSession, TheReloadMessageReadsTheTableAgain)
