@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "desktop/thread_keyboard_layout.h"
 #include "interpreter/interpreter_host.h"
 
 namespace {
@@ -12,25 +13,6 @@ namespace {
 constexpr int16_t kShiftBit = 1;
 constexpr int16_t kControlBit = 2;
 constexpr int16_t kAltBit = 4;
-
-// The keyboard layout of the calling thread.
-class TThreadLayout : public TKeyboardLayout {
-public:
-    std::optional<TCharacterKey> KeyOfCharacter(char character) const override
-    {
-        const SHORT scan = ::VkKeyScanA(character);
-        const uint8_t virtualKey = LOBYTE(scan);
-        const int16_t shiftState = HIBYTE(scan);
-        if (scan == -1 || virtualKey == 0xFF) return std::nullopt;
-        return TCharacterKey{virtualKey, (shiftState & kShiftBit) != 0, (shiftState & kControlBit) != 0,
-                             (shiftState & kAltBit) != 0};
-    }
-
-    uint16_t ScanCode(uint8_t virtualKey) const override
-    {
-        return static_cast<uint16_t>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
-    }
-};
 
 // The UTF-16 unit of a character of the ANSI code page (0 when it has none).
 WCHAR WideCharacter(char character)
@@ -72,7 +54,7 @@ void TSendKeys::Play(std::span<const TKeyEvent> events)
 
 void TSendKeys::SendCodedKeys(std::string_view keys)
 {
-    const TThreadLayout layout;
+    const TThreadKeyboardLayout layout;
     TCodedKeyDecoder decoder(layout);
     for (const char byte : keys) {
         Play(decoder.EventsOf(static_cast<uint8_t>(byte)));
@@ -82,7 +64,7 @@ void TSendKeys::SendCodedKeys(std::string_view keys)
 
 void TSendKeys::TypeCharacter(char character)
 {
-    const TThreadLayout layout;
+    const TThreadKeyboardLayout layout;
     Play(TextCharacterEvents(character, layout));
     host_.ProcessMessages();
 }
@@ -99,4 +81,19 @@ void TSendKeys::ReleaseHeldKeys()
 {
     const std::vector<TKeyEvent> releases = held_.TakeReleases();
     Play(releases);
+}
+
+std::optional<TKeyboardLayout::TCharacterKey> TThreadKeyboardLayout::KeyOfCharacter(char character) const
+{
+    const SHORT scan = ::VkKeyScanA(character);
+    const uint8_t virtualKey = LOBYTE(scan);
+    const int16_t shiftState = HIBYTE(scan);
+    if (scan == -1 || virtualKey == 0xFF) return std::nullopt;
+    return TCharacterKey{virtualKey, (shiftState & kShiftBit) != 0, (shiftState & kControlBit) != 0,
+                         (shiftState & kAltBit) != 0};
+}
+
+uint16_t TThreadKeyboardLayout::ScanCode(uint8_t virtualKey) const
+{
+    return static_cast<uint16_t>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
 }

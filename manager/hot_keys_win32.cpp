@@ -6,27 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "desktop/thread_keyboard_layout.h"
+
 namespace {
 
 static_assert(HotKeyModifier::Alt == MOD_ALT && HotKeyModifier::Control == MOD_CONTROL &&
               HotKeyModifier::Shift == MOD_SHIFT && HotKeyModifier::Win == MOD_WIN);
-
-// The keyboard layout of the calling thread, as far as hot-key codes need it.
-class TThreadKeyLayout : public TKeyboardLayout {
-public:
-    std::optional<TCharacterKey> KeyOfCharacter(char character) const override
-    {
-        const SHORT scan = ::VkKeyScanA(character);
-        const uint8_t virtualKey = LOBYTE(scan);
-        if (scan == -1 || virtualKey == 0xFF) return std::nullopt;
-        return TCharacterKey{virtualKey};
-    }
-
-    uint16_t ScanCode(uint8_t virtualKey) const override
-    {
-        return static_cast<uint16_t>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
-    }
-};
 
 bool RegisterKey(HWND window, uint16_t id, const THotKey& key)
 {
@@ -55,7 +40,7 @@ THotKeyWindow::~THotKeyWindow()
 void THotKeyWindow::RegisterMacroHotKeys()
 {
     UnregisterMacroHotKeys();
-    const TThreadKeyLayout layout;
+    const TThreadKeyboardLayout layout;
     table_.Build(macros_, layout, [this](const std::string& code) -> uint16_t {
         TLocalAtom atom(::AddAtomA(code.c_str()));
         const ATOM id = atom.Get();

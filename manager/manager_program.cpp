@@ -268,8 +268,7 @@ void TManagerProgram::ReloadMacros()
         std::vector<std::string> running;
         for (int32_t i = 0; i < table.Count(); ++i) {
             const TSchedFields record = table.ReadMacroRecord(i);
-            if (!record.RunState.empty() && record.RunState != "I" && record.RunState != "F")
-                running.push_back(record.Name);
+            if (IsRunningState(record.RunState)) running.push_back(record.Name);
         }
         ReportLoadFailure(library_->LoadTable([&running](std::string_view name) {
             for (const std::string& each : running)
