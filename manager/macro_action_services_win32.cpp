@@ -55,6 +55,36 @@ bool ShellDeleteToRecycleBin(const std::string& path)
     return ::SHFileOperationA(&operation) == 0 && operation.fAnyOperationsAborted == FALSE;
 }
 
+bool Move(const std::string& from, const std::string& to) { return ::MoveFileA(from.c_str(), to.c_str()) != FALSE; }
+
+// Two paths of one file that differ in letter case alone.
+bool DifferInCaseAlone(const std::string& a, const std::string& b)
+{
+    const std::string fullA = FullPathName(a);
+    const std::string fullB = FullPathName(b);
+    return fullA != fullB && ::lstrcmpiA(fullA.c_str(), fullB.c_str()) == 0;
+}
+
+// A name beside `path` that nothing has.
+std::string FreeNameBeside(const std::string& path)
+{
+    for (int number = 1;; ++number) {
+        std::string candidate = path + ".~" + std::to_string(number);
+        if (::GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) return candidate;
+    }
+}
+
+// A rename in letter case alone, by way of a free name: some systems report such a move done and
+// leave the name as it was. On failure the file keeps its old name.
+bool RenameInCase(const std::string& from, const std::string& to)
+{
+    const std::string step = FreeNameBeside(from);
+    if (!Move(from, step)) return false;
+    if (Move(step, to)) return true;
+    Move(step, from);
+    return false;
+}
+
 std::optional<TWipedBytes> ReadOpenStream(std::FILE* file)
 {
     const std::optional<uint64_t> size = FileStreamSize(file);
@@ -124,7 +154,7 @@ bool TSystemMacroActionServices::FileExists(const std::string& path) { return ::
 
 bool TSystemMacroActionServices::RenameFile(const std::string& from, const std::string& to)
 {
-    return ::MoveFileA(from.c_str(), to.c_str()) != FALSE;
+    return DifferInCaseAlone(from, to) ? RenameInCase(from, to) : Move(from, to);
 }
 
 void TSystemMacroActionServices::DeleteToRecycleBin(const std::string& path)
