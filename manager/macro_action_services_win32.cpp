@@ -124,8 +124,8 @@ TWindowBounds TSystemMacroActionServices::MainWindowBounds()
 
 bool TSystemMacroActionServices::Confirm(const std::string& text, TScreenPoint at)
 {
-    return ShowBox(application_, MainWindow(), text, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
-                   at) == IDYES;
+    const TDialogButtons yesNo{TDialogButton::Yes, TDialogButton::No};
+    return ShowBox(application_, MainWindow(), text, TMessageKind::Confirmation, yesNo, at) == IDYES;
 }
 
 void TSystemMacroActionServices::Inform(const std::string& text, std::optional<TScreenPoint> at)
@@ -205,7 +205,8 @@ void TSystemMacroActionServices::ExecFile(const std::string& file, const std::st
                                           const std::string& folder)
 {
     if (file.empty()) return;
-    ::ShellExecuteA(MainWindow(), "open", file.c_str(), NullWhenEmpty(parameters), NullWhenEmpty(folder), SW_SHOWNORMAL);
+    ::ShellExecuteA(MainWindow(), "open", file.c_str(), NullWhenEmpty(parameters), NullWhenEmpty(folder),
+                    SW_SHOWNORMAL);
 }
 
 bool TSystemMacroActionServices::StartCommandLine(const std::string& commandLine)

@@ -165,7 +165,8 @@ std::string TMacroActions::NameProblem(const TMacroRow& row, const std::string& 
 
 bool TMacroActions::RenameFiles(const std::string& folder, const std::string& oldName, const std::string& newName)
 {
-    if (!services_.RenameFile(MacroFile(folder, oldName, kScriptExtension), MacroFile(folder, newName, kScriptExtension))) {
+    const std::string script = MacroFile(folder, oldName, kScriptExtension);
+    if (!services_.RenameFile(script, MacroFile(folder, newName, kScriptExtension))) {
         services_.PlainBox(kScriptNotRenamed);
         return false;
     }

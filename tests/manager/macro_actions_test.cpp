@@ -21,7 +21,10 @@ constexpr TWindowBounds kWindow{100, 200, 800, 600};
 const std::string kDeleteBoxAt = "at 400,450";
 const std::string kRenameBoxAt = "at 320,450";
 
-std::string FolderOf(const std::string& groupPath) { return groupPath.empty() ? "D:\\Data" : "D:\\Groups\\" + groupPath; }
+std::string FolderOf(const std::string& groupPath)
+{
+    return groupPath.empty() ? "D:\\Data" : "D:\\Groups\\" + groupPath;
+}
 
 // The system around the actions: files by path (letter case not counted, as on Windows), settings, the
 // password prompt's answers and password files, and a log of every call that shows or changes something.
@@ -263,7 +266,8 @@ TEST_F(MacroActionsTest, DeleteWithoutARowAsksNothing)
 TEST_F(MacroActionsTest, RenameChecksTheNameAndTakesTheFilesAlong)
 {
     // The hour in one digit and a reserved field: a line the table would write otherwise if it rebuilt it.
-    const std::string rest = ":23456:9:30:15:0:2:1:\"C:\\Logs\\daily.log\":0:kept:F5:17:45:1:6/1/2024:08:00:1::3:Work:I:Y";
+    const std::string rest =
+        ":23456:9:30:15:0:2:1:\"C:\\Logs\\daily.log\":0:kept:F5:17:45:1:6/1/2024:08:00:1::3:Work:I:Y";
     const std::string otherLine = "Other:1:09:00:0:0:0:0:\"\":0:::nn:nn:0::09:00:1::H::I:Y";
     const std::string folder = "D:\\Groups\\Work\\";
     const std::string badCharacters =
@@ -294,7 +298,8 @@ TEST_F(MacroActionsTest, RenameChecksTheNameAndTakesTheFilesAlong)
          {"rename " + folder + "Daily.scp -> " + folder + "Weekly.scp",
           "rename " + folder + "Daily.pwd -> " + folder + "Weekly.pwd",
           "rename " + folder + "Daily.mac -> " + folder + "Weekly.mac", "save table", "hot keys off", "hot keys on"}},
-        {"its own name in other case", "DAILY", {".scp", ".mac"}, false, true, {folder + "DAILY.mac", folder + "DAILY.scp"},
+        {"its own name in other case", "DAILY", {".scp", ".mac"}, false, true,
+         {folder + "DAILY.mac", folder + "DAILY.scp"},
          {"rename " + folder + "Daily.scp -> " + folder + "DAILY.scp",
           "rename " + folder + "Daily.mac -> " + folder + "DAILY.mac", "save table", "hot keys off", "hot keys on"}},
         {"the same name: nothing to do", "Daily", {".scp"}, false, true, {folder + "Daily.scp"}, {}},
@@ -450,7 +455,8 @@ TEST_F(MacroActionsTest, TheEditStepReadsTheMacroWithItsPasswordAndStartsTheSche
         {"an enciphered script: the right password, blanks around it", "Locked", {"  pw "}, true, {"password prompt"},
          {"Secret>1", "Secret>2"}, "pw"},
         {"the wrong password", "Locked", {"nope"}, true, {"password prompt", "warn Incorrect Password!"}, {}, ""},
-        {"no password file", "Locked", {"pw"}, false, {"password prompt", "error Error - Password File Missing"}, {}, ""},
+        {"no password file", "Locked", {"pw"}, false, {"password prompt", "error Error - Password File Missing"}, {},
+         ""},
         {"the prompt cancelled", "Locked", {""}, true, {"password prompt"}, {}, ""},
         {"a script file that cannot be read", "Gone", {}, true,
          {"error Cannot open file \"D:\\Data\\Gone.scp\". The file is not there."}, {}, ""},
