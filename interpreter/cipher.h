@@ -60,3 +60,10 @@ private:
     uint32_t B_ = 0;
     uint32_t C_ = 0;
 };
+
+// The key an enciphered script file is read with: the program's key prefix, then the macro's password.
+inline std::string ScriptFileKey(std::string_view keyPrefix, std::string_view password)
+{
+    std::string key(keyPrefix);
+    return key.append(password);
+}

@@ -155,7 +155,7 @@ std::optional<std::string> ScriptText(TRunContext& ctx)
     if (!stored || !IsEncipheredMode(ctx.Args.EncryptionMode)) return stored;
     ctx.LinesAreSecret = true;
     TDAVizov& cipher = ctx.State.Cipher;
-    cipher.Key = ctx.State.ScriptKeyPrefix + ctx.State.MacroPassword;
+    cipher.Key = ScriptFileKey(ctx.State.ScriptKeyPrefix, ctx.State.MacroPassword);
     std::istringstream source(std::move(*stored));
     std::ostringstream plain;
     try {

@@ -17,10 +17,6 @@ namespace {
 using namespace AboutFormIds;
 
 constexpr char kProgramName[] = "Tavrix";
-constexpr char kMajorVersion[] = "10";
-constexpr char kMinorVersion[] = "1.02";
-constexpr char kReleaseLetter[] = "e";
-constexpr char kReleaseDate[] = "April 2008";
 
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
@@ -98,11 +94,6 @@ private:
 };
 
 } // namespace
-
-std::string ProgramVersionLine()
-{
-    return std::string("Version") + " " + kMajorVersion + "." + kMinorVersion + kReleaseLetter + " - " + kReleaseDate;
-}
 
 void OpenWithShell(const std::string& url)
 {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "manager/program_version.h"
+
 class TApplication;
 
 inline constexpr char kAboutFormClass[] = "TfrmAbout";
@@ -26,9 +28,6 @@ inline constexpr int Label6 = 109;
 inline constexpr int btnAgree = IDOK;
 inline constexpr int btnHelp = 110;
 } // namespace AboutFormIds
-
-// "Version 10.1.02e - April 2008".
-std::string ProgramVersionLine();
 
 // Opens `url` the way the user's system opens it (ShellExecute "open").
 void OpenWithShell(const std::string& url);

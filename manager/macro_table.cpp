@@ -124,6 +124,13 @@ bool TMacroTable::RewriteRecord(int32_t index, const TRecordEdit& edit)
     return true;
 }
 
+void TMacroTable::RenameRecord(int32_t index, std::string_view newName)
+{
+    std::string& stored = lines_[Checked(index, lines_.size())];
+    const size_t colon = stored.find(':');
+    stored = std::string(newName) + (colon == std::string::npos ? std::string() : stored.substr(colon));
+}
+
 void TMacroTable::RewriteByName(std::string_view name, const TRecordEdit& edit, bool refreshList)
 {
     const int32_t index = FindMacro(name);

@@ -59,6 +59,9 @@ public:
     // Applies `edit` to the record of the line at `index` and rebuilds the line in its place; true when
     // the line changed. Never refreshes: the caller knows what its edit means to the list.
     bool RewriteRecord(int32_t index, const TRecordEdit& edit);
+    // Gives the line at `index` the name `newName`: the text before its first colon replaced, the rest
+    // of the line kept byte for byte. Never refreshes.
+    void RenameRecord(int32_t index, std::string_view newName);
 
     // ---- The macro list: a rewrite of a line in the group the list shows (or of any line while it shows
     // "All Macros") marks it changed and refreshes it at once, unless refreshing is held back; when

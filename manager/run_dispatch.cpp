@@ -76,22 +76,29 @@ bool TRunDispatch::CheckMacroPassword(const std::string& name, const std::string
     bool accepted = false;
     ThenAlways(
         [&] {
-            const TSecretText entered = host_.AskPassword();
-            if (entered.Empty()) return;
-            const std::optional<TSecretText> stored = host_.ReadPasswordFile(path);
-            if (!stored) {
-                host_.ShowError(kPasswordFileMissing);
-                return;
-            }
-            if (TrimView(entered.View()) != TrimView(stored->View())) {
-                host_.ShowWarning(kIncorrectPassword);
-                return;
-            }
+            const std::optional<TSecretText> stored = AskCheckedPassword(name, groupFolder);
+            if (!stored) return;
             host_.SetMacroPassword(stored->View());
             accepted = true;
         },
         [&] { host_.SetSchedulerRunning(true); });
     return accepted;
+}
+
+std::optional<TSecretText> TRunDispatch::AskCheckedPassword(const std::string& name, const std::string& groupFolder)
+{
+    const TSecretText entered = host_.AskPassword();
+    if (entered.Empty()) return std::nullopt;
+    std::optional<TSecretText> stored = host_.ReadPasswordFile(PasswordFilePath(groupFolder, name));
+    if (!stored) {
+        host_.ShowError(kPasswordFileMissing);
+        return std::nullopt;
+    }
+    if (TrimView(entered.View()) != TrimView(stored->View())) {
+        host_.ShowWarning(kIncorrectPassword);
+        return std::nullopt;
+    }
+    return stored;
 }
 
 bool TRunDispatch::GetPassword(const TSchedFields& record, const std::string& groupFolder, TRunKind kind)

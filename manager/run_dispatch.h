@@ -91,6 +91,11 @@ public:
     // The password check: a prompt compared with the password file, or the file read silently. On
     // success the host holds the password. A missing file for a silent read is reported once per macro.
     bool CheckMacroPassword(const std::string& name, const std::string& groupFolder, bool prompt);
+    // The prompt alone: the password asked of the user and compared, blanks at either end not counted,
+    // with the one its password file keeps. That stored password when they match; none when the user
+    // gave none, or was told that the file is missing or the password wrong. The scheduler is left as
+    // it is and the host is given no password.
+    std::optional<TSecretText> AskCheckedPassword(const std::string& name, const std::string& groupFolder);
 
 private:
     bool GetPassword(const TSchedFields& record, const std::string& groupFolder, TRunKind kind);
