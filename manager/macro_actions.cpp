@@ -95,7 +95,7 @@ TScreenPoint TMacroActions::BoxPoint(int32_t leftOffset) const
     return {window.Left + window.Width / 2 - leftOffset, window.Top + window.Height / 2 - kBoxRise};
 }
 
-std::optional<TSchedFields> TMacroActions::SelectedRecord(const std::vector<TMacroRow>& rows) const
+std::optional<TSchedFields> TMacroActions::SelectedRecord(const std::vector<TListedMacro>& rows) const
 {
     if (rows.empty()) return std::nullopt;
     const int32_t index = table_.FindMacro(rows.front().Name);
@@ -105,7 +105,7 @@ std::optional<TSchedFields> TMacroActions::SelectedRecord(const std::vector<TMac
 
 // ---- Delete and Remove from Group ------------------------------------------------------------------
 
-std::vector<size_t> TMacroActions::DeleteSelectedMacros(const std::vector<TMacroRow>& rows, bool withFiles)
+std::vector<size_t> TMacroActions::DeleteSelectedMacros(const std::vector<TListedMacro>& rows, bool withFiles)
 {
     if (rows.empty()) return {};
     if (!services_.Confirm(kConfirmDelete, BoxPoint(kDeleteBoxOffset))) return {};
@@ -121,7 +121,7 @@ std::vector<size_t> TMacroActions::DeleteSelectedMacros(const std::vector<TMacro
     return removed;
 }
 
-void TMacroActions::DeleteOne(const TMacroRow& row, bool withFiles)
+void TMacroActions::DeleteOne(const TListedMacro& row, bool withFiles)
 {
     const std::string folder = groupFolder_(row.GroupCell);
     const int32_t index = table_.FindMacro(row.Name);
@@ -136,7 +136,7 @@ void TMacroActions::DeleteOne(const TMacroRow& row, bool withFiles)
 
 // ---- Rename ----------------------------------------------------------------------------------------
 
-bool TMacroActions::ValidateEdit(const TMacroRow& row, const std::string& newName)
+bool TMacroActions::ValidateEdit(const TListedMacro& row, const std::string& newName)
 {
     if (newName == row.Name) return true;
     const std::string problem = NameProblem(row, newName);
@@ -154,7 +154,7 @@ bool TMacroActions::ValidateEdit(const TMacroRow& row, const std::string& newNam
     return true;
 }
 
-std::string TMacroActions::NameProblem(const TMacroRow& row, const std::string& newName) const
+std::string TMacroActions::NameProblem(const TListedMacro& row, const std::string& newName) const
 {
     if (TrimView(newName).empty()) return kEmptyName;
     if (newName.find_first_of(kForbiddenNameCharacters) != std::string::npos) return BadCharactersMessage();
@@ -180,10 +180,10 @@ bool TMacroActions::RenameFiles(const std::string& folder, const std::string& ol
 
 // ---- The schedule switch and the desktop shortcut ------------------------------------------------------
 
-bool TMacroActions::SetSchedulesEnabled(const std::vector<TMacroRow>& rows, bool currentlyChecked)
+bool TMacroActions::SetSchedulesEnabled(const std::vector<TListedMacro>& rows, bool currentlyChecked)
 {
     bool changed = false;
-    for (const TMacroRow& row : rows) {
+    for (const TListedMacro& row : rows) {
         const int32_t index = table_.FindMacro(row.Name);
         if (index < 0) continue;
         const std::string before = table_.Line(index);
@@ -193,7 +193,7 @@ bool TMacroActions::SetSchedulesEnabled(const std::vector<TMacroRow>& rows, bool
     return changed;
 }
 
-void TMacroActions::MakeDesktopShortcut(const std::vector<TMacroRow>& rows)
+void TMacroActions::MakeDesktopShortcut(const std::vector<TListedMacro>& rows)
 {
     if (rows.empty()) return;
     services_.SaveDesktopShortcut(rows.front().Name);
@@ -201,7 +201,7 @@ void TMacroActions::MakeDesktopShortcut(const std::vector<TMacroRow>& rows)
 
 // ---- The log viewer and the external editor ----------------------------------------------------------
 
-void TMacroActions::ViewLogFile(const std::vector<TMacroRow>& rows)
+void TMacroActions::ViewLogFile(const std::vector<TListedMacro>& rows)
 {
     const std::optional<TSchedFields> record = SelectedRecord(rows);
     if (!record) return;
@@ -213,7 +213,7 @@ void TMacroActions::ViewLogFile(const std::vector<TMacroRow>& rows)
         services_.Warn(kLogViewerNotStarted);
 }
 
-void TMacroActions::EditScript(const std::vector<TMacroRow>& rows)
+void TMacroActions::EditScript(const std::vector<TListedMacro>& rows)
 {
     if (services_.Setting("UseExtEdit") != "1") {
         EditMacro(rows, TEditTarget::Editor);
@@ -239,7 +239,7 @@ void TMacroActions::EditExternally(const TSchedFields& record)
 
 // ---- The edit step ---------------------------------------------------------------------------------
 
-void TMacroActions::EditMacro(const std::vector<TMacroRow>& rows, TEditTarget target)
+void TMacroActions::EditMacro(const std::vector<TListedMacro>& rows, TEditTarget target)
 {
     if (surface_ && surface_->Visible()) {
         surface_->FocusVisible();

@@ -13,7 +13,7 @@
 #include "manager/secret_text.h"
 
 // One row of the macro list: its caption and the text of its Group column.
-struct TMacroRow {
+struct TListedMacro {
     std::string Name;
     std::string GroupCell;
 };
@@ -81,33 +81,33 @@ public:
     // Delete (`withFiles`: each macro's .scp, .mac and .pwd go to the recycle bin) and Remove from
     // Group (the files stay), after the user confirmed: the records go, the table is written once and
     // the hot keys are built again. The positions in `rows` of the rows that left the list.
-    std::vector<size_t> DeleteSelectedMacros(const std::vector<TMacroRow>& rows, bool withFiles);
+    std::vector<size_t> DeleteSelectedMacros(const std::vector<TListedMacro>& rows, bool withFiles);
 
     // The rename dialog's check of a new name for the macro of `row`: on true the macro and its files
     // have the new name and the table is written; on false the user was told why and nothing changed.
-    bool ValidateEdit(const TMacroRow& row, const std::string& newName);
+    bool ValidateEdit(const TListedMacro& row, const std::string& newName);
 
     // The schedule popup item: off for every selected macro when it was checked, on when not. True when
     // any record changed (the list is to be filled again).
-    bool SetSchedulesEnabled(const std::vector<TMacroRow>& rows, bool currentlyChecked);
+    bool SetSchedulesEnabled(const std::vector<TListedMacro>& rows, bool currentlyChecked);
 
     // A shortcut on the desktop that runs the selected macro.
-    void MakeDesktopShortcut(const std::vector<TMacroRow>& rows);
+    void MakeDesktopShortcut(const std::vector<TListedMacro>& rows);
     // The selected macro's log file in the log viewer.
-    void ViewLogFile(const std::vector<TMacroRow>& rows);
+    void ViewLogFile(const std::vector<TListedMacro>& rows);
     // Edit Script: the external editor when the UseExtEdit setting is on, the script editor otherwise.
-    void EditScript(const std::vector<TMacroRow>& rows);
+    void EditScript(const std::vector<TListedMacro>& rows);
     // The selected macro read (its password asked for an enciphered one) and handed to the surface;
     // the scheduler stays stopped meanwhile.
-    void EditMacro(const std::vector<TMacroRow>& rows, TEditTarget target);
+    void EditMacro(const std::vector<TListedMacro>& rows, TEditTarget target);
 
     void OpenWebPage(TWebPage page);
 
 private:
     TScreenPoint BoxPoint(int32_t leftOffset) const;
-    std::optional<TSchedFields> SelectedRecord(const std::vector<TMacroRow>& rows) const;
-    void DeleteOne(const TMacroRow& row, bool withFiles);
-    std::string NameProblem(const TMacroRow& row, const std::string& newName) const;
+    std::optional<TSchedFields> SelectedRecord(const std::vector<TListedMacro>& rows) const;
+    void DeleteOne(const TListedMacro& row, bool withFiles);
+    std::string NameProblem(const TListedMacro& row, const std::string& newName) const;
     bool RenameFiles(const std::string& folder, const std::string& oldName, const std::string& newName);
     void EditExternally(const TSchedFields& record);
     void ReadAndHandOver(const TSchedFields& record, TEditTarget target);

@@ -328,7 +328,7 @@ TEST_F(MacroActionsTest, TheScheduleSwitchTurnsEverySelectedScheduleTheOtherWay)
     struct Case {
         const char* name;
         bool checked;
-        std::vector<TMacroRow> rows;
+        std::vector<TListedMacro> rows;
         bool changed;
         std::vector<std::string> enabled;  // On, Off, Other afterwards
     };
