@@ -5,16 +5,18 @@
 #include <utility>
 
 #include "desktop/coded_keys.h"
-#include "interpreter/script_text.h"
+#include "ui/shortcut_text.h"
 
 namespace {
+
+static_assert(ShortcutModifier::Alt == HotKeyModifier::Alt && ShortcutModifier::Control == HotKeyModifier::Control &&
+                  ShortcutModifier::Shift == HotKeyModifier::Shift,
+              "shortcut texts and hot keys share their modifier flags");
 
 constexpr std::string_view kShortcutPrefix = "VK-";
 constexpr std::string_view kKeypadPrefix = "NP";
 constexpr std::string_view kEscapeCode = "ESCAPE";
 constexpr int kLastFunctionKey = 24;
-constexpr uint8_t kPauseKey = 0x13;
-constexpr uint8_t kSpaceKey = 0x20;
 
 constexpr std::array<std::pair<char, uint32_t>, 10> kModifierCharacters = {{
     {'1', HotKeyModifier::Control | HotKeyModifier::Alt},
@@ -35,33 +37,6 @@ constexpr std::array<std::pair<char, uint8_t>, 5> kKeypadSigns = {{
     {'-', VirtualKey::Subtract},
     {'.', VirtualKey::Decimal},
     {'/', VirtualKey::Divide},
-}};
-
-// The key names of shortcut texts other than letters, digits and function keys.
-constexpr std::array<std::pair<std::string_view, uint8_t>, 17> kShortcutKeyNames = {{
-    {"BkSp", VirtualKey::Back},
-    {"Tab", VirtualKey::Tab},
-    {"Enter", VirtualKey::Return},
-    {"Esc", VirtualKey::Escape},
-    {"Space", kSpaceKey},
-    {"Pause", kPauseKey},
-    {"PgUp", VirtualKey::Prior},
-    {"PgDn", VirtualKey::Next},
-    {"End", VirtualKey::End},
-    {"Home", VirtualKey::Home},
-    {"Left", VirtualKey::Left},
-    {"Up", VirtualKey::Up},
-    {"Right", VirtualKey::Right},
-    {"Down", VirtualKey::Down},
-    {"Ins", VirtualKey::Insert},
-    {"Del", VirtualKey::Delete},
-    {"Delete", VirtualKey::Delete},
-}};
-
-constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kShortcutModifiers = {{
-    {"Shift+", HotKeyModifier::Shift},
-    {"Ctrl+", HotKeyModifier::Control},
-    {"Alt+", HotKeyModifier::Alt},
 }};
 
 std::optional<uint32_t> ModifiersOf(char character)
@@ -107,39 +82,13 @@ std::optional<uint8_t> KeyPart(std::string_view part, const TKeyboardLayout& lay
     return std::nullopt;
 }
 
-std::optional<uint8_t> ShortcutKey(std::string_view name)
-{
-    if (name.size() == 1) {
-        const char key = UpperCase(name).front();
-        if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<uint8_t>(key);
-        return std::nullopt;
-    }
-    if (name.front() == 'F' || name.front() == 'f') {
-        if (const auto key = FunctionKey(name.substr(1))) return key;
-    }
-    for (const auto& [keyName, key] : kShortcutKeyNames)
-        if (SameText(keyName, name)) return key;
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<THotKey> ParseShortcutText(std::string_view text)
 {
-    uint32_t modifiers = 0;
-    for (bool found = true; found;) {
-        found = false;
-        for (const auto& [prefix, flag] : kShortcutModifiers) {
-            if (!StartsWithText(text, prefix) || (modifiers & flag) != 0) continue;
-            modifiers |= flag;
-            text.remove_prefix(prefix.size());
-            found = true;
-        }
-    }
-    if (text.empty()) return std::nullopt;
-    const auto key = ShortcutKey(text);
-    if (!key) return std::nullopt;
-    return THotKey{modifiers, *key};
+    const auto shortcut = ParseShortcut(text);
+    if (!shortcut) return std::nullopt;
+    return THotKey{shortcut->Modifiers, shortcut->VirtualKey};
 }
 
 std::optional<THotKey> ParseHotKeyCode(std::string_view code, const TKeyboardLayout& layout)

@@ -30,8 +30,6 @@ struct THotKey {
 // of no form, and a key part that has no virtual key.
 std::optional<THotKey> ParseHotKeyCode(std::string_view code, const TKeyboardLayout& layout);
 
-// A shortcut text such as "Shift+Esc" or "Ctrl+Shift+K": any of "Shift+", "Ctrl+" and "Alt+" (letter
-// case ignored) before one key name (a letter or digit, "F1" to "F24", "Esc", "Enter", "Tab", "Space",
-// "BkSp", "Pause", "Ins", "Del", "Home", "End", "PgUp", "PgDn", "Left", "Up", "Right", "Down").
-// Nothing for an empty text or one whose key is not named so.
+// A shortcut text such as "Shift+Esc" or "Ctrl+Shift+K", read as menus and tool bars read theirs
+// (ParseShortcut): nothing for an empty text or one whose key has no name.
 std::optional<THotKey> ParseShortcutText(std::string_view text);

@@ -1,9 +1,10 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects, device contexts and local atoms.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
 #pragma once
 
 #include <utility>
 
 #include <windows.h>
+#include <commctrl.h>
 
 // One owner of one handle; `Traits` names the handle type, its empty value and how it is released.
 template <typename Traits>
@@ -127,6 +128,13 @@ struct TLocalAtomTraits {
     static Handle Empty() { return 0; }
     static bool IsValid(Handle handle) { return handle != 0; }
     static void Close(Handle handle) { ::DeleteAtom(handle); }
+};
+
+struct TImageListHandleTraits {
+    using Handle = HIMAGELIST;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::ImageList_Destroy(handle); }
 };
 
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
