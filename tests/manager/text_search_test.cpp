@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -195,38 +196,46 @@ TEST_F(SearchPass, AnEmptyTextFindsNothingAndReadsNoFile)
     EXPECT_EQ(pumps, 0u);
 }
 
+TEST_F(SearchPass, NamesThatRepeatAreEachSearchedOnce)
+{
+    AddMacro("Dup", "text");
+    AddMacro("Other", "text");
+    AddMacro("dup", "text");
+    size_t pumps = 0;
+    const auto pump = [&] {
+        if (++pumps > 3 * static_cast<size_t>(table_.Count())) throw std::runtime_error("the pass does not end");
+    };
+    EXPECT_EQ(Names(Search("text", pump)), (TNames{"Dup", "Other", "dup"}));
+}
+
 TEST_F(SearchPass, GoesOnRightWhileThePumpChangesTheTable)
 {
     struct Case {
         const char* what;
-        // Run at the pump while the macro of that name is searched.
-        std::function<void(TMacroTable&, const std::string& searched)> change;
+        // Made once, at the pump while the macro of this name is searched.
+        const char* during;
+        void (*change)(TMacroTable&);
         TNames found;
     };
     const Case cases[] = {
-        {"an earlier macro removed",
-         [](TMacroTable& t, const std::string& s) { if (s == "B") t.Remove(t.FindMacro("A")); },
+        {"an earlier macro removed", "B", [](TMacroTable& t) { t.Remove(t.FindMacro("A")); }, {"A", "B", "C", "D"}},
+        {"a macro inserted before", "B", [](TMacroTable& t) { t.InsertRecord(0, {.Name = "New"}); },
          {"A", "B", "C", "D"}},
-        {"a macro inserted before",
-         [](TMacroTable& t, const std::string& s) { if (s == "B") t.InsertRecord(0, {.Name = "New"}); },
-         {"A", "B", "C", "D"}},
-        {"the searched macro removed",
-         [](TMacroTable& t, const std::string& s) { if (s == "B") t.Remove(t.FindMacro("B")); },
-         {"A", "B", "C", "D"}},
-        {"the next macro removed",
-         [](TMacroTable& t, const std::string& s) { if (s == "B") t.Remove(t.FindMacro("C")); },
-         {"A", "B", "D"}},
-        {"every macro after it removed",
-         [](TMacroTable& t, const std::string& s) { if (s == "B") while (t.Count() > 2) t.Remove(t.Count() - 1); },
+        {"the searched macro removed", "B", [](TMacroTable& t) { t.Remove(t.FindMacro("B")); }, {"A", "B", "C", "D"}},
+        {"the next macro removed", "B", [](TMacroTable& t) { t.Remove(t.FindMacro("C")); }, {"A", "B", "D"}},
+        {"every macro after it removed", "B",
+         [](TMacroTable& t) {
+             while (t.Count() > 2) t.Remove(t.Count() - 1);
+         },
          {"A", "B"}},
-        {"the table emptied",
-         [](TMacroTable& t, const std::string& s) { if (s == "B") while (t.Count() > 0) t.Remove(0); },
+        {"the table emptied", "B",
+         [](TMacroTable& t) {
+             while (t.Count() > 0) t.Remove(0);
+         },
          {"A", "B"}},
-        {"macros appended, searched in turn",
-         [](TMacroTable& t, const std::string& s) { if (s == "D") t.AppendRecord({.Name = "E has text"}); },
+        {"a macro appended, searched in turn", "D", [](TMacroTable& t) { t.AppendRecord({.Name = "E has text"}); },
          {"A", "B", "C", "D", "E has text"}},
-        {"the last macro removed while searched",
-         [](TMacroTable& t, const std::string& s) { if (s == "D") t.Remove(t.FindMacro("D")); },
+        {"the last macro removed while searched", "D", [](TMacroTable& t) { t.Remove(t.FindMacro("D")); },
          {"A", "B", "C", "D"}},
     };
     for (const Case& c : cases) {
@@ -239,13 +248,20 @@ TEST_F(SearchPass, GoesOnRightWhileThePumpChangesTheTable)
             ScratchFolder::WriteFileBytes(FileInFolder(folder_.Path(), std::string(name) + ".scp"), "some text");
         }
         std::string searched;
+        bool changed = false;
         const TSearchResult result = SearchMacros(
             table, "TEXT",
             [&](const std::string& group) {
                 searched = group;
                 return folder_.Path();
             },
-            [&] { c.change(table, searched); }, {});
+            [&] {
+                if (changed || searched != c.during) return;
+                changed = true;
+                c.change(table);
+            },
+            {});
+        EXPECT_TRUE(changed);
         EXPECT_EQ(Names(result), c.found);
     }
 }
