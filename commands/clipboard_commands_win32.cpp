@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "desktop/clipboard_guards.h"
+#include "desktop/clipboard_text.h"
 #include "desktop/desktop_services.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/run_context.h"
@@ -16,24 +17,6 @@ namespace clipboard_commands {
 namespace {
 
 HWND ClipboardOwnerOf(TRunContext& ctx) { return DesktopOf(ctx).HostWindow(); }
-
-// The text as the clipboard keeps it: up to its first NUL, which ends it.
-bool PutClipboardText(HWND owner, const std::string& text)
-{
-    const size_t length = ::strnlen(text.data(), text.size());
-    TGlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, length + 1));
-    {
-        const TLockedGlobal locked(memory.Get());
-        if (!locked.Data()) return false;
-        std::memcpy(locked.Data(), text.data(), length);
-        locked.Data()[length] = '\0';
-    }
-    const TOpenClipboard clipboard(owner);
-    if (!clipboard.IsOpen() || !::EmptyClipboard()) return false;
-    if (!::SetClipboardData(CF_TEXT, memory.Get())) return false;
-    memory.Release();  // the clipboard owns it now
-    return true;
-}
 
 } // namespace
 

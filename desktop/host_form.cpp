@@ -55,6 +55,7 @@ TFormatSettings ReadFormatSettings()
     TFormatSettings settings;
     settings.ShortDateFormat = LocaleText(LOCALE_SSHORTDATE, settings.ShortDateFormat);
     settings.LongTimeFormat = LocaleText(LOCALE_STIMEFORMAT, settings.LongTimeFormat);
+    settings.ShortTimeFormat = LocaleText(LOCALE_SSHORTTIME, settings.ShortTimeFormat);
     const std::string decimal = LocaleText(LOCALE_SDECIMAL, ".");
     if (!decimal.empty()) settings.DecimalSeparator = decimal.front();
     settings.TimeAMString = LocaleText(LOCALE_S1159, settings.TimeAMString);

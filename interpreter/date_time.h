@@ -23,6 +23,7 @@ struct TDateTimeParts {
 struct TFormatSettings {
     std::string ShortDateFormat = "M/d/yyyy";
     std::string LongTimeFormat = "h:mm:ss tt";
+    std::string ShortTimeFormat = "h:mm tt";
     char DecimalSeparator = '.';
     std::string TimeAMString = "AM";
     std::string TimePMString = "PM";

@@ -32,6 +32,7 @@ void TTavrixMainForm::SetStatusText(int panel, const std::string& text)
 {
     if (panel < 0 || panel >= kStatusPanels) return;
     statusTexts_[panel] = text;
+    if (OnStatusText) OnStatusText(panel, text);
 }
 
 const std::string& TTavrixMainForm::StatusText(int panel) const
@@ -83,6 +84,12 @@ LRESULT TTavrixMainForm::SystemCommand(WPARAM command, LPARAM lParam)
 
 LRESULT TTavrixMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (OnContentsMessage) {
+        LRESULT result = 0;
+        bool handled = false;
+        RunGuarded("window contents", [&] { handled = OnContentsMessage(message, wParam, lParam, result); });
+        if (handled) return result;
+    }
     switch (message) {
     case WM_COPYDATA: {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);

@@ -31,10 +31,16 @@ public:
     std::function<void()> OnQueryEndSession;
     std::function<void()> OnEndSession;
 
+    // The window's contents see its messages first (layout, notifications and commands of their
+    // controls); true when they handled one, with its result.
+    std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)> OnContentsMessage;
+    // A status panel's text changed.
+    std::function<void(int panel, const std::string& text)> OnStatusText;
+
     // The close box minimises instead of closing.
     bool CloseMinimises = false;
 
-    // The status bar's panels (the main window's contents show them).
+    // The status bar's panels (the window's contents show them).
     void SetStatusText(int panel, const std::string& text);
     const std::string& StatusText(int panel) const;
 

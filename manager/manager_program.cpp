@@ -24,7 +24,10 @@ constexpr const char* kWelcomeText =
     "If you prefer you can tell Tavrix not to start minimized in Tools/Options.";
 constexpr const char* kStatusHelp = "Press F1 For Help";
 constexpr int kStatusPanelHelp = 0;
+constexpr int kStatusPanelClock = 1;
 constexpr int kStatusPanelRuns = 2;
+
+std::string TwoDigits(int32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 } // namespace
 
@@ -61,6 +64,7 @@ void TManagerProgram::FormCreate()
     presence_.OnTrayItemCaption = [this](const std::string& caption) { trayMenus_.SetShowHideCaption(caption); };
     presence_.OnHidden = [this] { SaveTableOnHide(); };
     presence_.ResetFormPosition();
+    ApplyWindowSettings();
     if (presence_.StartMinimised() && !start_.Switches.HasParameters)
         ShowReminderOnce(
             application, kWelcomeCaption, kWelcomeText, [&settings] { return settings.ReadSetting("TrayReminder"); },
@@ -70,7 +74,7 @@ void TManagerProgram::FormCreate()
     if (start_.Switches.Editor) return;
     schedulingOn_ = true;
     ReportLoadFailure(library_->LoadTable());
-    library_->Table().AttachList(&lists_);
+    library_->Table().AttachList(macroList_.get());
     ReportBadTimes();
     if (!start_.Switches.RunRequest) StartHotKeys();
     tmrScheduler_.OnTimer = [this] { SchedulerTick(); };
@@ -85,12 +89,12 @@ void TManagerProgram::SettleLibrary()
     if (!folder.Warning.empty())
         ShowMessageDialog(program_.Application(), folder.Warning, TMessageKind::Warning, TMessageButtons::Ok);
     library_ = std::make_unique<TMacroLibrary>(folder, disk_);
+    CreateMainWindow();
     records_ = std::make_unique<TTableGroupRecords>(library_->Table());
     prompts_ = std::make_unique<TDialogGroupPrompts>(program_.Application(), mainForm_.Handle(), mainForm_.Handle());
     wholeFiles_ = std::make_unique<TSafeWholeFiles>(disk_);
-    groups_ = std::make_unique<TMacroGroups>(TGroupServices{*records_, *prompts_, groupFiles_, *wholeFiles_, lists_},
-                                             folder.Path, GroupNameProblem);
-    lists_.OnStatus = [this](const std::string&) { UpdateRunningStatus(); };
+    groups_ = std::make_unique<TMacroGroups>(
+        TGroupServices{*records_, *prompts_, groupFiles_, *wholeFiles_, *macroList_}, folder.Path, GroupNameProblem);
 
     TRunWindowMarks marks;
     marks.Started = [this] { RunStarted(); };
@@ -101,6 +105,7 @@ void TManagerProgram::SettleLibrary()
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
+    CreateMacroActions();
 }
 
 void TManagerProgram::ReportLoadFailure(const TFileOutcome& outcome)
@@ -157,6 +162,7 @@ void TManagerProgram::StartUp()
     }
     NormalStart();
     trayMenus_.SetExitEnabled(true);
+    mainWindow_->Enable(TMainAction::Exit, true);
     started_ = true;
 }
 
@@ -183,8 +189,10 @@ void TManagerProgram::ServeRunRequest()
 
 void TManagerProgram::NormalStart()
 {
+    macroList_->SetColWidths();
     groups_->Start();
     CatchUp();
+    macroList_->LoadColPositions();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
     program_.HostForm().State().GuardScreenSaver = settings.ReadSetting("DisableScreenSaver") != "0";
@@ -213,7 +221,8 @@ void TManagerProgram::SaveState()
     tmrScheduler_.SetEnabled(false);
     // A process that served a run request leaves the user's files alone: its table is stale by now.
     if (servingRequest_ || start_.Switches.Editor) return;
-    presence_.SaveWindowPart();
+    presence_.SaveWindowPart(mainWindow_->SplitWidth());
+    macroList_->SaveColumns();
     if (hotKeys_) hotKeys_->UnregisterMacroHotKeys();
     if (groups_->Selected()) groups_->SaveSelection();
     // A table that may not be saved (its folder unreachable, its file unread) was reported at start.
@@ -242,6 +251,7 @@ bool TManagerProgram::AppMessage(MSG& message)
         return true;
     }
     if (start_.Switches.Editor) return false;
+    if (MainWindowMessage(message)) return true;
     switch (message.message) {
     case WM_RELOADMACROS:
         ReloadMacros();
@@ -279,7 +289,7 @@ void TManagerProgram::ReloadMacros()
     ReportBadTimes();
     // The hot-key table holds indexes: it is built again for the table as it is now.
     if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
-    lists_.Refresh();
+    macroList_->Refresh();
     schedulingOn_ = true;
 }
 
@@ -289,6 +299,7 @@ void TManagerProgram::RunStarted()
 {
     running_ = true;
     trayMenus_.SetStopEnabled(true);
+    mainWindow_->Enable(TMainAction::Break, true);
     UpdateRunningStatus();
 }
 
@@ -297,6 +308,7 @@ void TManagerProgram::RunFinished(int32_t stillMarked)
     if (stillMarked < 2) {
         running_ = false;
         trayMenus_.SetStopEnabled(false);
+        mainWindow_->Enable(TMainAction::Break, false);
         if (trayIcon_) {
             program_.HostForm().TrayIcon1.SetIcon(program_.Application().Icon());
             program_.HostForm().State().BlinkTray = false;
@@ -315,6 +327,7 @@ void TManagerProgram::Stop()
     program_.HostForm().StopMacro();
     running_ = false;
     trayMenus_.SetStopEnabled(false);
+    mainWindow_->Enable(TMainAction::Break, false);
     if (trayIcon_) program_.HostForm().State().BlinkTray = false;
 }
 
@@ -333,7 +346,8 @@ void TManagerProgram::UpdateRunningStatus()
         runningStatus_.Update(RunningMacroNames(library_->Table()), trayIcon_ && presence_.Hidden(),
                               balloonsAllowed_, groups_->CurrentGroup(),
                               mainForm_.Caption());
-    mainForm_.SetStatusText(kStatusPanelRuns, status.StatusText);
+    // A search result keeps its count on show.
+    if (!macroList_->SearchShowing()) mainForm_.SetStatusText(kStatusPanelRuns, status.StatusText);
     if (!trayIcon_) return;
     TTrayIcon& tray = program_.HostForm().TrayIcon1;
     if (tray.Hint() != status.Hint) tray.SetHint(status.Hint);
@@ -360,6 +374,7 @@ void TManagerProgram::SchedulerTick()
 {
     // While paused, the status shows how to resume.
     if (!program_.HostForm().State().Paused) UpdateRunningStatus();
+    ShowClock();
     TMacroTable& table = library_->Table();
     TTriggerTick look = triggerWatch_.BeginTick();
     const TTriggerCheck checkTrigger = [&look](const TSchedFields& record) {
@@ -378,6 +393,13 @@ void TManagerProgram::SchedulerTick()
         exitRequested_ = false;
         ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
     }
+}
+
+void TManagerProgram::ShowClock()
+{
+    const TDateTimeParts now = program_.HostForm().Now();
+    mainForm_.SetStatusText(kStatusPanelClock,
+                            TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second));
 }
 
 void TManagerProgram::PostDueRuns(const std::vector<std::string>& names)

@@ -15,9 +15,13 @@
 #include "manager/group_prompts.h"
 #include "manager/library_files.h"
 #include "manager/macro_groups.h"
+#include "manager/macro_actions.h"
+#include "manager/macro_action_services_win32.h"
 #include "manager/macro_library.h"
+#include "manager/macro_list_win32.h"
+#include "manager/main_window.h"
+#include "manager/open_windows_form.h"
 #include "manager/main_form.h"
-#include "manager/main_window_lists.h"
 #include "manager/program_wiring.h"
 #include "manager/run_dispatch.h"
 #include "manager/run_requests.h"
@@ -92,6 +96,8 @@ private:
     void UpdateRunningStatus();
     // The scheduler: the tick once a second, the clock it reads, the catch-up at start, bad times.
     void SchedulerTick();
+    // Status panel 1: the time of day.
+    void ShowClock();
     TScheduleClock Clock();
     void PostDueRuns(const std::vector<std::string>& names);
     void RunPosted(WPARAM index, LPARAM ticket);
@@ -103,6 +109,19 @@ private:
     void TogglePause();
     void HideToTray();
     void SaveTableOnHide();
+    // The main window's contents and commands.
+    void CreateMainWindow();
+    void CreateMacroActions();
+    TMainWindow::THandlers MainWindowHandlers();
+    void ApplyWindowSettings();
+    std::vector<TListedMacro> Selected() const;
+    void MenuItemClick(TMainMenuItem item);
+    void CloseSearchBar();
+    bool MainWindowMessage(MSG& message);
+    void DeleteMacros(bool withFiles);
+    void RenameMacro();
+    void RunNowClick();
+    void ViewSystemWindows();
 
     TKolvexProgram& program_;
     TManagerStart start_;
@@ -112,7 +131,12 @@ private:
 
     TDiskFileSystem disk_;
     std::unique_ptr<TMacroLibrary> library_;
-    TMainWindowLists lists_;
+    std::unique_ptr<TMainWindow> mainWindow_;
+    std::unique_ptr<TMacroList> macroList_;
+    std::unique_ptr<TSystemMacroActionServices> actionServices_;
+    std::unique_ptr<TMacroActions> macroActions_;
+    // Made on first use, kept to the end.
+    std::unique_ptr<TFrmEnumWin> systemWindows_;
     std::unique_ptr<TTableGroupRecords> records_;
     std::unique_ptr<TDialogGroupPrompts> prompts_;
     TShellGroupFiles groupFiles_;
@@ -144,4 +168,6 @@ private:
     bool aboutShowing_ = false;
     bool balloonsAllowed_ = true;
     bool started_ = false;
+    // A run started by Run Now is under way.
+    bool mainRun_ = false;
 };

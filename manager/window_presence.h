@@ -43,8 +43,10 @@ public:
     void DoRestore(bool dispatchRunning);
     void OwnerMinimised();
     void Deactivated(bool dispatchRunning);
-    // Writes the window's place for the next start.
-    void SaveWindowPart();
+    // The group pane's width the settings give.
+    int StartSplitWidth() const { return start_.SplitWidth; }
+    // Writes the window's place and the group pane's width for the next start.
+    void SaveWindowPart(int splitWidth);
     // Shows the window at the end of a start that does not begin in the tray.
     void ShowAtStart();
 

@@ -120,9 +120,8 @@ void TWindowPresence::Deactivated(bool dispatchRunning)
     if (hidden_ && !dispatchRunning) DoRestore(dispatchRunning);
 }
 
-void TWindowPresence::SaveWindowPart()
+void TWindowPresence::SaveWindowPart(int splitWidth)
 {
     const HWND window = parts_.MainForm.Handle();
-    SaveWindowPlacement(parts_.Settings, hasParameters_, ::IsZoomed(window) != FALSE, BoundsOf(window),
-                        start_.SplitWidth);
+    SaveWindowPlacement(parts_.Settings, hasParameters_, ::IsZoomed(window) != FALSE, BoundsOf(window), splitWidth);
 }

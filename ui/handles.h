@@ -153,10 +153,14 @@ using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
 using TLocalAtom = TUniqueHandle<TLocalAtomTraits>;
 
-// The device context of a window (or of the screen for a null window), released on scope exit.
+// The device context of a window's client area (or of the screen for a null window), or of the whole
+// window with its frame, released on scope exit.
 class TWindowDC {
 public:
-    explicit TWindowDC(HWND window = nullptr) : window_(window), dc_(::GetDC(window)) {}
+    explicit TWindowDC(HWND window = nullptr, bool wholeWindow = false)
+        : window_(window), dc_(wholeWindow ? ::GetWindowDC(window) : ::GetDC(window))
+    {
+    }
     ~TWindowDC()
     {
         if (dc_) ::ReleaseDC(window_, dc_);

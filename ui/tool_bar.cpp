@@ -148,6 +148,13 @@ void TToolBar::SetImages(HIMAGELIST images)
     Send(handle_, TB_AUTOSIZE);
 }
 
+void TToolBar::SetButtonImage(int index, int imageIndex)
+{
+    if (index < 0 || index >= ButtonCount()) return;
+    buttons_[static_cast<size_t>(index)].ImageIndex = imageIndex;
+    Send(handle_, TB_CHANGEBITMAP, CommandId(index), MAKELPARAM(imageIndex, 0));
+}
+
 void TToolBar::SetShowCaptions(bool show)
 {
     if (showCaptions_ == show) return;

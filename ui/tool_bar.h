@@ -38,6 +38,8 @@ public:
     WORD CommandId(int index) const { return static_cast<WORD>(firstCommandId_ + index); }
 
     void SetImages(HIMAGELIST images);
+    // Shows another picture of the list on the button at `index`.
+    void SetButtonImage(int index, int imageIndex);
     // Shown: each button's caption with its picture; hidden: pictures only (the hints stay as tooltips).
     void SetShowCaptions(bool show);
     bool ShowCaptions() const { return showCaptions_; }
