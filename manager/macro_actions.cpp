@@ -67,9 +67,9 @@ std::span<char> Deciphered(TWipedBytes& bytes, const std::string& keyPrefix, con
     return plain;
 }
 
-TScriptLines LinesOf(std::string_view text)
+TSecretScriptLines LinesOf(std::string_view text)
 {
-    TScriptLines lines;
+    TSecretScriptLines lines;
     for (const std::string_view line : SplitTextLines(text)) lines.emplace_back().Assign(line);
     return lines;
 }
@@ -263,14 +263,14 @@ void TMacroActions::ReadAndHandOver(const TSchedFields& record, TEditTarget targ
         if (!stored) return;
         opening.Password = std::move(*stored);
     }
-    std::optional<TScriptLines> lines = ReadScriptLines(MacroFile(opening.GroupFolder, record.Name, kScriptExtension),
+    std::optional<TSecretScriptLines> lines = ReadScriptLines(MacroFile(opening.GroupFolder, record.Name, kScriptExtension),
                                                         IsEnciphered(record) ? &opening.Password : nullptr);
     if (!lines) return;
     opening.Lines = std::move(*lines);
     if (surface_) surface_->Open(opening);
 }
 
-std::optional<TScriptLines> TMacroActions::ReadScriptLines(const std::string& path, const TSecretText* password)
+std::optional<TSecretScriptLines> TMacroActions::ReadScriptLines(const std::string& path, const TSecretText* password)
 {
     TFileRead read = services_.ReadFile(path);
     if (!read.Bytes) {

@@ -22,7 +22,7 @@ struct TListedMacro {
 using TGroupFolderOf = std::function<std::string(const std::string& groupPath)>;
 
 // A script's lines, each wiped when it goes (an enciphered script's plain text never lingers).
-using TScriptLines = std::vector<TSecretText>;
+using TSecretScriptLines = std::vector<TSecretText>;
 
 // Where an edit of a macro goes: its properties dialog, or the script editor.
 enum class TEditTarget { Properties, Editor };
@@ -31,7 +31,7 @@ enum class TEditTarget { Properties, Editor };
 struct TMacroEditOpening {
     TSchedFields Record;
     std::string GroupFolder;
-    TScriptLines Lines;
+    TSecretScriptLines Lines;
     // The password its password file keeps, for an enciphered macro; empty for a plain one.
     TSecretText Password;
     TEditTarget Target = TEditTarget::Properties;
@@ -111,7 +111,7 @@ private:
     bool RenameFiles(const std::string& folder, const std::string& oldName, const std::string& newName);
     void EditExternally(const TSchedFields& record);
     void ReadAndHandOver(const TSchedFields& record, TEditTarget target);
-    std::optional<TScriptLines> ReadScriptLines(const std::string& path, const TSecretText* password);
+    std::optional<TSecretScriptLines> ReadScriptLines(const std::string& path, const TSecretText* password);
 
     TMacroTable& table_;
     TRunDispatch& dispatch_;

@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
 #pragma once
 
 #include <utility>
@@ -76,6 +76,14 @@ struct TIconHandleTraits {
     static void Close(Handle handle) { ::DestroyIcon(handle); }
 };
 
+// Cursors made by CreateCursor or CreateIconIndirect (never a shared one from LoadCursorA).
+struct TCursorHandleTraits {
+    using Handle = HCURSOR;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DestroyCursor(handle); }
+};
+
 // Menus not attached to a window (a window destroys its own menu bar).
 struct TMenuHandleTraits {
     using Handle = HMENU;
@@ -130,6 +138,7 @@ struct TLocalAtomTraits {
     static void Close(Handle handle) { ::DeleteAtom(handle); }
 };
 
+// Image lists not handed to a control that destroys its own (controls here share theirs).
 struct TImageListHandleTraits {
     using Handle = HIMAGELIST;
     static Handle Empty() { return nullptr; }
@@ -142,6 +151,7 @@ using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
 using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
 using TIconHandle = TUniqueHandle<TIconHandleTraits>;
+using TCursorHandle = TUniqueHandle<TCursorHandleTraits>;
 using TMenuHandle = TUniqueHandle<TMenuHandleTraits>;
 using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;
 using TRegistryKey = TUniqueHandle<TRegistryKeyTraits>;
@@ -152,6 +162,7 @@ using TBrushHandle = TUniqueHandle<TGdiObjectTraits<HBRUSH>>;
 using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
 using TLocalAtom = TUniqueHandle<TLocalAtomTraits>;
+using TImageListHandle = TUniqueHandle<TImageListHandleTraits>;
 
 // The device context of a window's client area (or of the screen for a null window), or of the whole
 // window with its frame, released on scope exit.
