@@ -17,7 +17,7 @@ TDateTimeText Formats()
             [](const TDateTimeParts& w) { return std::to_string(w.Hour) + ":" + std::to_string(w.Minute); }};
 }
 
-struct TRowSpec {
+struct TRowPlan {
     std::string name = "M";
     std::string hour = "00";  // "" with minute "": no schedule, so no time shown
     std::string minute = "00";
@@ -29,12 +29,12 @@ struct TRowSpec {
     std::string logFile{};
 };
 
-TMacroRow RowOf(const TRowSpec& spec)
+TMacroRow RowOf(const TRowPlan& plan)
 {
-    const TSchedFields record{.Name = spec.name, .HotKey = spec.hotKey, .Days = spec.days, .Hour = spec.hour,
-                              .Minute = spec.minute, .Repeat = spec.repeat, .DayOfMonth = "0", .EncryptionMode = "0",
-                              .ScheduleEnabled = "1", .LogFile = spec.logFile, .Group = spec.group};
-    return BuildMacroRow(record, spec.written, Formats());
+    const TSchedFields record{.Name = plan.name, .HotKey = plan.hotKey, .Days = plan.days, .Hour = plan.hour,
+                              .Minute = plan.minute, .Repeat = plan.repeat, .DayOfMonth = "0", .EncryptionMode = "0",
+                              .ScheduleEnabled = "1", .LogFile = plan.logFile, .Group = plan.group};
+    return BuildMacroRow(record, plan.written, Formats());
 }
 
 TDateTimeParts On(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0)
@@ -49,8 +49,8 @@ TEST(CompareMacroRows, ComparesEachColumnByItsKindBothWaysAndReversed)
     struct Case {
         const char* what;
         int tag;
-        TRowSpec a;
-        TRowSpec b;
+        TRowPlan a;
+        TRowPlan b;
         int order;  // of a against b
     };
     const Case cases[] = {
