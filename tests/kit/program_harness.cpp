@@ -56,6 +56,8 @@ std::string ProgramUnderTest()
 
 TProgramHarness::TProgramHarness() : dataFolder_(folder_.Path())
 {
+    // Each session starts from no settings: what an earlier program wrote at its exit would leak in.
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
     SetSetting("DataDir", dataFolder_);
     SetSetting("StartMin", "1");
     SetSetting("TrayReminder", "1");
@@ -66,7 +68,7 @@ TProgramHarness::~TProgramHarness()
 {
     if (process_) EndProgram(process_.Get(), processId_, kEndGrace);
     StopWatching();
-    for (const std::string& name : settingsWritten_) ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kSettingsKeyPath, name.c_str());
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
 }
 
 void TProgramHarness::WriteFile(const std::string& name, const std::string& text) const
@@ -85,7 +87,6 @@ void TProgramHarness::SetSetting(const std::string& name, const std::string& val
 {
     const TRegistryKey key = CreateKeyForWriting(HKEY_CURRENT_USER, kSettingsKeyPath);
     if (!key || !WriteStringValue(key.Get(), name, value)) throw std::runtime_error("cannot write the setting " + name);
-    settingsWritten_.push_back(name);
 }
 
 void TProgramHarness::Start(const std::vector<std::string>& arguments, std::vector<std::string> answers)

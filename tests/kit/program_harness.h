@@ -25,7 +25,7 @@ class TProgramHarness {
 public:
     // A fresh data folder; DataDir, StartMin=1, TrayReminder=1, RunReminder=1 written.
     TProgramHarness();
-    // Ends a program still running (close, then kill), removes the folder, deletes the settings it wrote.
+    // Ends a program still running (close, then kill), removes the folder, deletes the settings (each harness starts from none).
     ~TProgramHarness();
     TProgramHarness(const TProgramHarness&) = delete;
     TProgramHarness& operator=(const TProgramHarness&) = delete;
@@ -63,7 +63,6 @@ private:
 
     ScratchFolder folder_;
     std::string dataFolder_;
-    std::vector<std::string> settingsWritten_;
     TKernelHandle process_;
     DWORD processId_ = 0;
     mutable std::mutex boxesLock_;

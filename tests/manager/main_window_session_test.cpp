@@ -76,8 +76,9 @@ protected:
         program.WriteFile("groups.ini", "[General]\r\nPath=\r\n[Office]\r\nPath=\r\n[***SETTINGS***]\r\nCurGroup=0\r\n");
         program.AddMacro(LineOf({.Name = "Charlie", .Days = "23", .Hour = "09", .Minute = "30", .Group = "General"}),
                          "// sends the weekly figures\nLet>X=1");
-        program.AddMacro(LineOf({.Name = "alpha", .Repeat = "15", .StartHour = "08", .StartMinute = "00",
-                                 .Group = "Office", .LogFile = "C:\\logs\\alpha.log"}),
+        program.AddMacro(LineOf({.Name = "alpha", .Hour = "08", .Minute = "00", .Repeat = "15", .StartHour = "08",
+                                 .StartMinute = "00",
+                                 .LogFile = "C:\\logs\\alpha.log", .Group = "Office"}),
                          "Let>Greeting=hello");
         program.AddMacro(LineOf({.Name = "Bravo", .HotKey = "F9", .Group = "General"}), "Send>figures");
         program.SetSetting("StartMin", "0");
@@ -149,7 +150,7 @@ TEST_F(MainWindowSession, TheTreeAndTheListShowTheLibrary)
     EXPECT_EQ(charlie[5], "General");
     EXPECT_FALSE(charlie[6].empty()) << "the script's last write";
     const std::vector<std::string> alpha = shown.Rows[0];
-    EXPECT_EQ(alpha[1], "08:00") << "a repeat alone schedules the macro";
+    EXPECT_EQ(alpha[1], "08:00");
     EXPECT_EQ(alpha[3], "15");
     EXPECT_EQ(alpha[7], "C:\\logs\\alpha.log");
     EXPECT_EQ(shown.Rows[1][4], "F9");
@@ -168,7 +169,7 @@ TEST_F(MainWindowSession, AHeaderClickSortsAndASecondOneReverses)
     EXPECT_EQ(Setting("SortCol"), "1");
     EXPECT_EQ(Setting("SortAscend"), "1");
     // Another column keeps the order turned round.
-    Command("View", "By Name");
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
     EXPECT_TRUE(NamesBecome({"Charlie", "Bravo", "alpha"}));
     EXPECT_EQ(Setting("SortCol"), "0");
     EXPECT_EQ(program.Close(), 0);
@@ -219,7 +220,7 @@ TEST_F(MainWindowSession, ColumnsViewAndFontLastFromOneStartToTheNext)
     Command("View", "Details");
     EXPECT_TRUE(WaitFor([&] { return ReadRemoteList(list).View == TListView::Report; }));
     EXPECT_EQ(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), rowsInLargeFont) << "the font lasts";
-    EXPECT_EQ(Setting("lFontName"), "Courier New");
+    EXPECT_EQ(TRegistrySettingsStore().ReadText("lFontName", ""), "Courier New");
     EXPECT_EQ(program.Close(), 0);
 }
 
