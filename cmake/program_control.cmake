@@ -1,5 +1,5 @@
 # The kit that drives the program from outside: its texts (pure, built natively too), the program control
-# library and the console tool kolvexctl. The tests use them, and so does the start-up benchmark, which
+# library, the reading of another process's controls, screen captures and the console tool kolvexctl. The tests use them, and so does the start-up benchmark, which
 # builds without the tests.
 include_guard(GLOBAL)
 
@@ -14,9 +14,17 @@ if(WIN32)
   add_library(kolvex_program_control STATIC ${KOLVEX_KIT_DIR}/program_control.cpp)
   target_link_libraries(kolvex_program_control PUBLIC kolvex_kit_lines kolvex_ui)
 
-  # kolvexctl send | run | wait | close | reload | activate.
+  # The list, tree, menu bar, toolbars and status bar of another process, read and clicked from outside.
+  add_library(kolvex_remote_controls STATIC ${KOLVEX_KIT_DIR}/remote_controls.cpp)
+  target_link_libraries(kolvex_remote_controls PUBLIC kolvex_ui)
+
+  # Screen captures of a window or of the screen, saved as bitmap or PNG files.
+  add_library(kolvex_screenshot STATIC ${KOLVEX_KIT_DIR}/window_image.cpp ${KOLVEX_KIT_DIR}/screenshot.cpp)
+  target_link_libraries(kolvex_screenshot PUBLIC kolvex_ui windowscodecs ole32 shlwapi uuid)
+
+  # kolvexctl send | run | wait | close | reload | activate | shot | list | tree.
   add_executable(kolvexctl ${KOLVEX_KIT_DIR}/kolvexctl.cpp)
-  target_link_libraries(kolvexctl PRIVATE kolvex_program_control)
+  target_link_libraries(kolvexctl PRIVATE kolvex_program_control kolvex_remote_controls kolvex_screenshot)
 endif()
 
 # kolvex_emulated_path(OUT FILE): the path under which a program run by the emulator finds FILE (Wine

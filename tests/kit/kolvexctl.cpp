@@ -1,4 +1,4 @@
-// kolvexctl: drives the running program from a console: run requests, its start under watch with its boxes answered, waiting for its start-up, closing, reloading, waking it.
+// kolvexctl: drives the running program from a console: run requests, its start under watch with its boxes answered, waiting for its start-up, closing, reloading, waking it, and what its main window shows (a screenshot, the macro list, the group tree).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +10,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include "tests/kit/program_control.h"
+#include "tests/kit/remote_controls.h"
+#include "tests/kit/screenshot.h"
 #include "ui/command_line.h"
 #include "ui/handles.h"
 
@@ -38,7 +41,10 @@ constexpr const char* kUsage =
     "       kolvexctl wait [--timeout SECONDS]\n"
     "       kolvexctl close [--timeout SECONDS]\n"
     "       kolvexctl reload\n"
-    "       kolvexctl activate\n";
+    "       kolvexctl activate\n"
+    "       kolvexctl shot [--window] FILE.png   (the main window, or the whole screen)\n"
+    "       kolvexctl list                       (the macro list: its captions, then a row a line)\n"
+    "       kolvexctl tree                       (the group tree, indented by depth)\n";
 
 void Print(FILE* stream, const std::string& text)
 {
@@ -130,6 +136,79 @@ int Reload()
 
 int Activate() { return PostActivate() ? 0 : Fail("cannot post the activation"); }
 
+// The main window of the running program, shown; null (with the failure printed) when there is none.
+HWND ShownMainWindow()
+{
+    HWND window = FindProgramWindow();
+    if (!window) {
+        Fail("no running program (no window of class " + std::string(kProgramWindowClass) + ")");
+        return nullptr;
+    }
+    if (!::IsWindowVisible(window)) {
+        Fail("the main window is hidden (kolvexctl activate shows it)");
+        return nullptr;
+    }
+    return window;
+}
+
+// The main window's PNG, the window brought to the front first; false (with the failure printed) when
+// it cannot be written.
+bool SaveMainWindowPng(const std::string& path)
+{
+    HWND window = ShownMainWindow();
+    if (!window) return false;
+    if (!BringToForeground(window)) {
+        Fail("the main window does not come to the front");
+        return false;
+    }
+    return SaveWindowPng(window, path);
+}
+
+// shot [--window] FILE: the PNG of the main window, or of the whole screen; prints the file's path.
+int Shot(const std::vector<std::string>& arguments)
+{
+    const std::string& path = arguments.back();
+    const bool ofWindow = arguments.size() == 2;
+    if (!(ofWindow ? SaveMainWindowPng(path) : SaveScreenPng(path))) return Fail("no picture written to " + path);
+    Print(stdout, path + "\n");
+    return 0;
+}
+
+std::string JoinedByTabs(const std::vector<std::string>& cells)
+{
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) line += (i == 0 ? "" : "\t") + cells[i];
+    return line;
+}
+
+// The macro list as the user sees it: the column captions, then every row, cells in display order.
+int List()
+{
+    HWND window = ShownMainWindow();
+    if (!window) return kExitFailure;
+    HWND list = FindChildOfClass(window, WC_LISTVIEWA);
+    if (!list) return Fail("the main window has no macro list");
+    const TRemoteList read = ReadRemoteList(list);
+    std::string text = JoinedByTabs(read.Captions()) + "\n";
+    for (size_t row = 0; row < read.Rows.size(); ++row) text += JoinedByTabs(read.DisplayedCells(row)) + "\n";
+    Print(stdout, text);
+    return 0;
+}
+
+// The group tree: a node a line, two blanks per level, the selected node marked.
+int Tree()
+{
+    HWND window = ShownMainWindow();
+    if (!window) return kExitFailure;
+    HWND tree = FindChildOfClass(window, WC_TREEVIEWA);
+    if (!tree) return Fail("the main window has no group tree");
+    std::string text;
+    for (const TRemoteNode& node : ReadRemoteTree(tree))
+        text += std::string(2 * static_cast<size_t>(node.Depth), ' ') + node.Text + (node.Selected ? "  [selected]" : "") + "\n";
+    Print(stdout, text);
+    return 0;
+}
+
 // Starts PROGRAM with ARGS and answers its boxes until it ends; its exit code, or 124 after the time-out.
 int Run(const TCommandLine& line)
 {
@@ -175,6 +254,12 @@ std::optional<int> Dispatch(int argc, char** argv)
     if (command == "close" && bare) return Close(*line);
     if (command == "reload" && bare && !line->Timeout) return Reload();
     if (command == "activate" && bare && !line->Timeout) return Activate();
+    if (command == "list" && bare && !line->Timeout) return List();
+    if (command == "tree" && bare && !line->Timeout) return Tree();
+    const size_t shotArguments = line->Rest.size();
+    const bool shotLine = (shotArguments == 1 && line->Rest.front() != "--window") ||
+                          (shotArguments == 2 && line->Rest.front() == "--window");
+    if (command == "shot" && shotLine && !line->Timeout) return Shot(line->Rest);
     return std::nullopt;
 }
 

@@ -1,0 +1,493 @@
+// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar read directly, and real mouse input on the list.
+#include "tests/kit/remote_controls.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <commctrl.h>
+
+#include "ui/handles.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// A control of a busy program gets this long to answer one message.
+constexpr UINT kAnswerTimeoutMs = 2000;
+// A block of the target's memory: a structure at its start, the text it points to at kTextOffset.
+// The block is as large as the system's allocation granularity gives in any case.
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kTextOffset = 4096;
+constexpr size_t kTextCapacity = kBlockSize - kTextOffset;
+// Arrays of ints (column order, panel edges) go at the block's start, below the text.
+constexpr size_t kMostArrayItems = kTextOffset / sizeof(int);
+// How long the target's window gets to come to the foreground before a click.
+constexpr milliseconds kForegroundTimeout(2000);
+constexpr milliseconds kPollInterval(20);
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    throw std::runtime_error(what + " (system error " + std::to_string(::GetLastError()) + ")");
+}
+
+DWORD ProcessOf(HWND window)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+// One block of memory in the process that runs `control`, freed with its owner.
+class TRemoteMemory {
+public:
+    explicit TRemoteMemory(HWND control)
+        : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
+                                 FALSE, ProcessOf(control)))
+    {
+        if (!process_) Fail("cannot open the process of the control");
+        address_ = ::VirtualAllocEx(process_.Get(), nullptr, kBlockSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!address_) Fail("cannot reserve memory in the control's process");
+    }
+    ~TRemoteMemory() { ::VirtualFreeEx(process_.Get(), address_, 0, MEM_RELEASE); }
+    TRemoteMemory(const TRemoteMemory&) = delete;
+    TRemoteMemory& operator=(const TRemoteMemory&) = delete;
+
+    // The address at `offset`, as the target sees it: what goes into a message and into its structures.
+    LPARAM At(size_t offset) const { return reinterpret_cast<LPARAM>(static_cast<char*>(address_) + offset); }
+    char* TextAddress() const { return reinterpret_cast<char*>(At(kTextOffset)); }
+
+    template <typename T>
+    void Write(const T& value, size_t offset = 0)
+    {
+        WriteBytes(offset, &value, sizeof(value));
+    }
+    template <typename T>
+    T Read(size_t offset = 0) const
+    {
+        T value{};
+        ReadBytes(offset, &value, sizeof(value));
+        return value;
+    }
+    std::vector<int> ReadInts(size_t count) const
+    {
+        std::vector<int> values(count);
+        if (count > 0) ReadBytes(0, values.data(), count * sizeof(int));
+        return values;
+    }
+    // The text area up to its first NUL, at most `length` bytes of it.
+    std::string ReadText(size_t length = kTextCapacity - 1) const
+    {
+        std::string text(std::min(length, kTextCapacity - 1), '\0');
+        if (!text.empty()) ReadBytes(kTextOffset, text.data(), text.size());
+        text.resize(std::min(text.size(), std::strlen(text.c_str())));
+        return text;
+    }
+    // Empties the text area, so that a control that writes nothing leaves no text of an earlier item.
+    void ClearText() { Write('\0', kTextOffset); }
+
+private:
+    void WriteBytes(size_t offset, const void* data, size_t size)
+    {
+        SIZE_T written = 0;
+        if (!::WriteProcessMemory(process_.Get(), reinterpret_cast<void*>(At(offset)), data, size, &written) ||
+            written != size)
+            Fail("cannot write to the control's process");
+    }
+    void ReadBytes(size_t offset, void* data, size_t size) const
+    {
+        SIZE_T read = 0;
+        if (!::ReadProcessMemory(process_.Get(), reinterpret_cast<const void*>(At(offset)), data, size, &read) ||
+            read != size)
+            Fail("cannot read from the control's process");
+    }
+
+    TKernelHandle process_;
+    void* address_ = nullptr;
+};
+
+// Sends `message` to a control of another process and gives its answer.
+LRESULT Ask(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutA(control, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &answer))
+        Fail("the control gave no answer to message " + std::to_string(message));
+    return static_cast<LRESULT>(answer);
+}
+
+int AskCount(HWND control, UINT message) { return std::max(0, static_cast<int>(Ask(control, message))); }
+
+// The system calls enumeration callbacks with its own calling convention, which a lambda lacks on 32 bits.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+// ---- List view ----
+
+HWND ListHeader(HWND list) { return reinterpret_cast<HWND>(Ask(list, LVM_GETHEADER)); }
+
+int ColumnCount(HWND list)
+{
+    HWND header = ListHeader(list);
+    return header ? AskCount(header, HDM_GETITEMCOUNT) : 0;
+}
+
+TRemoteColumn ReadColumn(HWND list, TRemoteMemory& memory, int index)
+{
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = memory.TextAddress();
+    column.cchTextMax = static_cast<int>(kTextCapacity);
+    memory.Write(column);
+    memory.ClearText();
+    if (!Ask(list, LVM_GETCOLUMNA, static_cast<WPARAM>(index), memory.At(0)))
+        Fail("the list gave no column " + std::to_string(index));
+    return {memory.ReadText(), static_cast<int>(Ask(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(index))), index};
+}
+
+std::vector<TRemoteColumn> ReadColumns(HWND list, TRemoteMemory& memory)
+{
+    const int count = ColumnCount(list);
+    if (count == 0) return {};
+    if (static_cast<size_t>(count) > kMostArrayItems) Fail("the list has too many columns to read");
+    if (!Ask(list, LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(count), memory.At(0)))
+        Fail("the list gave no column order");
+    std::vector<TRemoteColumn> columns;
+    for (const int index : memory.ReadInts(static_cast<size_t>(count))) columns.push_back(ReadColumn(list, memory, index));
+    return columns;
+}
+
+std::string ReadCell(HWND list, TRemoteMemory& memory, int row, int column)
+{
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = memory.TextAddress();
+    item.cchTextMax = static_cast<int>(kTextCapacity);
+    memory.Write(item);
+    memory.ClearText();
+    const LRESULT length = Ask(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), memory.At(0));
+    return memory.ReadText(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+}
+
+std::vector<std::string> ReadRow(HWND list, TRemoteMemory& memory, int row, int columnCount)
+{
+    std::vector<std::string> cells;
+    for (int column = 0; column < std::max(columnCount, 1); ++column) cells.push_back(ReadCell(list, memory, row, column));
+    return cells;
+}
+
+bool SetRowSelected(HWND list, TRemoteMemory& memory, int row, bool selected)
+{
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = selected ? LVIS_SELECTED : 0;
+    memory.Write(item);
+    return Ask(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.At(0)) != FALSE;
+}
+
+// The rectangle of `row`'s text in the list's client area; false when the list has no such row.
+bool RowTextRect(HWND list, int row, RECT& rect)
+{
+    if (row < 0 || row >= AskCount(list, LVM_GETITEMCOUNT)) return false;
+    Ask(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    TRemoteMemory memory(list);
+    memory.Write(RECT{LVIR_LABEL, 0, 0, 0});
+    if (!Ask(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), memory.At(0))) return false;
+    rect = memory.Read<RECT>();
+    return true;
+}
+
+// ---- Real input ----
+
+// The screen point at the middle of `rect` (client coordinates of `control`), when a click there
+// reaches `control` and no window over it.
+bool ClickPoint(HWND control, const RECT& rect, POINT& point)
+{
+    point = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    if (rect.right <= rect.left || rect.bottom <= rect.top || !::ClientToScreen(control, &point)) return false;
+    return ::WindowFromPoint(point) == control;
+}
+
+INPUT MouseInput(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+// Brings the control's window to the front, puts the cursor on the middle of `rect` and presses the
+// buttons there: `clicks` times the left one, or the right one once.
+bool ClickAt(HWND control, const RECT& rect, bool right, int clicks = 1)
+{
+    POINT point{};
+    if (!BringToForeground(control) || !ClickPoint(control, rect, point) || !::SetCursorPos(point.x, point.y))
+        return false;
+    std::vector<INPUT> inputs;
+    for (int i = 0; i < clicks; ++i) {
+        inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN));
+        inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP));
+    }
+    const UINT count = static_cast<UINT>(inputs.size());
+    return ::SendInput(count, inputs.data(), sizeof(INPUT)) == count;
+}
+
+// ---- Tree view ----
+
+HTREEITEM NextItem(HWND tree, UINT relation, HTREEITEM item)
+{
+    return reinterpret_cast<HTREEITEM>(Ask(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+TRemoteNode ReadNode(HWND tree, TRemoteMemory& memory, HTREEITEM item, int depth, HTREEITEM selected)
+{
+    TVITEMA node{};
+    node.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE;
+    node.hItem = item;
+    node.stateMask = TVIS_EXPANDED;
+    node.pszText = memory.TextAddress();
+    node.cchTextMax = static_cast<int>(kTextCapacity);
+    memory.Write(node);
+    memory.ClearText();
+    if (!Ask(tree, TVM_GETITEMA, 0, memory.At(0))) Fail("the tree gave no item");
+    const auto answered = memory.Read<TVITEMA>();
+    return {memory.ReadText(), depth, item == selected, (answered.state & TVIS_EXPANDED) != 0};
+}
+
+// The nodes from `first` and its siblings down, each before its children.
+void ReadBranch(HWND tree, TRemoteMemory& memory, HTREEITEM first, int depth, HTREEITEM selected,
+                std::vector<TRemoteNode>& nodes)
+{
+    for (HTREEITEM item = first; item; item = NextItem(tree, TVGN_NEXT, item)) {
+        nodes.push_back(ReadNode(tree, memory, item, depth, selected));
+        ReadBranch(tree, memory, NextItem(tree, TVGN_CHILD, item), depth + 1, selected, nodes);
+    }
+}
+
+// ---- Menu bar ----
+
+// One item of `menu` by position: its flags, and its caption in a second call once its length is known.
+TRemoteMenuItem ReadMenuItem(HMENU menu, UINT position, HMENU& submenu)
+{
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    if (!::GetMenuItemInfoA(menu, position, TRUE, &info)) Fail("cannot read menu item " + std::to_string(position));
+    TRemoteMenuItem item;
+    item.Id = info.wID;
+    item.Enabled = (info.fState & MFS_DISABLED) == 0;
+    item.Checked = (info.fState & MFS_CHECKED) != 0;
+    item.Separator = (info.fType & MFT_SEPARATOR) != 0;
+    item.Submenu = info.hSubMenu != nullptr;
+    submenu = info.hSubMenu;
+    if (item.Separator || info.cch == 0) return item;
+    std::string caption(info.cch + 1, '\0');
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = caption.data();
+    info.cch = static_cast<UINT>(caption.size());
+    if (!::GetMenuItemInfoA(menu, position, TRUE, &info)) Fail("cannot read menu item " + std::to_string(position));
+    caption.resize(std::min<size_t>(info.cch, caption.size() - 1));
+    item.Caption = std::move(caption);
+    return item;
+}
+
+int MenuItemCount(HMENU menu)
+{
+    const int count = ::GetMenuItemCount(menu);
+    if (count < 0) Fail("cannot count the items of a menu");
+    return count;
+}
+
+std::vector<TRemoteMenuItem> ReadMenuItems(HMENU menu)
+{
+    std::vector<TRemoteMenuItem> items;
+    const int count = MenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        HMENU submenu = nullptr;
+        items.push_back(ReadMenuItem(menu, static_cast<UINT>(position), submenu));
+    }
+    return items;
+}
+
+// ---- Toolbar ----
+
+std::string ButtonText(HWND toolbar, TRemoteMemory& memory, int commandId)
+{
+    const LRESULT length = Ask(toolbar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(commandId));
+    if (length <= 0) return {};
+    // The control is not told the buffer's size: a text that would not fit is not asked for.
+    if (static_cast<size_t>(length) >= kTextCapacity) Fail("a toolbar button's text is too long to read");
+    memory.ClearText();
+    Ask(toolbar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(commandId), memory.At(kTextOffset));
+    return memory.ReadText(static_cast<size_t>(length));
+}
+
+TRemoteButton ReadButton(HWND toolbar, TRemoteMemory& memory, int index)
+{
+    if (!Ask(toolbar, TB_GETBUTTON, static_cast<WPARAM>(index), memory.At(0)))
+        Fail("the toolbar gave no button " + std::to_string(index));
+    const auto button = memory.Read<TBBUTTON>();
+    TRemoteButton read;
+    read.CommandId = button.idCommand;
+    read.Enabled = (button.fsState & TBSTATE_ENABLED) != 0;
+    read.Checked = (button.fsState & TBSTATE_CHECKED) != 0;
+    read.Hidden = (button.fsState & TBSTATE_HIDDEN) != 0;
+    read.Separator = (button.fsStyle & BTNS_SEP) != 0;
+    if (!read.Separator) read.Text = ButtonText(toolbar, memory, button.idCommand);
+    return read;
+}
+
+// ---- Status bar ----
+
+std::string PanelText(HWND statusBar, TRemoteMemory& memory, int panel)
+{
+    const size_t length = LOWORD(Ask(statusBar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel)));
+    // The control is not told the buffer's size; a panel's text is far shorter than it.
+    memory.ClearText();
+    Ask(statusBar, SB_GETTEXTA, static_cast<WPARAM>(panel), memory.At(kTextOffset));
+    return memory.ReadText(length);
+}
+
+} // namespace
+
+bool BringToForeground(HWND window)
+{
+    HWND root = ::GetAncestor(window, GA_ROOT);
+    if (!root) return false;
+    if (::IsIconic(root)) ::ShowWindow(root, SW_RESTORE);
+    ::SetForegroundWindow(root);
+    const auto deadline = Clock::now() + kForegroundTimeout;
+    while (::GetForegroundWindow() != root) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    // The window paints what was covered now (the paint messages are sent, not posted), and has dealt
+    // with them once it answers a message sent after them.
+    ::RedrawWindow(root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutA(root, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &ignored);
+    return true;
+}
+
+HWND FindChildOfClass(HWND parent, const char* className, int nth)
+{
+    std::vector<HWND> children;
+    ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
+    for (HWND child : children) {
+        char name[256];
+        if (::GetClassNameA(child, name, sizeof(name)) == 0 || ::lstrcmpiA(name, className) != 0) continue;
+        if (nth-- == 0) return child;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> TRemoteList::Captions() const
+{
+    std::vector<std::string> captions;
+    for (const TRemoteColumn& column : Columns) captions.push_back(column.Caption);
+    return captions;
+}
+
+std::vector<std::string> TRemoteList::DisplayedCells(size_t row) const
+{
+    const std::vector<std::string>& cells = Rows.at(row);
+    if (Columns.empty()) return cells;
+    std::vector<std::string> displayed;
+    for (const TRemoteColumn& column : Columns)
+        displayed.push_back(static_cast<size_t>(column.Index) < cells.size() ? cells[column.Index] : std::string());
+    return displayed;
+}
+
+TRemoteList ReadRemoteList(HWND list)
+{
+    TRemoteMemory memory(list);
+    TRemoteList read;
+    read.Columns = ReadColumns(list, memory);
+    const int rowCount = AskCount(list, LVM_GETITEMCOUNT);
+    for (int row = 0; row < rowCount; ++row) {
+        read.Rows.push_back(ReadRow(list, memory, row, static_cast<int>(read.Columns.size())));
+        if (Ask(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED)
+            read.Selected.push_back(row);
+    }
+    read.View = static_cast<TListView>(Ask(list, LVM_GETVIEW));
+    const auto extended = static_cast<DWORD>(Ask(list, LVM_GETEXTENDEDLISTVIEWSTYLE));
+    read.GridLines = (extended & LVS_EX_GRIDLINES) != 0;
+    read.FullRowSelect = (extended & LVS_EX_FULLROWSELECT) != 0;
+    return read;
+}
+
+bool SelectRemoteRows(HWND list, const std::vector<int>& rows)
+{
+    TRemoteMemory memory(list);
+    // Row -1 stands for every row.
+    if (!SetRowSelected(list, memory, -1, false)) return false;
+    return std::all_of(rows.begin(), rows.end(), [&](int row) { return SetRowSelected(list, memory, row, true); });
+}
+
+bool ClickRemoteColumnHeader(HWND list, int displayPosition)
+{
+    HWND header = ListHeader(list);
+    if (!header || displayPosition < 0 || displayPosition >= AskCount(header, HDM_GETITEMCOUNT)) return false;
+    const LRESULT index = Ask(header, HDM_ORDERTOINDEX, static_cast<WPARAM>(displayPosition));
+    TRemoteMemory memory(header);
+    if (!Ask(header, HDM_GETITEMRECT, static_cast<WPARAM>(index), memory.At(0))) return false;
+    return ClickAt(header, memory.Read<RECT>(), false);
+}
+
+bool RightClickRemoteRow(HWND list, int row)
+{
+    RECT rect{};
+    return RowTextRect(list, row, rect) && ClickAt(list, rect, true);
+}
+
+bool DoubleClickRemoteRow(HWND list, int row)
+{
+    RECT rect{};
+    return RowTextRect(list, row, rect) && ClickAt(list, rect, false, 2);
+}
+
+std::vector<TRemoteNode> ReadRemoteTree(HWND tree)
+{
+    TRemoteMemory memory(tree);
+    std::vector<TRemoteNode> nodes;
+    const HTREEITEM selected = NextItem(tree, TVGN_CARET, nullptr);
+    ReadBranch(tree, memory, NextItem(tree, TVGN_ROOT, nullptr), 0, selected, nodes);
+    return nodes;
+}
+
+std::vector<TRemoteMenu> ReadMenuBar(HWND window)
+{
+    HMENU bar = ::GetMenu(window);
+    if (!bar) return {};
+    std::vector<TRemoteMenu> menus;
+    const int count = MenuItemCount(bar);
+    for (int position = 0; position < count; ++position) {
+        HMENU submenu = nullptr;
+        const TRemoteMenuItem title = ReadMenuItem(bar, static_cast<UINT>(position), submenu);
+        menus.push_back({title.Caption, title.Enabled, submenu ? ReadMenuItems(submenu) : std::vector<TRemoteMenuItem>{}});
+    }
+    return menus;
+}
+
+std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar)
+{
+    TRemoteMemory memory(toolbar);
+    std::vector<TRemoteButton> buttons;
+    const int count = AskCount(toolbar, TB_BUTTONCOUNT);
+    for (int index = 0; index < count; ++index) buttons.push_back(ReadButton(toolbar, memory, index));
+    return buttons;
+}
+
+std::vector<std::string> ReadRemoteStatusBar(HWND statusBar)
+{
+    TRemoteMemory memory(statusBar);
+    std::vector<std::string> texts;
+    const int count = AskCount(statusBar, SB_GETPARTS);
+    for (int panel = 0; panel < count; ++panel) texts.push_back(PanelText(statusBar, memory, panel));
+    return texts;
+}

@@ -1,0 +1,113 @@
+// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars and status bar.
+//
+// The common controls answer their messages with structures in the caller's memory, which another
+// process cannot reach; these functions place the structures in the target's memory and read the
+// answers back from there. The structures have the kit's own width, so a 64-bit kit reads 64-bit
+// programs and a 32-bit kit 32-bit ones (the tests run both sides on 64 bits).
+// Reading functions throw std::runtime_error when the target cannot be read (its process cannot be
+// opened, a message gets no answer in time, its memory cannot be read or written).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+// The `nth` (from 0) descendant of `parent`, at any depth, of the window class `className` (case
+// ignored), in the order the system lists them; null when there is none.
+HWND FindChildOfClass(HWND parent, const char* className, int nth = 0);
+
+// Brings the top-level window of `window` (itself, or the window a control is in) to the foreground
+// and lets it paint; false when it is not in the foreground within two seconds.
+bool BringToForeground(HWND window);
+
+// ---- List view ----
+
+// The list view's way of showing its items (the values of LVM_GETVIEW).
+enum class TListView { Icon = 0, Report = 1, SmallIcon = 2, List = 3, Tile = 4 };
+
+struct TRemoteColumn {
+    std::string Caption;
+    int Width = 0;
+    int Index = 0;  // the column's index (its cells' sub-item), whatever its display position
+};
+
+struct TRemoteList {
+    std::vector<TRemoteColumn> Columns;           // in display order, left to right
+    std::vector<std::vector<std::string>> Rows;   // Rows[row][column index]
+    std::vector<int> Selected;                    // the selected rows, in ascending order
+    TListView View = TListView::Report;
+    bool GridLines = false;
+    bool FullRowSelect = false;
+
+    // The column captions in display order.
+    std::vector<std::string> Captions() const;
+    // The cells of `row` in the columns' display order.
+    std::vector<std::string> DisplayedCells(size_t row) const;
+};
+
+// Everything the list view `list` of another process shows. A list without columns (icon or list
+// view of item texts only) gives one cell per row, the item's text.
+TRemoteList ReadRemoteList(HWND list);
+
+// Selects exactly `rows` (every other row is deselected); false when the list did not take it.
+bool SelectRemoteRows(HWND list, const std::vector<int>& rows);
+
+// Real mouse input, as a user gives it: the target's window is brought to the foreground first, the
+// cursor is moved onto the place and the buttons are pressed there. False when the place cannot be
+// found or the input cannot be sent.
+// A left click on the header item shown at `displayPosition` (from 0, left to right).
+bool ClickRemoteColumnHeader(HWND list, int displayPosition);
+// A right click, or a double click, on the text of `row` (scrolled into view first).
+bool RightClickRemoteRow(HWND list, int row);
+bool DoubleClickRemoteRow(HWND list, int row);
+
+// ---- Tree view ----
+
+struct TRemoteNode {
+    std::string Text;
+    int Depth = 0;  // 0 for a root
+    bool Selected = false;
+    bool Expanded = false;
+};
+
+// Every node of the tree view `tree` of another process, top-down (a node before its children, the
+// children of collapsed nodes included).
+std::vector<TRemoteNode> ReadRemoteTree(HWND tree);
+
+// ---- Menu bar ----
+
+struct TRemoteMenuItem {
+    std::string Caption;  // as the program set it: "&" access-key marks and a "\t" before the shortcut kept
+    UINT Id = 0;
+    bool Enabled = true;
+    bool Checked = false;
+    bool Separator = false;
+    bool Submenu = false;
+};
+
+struct TRemoteMenu {
+    std::string Caption;
+    bool Enabled = true;
+    std::vector<TRemoteMenuItem> Items;
+};
+
+// The menus of `window`'s menu bar, left to right, each with its items; empty when it has none.
+std::vector<TRemoteMenu> ReadMenuBar(HWND window);
+
+// ---- Toolbar and status bar ----
+
+struct TRemoteButton {
+    std::string Text;
+    int CommandId = 0;
+    bool Enabled = false;
+    bool Checked = false;
+    bool Separator = false;
+    bool Hidden = false;
+};
+
+// The buttons of the toolbar `toolbar` of another process, left to right, separators included.
+std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar);
+
+// The texts of the status bar's panels, left to right.
+std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
