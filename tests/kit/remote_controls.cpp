@@ -1,15 +1,18 @@
-// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar read directly, and real mouse input on the list.
+// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar read by the window's own thread through the kit's hook, and real mouse input on the list.
 #include "tests/kit/remote_controls.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
 
 #include <commctrl.h>
 
+#include "tests/kit/menu_snapshot.h"
 #include "ui/handles.h"
+#include "ui/module_path.h"
 
 namespace {
 
@@ -271,47 +274,45 @@ void ReadBranch(HWND tree, TRemoteMemory& memory, HTREEITEM first, int depth, HT
 
 // ---- Menu bar ----
 
-// One item of `menu` by position: its flags, and its caption in a second call once its length is known.
-TRemoteMenuItem ReadMenuItem(HMENU menu, UINT position, HMENU& submenu)
+// A hook procedure set into another thread, removed with its owner.
+struct THookHandleTraits {
+    using Handle = HHOOK;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::UnhookWindowsHookEx(handle); }
+};
+using THookHandle = TUniqueHandle<THookHandleTraits>;
+
+static_assert(sizeof(TMenuSnapshot) <= kBlockSize);
+
+// Has the window's thread fill a snapshot of its menu bar in `memory`, through the kit's hook library
+// set into that thread for the one message that asks for it.
+void SnapshotMenuBar(HWND window, TRemoteMemory& memory)
 {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-    if (!::GetMenuItemInfoA(menu, position, TRUE, &info)) Fail("cannot read menu item " + std::to_string(position));
+    const TModuleHandle library(::LoadLibraryA((ProgramFolderPath() + "\\" + kMenuHookLibrary).c_str()));
+    if (!library) Fail("cannot load the kit's " + std::string(kMenuHookLibrary));
+    const auto procedure =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(::GetProcAddress(library.Get(), kMenuHookProcedure)));
+    if (!procedure) Fail(std::string(kMenuHookLibrary) + " has no " + kMenuHookProcedure);
+    const THookHandle hook(
+        ::SetWindowsHookExA(WH_CALLWNDPROC, procedure, library.Get(), ::GetWindowThreadProcessId(window, nullptr)));
+    if (!hook) Fail("cannot set the kit's hook into the window's thread");
+    memory.Write(uint32_t{0}, offsetof(TMenuSnapshot, Written));
+    Ask(window, ::RegisterWindowMessageA(kReadMenuBarMessageName), 0, memory.At(0));
+    if (!memory.Read<uint32_t>(offsetof(TMenuSnapshot, Written))) Fail("the window's thread did not read its menu bar");
+}
+
+TRemoteMenuItem ItemOf(const TMenuSnapshotEntry& entry)
+{
     TRemoteMenuItem item;
-    item.Id = info.wID;
-    item.Enabled = (info.fState & MFS_DISABLED) == 0;
-    item.Checked = (info.fState & MFS_CHECKED) != 0;
-    item.Separator = (info.fType & MFT_SEPARATOR) != 0;
-    item.Submenu = info.hSubMenu != nullptr;
-    submenu = info.hSubMenu;
-    if (item.Separator || info.cch == 0) return item;
-    std::string caption(info.cch + 1, '\0');
-    info.fMask = MIIM_STRING;
-    info.dwTypeData = caption.data();
-    info.cch = static_cast<UINT>(caption.size());
-    if (!::GetMenuItemInfoA(menu, position, TRUE, &info)) Fail("cannot read menu item " + std::to_string(position));
-    caption.resize(std::min<size_t>(info.cch, caption.size() - 1));
-    item.Caption = std::move(caption);
+    item.Caption.assign(entry.Caption, ::strnlen(entry.Caption, sizeof(entry.Caption)));
+    item.Id = entry.Id;
+    item.Separator = (entry.Type & MFT_SEPARATOR) != 0;
+    // A separator is never chosen, whatever state the system gives it (Wine marks it disabled).
+    item.Enabled = !item.Separator && (entry.State & MFS_DISABLED) == 0;
+    item.Checked = (entry.State & MFS_CHECKED) != 0;
+    item.Submenu = entry.HasSubmenu != 0;
     return item;
-}
-
-int MenuItemCount(HMENU menu)
-{
-    const int count = ::GetMenuItemCount(menu);
-    if (count < 0) Fail("cannot count the items of a menu");
-    return count;
-}
-
-std::vector<TRemoteMenuItem> ReadMenuItems(HMENU menu)
-{
-    std::vector<TRemoteMenuItem> items;
-    const int count = MenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        HMENU submenu = nullptr;
-        items.push_back(ReadMenuItem(menu, static_cast<UINT>(position), submenu));
-    }
-    return items;
 }
 
 // ---- Toolbar ----
@@ -462,14 +463,21 @@ std::vector<TRemoteNode> ReadRemoteTree(HWND tree)
 
 std::vector<TRemoteMenu> ReadMenuBar(HWND window)
 {
-    HMENU bar = ::GetMenu(window);
-    if (!bar) return {};
+    // The handle of the bar is kept with the window, where any process can see whether there is one;
+    // a child window keeps its control id in its place.
+    if ((::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0 || !::GetMenu(window)) return {};
+    TRemoteMemory memory(window);
+    SnapshotMenuBar(window, memory);
     std::vector<TRemoteMenu> menus;
-    const int count = MenuItemCount(bar);
-    for (int position = 0; position < count; ++position) {
-        HMENU submenu = nullptr;
-        const TRemoteMenuItem title = ReadMenuItem(bar, static_cast<UINT>(position), submenu);
-        menus.push_back({title.Caption, title.Enabled, submenu ? ReadMenuItems(submenu) : std::vector<TRemoteMenuItem>{}});
+    const auto count = std::min(memory.Read<uint32_t>(offsetof(TMenuSnapshot, Count)), kMostMenuEntries);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto entry =
+            memory.Read<TMenuSnapshotEntry>(offsetof(TMenuSnapshot, Entries) + i * sizeof(TMenuSnapshotEntry));
+        const TRemoteMenuItem item = ItemOf(entry);
+        if (entry.Level == 0)
+            menus.push_back({item.Caption, item.Enabled, {}});
+        else if (!menus.empty())
+            menus.back().Items.push_back(item);
     }
     return menus;
 }

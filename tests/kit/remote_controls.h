@@ -80,7 +80,7 @@ std::vector<TRemoteNode> ReadRemoteTree(HWND tree);
 struct TRemoteMenuItem {
     std::string Caption;  // as the program set it: "&" access-key marks and a "\t" before the shortcut kept
     UINT Id = 0;
-    bool Enabled = true;
+    bool Enabled = true;  // the item can be chosen (never a separator)
     bool Checked = false;
     bool Separator = false;
     bool Submenu = false;
@@ -92,7 +92,11 @@ struct TRemoteMenu {
     std::vector<TRemoteMenuItem> Items;
 };
 
-// The menus of `window`'s menu bar, left to right, each with its items; empty when it has none.
+// The menus of `window`'s menu bar, left to right, each with its items (the items of a submenu within
+// a menu are not read); empty when it has none. Menus belong to the process that made them, and under
+// Wine no other process can read their items: the window's own thread reads them, in a hook set into
+// it from the kit's library kolvex_menu_hook.dll (which must be beside the kit's program) for the one
+// message that asks.
 std::vector<TRemoteMenu> ReadMenuBar(HWND window);
 
 // ---- Toolbar and status bar ----

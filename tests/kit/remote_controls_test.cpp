@@ -214,7 +214,7 @@ TEST(RemoteMenuBar, MenusAndItemsComeWithTheirStates)
         bool Separator;
     } items[] = {
         {0, 0, "&Open...\tCtrl+O", 201, true, false, false},
-        {0, 1, "", 0, true, false, true},
+        {0, 1, "", 0, false, false, true},
         {0, 2, "E&xit", 202, true, false, false},
         {1, 0, "&Grid lines", 203, true, true, false},
         {1, 1, "&Icons", 204, false, false, false},
