@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "       kolvexctl activate\n"
     "       kolvexctl shot [--window] FILE.png   (the main window, or the whole screen)\n"
     "       kolvexctl list                       (the macro list: its captions, then a row a line)\n"
-    "       kolvexctl tree                       (the group tree, indented by depth)\n";
+    "       kolvexctl tree                       (the group tree, indented by depth, \"[selected]\" marked)\n";
 
 void Print(FILE* stream, const std::string& text)
 {
@@ -203,8 +203,10 @@ int Tree()
     HWND tree = FindChildOfClass(window, WC_TREEVIEWA);
     if (!tree) return Fail("the main window has no group tree");
     std::string text;
-    for (const TRemoteNode& node : ReadRemoteTree(tree))
-        text += std::string(2 * static_cast<size_t>(node.Depth), ' ') + node.Text + (node.Selected ? "  [selected]" : "") + "\n";
+    for (const TRemoteNode& node : ReadRemoteTree(tree)) {
+        const std::string indent(2 * static_cast<size_t>(node.Depth), ' ');
+        text += indent + node.Text + (node.Selected ? "  [selected]" : "") + "\n";
+    }
     Print(stdout, text);
     return 0;
 }

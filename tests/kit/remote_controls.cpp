@@ -348,7 +348,8 @@ TRemoteButton ReadButton(HWND toolbar, TRemoteMemory& memory, int index)
 std::string PanelText(HWND statusBar, TRemoteMemory& memory, int panel)
 {
     const size_t length = LOWORD(Ask(statusBar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel)));
-    // The control is not told the buffer's size; a panel's text is far shorter than it.
+    // The control is not told the buffer's size: a text that would not fit is not asked for.
+    if (length >= kTextCapacity) Fail("a status bar panel's text is too long to read");
     memory.ClearText();
     Ask(statusBar, SB_GETTEXTA, static_cast<WPARAM>(panel), memory.At(kTextOffset));
     return memory.ReadText(length);

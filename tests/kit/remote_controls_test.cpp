@@ -1,6 +1,5 @@
 // Tests of reading and working another program's controls from outside, against remote_controls_target.exe: its list, tree, menu bar, toolbars and status bar, clicks on the list, PNG screenshots, and kolvexctl's shot, list and tree.
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>

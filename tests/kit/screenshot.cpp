@@ -6,7 +6,7 @@
 #include <shlwapi.h>
 #include <wincodec.h>
 
-#include "tests/kit/com_ptr.h"
+#include "desktop/com_ptr.h"
 
 namespace {
 
@@ -86,8 +86,7 @@ std::optional<TCapturedImage> Decode(IWICImagingFactory& factory, const std::str
 
 bool SavePng(const TCapturedImage& image, const std::string& path)
 {
-    const TComInitialization com;
-    if (!com.Usable()) return false;
+    const TComScope com;
     const TComPtr<IWICImagingFactory> factory = CreateFactory();
     if (!factory) return false;
     if (EncodePng(*factory.Get(), image, path)) return true;
@@ -110,8 +109,7 @@ bool SaveScreenPng(const std::string& path)
 
 std::optional<TCapturedImage> LoadImageFile(const std::string& path)
 {
-    const TComInitialization com;
-    if (!com.Usable()) return std::nullopt;
+    const TComScope com;
     const TComPtr<IWICImagingFactory> factory = CreateFactory();
     if (!factory) return std::nullopt;
     return Decode(*factory.Get(), path);
