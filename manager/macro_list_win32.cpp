@@ -236,6 +236,8 @@ void TMacroList::LoadColPositions()
     TListView& list = window_.List();
     for (int position = 0; position < static_cast<int>(kMacroColumnCount); ++position)
         list.MoveTagToPosition(order[static_cast<size_t>(position)], position);
+    // The widths are kept by place: they go to the columns once these stand where they stood at the end.
+    SetColWidths();
     RefreshMacroList(services_.CurrentGroup());
 }
 

@@ -56,7 +56,8 @@ public:
     // Sorts by a column tag; by the user, a second click on the sorted column reverses the order and
     // the sort is stored.
     void SortMacroList(int tag, bool byUser);
-    // The column widths, then (after the groups are loaded) the column order, from the settings.
+    // The column widths by place, and the column order (then the widths again, for the columns in
+    // their places), from the settings.
     void SetColWidths();
     void LoadColPositions();
     // Stores the column widths and order.

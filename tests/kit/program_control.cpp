@@ -278,6 +278,13 @@ TBoxWatcher::TBoxWatcher(DWORD processId, std::vector<std::string> answers)
 
 bool TBoxWatcher::Seen(HWND window) const { return std::find(seen_.begin(), seen_.end(), window) != seen_.end(); }
 
+bool TBoxWatcher::LeftAlone(HWND window) const
+{
+    char className[256] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    return std::find(leftAlone_.begin(), leftAlone_.end(), std::string(className)) != leftAlone_.end();
+}
+
 std::vector<TBoxWatcher::TReport> TBoxWatcher::Look()
 {
     // A box counts as new again once it has been hidden or destroyed.
@@ -286,6 +293,7 @@ std::vector<TBoxWatcher::TReport> TBoxWatcher::Look()
     for (const TBoxSeen& box : VisibleBoxes(processId_)) {
         if (Seen(box.Window)) continue;
         seen_.push_back(box.Window);
+        if (LeftAlone(box.Window)) continue;
         const TBoxAnswer answer = ChooseAnswer(box.Buttons, answers_);
         reports.push_back({BoxLine(box.Caption, box.Text, box.Buttons), answer.NotOffered});
         if (!answer.Button.empty()) AnswerBox(box, answer.Button);

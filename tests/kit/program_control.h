@@ -76,11 +76,15 @@ public:
     TBoxWatcher(DWORD processId, std::vector<std::string> answers);
     // Looks once; reports and answers the boxes not seen before.
     std::vector<TReport> Look();
+    // Windows of these classes are the caller's to drive: neither answered nor reported.
+    void LeaveAlone(std::vector<std::string> classNames) { leftAlone_ = std::move(classNames); }
 
 private:
     bool Seen(HWND window) const;
+    bool LeftAlone(HWND window) const;
 
     DWORD processId_;
     std::deque<std::string> answers_;
+    std::vector<std::string> leftAlone_;
     std::vector<HWND> seen_;
 };

@@ -157,6 +157,7 @@ std::string TProgramHarness::ReadDataFile(const std::string& name) const
 void TProgramHarness::WatchBoxes(std::vector<std::string> answers)
 {
     TBoxWatcher watcher(processId_, std::move(answers));
+    watcher.LeaveAlone(LeftToTest);
     while (!stopWatching_) {
         for (const TBoxWatcher::TReport& report : watcher.Look()) {
             const std::lock_guard hold(boxesLock_);

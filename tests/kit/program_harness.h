@@ -42,6 +42,8 @@ public:
     // kolvexctl run does (`answers` in turn when offered, else OK, else the first button). Throws
     // std::runtime_error when it cannot be started or is already running.
     void Start(const std::vector<std::string>& arguments = {}, std::vector<std::string> answers = {});
+    // Windows of these classes that the program shows are left to the test to drive (the next Start on).
+    std::vector<std::string> LeftToTest;
     // The program serves run requests: its start-up is done.
     bool WaitReady(std::chrono::milliseconds timeout);
     // A run request to the main window; the reply's text as the program gave it (with its two blanks).

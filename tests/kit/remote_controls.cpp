@@ -216,11 +216,15 @@ bool ClickPoint(HWND control, const RECT& rect, POINT& point)
     return ::WindowFromPoint(point) == control;
 }
 
-INPUT MouseInput(DWORD flags)
+// A button event at a screen point: the point goes with the event, so that the press never lands
+// where the cursor was before a move the system has not yet carried out.
+INPUT MouseInput(DWORD flags, POINT at)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = ::MulDiv(at.x, 65535, std::max(1, ::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = ::MulDiv(at.y, 65535, std::max(1, ::GetSystemMetrics(SM_CYSCREEN) - 1));
     return input;
 }
 
@@ -233,8 +237,8 @@ bool ClickAt(HWND control, const RECT& rect, bool right, int clicks = 1)
         return false;
     std::vector<INPUT> inputs;
     for (int i = 0; i < clicks; ++i) {
-        inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN));
-        inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP));
+        inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, point));
+        inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, point));
     }
     const UINT count = static_cast<UINT>(inputs.size());
     return ::SendInput(count, inputs.data(), sizeof(INPUT)) == count;

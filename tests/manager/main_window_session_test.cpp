@@ -164,11 +164,14 @@ TEST_F(MainWindowSession, AHeaderClickSortsAndASecondOneReverses)
     StartReady();
     ASSERT_TRUE(ClickRemoteColumnHeader(list, 1));  // Time
     EXPECT_TRUE(NamesBecome({"Bravo", "alpha", "Charlie"})) << "no time first, then 08:00, then 09:30";
+    // A second click, not a double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
     ASSERT_TRUE(ClickRemoteColumnHeader(list, 1));
     EXPECT_TRUE(NamesBecome({"Charlie", "alpha", "Bravo"}));
     EXPECT_EQ(Setting("SortCol"), "1");
     EXPECT_EQ(Setting("SortAscend"), "1");
     // Another column keeps the order turned round.
+    std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
     ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
     EXPECT_TRUE(NamesBecome({"Charlie", "Bravo", "alpha"}));
     EXPECT_EQ(Setting("SortCol"), "0");
@@ -181,18 +184,25 @@ TEST_F(MainWindowSession, AHeaderClickSortsAndASecondOneReverses)
 
 TEST_F(MainWindowSession, ColumnsViewAndFontLastFromOneStartToTheNext)
 {
-    // Columns as a user left them: Group first, Macro third; the list view; a large font.
-    program.SetSetting("Column5", "0");
+    // The columns move one tag after the other: Macro to place 2, then Group to the front; the widths
+    // go by place, Group's 120 to the front.
+    const std::vector<std::string> moved = {"Group", "Time", "Days", "Macro", "Repeat", "HotKey", "Last Modified",
+                                            "Log File"};
     program.SetSetting("Column0", "2");
+    program.SetSetting("Column5", "0");
     program.SetSetting("Col0", "120");
     StartReady();
     const LRESULT rowsInDefaultFont = ::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    const auto widths = [this] {
+        std::vector<int> shown;
+        for (const TRemoteColumn& column : ReadRemoteList(list).Columns) shown.push_back(column.Width);
+        return shown;
+    };
     TRemoteList shown = ReadRemoteList(list);
-    ASSERT_EQ(shown.Columns.size(), 8u);
-    EXPECT_EQ(shown.Columns[0].Caption, "Group");
-    EXPECT_EQ(shown.Columns[2].Caption, "Macro");
-    EXPECT_EQ(shown.Columns[0].Width, 120) << "Col0 is the width of the column at position 0";
-    EXPECT_EQ(shown.DisplayedCells(0)[0], "Office");
+    EXPECT_EQ(shown.Captions(), moved);
+    const std::vector<int> widthsAtFirst = widths();
+    EXPECT_EQ(widthsAtFirst.at(0), 120);
+    EXPECT_EQ(shown.DisplayedCells(0)[0], "Office") << "alpha's group, first";
     Command("View", "Grid Lines");
     EXPECT_TRUE(WaitFor([&] { return !ReadRemoteList(list).GridLines; }));
     EXPECT_EQ(program.Close(), 0);
@@ -206,9 +216,8 @@ TEST_F(MainWindowSession, ColumnsViewAndFontLastFromOneStartToTheNext)
     const LRESULT rowsInLargeFont = ::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
     EXPECT_LT(rowsInLargeFont, rowsInDefaultFont) << "the list font is applied";
     shown = ReadRemoteList(list);
-    EXPECT_EQ(shown.Captions(), (std::vector<std::string>{"Group", "Time", "Macro", "Days", "Repeat", "HotKey",
-                                                          "Last Modified", "Log File"}));
-    EXPECT_EQ(shown.Columns[0].Width, 120);
+    EXPECT_EQ(shown.Captions(), moved);
+    EXPECT_EQ(widths(), widthsAtFirst);
     EXPECT_FALSE(shown.GridLines);
     Command("View", "List");
     EXPECT_TRUE(WaitFor([&] { return ReadRemoteList(list).View == TListView::List; }));
@@ -216,9 +225,12 @@ TEST_F(MainWindowSession, ColumnsViewAndFontLastFromOneStartToTheNext)
 
     StartReady();
     EXPECT_EQ(ReadRemoteList(list).View, TListView::List);
-    EXPECT_EQ(ReadRemoteList(list).Captions()[0], "Group");
     Command("View", "Details");
     EXPECT_TRUE(WaitFor([&] { return ReadRemoteList(list).View == TListView::Report; }));
+    EXPECT_EQ(program.Close(), 0);
+
+    StartReady();
+    EXPECT_EQ(ReadRemoteList(list).Captions(), moved);
     EXPECT_EQ(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), rowsInLargeFont) << "the font lasts";
     EXPECT_EQ(TRegistrySettingsStore().ReadText("lFontName", ""), "Courier New");
     EXPECT_EQ(program.Close(), 0);
@@ -254,6 +266,7 @@ TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
 {
     program.WriteFile("Bravo.pwd", "x");
     program.WriteFile("Charlie.mac", "x");
+    program.LeftToTest = {"TdlgRename"};
     StartReady({"Yes"});
     ASSERT_TRUE(NamesBecome({"alpha", "Bravo", "Charlie"}));
 
@@ -269,10 +282,13 @@ TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
     // Rename Charlie to Delta: the script and the recording follow.
     ASSERT_TRUE(SelectRemoteRows(list, {1}));
     Command("Edit", "Rename");
+    // The dialog once it shows, its controls made.
     HWND dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dialog = ::FindWindowA("TdlgRename", nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = ::FindWindowA("TdlgRename", nullptr);
+        return dialog && ::IsWindowVisible(dialog) && ::GetDlgItem(dialog, 101);
+    }));
     const HWND edit = ::GetDlgItem(dialog, 101);
-    ASSERT_NE(edit, nullptr);
     ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Delta"));
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(NamesBecome({"alpha", "Delta"}));
@@ -282,7 +298,7 @@ TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
     EXPECT_NE(program.ReadDataFile("macros.dat").find("Delta:23:09:30"), std::string::npos);
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(program.Boxes(), (std::vector<std::string>{
-                                   "Confirmation | Are you sure you want to delete the selected macro(s)? | Yes | No"}));
+                                   "Confirm | Are you sure you want to delete the selected macro(s)? | Yes,No"}));
 }
 
 } // namespace
