@@ -1,12 +1,41 @@
-// Fonts of the program's dialogs: the message font from the non-client metrics, variants through the font's LOGFONT.
+// Fonts of the program's windows: the non-client metrics' fonts, variants through the font's LOGFONT, the conversions between points and pixels.
 #include "ui/fonts.h"
 
-TFontHandle CreateMessageFont()
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+
+std::optional<NONCLIENTMETRICSA> NonClientMetrics()
 {
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return {};
-    return TFontHandle(::CreateFontIndirectA(&metrics.lfMessageFont));
+    if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return std::nullopt;
+    return metrics;
+}
+
+} // namespace
+
+std::optional<LOGFONTA> SystemMessageLogFont()
+{
+    const std::optional<NONCLIENTMETRICSA> metrics = NonClientMetrics();
+    if (!metrics) return std::nullopt;
+    return metrics->lfMessageFont;
+}
+
+std::optional<LOGFONTA> SystemCaptionLogFont()
+{
+    const std::optional<NONCLIENTMETRICSA> metrics = NonClientMetrics();
+    if (!metrics) return std::nullopt;
+    return metrics->lfCaptionFont;
+}
+
+TFontHandle CreateMessageFont()
+{
+    const std::optional<LOGFONTA> font = SystemMessageLogFont();
+    if (!font) return {};
+    return TFontHandle(::CreateFontIndirectA(&*font));
 }
 
 TFontHandle CreateFontVariant(HFONT base, const TFontVariant& variant)
@@ -19,4 +48,18 @@ TFontHandle CreateFontVariant(HFONT base, const TFontVariant& variant)
     if (variant.Italic) font.lfItalic = TRUE;
     if (variant.Underline) font.lfUnderline = TRUE;
     return TFontHandle(::CreateFontIndirectA(&font));
+}
+
+int ScreenPixelsPerInch()
+{
+    const TWindowDC screen;
+    const int pixels = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    return pixels > 0 ? pixels : 96;
+}
+
+int FontHeightForPoints(int points, int pixelsPerInch) { return -::MulDiv(points, pixelsPerInch, kPointsPerInch); }
+
+int PointsForFontHeight(int height, int pixelsPerInch)
+{
+    return ::MulDiv(std::abs(height), kPointsPerInch, pixelsPerInch);
 }

@@ -1,9 +1,10 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, menus, modules, registry keys, security identifiers, GDI objects, device contexts and local atoms.
+// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
 #pragma once
 
 #include <utility>
 
 #include <windows.h>
+#include <commctrl.h>
 
 // One owner of one handle; `Traits` names the handle type, its empty value and how it is released.
 template <typename Traits>
@@ -75,6 +76,14 @@ struct TIconHandleTraits {
     static void Close(Handle handle) { ::DestroyIcon(handle); }
 };
 
+// Cursors made by CreateCursor or CreateIconIndirect (never a shared one from LoadCursorA).
+struct TCursorHandleTraits {
+    using Handle = HCURSOR;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::DestroyCursor(handle); }
+};
+
 // Menus not attached to a window (a window destroys its own menu bar).
 struct TMenuHandleTraits {
     using Handle = HMENU;
@@ -129,11 +138,20 @@ struct TLocalAtomTraits {
     static void Close(Handle handle) { ::DeleteAtom(handle); }
 };
 
+// Image lists not handed to a control that destroys its own (controls here share theirs).
+struct TImageListTraits {
+    using Handle = HIMAGELIST;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::ImageList_Destroy(handle); }
+};
+
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
 using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
 using TIconHandle = TUniqueHandle<TIconHandleTraits>;
+using TCursorHandle = TUniqueHandle<TCursorHandleTraits>;
 using TMenuHandle = TUniqueHandle<TMenuHandleTraits>;
 using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;
 using TRegistryKey = TUniqueHandle<TRegistryKeyTraits>;
@@ -144,6 +162,7 @@ using TBrushHandle = TUniqueHandle<TGdiObjectTraits<HBRUSH>>;
 using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
 using TLocalAtom = TUniqueHandle<TLocalAtomTraits>;
+using TImageListHandle = TUniqueHandle<TImageListTraits>;
 
 // The device context of a window (or of the screen for a null window), released on scope exit.
 class TWindowDC {

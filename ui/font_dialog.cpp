@@ -1,0 +1,71 @@
+// The font dialog: ChooseFontA started from a choice, and the LOGFONT of a choice and back.
+#include "ui/font_dialog.h"
+
+#include <commdlg.h>
+
+#include "ui/fonts.h"
+
+namespace {
+
+LOGFONTA LogFontFor(const TFontChoice& choice)
+{
+    LOGFONTA font{};
+    font.lfHeight = FontHeightForPoints(choice.PointSize, ScreenPixelsPerInch());
+    font.lfWeight = choice.Bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = choice.Italic ? TRUE : FALSE;
+    font.lfUnderline = choice.Underline ? TRUE : FALSE;
+    font.lfStrikeOut = choice.StrikeOut ? TRUE : FALSE;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    ::lstrcpynA(font.lfFaceName, choice.Name.c_str(), LF_FACESIZE);
+    return font;
+}
+
+// Bold from semi-bold up, as the dialog's styles show it.
+TFontChoice ChoiceFrom(const LOGFONTA& font, int pointSize, COLORREF color)
+{
+    TFontChoice choice;
+    choice.Name = font.lfFaceName;
+    choice.PointSize = pointSize;
+    choice.Color = color;
+    choice.Bold = font.lfWeight >= FW_SEMIBOLD;
+    choice.Italic = font.lfItalic != FALSE;
+    choice.Underline = font.lfUnderline != FALSE;
+    choice.StrikeOut = font.lfStrikeOut != FALSE;
+    return choice;
+}
+
+} // namespace
+
+std::optional<TFontChoice> ChooseFontDialog(HWND owner, const TFontChoice& start)
+{
+    LOGFONTA font = LogFontFor(start);
+    CHOOSEFONTA dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpLogFont = &font;
+    dialog.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    dialog.rgbColors = start.Color;
+    if (!::ChooseFontA(&dialog)) return std::nullopt;
+    // iPointSize is in tenths of a point.
+    return ChoiceFrom(font, (dialog.iPointSize + 5) / 10, dialog.rgbColors);
+}
+
+TFontHandle CreateFontFor(const TFontChoice& choice)
+{
+    const LOGFONTA font = LogFontFor(choice);
+    return TFontHandle(::CreateFontIndirectA(&font));
+}
+
+TFontChoice CaptionFontChoice()
+{
+    const std::optional<LOGFONTA> caption = SystemCaptionLogFont();
+    if (!caption) return {};
+    TFontChoice choice = ChoiceFrom(*caption, PointsForFontHeight(caption->lfHeight, ScreenPixelsPerInch()),
+                                    RGB(0, 0, 0));
+    choice.Bold = choice.Italic = choice.Underline = choice.StrikeOut = false;
+    return choice;
+}
