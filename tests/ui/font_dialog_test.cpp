@@ -1,5 +1,6 @@
 // Tests of the font choice: points to pixel heights and back, the font made for a choice, and the system's font dialog started from a choice.
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,14 @@
 #include "ui/font_dialog.h"
 #include "ui/fonts.h"
 #include "ui/form.h"
+
+// Shown in failures.
+void PrintTo(const TFontChoice& choice, std::ostream* out)
+{
+    *out << '"' << choice.Name << "\" " << choice.PointSize << "pt colour " << std::hex << choice.Color << std::dec
+         << (choice.Bold ? " bold" : "") << (choice.Italic ? " italic" : "") << (choice.Underline ? " underline" : "")
+         << (choice.StrikeOut ? " strike-out" : "");
+}
 
 namespace {
 
@@ -77,6 +86,7 @@ protected:
 
 TEST_F(FontDialogTest, OkGivesBackTheChoiceItStartedFromAndCancelNothing)
 {
+    // A face the system has, whatever fonts the machine has.
     TFontChoice start = CaptionFontChoice();
     start.PointSize = 14;
     start.Color = RGB(128, 0, 0);

@@ -1,6 +1,7 @@
 // Tests of TListView on a real list view: columns known by tag through moves and header drags, rows by tag, sorting, selection, the look switches, events from real input and the drag of rows.
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -405,6 +406,7 @@ TEST_F(ListViewInputTest, DoubleClickRightClickAndKeysAreTold)
 // A row pressed and dragged: the system's drag distance starts the drag, which the owner tracks.
 struct TDragCase {
     const char* Description;
+    int Row;  // another row each time: two presses on one spot would make a double click
     bool EscapeBeforeRelease;
     bool Dropped;
 };
@@ -412,8 +414,8 @@ struct TDragCase {
 TEST_F(ListViewInputTest, ARowDraggedIsDroppedAtTheReleasePointOrCancelledByEscape)
 {
     const TDragCase cases[] = {
-        {"released", false, true},
-        {"escape", true, false},
+        {"released", 0, false, true},
+        {"escape", 1, true, false},
     };
     for (const TDragCase& c : cases) {
         SCOPED_TRACE(c.Description);
@@ -425,20 +427,26 @@ TEST_F(ListViewInputTest, ARowDraggedIsDroppedAtTheReleasePointOrCancelledByEsca
             tracked = list.TrackDrag([&](POINT screen) { drops.push_back(screen); });
         };
 
-        const POINT from = RowCentre(0);
-        RECT form_{};
-        ::GetWindowRect(form.Handle(), &form_);
-        const POINT to{form_.right - 60, from.y + 40};  // beside the list, on the form
-        MoveMouseTo(from);
-        PressMouse(MOUSEEVENTF_LEFTDOWN);
-        for (int step = 1; step <= 6; ++step) {
-            MoveMouseTo({from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6});
-            PumpFor(application, milliseconds(20));
-        }
-        if (c.EscapeBeforeRelease) PressKey(VK_ESCAPE);
-        PumpFor(application, milliseconds(50));
-        PressMouse(MOUSEEVENTF_LEFTUP);
-        ASSERT_TRUE(PumpUntilTrue([&] { return tracked.has_value(); })) << "the drag did not end";
+        const POINT from = RowCentre(c.Row);
+        RECT formBounds{};
+        ::GetWindowRect(form.Handle(), &formBounds);
+        const POINT to{formBounds.right - 60, from.y + 40};  // beside the list, on the form
+        // The drag loop runs in this thread: the hand moves the mouse from another one.
+        std::thread hand([&] {
+            MoveMouseTo(from);
+            PressMouse(MOUSEEVENTF_LEFTDOWN);
+            for (int step = 1; step <= 6; ++step) {
+                std::this_thread::sleep_for(milliseconds(30));
+                MoveMouseTo({from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6});
+            }
+            std::this_thread::sleep_for(milliseconds(50));
+            if (c.EscapeBeforeRelease) PressKey(VK_ESCAPE);
+            std::this_thread::sleep_for(milliseconds(50));
+            PressMouse(MOUSEEVENTF_LEFTUP);
+        });
+        const bool ended = PumpUntilTrue([&] { return tracked.has_value(); });
+        hand.join();
+        ASSERT_TRUE(ended) << "the drag did not end; begun " << begun;
         PumpFor(application, milliseconds(50));
 
         EXPECT_EQ(begun, 1);
@@ -450,6 +458,11 @@ TEST_F(ListViewInputTest, ARowDraggedIsDroppedAtTheReleasePointOrCancelledByEsca
             EXPECT_NEAR(drops[0].y, to.y, 2);
         }
     }
+
+    // The control is not left following the button: a click selects as before.
+    list.OnBeginDrag = nullptr;
+    ClickAt(RowCentre(2));
+    EXPECT_TRUE(PumpUntilTrue([&] { return list.SelectedRows() == std::vector<int>{2}; }));
 }
 
 } // namespace
