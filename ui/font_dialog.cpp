@@ -38,6 +38,19 @@ TFontChoice ChoiceFrom(const LOGFONTA& font, int pointSize, COLORREF color)
     return choice;
 }
 
+// The face the system draws `font` with: a substitute name such as "MS Shell Dlg" becomes the real face,
+// which the font dialog lists.
+std::string FaceInUse(const LOGFONTA& font)
+{
+    const TFontHandle made(::CreateFontIndirectA(&font));
+    const TMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (!made || !dc) return font.lfFaceName;
+    const TSelectedObject selected(dc.Get(), made.Get());
+    char face[LF_FACESIZE] = "";
+    if (::GetTextFaceA(dc.Get(), LF_FACESIZE, face) <= 0) return font.lfFaceName;
+    return face;
+}
+
 } // namespace
 
 std::optional<TFontChoice> ChooseFontDialog(HWND owner, const TFontChoice& start)
@@ -66,6 +79,7 @@ TFontChoice CaptionFontChoice()
     if (!caption) return {};
     TFontChoice choice = ChoiceFrom(*caption, PointsForFontHeight(caption->lfHeight, ScreenPixelsPerInch()),
                                     RGB(0, 0, 0));
+    choice.Name = FaceInUse(*caption);
     choice.Bold = choice.Italic = choice.Underline = choice.StrikeOut = false;
     return choice;
 }

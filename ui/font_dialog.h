@@ -27,5 +27,5 @@ std::optional<TFontChoice> ChooseFontDialog(HWND owner, const TFontChoice& start
 // the font cannot be made.
 TFontHandle CreateFontFor(const TFontChoice& choice);
 
-// The system's caption font, black and regular.
+// The system's caption font (the face it is drawn with), black and regular.
 TFontChoice CaptionFontChoice();
