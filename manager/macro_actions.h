@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/folder_paths.h"
 #include "manager/macro_action_services.h"
 #include "manager/macro_line.h"
 #include "manager/macro_table.h"
@@ -17,9 +18,6 @@ struct TListedMacro {
     std::string Name;
     std::string GroupCell;
 };
-
-// The folder of a group path's macros; the data folder for an empty path.
-using TGroupFolderOf = std::function<std::string(const std::string& groupPath)>;
 
 // A script's lines, each wiped when it goes (an enciphered script's plain text never lingers).
 using TSecretScriptLines = std::vector<TSecretText>;

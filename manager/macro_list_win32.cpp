@@ -8,6 +8,7 @@
 #include "manager/macro_list_sort.h"
 #include "manager/text_search.h"
 #include "ui/font_dialog.h"
+#include "ui/wait_cursor.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ constexpr int kStatusPanelGroup = 2;
 // The class library's colours with the top bit set name a system colour by its index.
 constexpr uint32_t kSystemColorFlag = 0x80000000u;
 
-// The hourglass for one scope.
-class TWaitCursor {
-public:
-    TWaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~TWaitCursor() { ::SetCursor(previous_); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 COLORREF ColorOf(int32_t stored)
 {

@@ -7,6 +7,7 @@
 #include "ui/fonts.h"
 #include "ui/message_dialog.h"
 #include "ui/popup_menu.h"
+#include "ui/wait_cursor.h"
 
 namespace {
 
@@ -69,17 +70,6 @@ HWND HandleOfNode(const std::string& text)
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(StrToHandle(text)));
 }
 
-// The hourglass for one scope.
-class TWaitCursor {
-public:
-    TWaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~TWaitCursor() { ::SetCursor(previous_); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "manager/folder_paths.h"
 #include "manager/macro_line.h"
 #include "manager/macro_table.h"
 
@@ -28,8 +29,6 @@ struct TSearchResult {
     std::vector<TSchedFields> Found;
 };
 
-// The folder of a group's macro files (the caller gives the data folder where the group has none).
-using TGroupFolderOf = std::function<std::string(const std::string& group)>;
 // Told the count of matches so far after each match.
 using TSearchProgress = std::function<void(size_t found)>;
 

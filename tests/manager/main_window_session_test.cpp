@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
+#include "tests/kit/screenshot.h"
 
 namespace {
 
@@ -255,6 +257,10 @@ TEST_F(MainWindowSession, TheSearchFindsScriptsAndNamesAcrossGroupsUntilItEnds)
         EXPECT_TRUE(NamesBecome(found)) << search << ": matches stay in table order";
         EXPECT_EQ(StatusText(2), "Found: " + std::to_string(found.size()));
     }
+    // The table read again refreshes the list, but not over a result on show.
+    ASSERT_TRUE(PostReload(window));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"alpha"}));
     // Enter again, the text unchanged, ends the search: the group shows again.
     ::PostMessageA(text, WM_KEYUP, VK_RETURN, 0);
     EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
@@ -299,6 +305,33 @@ TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(program.Boxes(), (std::vector<std::string>{
                                    "Confirm | Are you sure you want to delete the selected macro(s)? | Yes,No"}));
+}
+
+// The sample library as a user first sees it, photographed for anyone to look at (the build's
+// screens folder).
+TEST(MainWindowPicture, TheSampleLibraryShowsInTheMainWindow)
+{
+    const char* samples = std::getenv("KOLVEX_SAMPLE_LIBRARY");
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    ASSERT_TRUE(samples && screens) << "the test set-up names the sample library and the screens folder";
+    TProgramHarness program;
+    for (const auto& entry : std::filesystem::directory_iterator(samples))
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(program.DataFolder()) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    program.SetSetting("StartMin", "0");
+    program.Start();
+    ASSERT_TRUE(program.WaitReady(kStartTimeout));
+    const HWND window = FindProgramWindow();
+    ASSERT_NE(window, nullptr);
+    const HWND list = FindChildOfClass(window, WC_LISTVIEWA);
+    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 5; })) << "the five sample macros";
+    ASSERT_TRUE(BringToForeground(window));
+    std::filesystem::create_directories(screens);
+    const std::string picture = (std::filesystem::path(screens) / "main-window.png").string();
+    EXPECT_TRUE(SaveWindowPng(window, picture));
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
 }
 
 } // namespace
