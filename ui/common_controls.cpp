@@ -1,4 +1,8 @@
 // The common controls' class registration and the subclass that routes a control's messages to its owner object.
+//
+// The subclass replaces the window procedure and keeps the object in the window's user data: the
+// system's subclass helper looks its chain up in a window property at every message, which under
+// Wine is a round trip to the server (a list of 10,000 rows took seconds to fill).
 #include "ui/common_controls.h"
 
 #include <string>
@@ -8,8 +12,6 @@
 #include "ui/window.h"
 
 namespace {
-
-constexpr UINT_PTR kSubclassId = 1;
 
 bool RegisterCommonControlClasses()
 {
@@ -38,7 +40,9 @@ TCommonControl::TCommonControl(HWND parent, const char* className, DWORD style, 
     if (!handle_)
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 std::string("CreateWindowExA ") + className);
-    ::SetWindowSubclass(handle_, &TCommonControl::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ::SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCommonControl::ControlProc)));
 }
 
 TCommonControl::~TCommonControl() { DestroyControl(); }
@@ -47,7 +51,7 @@ void TCommonControl::DestroyControl()
 {
     HWND window = std::exchange(handle_, nullptr);
     if (!window) return;
-    ::RemoveWindowSubclass(window, &TCommonControl::SubclassProc, kSubclassId);
+    RestoreProcedure(window);
     ::DestroyWindow(window);
 }
 
@@ -58,18 +62,25 @@ LRESULT TCommonControl::ControlMessage(UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT TCommonControl::DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ::DefSubclassProc(handle_, message, wParam, lParam);
+    return ::CallWindowProcA(previous_, handle_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TCommonControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR self)
+void TCommonControl::RestoreProcedure(HWND window)
 {
-    auto* control = reinterpret_cast<TCommonControl*>(self);
+    ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK TCommonControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* control = reinterpret_cast<TCommonControl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!control) return ::DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // Destroyed with its parent: the object lives on without a window.
-        ::RemoveWindowSubclass(window, &TCommonControl::SubclassProc, kSubclassId);
+        const WNDPROC previous = control->previous_;
+        control->RestoreProcedure(window);
         control->handle_ = nullptr;
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        return ::CallWindowProcA(previous, window, message, wParam, lParam);
     }
     LRESULT result = 0;
     try {

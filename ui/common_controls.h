@@ -40,8 +40,9 @@ protected:
     void PostToSelf(UINT message) const { ::PostMessageA(handle_, message, 0, 0); }
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR self);
+    static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void RestoreProcedure(HWND window);
 
     HWND handle_ = nullptr;
+    WNDPROC previous_ = nullptr;  // the control class's own procedure
 };
