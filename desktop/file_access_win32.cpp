@@ -64,17 +64,40 @@ bool FileSearchFindsAny(const std::string& pathOrMask)
     return found;
 }
 
+namespace {
+
+std::optional<TDateTimeParts> LocalTimeOf(const FILETIME& written)
+{
+    FILETIME local {};
+    SYSTEMTIME parts {};
+    if (!::FileTimeToLocalFileTime(&written, &local) || !::FileTimeToSystemTime(&local, &parts)) return std::nullopt;
+    return TDateTimeParts{parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute,
+                          parts.wSecond, parts.wMilliseconds, parts.wDayOfWeek};
+}
+
+} // namespace
+
 std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data {};
     if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
-    FILETIME local {};
-    SYSTEMTIME parts {};
-    if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !::FileTimeToSystemTime(&local, &parts))
-        return std::nullopt;
-    return TDateTimeParts{parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute,
-                          parts.wSecond, parts.wMilliseconds, parts.wDayOfWeek};
+    return LocalTimeOf(data.ftLastWriteTime);
+}
+
+std::vector<TFileWritten> FilesWrittenIn(const std::string& folder, std::string_view extension)
+{
+    std::vector<TFileWritten> files;
+    if (folder.empty()) return files;
+    const bool separated = folder.back() == '\\' || folder.back() == '/';
+    const std::string mask = folder + (separated ? "" : "\\") + "*" + std::string(extension);
+    ForEachFoundEntry(mask, [&files](const WIN32_FIND_DATAA& entry) {
+        if (IsFolderEntry(entry)) return true;
+        if (const std::optional<TDateTimeParts> written = LocalTimeOf(entry.ftLastWriteTime))
+            files.push_back({entry.cFileName, *written});
+        return true;
+    });
+    return files;
 }
 
 TFileStream OpenFileStream(const std::string& path, const char* mode, std::error_code& error)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <string_view>
 #include <system_error>
 
 #include "interpreter/date_time.h"
@@ -42,6 +44,15 @@ bool FileSearchFindsAny(const std::string& pathOrMask);
 
 // The local date and time of the file's last write; none when no file (a folder is none) is there.
 std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path);
+
+// The files of a folder whose names end in `extension` (".scp"; letter case not counting), each with
+// the local time of its last write, in one pass over the folder: cheaper than a look per file where
+// a folder holds many.
+struct TFileWritten {
+    std::string Name;
+    TDateTimeParts Written;
+};
+std::vector<TFileWritten> FilesWrittenIn(const std::string& folder, std::string_view extension);
 
 // Closes a stream of OpenFileStream.
 struct TFileStreamCloser {

@@ -1,6 +1,7 @@
 // File system seam on POSIX: stat, open with O_EXCL, stdio streams, rename(2), unlink.
 #include "interpreter/file_access.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -131,6 +132,29 @@ std::optional<TDateTimeParts> FileLastWriteLocalTime(const std::string& path)
     if (!::localtime_r(&info.st_mtim.tv_sec, &local)) return std::nullopt;
     return TDateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec, static_cast<int32_t>(info.st_mtim.tv_nsec / 1000000), local.tm_wday};
+}
+
+std::vector<TFileWritten> FilesWrittenIn(const std::string& folder, std::string_view extension)
+{
+    std::vector<TFileWritten> files;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!listing) return files;
+    const auto endsWith = [extension](std::string_view name) {
+        if (name.size() < extension.size()) return false;
+        const std::string_view tail = name.substr(name.size() - extension.size());
+        for (size_t i = 0; i < tail.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(tail[i])) != std::toupper(static_cast<unsigned char>(extension[i])))
+                return false;
+        return true;
+    };
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (!endsWith(name)) continue;
+        const std::string path = folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+        if (const std::optional<TDateTimeParts> written = FileLastWriteLocalTime(path))
+            files.push_back({std::string(name), *written});
+    }
+    return files;
 }
 
 TFileStream OpenFileStream(const std::string& path, const char* mode, std::error_code& error)

@@ -2,6 +2,7 @@
 #include "manager/macro_list_win32.h"
 
 #include "interpreter/file_access.h"
+#include "interpreter/script_text.h"
 #include "manager/command_state.h"
 #include "manager/data_folder.h"
 #include "manager/group_tree.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kStatusPanelGroup = 2;
+constexpr std::string_view kScriptExtension = ".scp";
 // The class library's colours with the top bit set name a system colour by its index.
 constexpr uint32_t kSystemColorFlag = 0x80000000u;
 
@@ -140,11 +142,23 @@ void TMacroList::EndSearch()
 
 // ---- Refill and sort -----------------------------------------------------------------------------
 
+std::optional<TDateTimeParts> TMacroList::ScriptWritten(const std::string& groupFolder, const std::string& name)
+{
+    auto folder = scriptTimes_.find(groupFolder);
+    if (folder == scriptTimes_.end()) {
+        std::map<std::string, TDateTimeParts> times;
+        for (TFileWritten& file : FilesWrittenIn(groupFolder, kScriptExtension))
+            times.emplace(UpperCase(file.Name), file.Written);
+        folder = scriptTimes_.emplace(groupFolder, std::move(times)).first;
+    }
+    const auto found = folder->second.find(UpperCase(name + std::string(kScriptExtension)));
+    if (found == folder->second.end()) return std::nullopt;
+    return found->second;
+}
+
 void TMacroList::AddMacroListItem(const TSchedFields& record, const std::string& groupFolder)
 {
-    const std::optional<TDateTimeParts> written =
-        FileLastWriteLocalTime(JoinPath(groupFolder, record.Name + ".scp"));
-    rows_.push_back(BuildMacroRow(record, written, services_.DateText));
+    rows_.push_back(BuildMacroRow(record, ScriptWritten(groupFolder, record.Name), services_.DateText));
     const TMacroRow& row = rows_.back();
     window_.List().AddRow(std::vector<std::string>(row.Cells.begin(), row.Cells.end()), static_cast<int>(row.Icon),
                           static_cast<LPARAM>(rows_.size() - 1));
@@ -159,6 +173,7 @@ void TMacroList::RefreshMacroList(const std::string& group)
         const TListUpdate update(list);
         list.Clear();
         rows_.clear();
+        scriptTimes_.clear();
         const TMacroTable& table = services_.Table;
         const bool all = group == kAllMacrosGroup;
         for (int32_t i = 0; i < table.Count(); ++i) {
@@ -434,6 +449,7 @@ void TMacroList::Search()
     if (searchEnds_ != ends) return;
     list.Clear();
     rows_.clear();
+    scriptTimes_.clear();
     for (const TSchedFields& record : result.Found) AddMacroListItem(record, services_.GroupFolder(record.Group));
     report(result.Found.size());
     SelectionChanged();

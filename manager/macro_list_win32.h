@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ public:
 
 private:
     void AddMacroListItem(const TSchedFields& record, const std::string& groupFolder);
+    // The last write of a script, from one listing of its folder per refill.
+    std::optional<TDateTimeParts> ScriptWritten(const std::string& groupFolder, const std::string& name);
     void FillRows(const std::vector<TSchedFields>& records);
     void Search();
     void ApplyListFont();
@@ -104,6 +107,8 @@ private:
     TServices services_;
     // The rows shown, by the data of their list items.
     std::vector<TMacroRow> rows_;
+    // Of the refill under way: by folder, the scripts' last writes by upper-cased file name.
+    std::map<std::string, std::map<std::string, TDateTimeParts>> scriptTimes_;
     std::string shownGroup_{kAllMacrosGroup};
     TSortState sort_;
     TListFontSetting font_;
