@@ -199,7 +199,10 @@ void TMainWindow::CreateControls()
                                                             .Thickness = kSplitterThickness,
                                                             .MinLeft = 0,
                                                             .MinRight = 30});
-    splitter_->OnMoved = [this](int) { Layout(); };
+    splitter_->OnMoved = [this](int width) {
+        split_ = width;
+        Layout();
+    };
 
     list_ = std::make_unique<TListView>(parent, kListId, NoBounds());
     list_->SetMultiSelect(true);
@@ -263,7 +266,7 @@ void TMainWindow::SetSearchButton(bool resultShown)
 
 void TMainWindow::SetSplitWidth(int width)
 {
-    splitter_->SetPosition(width);
+    split_ = width;
     Layout();
 }
 
@@ -312,6 +315,8 @@ void TMainWindow::Layout()
 {
     RECT client{};
     ::GetClientRect(form_.Handle(), &client);
+    // A window shrunk to nothing (started in the tray) keeps its layout, the splitter's place included.
+    if (client.right <= 0 || client.bottom <= 0) return;
     const int width = Area(client, false);
     int top = 0;
     runBar_->SetBounds(0, top, width);
@@ -322,10 +327,12 @@ void TMainWindow::Layout()
     }
     status_->Resize();
     const int bottom = std::max(top, Area(client, true) - status_->Height());
+    splitter_->SetPosition(split_);
     splitter_->Layout(top, bottom - top);
     // A splitter pushed to the left edge comes back a little.
     if (splitter_->Position() <= 0) splitter_->SetPosition(kSplitterComeBack);
-    const int split = splitter_->Position();
+    split_ = splitter_->Position();
+    const int split = split_;
 
     int treeTop = top;
     if (searchShown_) {

@@ -86,7 +86,7 @@ public:
     // The search button: "Go" with its picture, or "X" while a result shows.
     void SetSearchButton(bool resultShown);
     // The group pane's width (the splitter's place).
-    int SplitWidth() const { return splitter_->Position(); }
+    int SplitWidth() const { return split_; }
     void SetSplitWidth(int width);
 
     // The popup menus of the list and the tree, at a screen point; the list's "Schedule Enabled" item
@@ -121,4 +121,6 @@ private:
     std::unique_ptr<TStatusBar> status_;
     bool searchShown_ = false;
     bool scheduleSwitchEnabled_ = false;
+    // The group pane's width, kept while the window has no size to lay it out in.
+    int split_ = 150;
 };

@@ -96,3 +96,49 @@ stop_session() {
   fi
   stop_display
 }
+
+# start_sample_program PREFIX TOOL: the program as a user runs it, on a fresh copy of the sample library
+# (samples/library), started hidden to the tray without the welcome notice and the notice before Run
+# Now, under watch of kolvexctl (every box it shows printed on standard error and answered). Builds
+# what is missing, starts a virtual display of its own when none is set and uses the Wine prefix
+# $cache/PREFIX. Returns once the program serves run requests (3, with TOOL's message, when it never
+# does). `sample_kolvexctl ARGS...` drives it; end_sample_program (the caller's EXIT trap) ends all of it.
+sample_data=""
+sample_pid=""
+start_sample_program() {
+  local prefix=$1 tool=$2 value
+  "$repo/tools/deps.sh"
+  KOLVEX_NINJA_ARGS="kolvex kolvexctl" build_windows x86_64 >&2
+  [ -n "${DISPLAY:-}" ] || start_display
+  init_wine_prefix "$cache/$prefix"
+  sample_data=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-library.XXXXXX")
+  cp -R "$repo/samples/library/." "$sample_data/"
+  for value in "DataDir=$(windows_path "$sample_data")" StartMin=1 TrayReminder=1 RunReminder=1; do
+    "$wine_loader" reg add 'HKCU\Software\Pelwor\Kolvex' /v "${value%%=*}" /t REG_SZ /d "${value#*=}" /f >/dev/null
+  done
+  sample_kolvexctl run "$(windows_path "$repo/build/x86_64/manager/kolvex.exe")" >/dev/null &
+  sample_pid=$!
+  for _ in $(seq 1 60); do
+    kill -0 "$sample_pid" 2>/dev/null || break
+    if sample_kolvexctl wait --timeout 1 2>/dev/null; then return 0; fi
+  done
+  echo "$tool: the program did not start" >&2
+  return 3
+}
+
+sample_kolvexctl() { "$wine_loader" "$repo/build/x86_64/tests/kolvexctl.exe" "$@"; }
+
+# Waits for the program of start_sample_program to end (after a close).
+wait_sample_program() {
+  [ -n "$sample_pid" ] || return 0
+  wait "$sample_pid" || true
+  sample_pid=""
+}
+
+end_sample_program() {
+  [ -z "$sample_pid" ] || { kill "$sample_pid" 2>/dev/null || true; wait "$sample_pid" 2>/dev/null || true; }
+  [ -z "$sample_data" ] || rm -rf "$sample_data"
+  [ -n "$xvfb_pid" ] || return 0
+  wineserver -k 2>/dev/null || true
+  stop_display
+}

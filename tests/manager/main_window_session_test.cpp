@@ -159,6 +159,13 @@ TEST_F(MainWindowSession, TheTreeAndTheListShowTheLibrary)
     EXPECT_EQ(StatusText(0), "Press F1 For Help");
     EXPECT_EQ(StatusText(2), "All Macros");
     EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("Split"), "150");
+
+    // Started in the tray, the window has no size: the group pane keeps its width all the same.
+    program.SetSetting("StartMin", "1");
+    StartReady();
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("Split"), "150");
 }
 
 TEST_F(MainWindowSession, AHeaderClickSortsAndASecondOneReverses)
