@@ -4,7 +4,9 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "desktop/com_ptr.h"
 #include "interpreter/file_access.h"
+#include "manager/folder_paths.h"
 #include "manager/input_prompt_form.h"
 #include "manager/place_dialog.h"
 #include "ui/button.h"
@@ -27,26 +29,7 @@ struct TItemIdListTraits {
 };
 using TItemIdList = TUniqueHandle<TItemIdListTraits>;
 
-// COM for the calling thread for one scope (the shell's folder dialog needs it).
-class TComScope {
-public:
-    TComScope() : initialized_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~TComScope()
-    {
-        if (initialized_) ::CoUninitialize();
-    }
-    TComScope(const TComScope&) = delete;
-    TComScope& operator=(const TComScope&) = delete;
 
-private:
-    bool initialized_;
-};
-
-std::string InFolder(const std::string& folder, const std::string& name)
-{
-    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-    return folder + (separated ? "" : "\\") + name;
-}
 
 bool SameFolder(std::string a, std::string b)
 {
@@ -181,7 +164,7 @@ private:
         const std::optional<std::string> name =
             AskForText(application_, dialog_, mainWindow_, {"New Directory", "Enter New Sub-directory:", ""});
         if (!name || name->empty()) return;
-        const std::string folder = InFolder(selected_, *name);
+        const std::string folder = FileInFolder(selected_, *name);
         if (!::CreateDirectoryA(folder.c_str(), nullptr) && !DirectoryExists(folder)) return;
         ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, folder.c_str(), nullptr);
         if (onNewFolder_) onNewFolder_(folder);
