@@ -132,7 +132,7 @@ std::string BoxText(HWND box, const std::vector<HWND>& children)
 TBoxSeen ReadBox(HWND box)
 {
     const std::vector<HWND> children = DescendantsOf(box);
-    TBoxSeen seen{box, CaptionOf(box), BoxText(box, children), {}};
+    TBoxSeen seen{box, CaptionOf(box), BoxText(box, children), {}, ClassNameOf(box)};
     for (HWND child : children)
         if (::IsWindowVisible(child) && IsPushButton(child)) seen.Buttons.push_back(ShownCaption(ControlText(child)));
     return seen;
@@ -278,11 +278,9 @@ TBoxWatcher::TBoxWatcher(DWORD processId, std::vector<std::string> answers)
 
 bool TBoxWatcher::Seen(HWND window) const { return std::find(seen_.begin(), seen_.end(), window) != seen_.end(); }
 
-bool TBoxWatcher::LeftAlone(HWND window) const
+bool TBoxWatcher::LeftAlone(const TBoxSeen& box) const
 {
-    char className[256] = {};
-    ::GetClassNameA(window, className, sizeof(className));
-    return std::find(leftAlone_.begin(), leftAlone_.end(), std::string(className)) != leftAlone_.end();
+    return std::find(leftAlone_.begin(), leftAlone_.end(), box.ClassName) != leftAlone_.end();
 }
 
 std::vector<TBoxWatcher::TReport> TBoxWatcher::Look()
@@ -293,7 +291,7 @@ std::vector<TBoxWatcher::TReport> TBoxWatcher::Look()
     for (const TBoxSeen& box : VisibleBoxes(processId_)) {
         if (Seen(box.Window)) continue;
         seen_.push_back(box.Window);
-        if (LeftAlone(box.Window)) continue;
+        if (LeftAlone(box)) continue;
         const TBoxAnswer answer = ChooseAnswer(box.Buttons, answers_);
         reports.push_back({BoxLine(box.Caption, box.Text, box.Buttons), answer.NotOffered});
         if (!answer.Button.empty()) AnswerBox(box, answer.Button);

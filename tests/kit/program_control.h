@@ -56,6 +56,7 @@ struct TBoxSeen {
     std::string Caption;
     std::string Text;
     std::vector<std::string> Buttons;
+    std::string ClassName;  // read with the rest: the box may be gone by the time it is answered
 };
 // Boxes (visible, enabled top-level "KolvexMessageDialog" windows, and other dialogs of the process)
 // of `processId`.
@@ -81,7 +82,7 @@ public:
 
 private:
     bool Seen(HWND window) const;
-    bool LeftAlone(HWND window) const;
+    bool LeftAlone(const TBoxSeen& box) const;
 
     DWORD processId_;
     std::deque<std::string> answers_;
