@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "ui/handles.h"
+#include "ui/small_picture.h"
 
 namespace {
 
@@ -103,18 +104,8 @@ void DrawOpenFolder(HDC dc)
 
 TBitmapHandle DrawPicture(HDC screen, TDrawing draw)
 {
-    const TMemoryDC dc(::CreateCompatibleDC(screen));
-    TBitmapHandle bitmap(::CreateCompatibleBitmap(screen, kSize, kSize));
-    if (!dc || !bitmap) return {};
-    {
-        // The image list copies the bitmap only once it is out of the device context again.
-        const TSelectedObject selected(dc.Get(), bitmap.Get());
-        const TBrushHandle background(::CreateSolidBrush(kTransparent));
-        const RECT all{0, 0, kSize, kSize};
-        ::FillRect(dc.Get(), &all, background.Get());
-        draw(dc.Get());
-    }
-    return bitmap;
+    const TBrushHandle background(::CreateSolidBrush(kTransparent));
+    return DrawSmallPicture(screen, kSize, background.Get(), draw);
 }
 
 template <size_t Count>

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ui/small_picture.h"
+
 namespace {
 
 constexpr int kSize = ToolbarPicture::Size;
@@ -203,18 +205,8 @@ constexpr std::array<TDrawing, ToolbarPicture::Count> kDrawings = {
 
 TBitmapHandle DrawPicture(HDC screen, TDrawing draw)
 {
-    const TMemoryDC dc(::CreateCompatibleDC(screen));
-    TBitmapHandle bitmap(::CreateCompatibleBitmap(screen, kSize, kSize));
-    if (!dc || !bitmap) return {};
-    {
-        // The bitmap must be out of the device context again before the image list takes it.
-        const TSelectedObject selected(dc.Get(), bitmap.Get());
-        const TBrushHandle background(::CreateSolidBrush(kTransparent));
-        const RECT all{0, 0, kSize, kSize};
-        ::FillRect(dc.Get(), &all, background.Get());
-        draw(dc.Get());
-    }
-    return bitmap;
+    const TBrushHandle background(::CreateSolidBrush(kTransparent));
+    return DrawSmallPicture(screen, kSize, background.Get(), draw);
 }
 
 } // namespace

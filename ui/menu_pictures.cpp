@@ -1,6 +1,8 @@
 // TMenuPictures: a clock, a recording dot, a start triangle and a barred circle drawn with GDI pens and brushes into screen-compatible bitmaps.
 #include "ui/menu_pictures.h"
 
+#include "ui/small_picture.h"
+
 namespace {
 
 constexpr int kSize = TMenuPictures::Size;
@@ -53,17 +55,7 @@ void DrawBarredCircle(HDC dc)
 
 TBitmapHandle DrawPicture(HDC screen, TDrawing draw)
 {
-    const TMemoryDC dc(::CreateCompatibleDC(screen));
-    TBitmapHandle bitmap(::CreateCompatibleBitmap(screen, kSize, kSize));
-    if (!dc || !bitmap) return {};
-    {
-        // The bitmap must be out of the device context again before a menu can show it.
-        const TSelectedObject selected(dc.Get(), bitmap.Get());
-        const RECT all{0, 0, kSize, kSize};
-        ::FillRect(dc.Get(), &all, ::GetSysColorBrush(COLOR_MENU));
-        draw(dc.Get());
-    }
-    return bitmap;
+    return DrawSmallPicture(screen, kSize, ::GetSysColorBrush(COLOR_MENU), draw);
 }
 
 } // namespace
