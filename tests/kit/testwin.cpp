@@ -5,7 +5,7 @@
 // --grandchild TITLE (a static control inside the last child);
 // --class NAME (the class of the next window, top-level or child; default "KolvexTestWindow");
 // --edit (a focused multi-line edit control in the first top-level window, which comes to the front);
-// --hold-clipboard MS; --out FILE; --quit-after MS (default 60000).
+// --out FILE; --quit-after MS (default 60000); and the options of the optional parts (testwin_*.cpp).
 // The edit writes one line per key or character message it receives:
 //   KEYDOWN|KEYUP|SYSKEYDOWN|SYSKEYUP vk=0xVV scan=0xSS flags=0xFF   (flags: bits 24-31 of lParam)
 //   CHAR|SYSCHAR code=0xCC
@@ -13,13 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <windows.h>
 
+#include "tests/kit/testwin_feature.h"
+#include "tests/kit/testwin_features.h"
 #include "ui/handles.h"
 
 namespace {
@@ -28,7 +29,6 @@ constexpr const char* kDefaultClass = "KolvexTestWindow";
 constexpr const char* kControlClass = "KolvexTestWinControl";
 constexpr UINT kDefaultQuitAfterMs = 60000;
 constexpr UINT_PTR kQuitTimer = 1;
-constexpr UINT_PTR kClipboardTimer = 2;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 3;
 
@@ -43,7 +43,7 @@ struct TWindowSpec {
 struct TPeerOptions {
     std::vector<TWindowSpec> Windows;
     bool Edit = false;
-    std::optional<UINT> HoldClipboardMs;
+    std::vector<std::unique_ptr<TPeerFeature>> Features;
     std::string OutFile;
     UINT QuitAfterMs = kDefaultQuitAfterMs;
 };
@@ -75,9 +75,23 @@ bool AddWindow(TPeerOptions& options, TWindowKind kind, const std::string& title
 
 UINT Milliseconds(const std::string& text) { return static_cast<UINT>(std::strtoul(text.c_str(), nullptr, 10)); }
 
+// Offers the option to the optional parts; false when none takes it or its value is bad.
+bool NoteFeatureOption(TPeerOptions& options, int argc, char** argv, int& i)
+{
+    const std::string option = argv[i];
+    for (const std::unique_ptr<TPeerFeature>& feature : options.Features) {
+        bool needsValue = false;
+        if (!feature->Takes(option, needsValue)) continue;
+        if (needsValue && i + 1 >= argc) return false;
+        return feature->Note(option, needsValue ? argv[++i] : std::string());
+    }
+    return false;
+}
+
 std::optional<TPeerOptions> ParseOptions(int argc, char** argv)
 {
     TPeerOptions options;
+    options.Features = MakePeerFeatures();
     std::string nextClass;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -85,49 +99,27 @@ std::optional<TPeerOptions> ParseOptions(int argc, char** argv)
             options.Edit = true;
             continue;
         }
+        const std::optional<TWindowKind> kind = WindowOptionKind(option);
+        if (!kind && option != "--class" && option != "--out" && option != "--quit-after") {
+            if (!NoteFeatureOption(options, argc, argv, i)) return std::nullopt;
+            continue;
+        }
         if (i + 1 >= argc) return std::nullopt;
         const std::string value = argv[++i];
-        if (const std::optional<TWindowKind> kind = WindowOptionKind(option)) {
+        if (kind) {
             if (!AddWindow(options, *kind, value, nextClass)) return std::nullopt;
         } else if (option == "--class") {
             nextClass = value;
-        } else if (option == "--hold-clipboard") {
-            options.HoldClipboardMs = Milliseconds(value);
         } else if (option == "--out") {
             options.OutFile = value;
-        } else if (option == "--quit-after") {
-            options.QuitAfterMs = Milliseconds(value);
         } else {
-            return std::nullopt;
+            options.QuitAfterMs = Milliseconds(value);
         }
     }
     // The first window is always a top-level one.
     if (options.Edit && options.Windows.empty()) return std::nullopt;
     return options;
 }
-
-// Where the lines go: the --out file (appended, flushed after every line) or standard output.
-class TRecordSink {
-public:
-    explicit TRecordSink(const std::string& path) : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "ab")) {}
-    ~TRecordSink()
-    {
-        if (file_) std::fclose(file_);
-    }
-    TRecordSink(const TRecordSink&) = delete;
-    TRecordSink& operator=(const TRecordSink&) = delete;
-
-    bool Usable(const std::string& path) const { return path.empty() || file_ != nullptr; }
-    void WriteLine(const std::string& line)
-    {
-        FILE* stream = file_ ? file_ : stdout;
-        std::fputs((line + "\n").c_str(), stream);
-        std::fflush(stream);
-    }
-
-private:
-    FILE* file_;
-};
 
 // The edit control's recording: the control's own window procedure is kept and called for every message.
 struct TEditRecorder {
@@ -175,10 +167,6 @@ LRESULT CALLBACK PeerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE: ::PostQuitMessage(0); return 0;
     case WM_TIMER:
         if (wParam == kQuitTimer) ::PostQuitMessage(0);
-        if (wParam == kClipboardTimer) {
-            ::KillTimer(window, kClipboardTimer);
-            ::CloseClipboard();
-        }
         return 0;
     case WM_SIZE:
         // The edit control fills the client area of its window.
@@ -189,17 +177,21 @@ LRESULT CALLBACK PeerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-void RegisterPeerClass(const std::string& name, std::set<std::string>& registered)
+} // namespace
+
+void RegisterPeerWindowClass(const char* name, WNDPROC procedure)
 {
-    if (!registered.insert(name).second) return;
     WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = PeerWindowProc;
+    if (::GetClassInfoA(::GetModuleHandleA(nullptr), name, &windowClass)) return;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = ::GetModuleHandleA(nullptr);
     windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = name.c_str();
+    windowClass.lpszClassName = name;
     ::RegisterClassA(&windowClass);
 }
+
+namespace {
 
 class TPeer {
 public:
@@ -210,7 +202,7 @@ public:
     bool Start()
     {
         if (!sink_.Usable(options_.OutFile)) return Fail("cannot open the out file");
-        RegisterPeerClass(kControlClass, registered_);
+        RegisterPeerWindowClass(kControlClass, PeerWindowProc);
         control_.Reset(::CreateWindowExA(0, kControlClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          ::GetModuleHandleA(nullptr), nullptr));
         if (!control_) return Fail("cannot create the control window");
@@ -218,7 +210,9 @@ public:
         for (const TWindowSpec& spec : options_.Windows)
             if (!CreatePeerWindow(spec)) return Fail("cannot create the window " + spec.Title);
         if (options_.Edit && !CreateEdit()) return Fail("cannot create the edit control");
-        if (options_.HoldClipboardMs && !HoldClipboard(*options_.HoldClipboardMs)) return Fail("cannot open the clipboard");
+        TPeerWindows peer{sink_, topLevelHandles_};
+        for (const std::unique_ptr<TPeerFeature>& feature : options_.Features)
+            if (!feature->Start(peer)) return false;
         std::fputs("READY\n", stdout);
         std::fflush(stdout);
         return true;
@@ -234,13 +228,14 @@ private:
     bool CreatePeerWindow(const TWindowSpec& spec)
     {
         const std::string className = spec.ClassName.empty() && !IsChildKind(spec.Kind) ? kDefaultClass : spec.ClassName;
-        if (!className.empty()) RegisterPeerClass(className, registered_);
+        if (!className.empty()) RegisterPeerWindowClass(className.c_str(), PeerWindowProc);
         if (IsChildKind(spec.Kind)) return CreateChild(spec, className);
         const int offset = 40 + 30 * static_cast<int>(topLevel_.size() % 10);
         HWND window = ::CreateWindowExA(0, className.c_str(), spec.Title.c_str(), WS_OVERLAPPEDWINDOW, offset, offset,
                                         360, 240, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         if (!window) return false;
         topLevel_.emplace_back(window);
+        topLevelHandles_.push_back(window);
         if (spec.Kind == TWindowKind::Visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
         if (spec.Kind == TWindowKind::Minimized) ::ShowWindow(window, SW_SHOWMINNOACTIVE);
         return true;
@@ -279,26 +274,13 @@ private:
         return true;
     }
 
-    bool HoldClipboard(UINT milliseconds)
-    {
-        // Another program may hold it for a moment.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (::OpenClipboard(control_.Get())) {
-                ::SetTimer(control_.Get(), kClipboardTimer, milliseconds, nullptr);
-                return true;
-            }
-            ::Sleep(20);
-        }
-        return false;
-    }
-
     // Declared before the windows, so the edit's recorder outlives the control that calls it.
     const TPeerOptions& options_;
     TRecordSink sink_;
     TEditRecorder editRecorder_;
-    std::set<std::string> registered_;
     TWindowHandle control_;
     std::vector<TWindowHandle> topLevel_;
+    std::vector<HWND> topLevelHandles_;
     HWND lastChild_ = nullptr;
     int childCount_ = 0;
 };
@@ -320,10 +302,11 @@ int main(int argc, char** argv)
     const std::optional<TPeerOptions> options = ParseOptions(argc, argv);
     if (!options) {
         std::fputs("usage: testwin [--class NAME] [--window|--hidden|--minimized TITLE]...\n"
-                   "               [--child|--hidden-child|--grandchild TITLE]... [--edit] [--hold-clipboard MS]\n"
+                   "               [--child|--hidden-child|--grandchild TITLE]... [--edit]\n"
                    "               [--out FILE] [--quit-after MS]\n"
                    "(a child and --edit need a top-level window before them, a grandchild a child)\n",
                    stderr);
+        for (const std::unique_ptr<TPeerFeature>& feature : MakePeerFeatures()) std::fputs(feature->Usage(), stderr);
         return kExitUsage;
     }
     TPeer peer(*options);

@@ -1,0 +1,9 @@
+// The list of testwin's optional parts.
+#include "tests/kit/testwin_features.h"
+
+std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures()
+{
+    std::vector<std::unique_ptr<TPeerFeature>> features;
+    features.push_back(MakeClipboardHolder());
+    return features;
+}

@@ -1,0 +1,13 @@
+// The optional parts of testwin, one factory each.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "tests/kit/testwin_feature.h"
+
+// --hold-clipboard MS: the clipboard is opened by the peer and closed after MS milliseconds.
+std::unique_ptr<TPeerFeature> MakeClipboardHolder();
+
+// Every part, in the order their options are offered.
+std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();
