@@ -9,6 +9,7 @@
 
 #include "desktop/send_keys.h"
 #include "desktop/shell_file_op.h"
+#include "desktop/window_messages.h"
 #include "desktop/window_search.h"
 #include "interpreter/run_context.h"
 
@@ -16,6 +17,8 @@ class DesktopServices {
 public:
     // The component that types keys; it keeps the keys it put down until they are let up.
     virtual TSendKeys& KeySender() = 0;
+    // Messages to other programs' windows, given up on a hung window or a stop.
+    virtual TWindowMessenger& WindowMessenger() = 0;
     // The shell file operation the file commands share.
     virtual TShellFileOp& ShellFileOperation() = 0;
     // The window that owns what a run puts on the clipboard.

@@ -14,6 +14,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/send_keys.h"
 #include "desktop/shell_file_op.h"
+#include "desktop/window_messages.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/timer.h"
@@ -102,6 +103,7 @@ public:
 
     // DesktopServices.
     TSendKeys& KeySender() override { return sk; }
+    TWindowMessenger& WindowMessenger() override { return messenger_; }
     TShellFileOp& ShellFileOperation() override { return ShellFileOp1; }
     HWND HostWindow() override { return Handle(); }
     TWindowExclusions WindowExclusions() override;
@@ -122,6 +124,7 @@ private:
     void BlinkTrayIcon();
 
     TSendKeys sk{*this};
+    TWindowMessenger messenger_{*this};
     TShellFileOp ShellFileOp1;
     TInterpreterState state_;
     CommandDispatcher dispatcher_;

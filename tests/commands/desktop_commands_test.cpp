@@ -18,9 +18,10 @@ namespace {
 // Real key sender and shell file operation; the host form's own routines recorded.
 class TestDesktop : public DesktopServices {
 public:
-    explicit TestDesktop(InterpreterHost& host) : keys_(host) { shell_.NoConfirmation = true; }
+    explicit TestDesktop(InterpreterHost& host) : keys_(host), messenger_(host) { shell_.NoConfirmation = true; }
 
     TSendKeys& KeySender() override { return keys_; }
+    TWindowMessenger& WindowMessenger() override { return messenger_; }
     TShellFileOp& ShellFileOperation() override { return shell_; }
     HWND HostWindow() override { return nullptr; }
     TWindowExclusions WindowExclusions() override { return {}; }
@@ -37,6 +38,7 @@ public:
 
 private:
     TSendKeys keys_;
+    TWindowMessenger messenger_;
     TShellFileOp shell_;
 };
 
