@@ -81,6 +81,8 @@ bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double
         if (ctx.StopSeen()) return false;
         ctx.Host.ProcessMessages();
         if (limited && static_cast<double>(MillisecondClock(ctx) - start) >= limitMs) {
+            // What came true while the time ran out is what the wait saw.
+            if (condition()) return true;
             SetResult(ctx, resultVariable, "FALSE");
             return false;
         }

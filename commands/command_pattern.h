@@ -62,6 +62,6 @@ uint64_t MillisecondClock(TRunContext& ctx);
 
 // The standard wait: sets `resultVariable` to "TRUE", then until `condition` holds or a stop
 // arrives, lets messages run and sleeps `sleepMilliseconds`; once `timeoutSeconds` (0: no limit)
-// have passed it sets "FALSE" and ends. True when the condition held.
+// have passed it sets "FALSE" and ends, unless the condition holds by then. True when the condition held.
 bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double timeoutSeconds,
                      const std::function<bool()>& condition, int32_t sleepMilliseconds = 1);

@@ -118,6 +118,18 @@ TEST(StandardWait, EndsTrueWhenTheConditionHolds)
     EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "TRUE");
 }
 
+TEST(StandardWait, AConditionMetAsTheTimeRunsOutWins)
+{
+    CommandTestRun run;
+    bool timeRanOut = false;
+    run.host.onMessages = [&] {
+        run.host.tick += 1000;
+        timeRanOut = true;
+    };
+    EXPECT_TRUE(WaitWithTimeout(run.ctx, "WW_RESULT", 0.5, [&] { return timeRanOut; }));
+    EXPECT_EQ(run.ctx.Vars.Find("WW_RESULT")->VarValue, "TRUE");
+}
+
 TEST(StandardWait, AStopEndsAWaitWithoutLimit)
 {
     CommandTestRun run;
