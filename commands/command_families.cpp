@@ -13,6 +13,7 @@
 
 #ifdef _WIN32
 #include "commands/clipboard_commands.h"
+#include "commands/control_commands.h"
 #include "commands/file_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
@@ -36,6 +37,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     keyboard_commands::Bind(dispatcher);
     window_commands::Bind(dispatcher);
     clipboard_commands::Bind(dispatcher);
+    control_commands::Bind(dispatcher);
     host_commands::Bind(dispatcher);
 #endif
 }

@@ -8,6 +8,8 @@
 
 // --hold-clipboard MS: the clipboard is opened by the peer and closed after MS milliseconds.
 std::unique_ptr<TPeerFeature> MakeClipboardHolder();
+// --controls TITLE, --hung-controls TITLE: windows of controls to press, read and set, one of them hung.
+std::unique_ptr<TPeerFeature> MakeControlsPart();
 
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();
