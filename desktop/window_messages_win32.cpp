@@ -96,8 +96,11 @@ private:
     {
         const LPARAM lParam = request.CarriesText ? reinterpret_cast<LPARAM>(request.Text.data()) : request.LParam;
         DWORD_PTR result = 0;
-        if (::SendMessageTimeoutA(request.Window, request.Message, request.WParam, lParam, SMTO_ABORTIFHUNG,
-                                  kWindowAnswerTimeoutMs, &result)) {
+        // Wine waits without end for the ANSI text length of a hung window of another process; the
+        // Unicode length keeps the time-out (Text makes room for a double-byte text of that length).
+        const auto send = request.Message == WM_GETTEXTLENGTH ? ::SendMessageTimeoutW : ::SendMessageTimeoutA;
+        if (send(request.Window, request.Message, request.WParam, lParam, SMTO_ABORTIFHUNG, kWindowAnswerTimeoutMs,
+                 &result)) {
             request.Result = static_cast<LRESULT>(result);
             request.Answered.store(true, std::memory_order_release);
         }
@@ -120,7 +123,8 @@ std::string TWindowMessenger::Text(HWND window)
 {
     const std::optional<LRESULT> length = Ask(window, WM_GETTEXTLENGTH);
     if (!length || *length <= 0) return {};
-    std::string text(static_cast<size_t>(*length) + 1, '\0');
+    // Each character of the length may take two bytes in a double-byte code page.
+    std::string text(2 * static_cast<size_t>(*length) + 1, '\0');
     const std::optional<LRESULT> copied = Send(window, WM_GETTEXT, text.size(), 0, &text);
     if (!copied) return {};
     text.resize(std::strlen(text.c_str()));

@@ -59,16 +59,44 @@ POINT CentreOf(HWND window)
     return {bounds.left + (bounds.right - bounds.left) / 2, bounds.top + (bounds.bottom - bounds.top) / 2};
 }
 
-// Where the pointer is put before each case: on no control of the peer.
+// Where the pointer is put before each case: outside the peer's windows. Wine may take a moment to
+// show a pointer placed by another process, so the place is set until it reads back.
 constexpr POINT kPointerAway{3, 3};
+
+void PutPointerAway()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ::SetCursorPos(kPointerAway.x, kPointerAway.y);
+        ::Sleep(20);
+        const POINT position = CursorPosition();
+        if (position.x == kPointerAway.x && position.y == kPointerAway.y) return;
+    }
+}
+
+// The pointer on the expected point, or (none expected) nowhere over the window: Wine may leave a
+// pointer that no command moved a few pixels from where it was put.
+void ExpectPointer(const std::optional<POINT>& expected, HWND window)
+{
+    const POINT position = CursorPosition();
+    if (expected) {
+        EXPECT_EQ(position.x, expected->x);
+        EXPECT_EQ(position.y, expected->y);
+        return;
+    }
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    EXPECT_FALSE(::PtInRect(&bounds, position)) << "the pointer moved to " << position.x << "," << position.y;
+}
 
 class ControlScripts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    // A peer of its own for each test: the states and texts the commands change start afresh.
+    void SetUp() override
     {
-        peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--controls", kControls, "--hung-controls", kHung});
+        peer = std::make_unique<TTestPeer>(
+            std::vector<std::string>{"--controls", kControls, "--hung-controls", kHung, "--quit-after", "300000"});
     }
-    static void TearDownTestSuite() { peer.reset(); }
+    void TearDown() override { peer.reset(); }
 
     static HWND Control(const std::string& text) { return peer->ChildWindow(kControls, text); }
     static HWND Window() { return peer->TopWindow(kControls); }
@@ -141,7 +169,7 @@ TEST_F(ControlScripts, MouseOverPutsThePointerOnTheCentreOfTheMatchingControl)
     const struct {
         const char* name;
         std::string script;
-        std::optional<POINT> expected;  // none: the pointer stays away
+        std::optional<POINT> expected;  // none: the pointer is not moved over the window
     } cases[] = {
         {"button", "MouseOver>" + kControls + ",OK", CentreOf(Control("OK"))},
         {"text with blanks around", "MouseOver>" + kControls + ",Padded", CentreOf(Control(" Padded "))},
@@ -151,12 +179,9 @@ TEST_F(ControlScripts, MouseOverPutsThePointerOnTheCentreOfTheMatchingControl)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ::SetCursorPos(kPointerAway.x, kPointerAway.y);
+        PutPointerAway();
         EXPECT_EQ(LoggedDuring([&] { RunQuietly(harness, c.script); }), Lines{}) << "MouseOver clicks nothing";
-        const POINT expected = c.expected.value_or(kPointerAway);
-        const POINT position = CursorPosition();
-        EXPECT_EQ(position.x, expected.x);
-        EXPECT_EQ(position.y, expected.y);
+        ExpectPointer(c.expected, Window());
     }
 }
 
@@ -302,7 +327,7 @@ TEST_F(ControlScripts, ToolbarPutsThePointerOnTheCentreOfAToolbarButton)
     const struct {
         const char* name;
         std::string script;
-        std::optional<POINT> expected;  // none: the pointer stays away
+        std::optional<POINT> expected;  // none: the pointer is not moved over the window
     } cases[] = {
         {"first toolbar, first button", "Toolbar>" + kControls + ",0,0", ToolbarButtonCentre(0, 0)},
         {"first toolbar, last button", "Toolbar>" + kControls + ",0,2", ToolbarButtonCentre(0, 2)},
@@ -315,12 +340,9 @@ TEST_F(ControlScripts, ToolbarPutsThePointerOnTheCentreOfAToolbarButton)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ::SetCursorPos(kPointerAway.x, kPointerAway.y);
+        PutPointerAway();
         EXPECT_EQ(LoggedDuring([&] { RunQuietly(harness, c.script); }), Lines{}) << "Toolbar clicks nothing";
-        const POINT expected = c.expected.value_or(kPointerAway);
-        const POINT position = CursorPosition();
-        EXPECT_EQ(position.x, expected.x);
-        EXPECT_EQ(position.y, expected.y);
+        ExpectPointer(c.expected, Window());
     }
 }
 
