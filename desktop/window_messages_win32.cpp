@@ -16,6 +16,8 @@ namespace {
 
 // How often the wait looks at the host's messages and the stop flag.
 constexpr DWORD kWaitSliceMs = 20;
+// How much longer than the time-out a wait goes on before it gives up by itself.
+constexpr DWORD kGiveUpMarginMs = 500;
 
 // A stop ends the wait while a run goes on (outside runs the flag stays set from the last stop).
 bool RunStopped(const TInterpreterState& state)
@@ -163,13 +165,16 @@ std::optional<LRESULT> TWindowMessenger::Await(const std::shared_ptr<TRequest>& 
     if (!worker_) worker_ = std::make_shared<TWorker>();
     worker_->Queue(request);
     const HANDLE done = request->Done.Get();
+    // The system's own time-out does not always hold (Wine waits without end for some answers of a
+    // hung window of another process): the wait gives up by itself a little after it.
+    const ULONGLONG deadline = ::GetTickCount64() + kWindowAnswerTimeoutMs + kGiveUpMarginMs;
     while (true) {
         if (::MsgWaitForMultipleObjects(1, &done, FALSE, kWaitSliceMs, QS_ALLINPUT) == WAIT_OBJECT_0) {
             if (!request->Answered.load(std::memory_order_acquire)) return std::nullopt;
             return request->Result;
         }
         host_.ProcessMessages();
-        if (RunStopped(host_.State())) {
+        if (RunStopped(host_.State()) || ::GetTickCount64() >= deadline) {
             worker_.reset();
             return std::nullopt;
         }
