@@ -16,6 +16,7 @@
 #include "commands/file_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
+#include "commands/item_commands.h"
 #include "commands/keyboard_commands.h"
 #include "commands/window_commands.h"
 #endif
@@ -37,5 +38,6 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     window_commands::Bind(dispatcher);
     clipboard_commands::Bind(dispatcher);
     host_commands::Bind(dispatcher);
+    item_commands::Bind(dispatcher);
 #endif
 }

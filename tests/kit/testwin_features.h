@@ -8,6 +8,9 @@
 
 // --hold-clipboard MS: the clipboard is opened by the peer and closed after MS milliseconds.
 std::unique_ptr<TPeerFeature> MakeClipboardHolder();
+// --items TITLE: a window with a tree view and two list views; --hung-items TITLE: the same in a
+// thread that answers no messages.
+std::unique_ptr<TPeerFeature> MakeItemControls();
 
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();
