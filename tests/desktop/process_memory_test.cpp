@@ -176,7 +176,7 @@ TEST(ForeignProcessMemory, TextsAreReadPageByPageUntilTheirEnd)
 {
     struct TCase {
         const char* Name;
-        size_t Offset;  // from the start of a chunk, which starts a page
+        size_t Offset;  // from the start of the chunk, which starts a page
         size_t Length;
         size_t Reads;   // reads of the target memory the text takes
     };
@@ -186,11 +186,13 @@ TEST(ForeignProcessMemory, TextsAreReadPageByPageUntilTheirEnd)
         {"text ending on the last byte before a page end", 4000, 95, 1},
         {"NUL first on the next page", 4000, 96, 2},
         {"text without a NUL in its first page", 4090, 5000, 3},
+        // Nothing is read past the page of the NUL, though the target's memory ends there.
+        {"NUL on the last byte of the target's memory", kSmallChunkSize - 384, 383, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TFakeTarget target;
-        const uintptr_t block = target.AllocMem(3 * kTargetPageSize);
+        const uintptr_t block = target.AllocMem(kSmallChunkSize);
         const std::string text(c.Length, 'x');
         target.WriteStr(text, block + c.Offset);
         const size_t readsBefore = target.Reads();
