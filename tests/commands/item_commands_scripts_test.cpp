@@ -1,4 +1,4 @@
-// Whole runs of GetTreeNode and GetListItem through runscript.exe, on the tree and lists of the test peer, in its process, and on a copy that stops answering.
+// Whole runs of GetTreeNode and GetListItem through runscript.exe, on the tree and lists of the test peer, in its process, and on a copy too slow to answer.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ namespace {
 std::string Unique(const std::string& title) { return title + " " + std::to_string(::GetCurrentProcessId()); }
 
 const std::string kItems = Unique("Kvx Items");
-const std::string kHungItems = Unique("Kvx Hung Items");
+const std::string kSlowItems = Unique("Kvx Slow Items");
 const std::string kMissing = Unique("Kvx Items Missing");
 // The peer's long tree item.
 const std::string kLongItem = "Long item " + std::string(1000, 'z');
@@ -45,7 +45,7 @@ class ItemScripts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--items", kItems, "--hung-items", kHungItems});
+        peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--items", kItems, "--slow-items", kSlowItems});
     }
     static void TearDownTestSuite() { peer.reset(); }
 
@@ -128,24 +128,25 @@ TEST_F(ItemScripts, AClassThatOnlyBeginsTheControlsClassEndsTheRunWithTheConvers
 
 TEST_F(ItemScripts, AControlThatAnswersNoMessagesEndsTheSearchWithoutAMatch)
 {
-    const std::string tree = HandleText(Control(kHungItems, "SysTreeView32", 0));
-    const std::string list = HandleText(Control(kHungItems, "SysListView32", 0));
+    const std::string tree = HandleText(Control(kSlowItems, "SysTreeView32", 0));
+    const std::string list = HandleText(Control(kSlowItems, "SysListView32", 0));
     ASSERT_NE(tree, "0");
     const TScriptCase cases[] = {
-        {"tree", TreeScript(kHungItems + ",SysTreeView32,0,ABC,0,0"), {}, "0|" + tree, {}},
-        {"list", ListScript(kHungItems + ",SysListView32,0,Apple,0,0,0"), {}, "-1|" + list, {}},
+        // Answered, "beta" would be at position 4 and "Apple" at index 0.
+        {"tree", TreeScript(kSlowItems + ",SysTreeView32,0,beta,0,0"), {}, "0|" + tree, {}},
+        {"list", ListScript(kSlowItems + ",SysListView32,0,Apple,0,0,0"), {}, "-1|" + list, {}},
     };
     for (const TScriptCase& scriptCase : cases) {
         const auto started = std::chrono::steady_clock::now();
         ExpectScriptCase(harness, scriptCase);
-        // One message given up after its time-out, with the program's start and end.
+        // The first message given up after its time-out ends the walk; the program starts and ends.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << scriptCase.Name;
     }
 }
 
 TEST_F(ItemScripts, AStopEndsTheWaitForAControlThatAnswersNoMessages)
 {
-    const std::string script = TreeScript(kHungItems + ",SysTreeView32,0,ABC,0,0");
+    const std::string script = TreeScript(kSlowItems + ",SysTreeView32,0,ABC,0,0");
     const TScriptRun waited = harness.RunScript(script);
     TScriptOptions options;
     options.StopAfterMs = 300;

@@ -8,8 +8,8 @@
 
 // --hold-clipboard MS: the clipboard is opened by the peer and closed after MS milliseconds.
 std::unique_ptr<TPeerFeature> MakeClipboardHolder();
-// --items TITLE: a window with a tree view and two list views; --hung-items TITLE: the same in a
-// thread that answers no messages.
+// --items TITLE: a window with a tree view and two list views; --slow-items TITLE: the same in a
+// thread that takes seconds over each item message.
 std::unique_ptr<TPeerFeature> MakeItemControls();
 
 // Every part, in the order their options are offered.

@@ -1,4 +1,4 @@
-// testwin's item controls: a window with a tree view and two report list views whose items scripts look up, and a copy of them in a thread that stops answering.
+// testwin's item controls: a window with a tree view and two report list views whose items scripts look up, and a copy of them in a thread too slow to answer in time.
 //
 // The tree, in the order its visible items come:
 //   0 "ABC" (expanded)   1 "Child One"   2 "child two"
@@ -89,58 +89,102 @@ bool FillList(HWND list, const std::vector<std::string>& columns, const std::vec
     return true;
 }
 
-// The window with its tree and lists; shown without taking the foreground when `visible`.
-TWindowHandle CreateItemsWindow(const std::string& title, bool visible)
+struct TItemsWindow {
+    TWindowHandle Window;
+    std::vector<HWND> Controls;  // the tree and the two lists
+};
+
+// The window with its tree and lists; shown without taking the foreground when `visible`. No
+// window when a control cannot be made.
+TItemsWindow CreateItemsWindow(const std::string& title, bool visible)
 {
     RegisterPeerWindowClass(kItemsClass, ItemsWindowProc);
-    TWindowHandle window(::CreateWindowExA(0, kItemsClass, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 80, 600, 360,
-                                           nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
-    if (!window) return window;
-    HWND tree = CreateControl(window.Get(), WC_TREEVIEWA, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10,
-                              200, 300);
-    HWND first = CreateControl(window.Get(), WC_LISTVIEWA, LVS_REPORT, 220, 10, 360, 145);
-    HWND second = CreateControl(window.Get(), WC_LISTVIEWA, LVS_REPORT, 220, 165, 360, 145);
+    TItemsWindow items;
+    items.Window.Reset(::CreateWindowExA(0, kItemsClass, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 80, 600, 360, nullptr,
+                                         nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    if (!items.Window) return items;
+    HWND window = items.Window.Get();
+    HWND tree = CreateControl(window, WC_TREEVIEWA, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 300);
+    HWND first = CreateControl(window, WC_LISTVIEWA, LVS_REPORT, 220, 10, 360, 145);
+    HWND second = CreateControl(window, WC_LISTVIEWA, LVS_REPORT, 220, 165, 360, 145);
     const bool filled =
         tree && first && second && FillTree(tree) &&
         FillList(first, {"Name", "Colour", "Kind"},
                  {{"Apple", "Red", "Fruit"}, {"Banana", "Yellow", "fruit"}, {"Carrot", "Orange", "Vegetable"}}) &&
         FillList(second, {"Key", "Value"}, {{"First", "one"}, {"Second", "two"}, {"Apple", "three"}});
-    if (!filled) return TWindowHandle();
-    if (visible) ::ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
-    return window;
+    if (!filled) return TItemsWindow();
+    items.Controls = {tree, first, second};
+    if (visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    return items;
 }
 
-// The same controls in a hidden window of a thread of its own, which runs no messages after
-// creating them until the part goes.
-class THungItems {
+// How long a slow control takes over each item message.
+constexpr DWORD kSlowAnswerMs = 4000;
+
+bool IsItemMessage(UINT message)
+{
+    return message == TVM_GETNEXTITEM || message == TVM_GETITEMA || message == LVM_GETNEXTITEM ||
+           message == LVM_GETITEMA;
+}
+
+// A control that waits before it answers an item message, until the part goes.
+struct TSlowControl {
+    WNDPROC Original = nullptr;
+    HANDLE Release = nullptr;
+};
+
+LRESULT CALLBACK SlowControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto* slow = reinterpret_cast<const TSlowControl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (IsItemMessage(message)) ::WaitForSingleObject(slow->Release, kSlowAnswerMs);
+    return ::CallWindowProcA(slow->Original, window, message, wParam, lParam);
+}
+
+// The same controls in a hidden window of a thread of its own, which runs its messages but takes
+// kSlowAnswerMs over every item message: a program too busy to answer in time, not a hung one.
+class TSlowItems {
 public:
-    explicit THungItems(std::string title) : title_(std::move(title))
+    explicit TSlowItems(std::string title) : title_(std::move(title))
     {
         thread_ = std::thread([this] { Run(); });
         ::WaitForSingleObject(ready_.Get(), INFINITE);
     }
-    ~THungItems()
+    ~TSlowItems()
     {
         ::SetEvent(release_.Get());
+        ::PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
         thread_.join();
     }
-    THungItems(const THungItems&) = delete;
-    THungItems& operator=(const THungItems&) = delete;
+    TSlowItems(const TSlowItems&) = delete;
+    TSlowItems& operator=(const TSlowItems&) = delete;
 
     bool Created() const { return created_; }
 
 private:
     void Run()
     {
-        TWindowHandle window = CreateItemsWindow(title_, false);
-        created_ = static_cast<bool>(window);
+        threadId_ = ::GetCurrentThreadId();
+        TItemsWindow items = CreateItemsWindow(title_, false);
+        for (size_t i = 0; i < items.Controls.size(); ++i) Slow(items.Controls[i], controls_[i]);
+        created_ = static_cast<bool>(items.Window);
         ::SetEvent(ready_.Get());
-        ::WaitForSingleObject(release_.Get(), INFINITE);
+        MSG message{};
+        while (::GetMessageA(&message, nullptr, 0, 0) > 0) ::DispatchMessageA(&message);
+    }
+
+    void Slow(HWND control, TSlowControl& slow)
+    {
+        slow.Release = release_.Get();
+        slow.Original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(control, GWLP_WNDPROC));
+        ::SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&slow));
+        ::SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SlowControlProc));
     }
 
     std::string title_;
     TKernelHandle ready_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     TKernelHandle release_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    TSlowControl controls_[3];
+    std::atomic<DWORD> threadId_{0};
     std::atomic<bool> created_{false};
     std::thread thread_;
 };
@@ -150,31 +194,31 @@ public:
     bool Takes(const std::string& option, bool& needsValue) const override
     {
         needsValue = true;
-        return option == "--items" || option == "--hung-items";
+        return option == "--items" || option == "--slow-items";
     }
     bool Note(const std::string& option, const std::string& value) override
     {
-        (option == "--items" ? titles_ : hungTitles_).push_back(value);
+        (option == "--items" ? titles_ : slowTitles_).push_back(value);
         return true;
     }
     bool Start(TPeerWindows&) override
     {
         INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
-        if (!(titles_.empty() && hungTitles_.empty()) && !::InitCommonControlsEx(&classes)) return Fail("the classes");
+        if (!(titles_.empty() && slowTitles_.empty()) && !::InitCommonControlsEx(&classes)) return Fail("the classes");
         for (const std::string& title : titles_) {
-            windows_.push_back(CreateItemsWindow(title, true));
+            windows_.push_back(CreateItemsWindow(title, true).Window);
             if (!windows_.back()) return Fail(title);
         }
-        for (const std::string& title : hungTitles_) {
-            hung_.push_back(std::make_unique<THungItems>(title));
-            if (!hung_.back()->Created()) return Fail(title);
+        for (const std::string& title : slowTitles_) {
+            slow_.push_back(std::make_unique<TSlowItems>(title));
+            if (!slow_.back()->Created()) return Fail(title);
         }
         return true;
     }
     const char* Usage() const override
     {
         return "  --items TITLE         a window with a tree view and two list views\n"
-               "  --hung-items TITLE    the same, hidden, in a thread that answers no messages\n";
+               "  --slow-items TITLE    the same, hidden, in a thread that takes 4 s over each item message\n";
     }
 
 private:
@@ -185,9 +229,9 @@ private:
     }
 
     std::vector<std::string> titles_;
-    std::vector<std::string> hungTitles_;
+    std::vector<std::string> slowTitles_;
     std::vector<TWindowHandle> windows_;
-    std::vector<std::unique_ptr<THungItems>> hung_;
+    std::vector<std::unique_ptr<TSlowItems>> slow_;
 };
 
 } // namespace
