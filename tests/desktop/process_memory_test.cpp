@@ -85,7 +85,7 @@ TEST(ForeignProcessMemory, SmallBlocksShareOneChunkAndAFreedBlockStaysWhereItWas
     EXPECT_EQ(target.AllocMem(16), kFirstChunk);
 }
 
-TEST(ForeignProcessMemory, ChunkSizes)
+TEST(ForeignProcessMemory, AChunkIsTheSmallSizeOrTheRequestInWholePages)
 {
     struct TCase {
         size_t Request;
