@@ -17,6 +17,7 @@
 #include "commands/file_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
+#include "commands/item_commands.h"
 #include "commands/keyboard_commands.h"
 #include "commands/window_commands.h"
 #endif
@@ -39,5 +40,6 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     clipboard_commands::Bind(dispatcher);
     control_commands::Bind(dispatcher);
     host_commands::Bind(dispatcher);
+    item_commands::Bind(dispatcher);
 #endif
 }

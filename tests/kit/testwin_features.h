@@ -10,6 +10,9 @@
 std::unique_ptr<TPeerFeature> MakeClipboardHolder();
 // --controls TITLE, --hung-controls TITLE: windows of controls to press, read and set, one of them hung.
 std::unique_ptr<TPeerFeature> MakeControlsPart();
+// --items TITLE: a window with a tree view and two list views; --slow-items TITLE: the same in a
+// thread that takes seconds over each item message.
+std::unique_ptr<TPeerFeature> MakeItemControls();
 
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();
