@@ -2,6 +2,8 @@
 #include "commands/control_commands.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "commands/command_pattern.h"
 #include "desktop/desktop_services.h"
+#include "desktop/process_memory_win32.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
@@ -118,56 +121,31 @@ void PointAtCentre(const RECT& bounds)
     ::SetCursorPos(x, y);
 }
 
-// A block of memory committed in another process for the answer to one message, released with the
-// object. This family's only reach into another process's memory.
-class TRemoteBlock {
-public:
-    TRemoteBlock(DWORD processId, SIZE_T size)
-        : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
-                                 FALSE, processId))
-    {
-        if (process_)
-            address_ = static_cast<char*>(::VirtualAllocEx(process_.Get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    }
-    ~TRemoteBlock()
-    {
-        if (address_) ::VirtualFreeEx(process_.Get(), address_, 0, MEM_RELEASE);
-    }
-    TRemoteBlock(const TRemoteBlock&) = delete;
-    TRemoteBlock& operator=(const TRemoteBlock&) = delete;
-
-    explicit operator bool() const { return address_ != nullptr; }
-    // The address in the other process of the byte at `offset`, as a message carries it.
-    LPARAM At(SIZE_T offset) const { return reinterpret_cast<LPARAM>(address_ + offset); }
-    bool Read(SIZE_T offset, void* target, SIZE_T size) const
-    {
-        SIZE_T read = 0;
-        return ::ReadProcessMemory(process_.Get(), address_ + offset, target, size, &read) && read == size;
-    }
-    // Leaves the block to the other process: a message given up on may still be answered into it.
-    void Abandon() { address_ = nullptr; }
-
-private:
-    TKernelHandle process_;
-    char* address_ = nullptr;
-};
-
 // The screen rectangle of a toolbar button, asked with TB_GETITEMRECT into memory of the toolbar's
 // process; none when the block cannot be had, the toolbar does not answer, or has no such button.
 std::optional<RECT> ToolbarButtonRect(TWindowMessenger& messenger, HWND toolbar, int32_t button)
 {
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(toolbar, &processId);
-    TRemoteBlock block(processId, kRemoteBlockSize);
-    if (!block) return std::nullopt;
+    std::unique_ptr<TProcessMemMgr> memory;
+    uintptr_t block = 0;
+    try {
+        memory = CreateProcessMemMgrForWindow(toolbar);
+        block = memory->AllocMem(kRemoteBlockSize);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     const std::optional<LRESULT> found =
-        messenger.Ask(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(button), block.At(kButtonRectOffset));
+        messenger.Ask(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(button), static_cast<LPARAM>(block + kButtonRectOffset));
     if (!found) {
-        block.Abandon();
+        memory->LeaveBlocksToTarget();
         return std::nullopt;
     }
     RECT bounds{};
-    if (*found == 0 || !block.Read(kButtonRectOffset, &bounds, sizeof(bounds))) return std::nullopt;
+    if (*found == 0) return std::nullopt;
+    try {
+        memory->Read(block + kButtonRectOffset, &bounds, sizeof(bounds));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
     return bounds;
 }

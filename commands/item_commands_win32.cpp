@@ -105,7 +105,10 @@ int32_t TreeItemPosition(TRunContext& ctx, HWND tree, const TItemTextMatch& matc
         request.cchTextMax = kItemTextSize;
         memory->Write(&request, itemAddress, sizeof(request));
         const std::optional<LRESULT> answered = messenger.Ask(tree, TVM_GETITEMA, 0, static_cast<LPARAM>(itemAddress));
-        if (!answered) return 0;
+        if (!answered) {
+            memory->LeaveBlocksToTarget();
+            return 0;
+        }
         if (*answered && ItemTextMatches(match, memory->ReadStr(textAddress))) return position;
         item = messenger.Ask(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, *item);
     }
@@ -138,7 +141,10 @@ int32_t ListItemIndex(TRunContext& ctx, HWND list, int32_t column, const TItemTe
         request.cchTextMax = kItemTextSize;
         memory->Write(&request, itemAddress, sizeof(request));
         const std::optional<LRESULT> answered = messenger.Ask(list, LVM_GETITEMA, 0, static_cast<LPARAM>(itemAddress));
-        if (!answered) return -1;
+        if (!answered) {
+            memory->LeaveBlocksToTarget();
+            return -1;
+        }
         if (!*answered) continue;
         // The control may answer with a text of its own in its process instead of filling the buffer.
         LVITEMA answer{};

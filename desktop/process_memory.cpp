@@ -31,6 +31,13 @@ void TOwnProcessMemMgr::FreeMem(uintptr_t address)
     if (found != blocks_.end()) blocks_.erase(found);
 }
 
+void TOwnProcessMemMgr::LeaveBlocksToTarget()
+{
+    const std::lock_guard lock(lock_);
+    for (std::unique_ptr<std::byte[]>& block : blocks_) (void)block.release();
+    blocks_.clear();
+}
+
 void TOwnProcessMemMgr::Read(uintptr_t source, void* destination, size_t count)
 {
     if (count > 0) std::memcpy(destination, AsPointer(source), count);

@@ -38,6 +38,9 @@ public:
     virtual void Write(const void* source, uintptr_t destination, size_t count) = 0;
     // The text and its NUL.
     virtual void WriteStr(const std::string& text, uintptr_t address) = 0;
+    // A message given up on may still be answered into the blocks: they stay where they are when
+    // the manager goes (the target would write into freed memory otherwise).
+    virtual void LeaveBlocksToTarget() = 0;
 
 protected:
     TProcessMemMgr() = default;
@@ -54,6 +57,7 @@ public:
     std::string ReadStr(uintptr_t address) override;
     void Write(const void* source, uintptr_t destination, size_t count) override;
     void WriteStr(const std::string& text, uintptr_t address) override;
+    void LeaveBlocksToTarget() override;
 
 private:
     std::mutex lock_;

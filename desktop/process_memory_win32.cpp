@@ -46,6 +46,8 @@ TWinNTProcessMemMgr::~TWinNTProcessMemMgr()
     for (const uintptr_t chunk : chunks_) ::VirtualFreeEx(process_.Get(), AsTargetPointer(chunk), 0, MEM_RELEASE);
 }
 
+void TWinNTProcessMemMgr::LeaveBlocksToTarget() { chunks_.clear(); }
+
 void TWinNTProcessMemMgr::Read(uintptr_t source, void* destination, size_t count)
 {
     SIZE_T done = 0;

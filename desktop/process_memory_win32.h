@@ -31,6 +31,7 @@ public:
 
     void Read(uintptr_t source, void* destination, size_t count) override;
     void Write(const void* source, uintptr_t destination, size_t count) override;
+    void LeaveBlocksToTarget() override;
 
 protected:
     uintptr_t ObtainChunk(size_t size) override;

@@ -27,6 +27,9 @@ public:
         std::memcpy(At(destination, count), source, count);
     }
 
+    // The fake's chunks live as long as it does anyway.
+    void LeaveBlocksToTarget() override {}
+
     void RefuseChunksAfter(size_t count) { chunkLimit_ = count; }
     size_t Reads() const { return reads_; }
     std::vector<size_t> ChunkSizes() const

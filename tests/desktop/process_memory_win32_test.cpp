@@ -81,6 +81,15 @@ TEST_F(ProcessMemoryTest, TheChunksGoWithTheManager)
     }
     EXPECT_EQ(stateOf(small), static_cast<DWORD>(MEM_FREE));
     EXPECT_EQ(stateOf(large), static_cast<DWORD>(MEM_FREE));
+
+    // Chunks that a message given up on may still be answered into stay with the peer.
+    uintptr_t left = 0;
+    {
+        const std::unique_ptr<TProcessMemMgr> memory = PeerMemory();
+        left = memory->AllocMem(16);
+        memory->LeaveBlocksToTarget();
+    }
+    EXPECT_EQ(stateOf(left), static_cast<DWORD>(MEM_COMMIT));
 }
 
 TEST_F(ProcessMemoryTest, TheSystemsErrorsCarryItsMessage)
