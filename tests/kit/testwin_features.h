@@ -8,6 +8,9 @@
 
 // --hold-clipboard MS: the clipboard is opened by the peer and closed after MS milliseconds.
 std::unique_ptr<TPeerFeature> MakeClipboardHolder();
+// --mouse-window TITLE with --caret X,Y, --child-caret X,Y, --cursor-change-after MS: windows that
+// log their button messages, hold a caret and change their cursor after a delay.
+std::unique_ptr<TPeerFeature> MakeMouseWindows();
 
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();
