@@ -1,6 +1,7 @@
 // The mouse commands on Windows: pointer moves and button events as synthesized input, the pointer and caret positions, and the wait for the foreground cursor to change.
 #include "commands/mouse_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -16,6 +17,12 @@
 namespace mouse_commands {
 
 namespace {
+
+// Absolute input positions run from 0 to 65535 across the virtual screen.
+constexpr int64_t kInputScale = 65536;
+// How often, and how long apart, a move looks whether the pointer stayed where it was put.
+constexpr int kPointerChecks = 3;
+constexpr int kPointerCheckMs = 3;
 
 enum class TButton { Left, Right, Middle };
 enum class TPress { Click, DoubleClick, Down, Up };
@@ -73,6 +80,40 @@ void PressButton(TRunContext& ctx, TButton button, TPress press)
     SendInputs(inputs);
 }
 
+// A move input to the position in the 0..65535 scale of the virtual screen: the scale value whose
+// pixel (the scale value times the width, over 65536) is the position's.
+INPUT MoveInputTo(const TMousePosition& position)
+{
+    const int64_t left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int64_t top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int64_t width = std::max(1, ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    const int64_t height = std::max(1, ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    const auto scaled = [](int64_t offset, int64_t extent) {
+        return static_cast<LONG>(std::clamp<int64_t>((offset * kInputScale + extent - 1) / extent, 0, kInputScale - 1));
+    };
+    return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, scaled(position.X - left, width),
+                      scaled(position.Y - top, height));
+}
+
+bool PointerIsAt(const TMousePosition& position)
+{
+    POINT pointer{};
+    return ::GetCursorPos(&pointer) && pointer.x == position.X && pointer.y == position.Y;
+}
+
+// Sets the pointer and makes it stay: under Wine another program may report an earlier pointer
+// position a moment after the move, so the position is checked a few times and set again.
+void PlacePointer(TRunContext& ctx, const TMousePosition& position)
+{
+    ::SetCursorPos(position.X, position.Y);
+    for (int check = 0; check < kPointerChecks && !ctx.StopSeen(); ++check) {
+        // Lets the new position reach the display (Wine hands it on lazily), then looks again.
+        ctx.Host.ProcessMessages();
+        ctx.Host.WaitMilliseconds(kPointerCheckMs);
+        if (!PointerIsAt(position)) ::SetCursorPos(position.X, position.Y);
+    }
+}
+
 // The top-left of the foreground window's frame; (0, 0) without a foreground window.
 POINT ForegroundFrameOrigin()
 {
@@ -119,11 +160,11 @@ void MouseMove(TRunContext& ctx, const std::string& argument, int32_t extra)
         const POINT origin = ForegroundFrameOrigin();
         position = OffsetPosition(*position, origin.x, origin.y);
     }
-    // The relative move is what programs watching the input see; the pointer ends at the position
-    // whatever the system made of it.
-    std::array<INPUT, 1> move{MouseInput(MOUSEEVENTF_MOVE, position->X, position->Y)};
+    // Programs watching the input see one move, straight to the position; setting the pointer then
+    // puts it on the exact pixel whatever the system made of the move.
+    std::array<INPUT, 1> move{MoveInputTo(*position)};
     SendInputs(move);
-    ::SetCursorPos(position->X, position->Y);
+    PlacePointer(ctx, *position);
 }
 
 void LClick(TRunContext& ctx, const std::string&, int32_t) { PressButton(ctx, TButton::Left, TPress::Click); }
