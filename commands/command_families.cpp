@@ -3,6 +3,7 @@
 
 #include "commands/encoding_commands.h"
 #include "commands/message_commands.h"
+#include "commands/mouse_commands.h"
 #include "commands/string_commands.h"
 #include "commands/text_file_commands.h"
 #include "commands/time_commands.h"
@@ -36,6 +37,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     ini_file_commands::Bind(dispatcher);
     file_commands::Bind(dispatcher);
     keyboard_commands::Bind(dispatcher);
+    mouse_commands::Bind(dispatcher);
     window_commands::Bind(dispatcher);
     clipboard_commands::Bind(dispatcher);
     control_commands::Bind(dispatcher);

@@ -7,5 +7,6 @@ std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures()
     features.push_back(MakeClipboardHolder());
     features.push_back(MakeControlsPart());
     features.push_back(MakeItemControls());
+    features.push_back(MakeMouseWindows());
     return features;
 }

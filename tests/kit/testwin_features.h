@@ -13,6 +13,9 @@ std::unique_ptr<TPeerFeature> MakeControlsPart();
 // --items TITLE: a window with a tree view and two list views; --slow-items TITLE: the same in a
 // thread that takes seconds over each item message.
 std::unique_ptr<TPeerFeature> MakeItemControls();
+// --mouse-window TITLE with --caret X,Y, --child-caret X,Y, --cursor-change-after MS: windows that
+// log their button messages, hold a caret and change their cursor after a delay.
+std::unique_ptr<TPeerFeature> MakeMouseWindows();
 
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();
