@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include "commands/command_pattern.h"
+#include "commands/mouse_commands.h"
 #include "desktop/desktop_services.h"
 #include "desktop/process_memory_win32.h"
 #include "interpreter/command_dispatch.h"
@@ -106,19 +107,11 @@ std::optional<HWND> LookUpWindow(TRunContext& ctx, const std::string& window)
     return std::nullopt;
 }
 
-// One relative mouse move by the centre's two coordinates, so that the program under the pointer
-// sees a move, then the cursor placed on the centre itself.
-void PointAtCentre(const RECT& bounds)
+// The pointer moved onto the centre of the rectangle (integer halves).
+void PointAtCentre(TRunContext& ctx, const RECT& bounds)
 {
-    const LONG x = bounds.left + (bounds.right - bounds.left) / 2;
-    const LONG y = bounds.top + (bounds.bottom - bounds.top) / 2;
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = x;
-    move.mi.dy = y;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    ::SendInput(1, &move, sizeof(move));
-    ::SetCursorPos(x, y);
+    mouse_commands::MovePointerTo(ctx, {bounds.left + (bounds.right - bounds.left) / 2,
+                                        bounds.top + (bounds.bottom - bounds.top) / 2});
 }
 
 // The screen rectangle of a toolbar button, asked with TB_GETITEMRECT into memory of the toolbar's
@@ -224,7 +217,7 @@ void MouseOver(TRunContext& ctx, const std::string& argument, int32_t)
     if (!window) return;
     RECT bounds{};
     HWND control = FirstCaptionMatch(window, ctx.Resolve(cut.Rest));
-    if (control && ::GetWindowRect(control, &bounds)) PointAtCentre(bounds);
+    if (control && ::GetWindowRect(control, &bounds)) PointAtCentre(ctx, bounds);
 }
 
 void GetCheckBox(TRunContext& ctx, const std::string& argument, int32_t)
@@ -287,7 +280,7 @@ void Toolbar(TRunContext& ctx, const std::string& argument, int32_t)
     HWND toolbar = NthToolbar(*window, toolbarIndex);
     if (!toolbar) return;
     if (const std::optional<RECT> button = ToolbarButtonRect(DesktopOf(ctx).WindowMessenger(), toolbar, buttonIndex))
-        PointAtCentre(*button);
+        PointAtCentre(ctx, *button);
 }
 
 void SelectMenu(TRunContext& ctx, const std::string& argument, int32_t)

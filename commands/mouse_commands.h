@@ -34,9 +34,12 @@ TMousePosition OffsetPosition(const TMousePosition& position, int64_t dx, int64_
 #ifdef _WIN32
 
 // MouseMove>x,y (extra 0) and MouseMoveRel>x,y (extra kRelativeMove: relative to the top-left of the
-// foreground window's frame): one relative move input, then the pointer is put at the position. Bad
+// foreground window's frame): one move input, then the pointer is put at the position. Bad
 // numbers show "Invalid Numeric Value for MouseMove command." and nothing moves.
 void MouseMove(TRunContext& ctx, const std::string& argument, int32_t extra);
+// The move itself, for every command that puts the pointer somewhere: one move input straight to
+// the screen position, then the pointer set there and kept there.
+void MovePointerTo(TRunContext& ctx, const TMousePosition& position);
 
 // The button commands: after the messages run, the button's events at the pointer, no movement,
 // no pause between them; the swapped-buttons setting is not taken into account.

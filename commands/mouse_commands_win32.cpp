@@ -160,11 +160,16 @@ void MouseMove(TRunContext& ctx, const std::string& argument, int32_t extra)
         const POINT origin = ForegroundFrameOrigin();
         position = OffsetPosition(*position, origin.x, origin.y);
     }
+    MovePointerTo(ctx, *position);
+}
+
+void MovePointerTo(TRunContext& ctx, const TMousePosition& position)
+{
     // Programs watching the input see one move, straight to the position; setting the pointer then
     // puts it on the exact pixel whatever the system made of the move.
-    std::array<INPUT, 1> move{MoveInputTo(*position)};
+    std::array<INPUT, 1> move{MoveInputTo(position)};
     SendInputs(move);
-    PlacePointer(ctx, *position);
+    PlacePointer(ctx, position);
 }
 
 void LClick(TRunContext& ctx, const std::string&, int32_t) { PressButton(ctx, TButton::Left, TPress::Click); }
