@@ -39,7 +39,7 @@ private:
     std::optional<LRESULT> Await(const std::shared_ptr<TRequest>& request);
 
     InterpreterHost& host_;
-    // Sends from a thread of its own, so that waiting never blocks this one. A wait that a stop
-    // ends leaves the worker to finish the message and go; the next message starts a new one.
+    // Sends from a thread of its own, so that waiting never blocks this one. A wait that a stop or
+    // the time-out ends leaves the worker to finish the message and go; the next message starts a new one.
     std::shared_ptr<TWorker> worker_;
 };

@@ -16,6 +16,9 @@ namespace {
 
 // How often the wait looks at the host's messages and the stop flag.
 constexpr DWORD kWaitSliceMs = 20;
+// Past the answer's time-out and this margin the wait gives up by itself: Wine does not end a sent
+// message's time-out when the window belongs to a thread of another process that runs no messages.
+constexpr DWORD kGiveUpMarginMs = 250;
 
 // A stop ends the wait while a run goes on (outside runs the flag stays set from the last stop).
 bool RunStopped(const TInterpreterState& state)
@@ -159,13 +162,14 @@ std::optional<LRESULT> TWindowMessenger::Await(const std::shared_ptr<TRequest>& 
     if (!worker_) worker_ = std::make_shared<TWorker>();
     worker_->Queue(request);
     const HANDLE done = request->Done.Get();
+    const ULONGLONG start = ::GetTickCount64();
     while (true) {
         if (::MsgWaitForMultipleObjects(1, &done, FALSE, kWaitSliceMs, QS_ALLINPUT) == WAIT_OBJECT_0) {
             if (!request->Answered.load(std::memory_order_acquire)) return std::nullopt;
             return request->Result;
         }
         host_.ProcessMessages();
-        if (RunStopped(host_.State())) {
+        if (RunStopped(host_.State()) || ::GetTickCount64() - start > kWindowAnswerTimeoutMs + kGiveUpMarginMs) {
             worker_.reset();
             return std::nullopt;
         }

@@ -5,5 +5,6 @@ std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures()
 {
     std::vector<std::unique_ptr<TPeerFeature>> features;
     features.push_back(MakeClipboardHolder());
+    features.push_back(MakeTimedWindows());
     return features;
 }
