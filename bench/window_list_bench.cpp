@@ -23,7 +23,8 @@ class TWindowPeer {
 public:
     explicit TWindowPeer(const std::string& program)
     {
-        std::string commandLine = "\"" + program + "\" --many " + std::to_string(kWindows) + ":" + kPrefix;
+        std::string commandLine = "\"" + program + "\" --quit-after 600000 --many \"" + std::to_string(kWindows) + ":" +
+                                  kPrefix + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION started{};
