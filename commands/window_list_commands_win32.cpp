@@ -1,6 +1,7 @@
 // The commands that read the whole desktop: the window list of FindWindowWithText and GetWindowText, and GetWindowList.
 #include "commands/window_commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -104,13 +105,21 @@ private:
     }
 
     // The text the system keeps for the window (no message reaches a window of another program);
-    // a window that keeps none is asked by message, given up when it does not answer.
+    // a window that keeps none is asked by message, given up when it does not answer. Once a thread
+    // left one window unanswered, its other windows are not asked again during this reading.
     std::string TextOf(HWND window)
     {
         char buffer[kNameLength + 1];
         const int length = ::GetWindowTextA(window, buffer, sizeof(buffer));
         if (length > 0) return std::string(buffer, static_cast<size_t>(length));
-        return messenger_.Text(window);
+        const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+        if (std::find(silentThreads_.begin(), silentThreads_.end(), thread) != silentThreads_.end()) return {};
+        const std::optional<LRESULT> answered = messenger_.Ask(window, WM_GETTEXTLENGTH);
+        if (!answered) {
+            silentThreads_.push_back(thread);
+            return {};
+        }
+        return *answered > 0 ? messenger_.Text(window) : std::string();
     }
 
     TRunContext& ctx_;
@@ -118,6 +127,7 @@ private:
     std::chrono::steady_clock::time_point lastMessages_;
     std::vector<TListedWindow> windows_;
     std::vector<std::string> titles_;
+    std::vector<DWORD> silentThreads_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,7 +106,7 @@ TEST_F(WindowListScripts, GetWindowListGivesTheVisibleTitledTopLevelWindowsEachW
     EXPECT_EQ(list.find("\r\n\r\n"), std::string::npos);
 }
 
-// A window whose thread stopped running messages, with a label that keeps its text and one without.
+// A window whose thread stopped running messages, with a label that keeps its text and four without.
 TEST(HungWindowScripts, TheListCommandsEndAndReadAHungLabelAsEmpty)
 {
     const std::string hung = Unique("Kvx Hung Window");
@@ -120,6 +121,10 @@ TEST(HungWindowScripts, TheListCommandsEndAndReadAHungLabelAsEmpty)
         ExpectScriptCase(harness, scriptCase);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << scriptCase.Name;
     }
+    // The labels without text share one thread: once it leaves one unanswered, the others are not asked.
+    const std::optional<int64_t> reading = harness.TimedInsideRun("GetWindowText>" + hung + ",T");
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_LT(*reading, 6000);
     const TScriptRun list = harness.RunScript("GetWindowList>L\nLet>MACRO_RESULT=%L%");
     EXPECT_FALSE(list.TimedOut);
     EXPECT_NE(list.Result().find(hung + "\r\n"), std::string::npos) << list.Errors;

@@ -15,6 +15,8 @@ constexpr const char* kTimerClass = "KolvexTestWinWindowsTimer";
 constexpr const char* kWindowClass = "KolvexTestWinTimed";
 constexpr const char* kHungClass = "KolvexTestWinHung";
 constexpr DWORD kHungStartTimeoutMs = 10000;
+// Labels without text in the hung window: each would need a message to be read.
+constexpr int kHungEmptyLabels = 4;
 
 // "MS:TEXT" split at its first colon.
 bool SplitDelay(const std::string& value, UINT& milliseconds, std::string& text)
@@ -47,8 +49,8 @@ std::string TitleOf(HWND window)
 }
 
 // A window of its own thread, which stops running messages as soon as the window exists: a
-// top-level window with a label that keeps its text and a label without text, so that reading the
-// latter needs a message that is never answered. The thread ends when the part goes.
+// top-level window with a label that keeps its text and labels without text, so that reading the
+// latter needs messages that are never answered. The thread ends when the part goes.
 class THungWindow {
 public:
     explicit THungWindow(std::string title) : title_(std::move(title)) {}
@@ -73,7 +75,9 @@ private:
     {
         RegisterPeerWindowClass(kHungClass, ::DefWindowProcA);
         TWindowHandle window(CreateTopLevel(kHungClass, title_, 0));
-        created_ = window && CreateLabel(window.Get(), title_ + " label", 10) && CreateLabel(window.Get(), "", 40);
+        created_ = window && CreateLabel(window.Get(), title_ + " label", 10);
+        for (int label = 0; created_ && label < kHungEmptyLabels; ++label)
+            created_ = CreateLabel(window.Get(), "", 40 + 25 * label) != nullptr;
         if (window) ::ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
         ::SetEvent(ready_.Get());
         // From here on no message of this thread runs.
@@ -140,7 +144,7 @@ public:
                "  --close-after MS:TITLE  a window shown now and destroyed after MS milliseconds\n"
                "  --closable TITLE        a window that is destroyed on WM_CLOSE (logged \"CLOSED TITLE\")\n"
                "  --hung TITLE            a window whose thread stops running messages, with a label \"TITLE label\"\n"
-               "                          and a label without text\n"
+               "                          and four labels without text\n"
                "  --many N:PREFIX         N windows \"PREFIX 1\".. each with a label \"PREFIX n label\"\n";
     }
 
