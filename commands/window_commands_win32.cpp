@@ -1,16 +1,19 @@
-// The window commands: SetFocus and GetWindowHandle on the window search; the foreground window, or its first visible child with a text, written into script variables.
+// The window commands that act on one window: bringing it to the front, its handle, the foreground window, its position, closing, showing, moving and sizing it, and its process.
 #include "commands/window_commands.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <windows.h>
+// The family's GetWindowText is no name of the system's (its "A" function is called by name).
+#undef GetWindowText
 
 #include "commands/command_pattern.h"
+#include "desktop/desktop_services.h"
 #include "desktop/window_search.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
+#include "ui/handles.h"
 
 namespace window_commands {
 
@@ -18,8 +21,82 @@ namespace {
 
 // Child texts are read up to this many characters.
 constexpr int kChildTextLength = 255;
-// A window that does not answer the text message within this time gives no text.
-constexpr UINT kTextMessageTimeoutMs = 2000;
+// Executable paths are read up to this many characters.
+constexpr DWORD kPathLength = 32768;
+// WindowAction's actions.
+constexpr int32_t kActionRestore = 0;
+constexpr int32_t kActionMaximize = 1;
+constexpr int32_t kActionMinimize = 2;
+constexpr int32_t kActionClose = 3;
+
+HWND AsWindow(intptr_t handle) { return reinterpret_cast<HWND>(handle); }
+
+// The window a (resolved) window argument names, and how it was named.
+struct TTargetWindow {
+    HWND Window = nullptr;  // null: no window of that title
+    bool ByHandle = false;
+
+    bool Present() const { return Window && ::IsWindow(Window); }
+};
+
+TTargetWindow TargetWindow(TRunContext& ctx, const std::string& window)
+{
+    if (SettingIsOn(ctx, "WIN_USEHANDLE")) return {AsWindow(WindowHandleFromNumber(StrToIntOrZero(window))), true};
+    return {AsWindow(FindNamedWindow(WindowSearchFor(ctx), window)), false};
+}
+
+// The not-present box; a search that a stop request cut short reports nothing.
+void ReportMissingWindow(TRunContext& ctx, const std::string& window, const std::string& message = "Not Present.")
+{
+    if (ctx.StopSeen()) return;
+    ReportWindowNotPresent(ctx, window, message);
+}
+
+// A window of another thread is changed without waiting for it, so that a hung program cannot hold the run.
+bool OfAnotherThread(HWND window) { return ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId(); }
+
+void ShowWindowState(HWND window, int command)
+{
+    if (OfAnotherThread(window))
+        ::ShowWindowAsync(window, command);
+    else
+        ::ShowWindow(window, command);
+}
+
+void SetWindowBounds(HWND window, int x, int y, int width, int height, UINT keep)
+{
+    UINT flags = keep | SWP_NOZORDER | SWP_NOACTIVATE;
+    if (OfAnotherThread(window)) flags |= SWP_ASYNCWINDOWPOS;
+    ::SetWindowPos(window, nullptr, x, y, width, height, flags);
+}
+
+// MoveWindow's and ResizeWindow's arguments: the window, and the two numbers of the rest resolved as
+// a whole, each piece resolved once more.
+struct TWindowNumbers {
+    std::string Window;
+    int32_t First = 0;
+    int32_t Second = 0;
+};
+
+TWindowNumbers CutWindowNumbers(TRunContext& ctx, const std::string& argument)
+{
+    const TArgumentCut window = CutFirstPiece(argument);
+    const TArgumentCut numbers = CutFirstPiece(ctx.Resolve(window.Rest));
+    return {ctx.Resolve(window.Piece), StrToIntOrZero(ctx.Resolve(numbers.Piece)),
+            StrToIntOrZero(ctx.Resolve(numbers.Rest))};
+}
+
+// The path of the executable of the process, empty when the process cannot be opened or read.
+std::string ExecutablePath(DWORD processId)
+{
+    const TKernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    if (!process) return {};
+    std::string path(kPathLength, '\0');
+    DWORD length = kPathLength;
+    if (!::QueryFullProcessImageNameA(process.Get(), 0, path.data(), &length)) return {};
+    path.resize(length);
+    return path;
+}
 
 struct TActiveWindowVariables {
     std::string Title;
@@ -59,17 +136,15 @@ void WriteWindowResults(TRunContext& ctx, const TActiveWindowVariables& names, s
     SetNamedResult(ctx, names.Height, IntToStr(bounds.bottom - bounds.top));
 }
 
-// The window's text asked by message, as long as the system says the window keeps it.
-std::string TextByMessage(HWND window)
+// The window's text asked by message, as long as the system says the window keeps it (a length
+// read without asking a window of another program); a window that does not answer gives none.
+std::string TextByMessage(TRunContext& ctx, HWND window)
 {
+    if (!window) return {};
     const int length = ::GetWindowTextLengthA(window);
     if (length <= 0) return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                               kTextMessageTimeoutMs, &copied))
-        return {};
-    text.resize(std::min(static_cast<size_t>(copied), static_cast<size_t>(length)));
+    std::string text = DesktopOf(ctx).WindowMessenger().Text(window);
+    if (text.size() > static_cast<size_t>(length)) text.resize(static_cast<size_t>(length));
     return text;
 }
 
@@ -103,9 +178,7 @@ void SetFocus(TRunContext& ctx, const std::string& argument, int32_t)
         ForceForeground(window);
         return;
     }
-    // A search that a stop request cut short reports nothing.
-    if (ctx.StopSeen()) return;
-    ReportWindowNotPresent(ctx, target);
+    ReportMissingWindow(ctx, target);
 }
 
 void GetWindowHandle(TRunContext& ctx, const std::string& argument, int32_t)
@@ -124,7 +197,7 @@ void GetActiveWindow(TRunContext& ctx, const std::string& argument, int32_t extr
     const TActiveWindowVariables names = CutActiveWindowVariables(argument);
     HWND foreground = ::GetForegroundWindow();
     std::string title = SettingIsOn(ctx, "WIN_USEHANDLE") ? WindowHandleText(reinterpret_cast<intptr_t>(foreground))
-                                                          : TextByMessage(foreground);
+                                                          : TextByMessage(ctx, foreground);
     WriteWindowResults(ctx, names, std::move(title), foreground);
 }
 
@@ -137,12 +210,97 @@ void GetActiveChildWindow(TRunContext& ctx, const std::string& argument, int32_t
     WriteWindowResults(ctx, names, std::move(child.Text), child.Window);
 }
 
+void GetWindowPos(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = SplitArguments(argument, 3);
+    const std::string window = ctx.Resolve(pieces[0]);
+    const TTargetWindow target = TargetWindow(ctx, window);
+    if (!target.ByHandle && !target.Window) {
+        ReportMissingWindow(ctx, window, "in GetWindowPosition Not Present.");
+        return;
+    }
+    RECT bounds{};
+    if (!target.Present() || !::GetWindowRect(target.Window, &bounds)) bounds = RECT{};
+    SetNamedResult(ctx, pieces[1], IntToStr(bounds.left));
+    SetNamedResult(ctx, pieces[2], IntToStr(bounds.top));
+}
+
+void CloseWindow(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::string window = ctx.Resolve(argument);
+    const TTargetWindow target = TargetWindow(ctx, window);
+    if (!target.Present()) {
+        ReportMissingWindow(ctx, window);
+        return;
+    }
+    ::PostMessageA(target.Window, WM_CLOSE, 0, 0);
+}
+
+void WindowAction(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const TArgumentCut cut = CutFirstPiece(argument);
+    const int32_t action = StrToIntOrZero(ctx.Resolve(cut.Piece));
+    const std::string window = ctx.Resolve(cut.Rest);
+    const TTargetWindow target = TargetWindow(ctx, window);
+    if (!target.ByHandle) {
+        if (!target.Window) {
+            ReportMissingWindow(ctx, window);
+            return;
+        }
+        ForceForeground(reinterpret_cast<intptr_t>(target.Window));
+    }
+    if (!target.Present()) return;
+    switch (action) {
+    case kActionRestore: ShowWindowState(target.Window, SW_RESTORE); break;
+    case kActionMaximize: ShowWindowState(target.Window, SW_SHOWMAXIMIZED); break;
+    case kActionMinimize: ShowWindowState(target.Window, SW_MINIMIZE); break;
+    case kActionClose: ::PostMessageA(target.Window, WM_CLOSE, 0, 0); break;
+    default: break;
+    }
+}
+
+void MoveWindow(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const TWindowNumbers numbers = CutWindowNumbers(ctx, argument);
+    const TTargetWindow target = TargetWindow(ctx, numbers.Window);
+    if (target.Present()) SetWindowBounds(target.Window, numbers.First, numbers.Second, 0, 0, SWP_NOSIZE);
+}
+
+void ResizeWindow(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const TWindowNumbers numbers = CutWindowNumbers(ctx, argument);
+    const TTargetWindow target = TargetWindow(ctx, numbers.Window);
+    if (target.Present()) SetWindowBounds(target.Window, 0, 0, numbers.First, numbers.Second, SWP_NOMOVE);
+}
+
+void GetWindowProcess(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = SplitArguments(argument, 3);
+    const TTargetWindow target = TargetWindow(ctx, ctx.Resolve(pieces[0]));
+    DWORD processId = 0;
+    if (target.Present()) ::GetWindowThreadProcessId(target.Window, &processId);
+    SetNamedResult(ctx, pieces[1], IntToStr(processId));
+    SetNamedResult(ctx, pieces[2], processId ? ExecutablePath(processId) : std::string());
+}
+
 void Bind(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("SET", SetFocus);
     dispatcher.Bind("GWH", GetWindowHandle);
     dispatcher.Bind("GAW", GetActiveWindow);
     dispatcher.Bind("GAC", GetActiveChildWindow);
+    dispatcher.Bind("GWP", GetWindowPos);
+    dispatcher.Bind("CLO", CloseWindow);
+    dispatcher.Bind("WIN", WindowAction);
+    dispatcher.Bind("MVW", MoveWindow);
+    dispatcher.Bind("RSW", ResizeWindow);
+    dispatcher.Bind("GPW", GetWindowProcess);
+    dispatcher.Bind("WWO", WaitWindowOpen);
+    dispatcher.Bind("WWC", WaitWindowClosed);
+    dispatcher.Bind("WWX", WaitWindowChanged);
+    dispatcher.Bind("FIN", FindWindowWithText);
+    dispatcher.Bind("GWT", GetWindowText);
+    dispatcher.Bind("GWL", GetWindowList);
 }
 
 } // namespace window_commands

@@ -165,8 +165,8 @@ std::optional<LRESULT> TWindowMessenger::Await(const std::shared_ptr<TRequest>& 
     if (!worker_) worker_ = std::make_shared<TWorker>();
     worker_->Queue(request);
     const HANDLE done = request->Done.Get();
-    // The system's own time-out does not always hold (Wine waits without end for some answers of a
-    // hung window of another process): the wait gives up by itself a little after it.
+    // The system's own time-out does not always hold (Wine does not end it when the window belongs
+    // to a thread of another process that runs no messages): the wait gives up by itself a little after it.
     const ULONGLONG deadline = ::GetTickCount64() + kWindowAnswerTimeoutMs + kGiveUpMarginMs;
     while (true) {
         if (::MsgWaitForMultipleObjects(1, &done, FALSE, kWaitSliceMs, QS_ALLINPUT) == WAIT_OBJECT_0) {

@@ -8,5 +8,6 @@ std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures()
     features.push_back(MakeControlsPart());
     features.push_back(MakeItemControls());
     features.push_back(MakeMouseWindows());
+    features.push_back(MakeTimedWindows());
     return features;
 }

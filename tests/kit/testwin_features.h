@@ -17,5 +17,9 @@ std::unique_ptr<TPeerFeature> MakeItemControls();
 // log their button messages, hold a caret and change their cursor after a delay.
 std::unique_ptr<TPeerFeature> MakeMouseWindows();
 
+// --open-after MS:TITLE, --close-after MS:TITLE, --closable TITLE, --hung TITLE, --many N:PREFIX:
+// windows that come and go on timers or on WM_CLOSE, one whose thread runs no messages, many at once.
+std::unique_ptr<TPeerFeature> MakeTimedWindows();
+
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();

@@ -1,0 +1,133 @@
+// Benchmark of the commands that read the whole desktop: GetWindowList and FindWindowWithText with 300 windows of another program open.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+#include "interpreter/run_entries.h"
+#include "manager/program_wiring.h"
+#include "ui/handles.h"
+
+namespace {
+
+constexpr int kWindows = 300;
+constexpr int kCalls = 20;
+constexpr const char* kPrefix = "Kvx Bench Window";
+
+// The test peer with its many windows; ended with this.
+class TWindowPeer {
+public:
+    explicit TWindowPeer(const std::string& program)
+    {
+        std::string commandLine = "\"" + program + "\" --quit-after 600000 --many \"" + std::to_string(kWindows) + ":" +
+                                  kPrefix + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+            return;
+        process_.Reset(started.hProcess);
+        TKernelHandle thread(started.hThread);
+    }
+    ~TWindowPeer()
+    {
+        if (process_) ::TerminateProcess(process_.Get(), 0);
+    }
+    TWindowPeer(const TWindowPeer&) = delete;
+    TWindowPeer& operator=(const TWindowPeer&) = delete;
+
+    // Whether the last of its windows came within the time.
+    bool WaitForWindows() const
+    {
+        const std::string last = std::string(kPrefix) + " " + std::to_string(kWindows);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (process_ && std::chrono::steady_clock::now() < deadline) {
+            if (::FindWindowA(nullptr, last.c_str())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    TKernelHandle process_;
+};
+
+// `kCalls` lines of `line`, then the result.
+std::string RepeatedScript(const std::string& line, const std::string& result)
+{
+    std::string script;
+    for (int call = 0; call < kCalls; ++call) script += line + "\n";
+    return script + "Let>MACRO_RESULT=" + result + "\n";
+}
+
+struct TTimedRun {
+    double Milliseconds = 0;
+    std::string Result;
+};
+
+TTimedRun TimeScript(TfrmDrellan& host, const std::string& script, const std::string& path)
+{
+    std::ofstream(path, std::ios::binary) << script;
+    TRunArguments arguments;
+    arguments.Name = "window list bench";
+    arguments.ScriptFile = path;
+    arguments.LogLevel = "0";
+    const auto start = std::chrono::steady_clock::now();
+    TTimedRun run;
+    run.Result = RunMacro(host, arguments, kDebugOff);
+    run.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+size_t LineCount(const std::string& text)
+{
+    size_t lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
+} // namespace
+
+// Argument: the test peer testwin.exe.
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fputs("usage: window_list_bench TESTWIN.EXE\n", stderr);
+        return 2;
+    }
+    const TWindowPeer peer(argv[1]);
+    if (!peer.WaitForWindows()) {
+        std::fputs("the test peer's windows did not come\n", stderr);
+        return 1;
+    }
+    TKolvexProgram program;
+    TfrmDrellan& host = program.HostForm();
+    const std::string path = (std::filesystem::temp_directory_path() / "kolvex_window_list_bench.scp").string();
+
+    // The run itself and its lines cost this much without the commands.
+    const TTimedRun baseline = TimeScript(host, RepeatedScript("Let>L=x", "%L%"), path);
+    const TTimedRun list = TimeScript(host, RepeatedScript("GetWindowList>L", "%L%"), path);
+    const TTimedRun missing = TimeScript(host, RepeatedScript("FindWindowWithText>Kvx no such text,0,R", "%R%"), path);
+    const TTimedRun found = TimeScript(
+        host, RepeatedScript("FindWindowWithText>" + std::string(kPrefix) + " 1 label,0,R", "%R%"), path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+
+    const size_t titles = LineCount(list.Result);
+    if (titles < static_cast<size_t>(kWindows) || missing.Result != "NOT FOUND" ||
+        found.Result != std::string(kPrefix) + " 1") {
+        std::fprintf(stderr, "unexpected results: %zu titles, \"%s\", \"%s\"\n", titles, missing.Result.c_str(),
+                     found.Result.c_str());
+        return 1;
+    }
+    const auto perCall = [&baseline](const TTimedRun& run) { return (run.Milliseconds - baseline.Milliseconds) / kCalls; };
+    std::printf("GetWindowList with %zu visible titled windows: %.2f ms per call\n", titles, perCall(list));
+    std::printf("FindWindowWithText over the same desktop, no match: %.2f ms per call\n", perCall(missing));
+    std::printf("FindWindowWithText over the same desktop, matching the first window's label: %.2f ms per call\n",
+                perCall(found));
+    return 0;
+}

@@ -1,0 +1,127 @@
+// The window list's lines and the walks of FindWindowWithText and GetWindowText over a small desktop.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/window_list.h"
+
+namespace {
+
+TListedWindow Top(int32_t handle, const char* className, const char* text) { return {handle, true, className, text}; }
+TListedWindow Child(int32_t handle, const char* className, const char* text) { return {handle, false, className, text}; }
+
+// Two titled windows with children, a window without a title whose child has a text, a window
+// whose only child has no text, and a second window of the first title.
+const std::vector<TListedWindow> kDesktop = {
+    Top(100, "Notepad", "Untitled - Notepad"),
+    Child(101, "Edit", "first line"),
+    Child(102, "msctls_statusbar32", "Ln 1"),
+    Top(200, "KolvexTestWindow", "Report"),
+    Child(201, "Button", "OK"),
+    Child(202, "Static", ""),
+    Child(203, "Button", "Cancel"),
+    Top(300, "Shell_TrayWnd", ""),
+    Child(301, "TrayClockWClass", "12:00"),
+    Top(400, "KolvexTestWindow", "Empty"),
+    Child(401, "Static", ""),
+    Top(500, "KolvexTestWindow", "Report"),
+    Child(501, "Static", "second report"),
+};
+
+TEST(WindowListLine, NamesTheKindHandleClassAndQuotedText)
+{
+    struct Case {
+        TListedWindow window;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Top(100, "Notepad", "Untitled - Notepad"), "PARENT:100 - Notepad \"Untitled - Notepad\""},
+        {Child(-5, "Edit", "a \"quoted\" text"), "CHILD:-5 - Edit \"a \"quoted\" text\""},
+        {Child(7, "", "no class"), "CHILD:7 -  \"no class\""},
+        {Top(300, "Shell_TrayWnd", ""), ""},
+        {Child(202, "Static", ""), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(WindowListLine(c.window), c.expected);
+    }
+}
+
+TEST(FindOwnerOfChildText, GivesTheTopLevelWindowOfTheFirstMatchingChildLine)
+{
+    struct Case {
+        const char* text;
+        std::optional<int32_t> ownerHandle;
+        const char* ownerTitle;
+    };
+    const Case cases[] = {
+        {"first line", 100, "Untitled - Notepad"},
+        {"CANCEL", 200, "Report"},
+        // The class name and the handle are part of the line.
+        {"statusbar", 100, "Untitled - Notepad"},
+        {"203 - button", 200, "Report"},
+        // The first match in the system's order wins.
+        {"button", 200, "Report"},
+        {"report", 500, "Report"},
+        // The owner of a child is the window above it, also without a title of its own.
+        {"12:00", 300, ""},
+        // Top-level titles are not searched; children without a text give no line.
+        {"Untitled", std::nullopt, ""},
+        {"\"\"", std::nullopt, ""},
+        {"Static \"\"", std::nullopt, ""},
+        {"", std::nullopt, ""},
+        {"missing", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<TOwnerWindow> owner = FindOwnerOfChildText(kDesktop, c.text);
+        ASSERT_EQ(owner.has_value(), c.ownerHandle.has_value());
+        if (!owner) continue;
+        EXPECT_EQ(owner->Handle, *c.ownerHandle);
+        EXPECT_EQ(owner->Title, c.ownerTitle);
+    }
+}
+
+TEST(CollectChildTexts, JoinsTheChildTextsOfTheChosenWindow)
+{
+    struct Case {
+        const char* name;
+        TOwnerChoice choice;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"by title", {false, 0, "Untitled - Notepad"}, "first line\r\nLn 1"},
+        // Children without a text are left out; the next top-level window ends the collection.
+        {"first of two windows of one title", {false, 0, "Report"}, "OK\r\nCancel"},
+        {"letter case counts", {false, 0, "report"}, ""},
+        {"a part of the title", {false, 0, "Untitled"}, ""},
+        {"only children without text", {false, 0, "Empty"}, ""},
+        {"by handle", {true, 500, ""}, "second report"},
+        {"by handle of a window without a title", {true, 300, ""}, "12:00"},
+        {"a handle that is no top-level window", {true, 101, ""}, ""},
+        // An empty title names no window, not even one without a title.
+        {"no title", {false, 0, ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CollectChildTexts(kDesktop, c.choice), c.expected);
+    }
+}
+
+TEST(CollectChildTexts, GoesOnToALaterWindowOfTheTitleWhenTheFirstGaveNothing)
+{
+    const std::vector<TListedWindow> desktop = {Top(1, "A", "Same"), Child(2, "Static", ""), Top(3, "A", "Other"),
+                                                Child(4, "Static", "of other"), Top(5, "A", "Same"),
+                                                Child(6, "Static", "of the second")};
+    EXPECT_EQ(CollectChildTexts(desktop, {false, 0, "Same"}), "of the second");
+}
+
+TEST(TitleLines, EndsEveryTitleWithCrLf)
+{
+    EXPECT_EQ(TitleLines({"Untitled - Notepad", "Report"}), "Untitled - Notepad\r\nReport\r\n");
+    EXPECT_EQ(TitleLines({}), "");
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// testwin's timed and stubborn windows: windows that open or go after a delay, windows that close on request, a window whose thread stops answering, and many windows at once.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/kit/testwin_features.h"
+#include "ui/handles.h"
+
+namespace {
+
+constexpr const char* kTimerClass = "KolvexTestWinWindowsTimer";
+constexpr const char* kWindowClass = "KolvexTestWinTimed";
+constexpr const char* kHungClass = "KolvexTestWinHung";
+constexpr DWORD kHungStartTimeoutMs = 10000;
+// Labels without text in the hung window: each would need a message to be read.
+constexpr int kHungEmptyLabels = 4;
+
+// "MS:TEXT" split at its first colon.
+bool SplitDelay(const std::string& value, UINT& milliseconds, std::string& text)
+{
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    milliseconds = static_cast<UINT>(std::strtoul(value.substr(0, colon).c_str(), nullptr, 10));
+    text = value.substr(colon + 1);
+    return true;
+}
+
+HWND CreateTopLevel(const char* className, const std::string& title, int index)
+{
+    const int offset = 60 + 17 * (index % 30);
+    return ::CreateWindowExA(0, className, title.c_str(), WS_OVERLAPPEDWINDOW, offset + 300, offset, 320, 200, nullptr,
+                             nullptr, ::GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND CreateLabel(HWND parent, const std::string& text, int top)
+{
+    return ::CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE, 10, top, 280, 20, parent, nullptr,
+                             ::GetModuleHandleA(nullptr), nullptr);
+}
+
+std::string TitleOf(HWND window)
+{
+    char title[256];
+    const int length = ::GetWindowTextA(window, title, sizeof(title));
+    return std::string(title, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+// A window of its own thread, which stops running messages as soon as the window exists: a
+// top-level window with a label that keeps its text and labels without text, so that reading the
+// latter needs messages that are never answered. The thread ends when the part goes.
+class THungWindow {
+public:
+    explicit THungWindow(std::string title) : title_(std::move(title)) {}
+    ~THungWindow()
+    {
+        if (!thread_.joinable()) return;
+        ::SetEvent(release_.Get());
+        thread_.join();
+    }
+    THungWindow(const THungWindow&) = delete;
+    THungWindow& operator=(const THungWindow&) = delete;
+
+    bool Start()
+    {
+        if (!ready_ || !release_) return false;
+        thread_ = std::thread([this] { Run(); });
+        return ::WaitForSingleObject(ready_.Get(), kHungStartTimeoutMs) == WAIT_OBJECT_0 && created_;
+    }
+
+private:
+    void Run()
+    {
+        RegisterPeerWindowClass(kHungClass, ::DefWindowProcA);
+        TWindowHandle window(CreateTopLevel(kHungClass, title_, 0));
+        created_ = window && CreateLabel(window.Get(), title_ + " label", 10);
+        for (int label = 0; created_ && label < kHungEmptyLabels; ++label)
+            created_ = CreateLabel(window.Get(), "", 40 + 25 * label) != nullptr;
+        if (window) ::ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
+        ::SetEvent(ready_.Get());
+        // From here on no message of this thread runs.
+        ::WaitForSingleObject(release_.Get(), INFINITE);
+    }
+
+    std::string title_;
+    TKernelHandle ready_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    TKernelHandle release_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    bool created_ = false;
+    std::thread thread_;
+};
+
+class TTimedWindows final : public TPeerFeature {
+public:
+    bool Takes(const std::string& option, bool& needsValue) const override
+    {
+        needsValue = true;
+        return option == "--open-after" || option == "--close-after" || option == "--closable" || option == "--hung" ||
+               option == "--many";
+    }
+
+    bool Note(const std::string& option, const std::string& value) override
+    {
+        if (option == "--closable") {
+            closable_.push_back(value);
+            return true;
+        }
+        if (option == "--hung") {
+            hung_.push_back(std::make_unique<THungWindow>(value));
+            return true;
+        }
+        TDelayed delayed;
+        if (!SplitDelay(value, delayed.Milliseconds, delayed.Title)) return false;
+        if (option == "--many") {
+            manyCount_ = static_cast<int>(delayed.Milliseconds);
+            manyPrefix_ = delayed.Title;
+            return true;
+        }
+        delayed.Opens = option == "--open-after";
+        delayed_.push_back(delayed);
+        return true;
+    }
+
+    bool Start(TPeerWindows& peer) override
+    {
+        sink_ = &peer.Sink;
+        RegisterPeerWindowClass(kWindowClass, WindowProc);
+        for (const std::string& title : closable_)
+            if (!Open(title, false)) return Fail("cannot create the window " + title);
+        for (int number = 1; number <= manyCount_; ++number) {
+            const std::string title = manyPrefix_ + " " + std::to_string(number);
+            if (!Open(title, false) || !CreateLabel(windows_.back().Get(), title + " label", 10))
+                return Fail("cannot create the window " + title);
+        }
+        for (const std::unique_ptr<THungWindow>& hung : hung_)
+            if (!hung->Start()) return Fail("cannot start the hung window");
+        return StartTimers();
+    }
+
+    const char* Usage() const override
+    {
+        return "  --open-after MS:TITLE   a window that opens (and comes to the front) after MS milliseconds\n"
+               "  --close-after MS:TITLE  a window shown now and destroyed after MS milliseconds\n"
+               "  --closable TITLE        a window that is destroyed on WM_CLOSE (logged \"CLOSED TITLE\")\n"
+               "  --hung TITLE            a window whose thread stops running messages, with a label \"TITLE label\"\n"
+               "                          and four labels without text\n"
+               "  --many N:PREFIX         N windows \"PREFIX 1\".. each with a label \"PREFIX n label\"\n";
+    }
+
+private:
+    struct TDelayed {
+        bool Opens = false;
+        UINT Milliseconds = 0;
+        std::string Title;
+    };
+
+    bool Fail(const std::string& what)
+    {
+        std::fprintf(stderr, "testwin: %s\n", what.c_str());
+        return false;
+    }
+
+    bool StartTimers()
+    {
+        if (delayed_.empty()) return true;
+        RegisterPeerWindowClass(kTimerClass, TimerProc);
+        timer_.Reset(::CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       ::GetModuleHandleA(nullptr), nullptr));
+        if (!timer_) return Fail("cannot create the timer window");
+        ::SetWindowLongPtrA(timer_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        for (size_t index = 0; index < delayed_.size(); ++index) {
+            if (!delayed_[index].Opens && !Open(delayed_[index].Title, false))
+                return Fail("cannot create the window " + delayed_[index].Title);
+            ::SetTimer(timer_.Get(), index + 1, delayed_[index].Milliseconds, nullptr);
+        }
+        return true;
+    }
+
+    bool Open(const std::string& title, bool toFront)
+    {
+        HWND window = CreateTopLevel(kWindowClass, title, static_cast<int>(windows_.size()));
+        if (!window) return false;
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        windows_.emplace_back(window);
+        ::ShowWindow(window, toFront ? SW_SHOW : SW_SHOWNOACTIVATE);
+        if (toFront) ::SetForegroundWindow(window);
+        return true;
+    }
+
+    // Destroys one of the part's windows.
+    void Destroy(HWND window)
+    {
+        for (TWindowHandle& owned : windows_)
+            if (owned.Get() == window) owned.Reset();
+    }
+
+    HWND FindOwn(const std::string& title) const
+    {
+        for (const TWindowHandle& owned : windows_)
+            if (owned && TitleOf(owned.Get()) == title) return owned.Get();
+        return nullptr;
+    }
+
+    void Due(size_t index)
+    {
+        const TDelayed& delayed = delayed_[index];
+        if (delayed.Opens) {
+            if (Open(delayed.Title, true)) sink_->WriteLine("OPENED " + delayed.Title);
+            return;
+        }
+        if (HWND window = FindOwn(delayed.Title)) {
+            Destroy(window);
+            sink_->WriteLine("DESTROYED " + delayed.Title);
+        }
+    }
+
+    static LRESULT CALLBACK TimerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* part = reinterpret_cast<TTimedWindows*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message != WM_TIMER || !part || wParam == 0 || wParam > part->delayed_.size())
+            return ::DefWindowProcA(window, message, wParam, lParam);
+        ::KillTimer(window, wParam);
+        part->Due(wParam - 1);
+        return 0;
+    }
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* part = reinterpret_cast<TTimedWindows*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message != WM_CLOSE || !part) return ::DefWindowProcA(window, message, wParam, lParam);
+        part->sink_->WriteLine("CLOSED " + TitleOf(window));
+        part->Destroy(window);
+        return 0;
+    }
+
+    std::vector<std::string> closable_;
+    std::vector<TDelayed> delayed_;
+    int manyCount_ = 0;
+    std::string manyPrefix_;
+    TRecordSink* sink_ = nullptr;
+    // The hung windows' threads end last, after the windows of this thread are gone.
+    std::vector<std::unique_ptr<THungWindow>> hung_;
+    TWindowHandle timer_;
+    std::vector<TWindowHandle> windows_;
+};
+
+} // namespace
+
+std::unique_ptr<TPeerFeature> MakeTimedWindows() { return std::make_unique<TTimedWindows>(); }
