@@ -75,26 +75,27 @@ Lines TypedTap(int virtualKey, int scan, int code, int flags = 0)
     return {Down(virtualKey, scan, flags), Char(code), Up(virtualKey, scan, flags)};
 }
 
-// A character typed without a key; Wine sends its release without the key-up flags.
-Lines Packet(int code)
-{
-    return {KeyLine("KEYDOWN", VK_PACKET, code, 0), Char(code), KeyLine("KEYUP", VK_PACKET, code, 0)};
-}
-
-// The scan codes of the keypad digits 0 to 9 in the default layout.
-constexpr int kScanNumpad[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
-
-// Alt held over the keypad digits of a code; Wine composes no character of them.
+// Alt held over the keypad digits of a code, each with the layout's scan code (Wine's layout gives
+// the keypad keys none); Wine composes no character of them.
 Lines AltNumpad(const char* digits)
 {
     Lines lines{SysDown(VK_MENU, kScanAlt, kAltContext)};
     for (const char* digit = digits; *digit; ++digit) {
-        const int index = *digit - '0';
-        lines.push_back(SysDown(VK_NUMPAD0 + index, kScanNumpad[index], kAltContext));
-        lines.push_back(SysUp(VK_NUMPAD0 + index, kScanNumpad[index], kAltContext));
+        const int key = VK_NUMPAD0 + (*digit - '0');
+        const int scan = static_cast<int>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+        lines.push_back(SysDown(key, scan, kAltContext));
+        lines.push_back(SysUp(key, scan, kAltContext));
     }
     lines.push_back(Up(VK_MENU, kScanAlt));
     return lines;
+}
+
+// A UTF-16 unit typed without a key: the message carries the unit's low byte as scan code and its
+// high bits in the flags, and Wine sends its release without the key-up flags.
+Lines Packet(int unit, int code)
+{
+    const int scan = unit & 0xFF, flags = (unit >> 8) & 0xFF;
+    return {KeyLine("KEYDOWN", VK_PACKET, scan, flags), Char(code), KeyLine("KEYUP", VK_PACKET, scan, flags)};
 }
 
 // A marker each script ends with, so that "nothing sent" is seen as the marker alone.
@@ -425,9 +426,10 @@ TEST_F(KeyScriptsTest, SendCorrectsForCapsLockOnlyWhenAskedAndOnlyForLetters)
 
 TEST_F(KeyScriptsTest, AsciiTypesCodesByTheKeypadAndAsUnicodeAbove255)
 {
-    // Wine gives an ANSI window "?" for U+012C, which code page 1252 lacks, and 0x80 for the euro sign.
-    const Lines unicode300{KeyLine("KEYDOWN", VK_PACKET, 0x12C, 0), Char('?'), KeyLine("KEYUP", VK_PACKET, 0x12C, 0)};
-    const Lines euro{KeyLine("KEYDOWN", VK_PACKET, 0x20AC, 0), Char(0x80), KeyLine("KEYUP", VK_PACKET, 0x20AC, 0)};
+    // Code page 1252 has no U+012C (I with breve): the ANSI window gets its best fit, I; the euro
+    // sign U+20AC is 0x80 there.
+    const Lines unicode300 = Packet(0x12C, 'I');
+    const Lines euro = Packet(0x20AC, 0x80);
     const KeyScriptCase cases[] = {
         {"A and B", "Ascii>65,66", AltNumpad("0065") + AltNumpad("0066")},
         {"resolved pieces", "Let>C=7\nAscii>%C%, 200", AltNumpad("0007") + AltNumpad("0200")},
@@ -439,8 +441,9 @@ TEST_F(KeyScriptsTest, AsciiTypesCodesByTheKeypadAndAsUnicodeAbove255)
     for (const KeyScriptCase& c : cases) Expect(c);
 }
 
-TEST_F(KeyScriptsTest, AsciiStopsAtACodeOutsideTheRangeWithABox)
+TEST_F(KeyScriptsTest, AsciiStopsAtACodeOutsideTheRange)
 {
+    // Without a box: what is typed; a box takes the focus from the peer, so with one only the box is checked.
     const std::string box = "Information | Line: 1 Invalid Numeric Value for Ascii command. | OK,Abort";
     struct Case {
         const char* Name;
@@ -449,9 +452,10 @@ TEST_F(KeyScriptsTest, AsciiStopsAtACodeOutsideTheRangeWithABox)
         Lines Typed;
     };
     const Case cases[] = {
-        {"below 0: the codes before it are typed", "Ascii>65,-1,66", {box}, AltNumpad("0065")},
-        {"above 65535", "Ascii>65536", {box}, {}},
-        {"IGNOREERRORS: no box, still not typed", "Let>IGNOREERRORS=1\nAscii>70000,65", {}, {}},
+        {"the codes before are typed, none after", "Let>IGNOREERRORS=1\nAscii>65,-1,66", {}, AltNumpad("0065")},
+        {"above 65535", "Let>IGNOREERRORS=1\nAscii>65536,65", {}, {}},
+        {"the box below 0", "Ascii>65,-1,66", {box}, {}},
+        {"the box above 65535", "Ascii>70000", {box}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -460,6 +464,7 @@ TEST_F(KeyScriptsTest, AsciiStopsAtACodeOutsideTheRangeWithABox)
         const TScriptRun run = harness.RunScript(c.Script + "\n" + kMarkerLine, options);
         EXPECT_EQ(run.ExitCode, 0) << run.Errors;
         EXPECT_EQ(run.Boxes, c.Boxes);
+        if (!c.Boxes.empty()) continue;
         const Lines expected = c.Typed + Marker() + RunEnd();
         EXPECT_EQ(NewLines(expected.size()), expected);
     }
@@ -540,8 +545,8 @@ TEST_F(KeyScriptsTest, SendTypesADoubleByteCharacterAsUnicodeInput)
     if (::GetACP() != 932)
         GTEST_SKIP() << "needs the Japanese code page 932: key_commands_scripts_japanese runs this under LANG=ja_JP.UTF-8";
     // Hiragana "a" (0x82 0xA0 in code page 932, U+3042), then b by its key; a lead byte at the end is dropped.
-    const Lines hiragana{KeyLine("KEYDOWN", VK_PACKET, 0x3042, 0), Char(0x82), Char(0xA0),
-                         KeyLine("KEYUP", VK_PACKET, 0x3042, 0)};
+    Lines hiragana = Packet(0x3042, 0x82);
+    hiragana.insert(hiragana.begin() + 2, Char(0xA0));
     Expect({"a double-byte character and b", "Send>\x82\xA0" "b\x82", hiragana + TypedTap('B', 0x30, 'b')});
 }
 
@@ -596,7 +601,9 @@ protected:
 
 TEST_F(NotepadTest, SendTypesALineThatReadsBackAsWritten)
 {
-    const std::string line = "Hello, World! 0123 456.789 (a+b)*c = [x]; {y} \"q\" 'r' <s> & ~`|\\?/_#$^@";
+    // No parentheses: Wine's layout names no key for them, so they go by Alt and the keypad digits,
+    // which Wine does not compose.
+    const std::string line = "Hello, World! 0123 456.789 a+b*c = [x]; {y} \"q\" 'r' <s> & ~`|\\?/_#$^@";
     const TScriptHarness harness;
     const TScriptRun run = harness.RunScript(std::string("SetFocus>") + kTitle + "\nSend>" + line);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
@@ -661,6 +668,7 @@ TEST_F(InputBlockTest, BlockedInputIsFreedAtTheRunsEndAndBeforeABox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         calls.clear();
+        answers.reset();  // its end takes the observer away, so before the next one comes
         answers = std::make_unique<TMessageAnswers>(*application);
         RunInHost(c.Script);
         EXPECT_EQ(calls, c.ExpectedCalls);
