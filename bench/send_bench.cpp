@@ -140,7 +140,7 @@ int Measure()
     const auto start = Clock::now();
     RunMacro(host, arguments, kDebugOff);
     const double typed = MillisecondsSince(start);
-    while (target.TextLength() < kCharacters && MillisecondsSince(start) < 30000) ::Sleep(5);
+    while (target.TextLength() < kCharacters && MillisecondsSince(start) < 30000) ::Sleep(50);
     const double arrived = MillisecondsSince(start);
     const size_t length = target.TextLength();
     std::printf("Send of %zu plain characters, no delay: run %.0f ms, all in the other program's edit after %.0f ms "
