@@ -2,6 +2,7 @@
 #include "commands/keyboard_commands.h"
 
 #include <string_view>
+#include <utility>
 
 #include <windows.h>
 
