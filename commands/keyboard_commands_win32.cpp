@@ -1,13 +1,16 @@
-// The keyboard commands, played through the desktop's key-sending component.
+// The keyboard commands, played through the desktop's key-sending component and input block.
 #include "commands/keyboard_commands.h"
 
 #include <string_view>
+#include <utility>
 
 #include <windows.h>
 
 #include "commands/command_pattern.h"
 #include "desktop/desktop_services.h"
 #include "desktop/key_names.h"
+#include "desktop/text_typing.h"
+#include "desktop/thread_keyboard_layout.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
@@ -24,6 +27,12 @@ void Play(TSendKeys& keys, const TNamedKeyAction& action)
     else
         keys.SendKeyEvents(action.Events);
 }
+
+// How often WaitKeyDown looks at its key.
+constexpr int64_t kKeyPollMs = 250;
+
+// Whether the key is down, or went down since the last look.
+bool KeyWentDown(uint8_t virtualKey) { return (::GetAsyncKeyState(virtualKey) & 0x8001) != 0; }
 
 bool LegacyKeys(TRunContext& ctx) { return SettingIsOn(ctx, "SK_LEGACY"); }
 
@@ -68,14 +77,9 @@ void ScrollOff(TRunContext& ctx, const std::string&, int32_t) { SetLockKey(ctx, 
 void NumOn(TRunContext& ctx, const std::string&, int32_t) { SetLockKey(ctx, VirtualKey::NumLock, true); }
 void NumOff(TRunContext& ctx, const std::string&, int32_t) { SetLockKey(ctx, VirtualKey::NumLock, false); }
 
-void SendText(TRunContext& ctx, const std::string& text, int32_t delayMs, bool)
+void SendText(TRunContext& ctx, const std::string& text, int32_t delayMs, bool ignoreCaps)
 {
-    TSendKeys& keys = DesktopOf(ctx).KeySender();
-    for (const char character : text) {
-        if (ctx.StopSeen()) return;
-        keys.TypeCharacter(character);
-        ctx.Host.WaitMilliseconds(delayMs);
-    }
+    DesktopOf(ctx).KeySender().SendText(text, delayMs, ignoreCaps);
 }
 
 void Send(TRunContext& ctx, const std::string& argument, int32_t)
@@ -83,6 +87,38 @@ void Send(TRunContext& ctx, const std::string& argument, int32_t)
     const bool ignoreCaps = SettingIsOn(ctx, "SK_IGNORECAPS");
     const int32_t delayMs = NumericSetting(ctx, "SK_DELAY");
     SendText(ctx, ctx.Resolve(argument), delayMs, ignoreCaps);
+}
+
+void Ascii(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    TSendKeys& keys = DesktopOf(ctx).KeySender();
+    std::string rest = argument + ",";
+    while (!rest.empty()) {
+        if (ctx.StopSeen()) return;
+        TArgumentCut cut = CutFirstPiece(rest);
+        const int32_t code = StrToIntOrZero(ctx.Resolve(cut.Piece));
+        if (code < 0 || code > kLargestCharacterCode) {
+            ReportCommandError(ctx, "Invalid Numeric Value for Ascii command.");
+            return;
+        }
+        keys.SendCharacterCode(code);
+        rest = std::move(cut.Rest);
+    }
+}
+
+void WaitKeyDown(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const uint8_t key = KeyToWaitFor(ctx.Resolve(argument), TThreadKeyboardLayout());
+    if (key != VirtualKey::None) KeyWentDown(key);  // forgets a press from before the wait
+    while (!ctx.StopSeen()) {
+        if (key != VirtualKey::None && KeyWentDown(key)) return;
+        ctx.Host.WaitMilliseconds(kKeyPollMs);
+    }
+}
+
+void BlockInput(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    DesktopOf(ctx).InputBlock().Block(ctx.Resolve(argument) == "1");
 }
 
 void Bind(CommandDispatcher& dispatcher)
@@ -96,6 +132,9 @@ void Bind(CommandDispatcher& dispatcher)
     dispatcher.Bind("NON", NumOn);
     dispatcher.Bind("NOF", NumOff);
     dispatcher.Bind("SEN", Send);
+    dispatcher.Bind("ASC", Ascii);
+    dispatcher.Bind("WKD", WaitKeyDown);
+    dispatcher.Bind("BLO", BlockInput);
 }
 
 } // namespace keyboard_commands

@@ -24,23 +24,7 @@ TCodedKey CharacterKey(char character, const TKeyboardLayout& layout)
     return {TCodedKeyAction::TypeCharacter, key->VirtualKey, key->Shift, key->Control, key->Alt, true};
 }
 
-TKeyEvent KeyEvent(uint8_t virtualKey, uint16_t scanCode, bool up) { return {virtualKey, scanCode, up, false, {}}; }
-
-constexpr uint8_t kDeleteCharacter = 127;
-
-// The key that types a character of a text. Of the control characters only Backspace, Tab, Enter and
-// Escape have keys of their own: the layouts' answers for the others hold Control (a program's
-// shortcut) or name keys that type nothing (Pause, Scroll Lock).
-std::optional<TKeyboardLayout::TCharacterKey> KeyTypingCharacter(char character, const TKeyboardLayout& layout)
-{
-    const auto key = layout.KeyOfCharacter(character);
-    const auto code = static_cast<uint8_t>(character);
-    if (!key || (code >= CodedKey::FirstCharacter && code != kDeleteCharacter)) return key;
-    const bool ownKey = code == VirtualKey::Back || code == VirtualKey::Tab || code == VirtualKey::Return ||
-                        code == VirtualKey::Escape;
-    if (ownKey && key->VirtualKey == code && !key->Shift && !key->Control && !key->Alt) return key;
-    return std::nullopt;
-}
+TKeyEvent KeyEvent(uint8_t virtualKey, uint16_t scanCode, bool up) { return {virtualKey, scanCode, up, false, {}, {}}; }
 
 } // namespace
 
@@ -64,7 +48,7 @@ std::vector<TKeyEvent> TCodedKeyDecoder::EventsOf(uint8_t byte)
     }
     if (!key.HasKey) {
         const char character = static_cast<char>(byte);
-        return {TKeyEvent{0, 0, false, false, character}, TKeyEvent{0, 0, true, false, character}};
+        return {TKeyEvent{0, 0, false, false, character, {}}, TKeyEvent{0, 0, true, false, character, {}}};
     }
     const bool addModifiers = !modifierHeld_;
     std::vector<TKeyEvent> events;
@@ -80,27 +64,9 @@ std::vector<TKeyEvent> TCodedKeyDecoder::EventsOf(uint8_t byte)
     return events;
 }
 
-std::vector<TKeyEvent> TextCharacterEvents(char character, const TKeyboardLayout& layout)
-{
-    const auto key = KeyTypingCharacter(character, layout);
-    if (!key) return {TKeyEvent{0, 0, false, false, character}, TKeyEvent{0, 0, true, false, character}};
-    std::vector<uint8_t> modifiers;
-    if (key->Control) modifiers.push_back(VirtualKey::Control);
-    if (key->Shift) modifiers.push_back(VirtualKey::Shift);
-    if (key->Alt) modifiers.push_back(VirtualKey::Menu);
-    std::vector<TKeyEvent> events;
-    for (const uint8_t modifier : modifiers) events.push_back(KeyEvent(modifier, layout.ScanCode(modifier), false));
-    const uint16_t scanCode = layout.ScanCode(key->VirtualKey);
-    events.push_back(KeyEvent(key->VirtualKey, scanCode, false));
-    events.push_back(KeyEvent(key->VirtualKey, scanCode, true));
-    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
-        events.push_back(KeyEvent(*modifier, layout.ScanCode(*modifier), true));
-    return events;
-}
-
 void THeldKeys::Note(const TKeyEvent& event)
 {
-    if (event.Character) return;
+    if (event.Character || event.Unicode) return;
     std::erase_if(down_, [&](const TKeyEvent& held) {
         return held.VirtualKey == event.VirtualKey && held.Extended == event.Extended;
     });

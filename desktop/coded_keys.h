@@ -70,13 +70,14 @@ inline constexpr std::array<uint8_t, 10> NavigationKeys = {
 };
 } // namespace CodedKey
 
-// One keyboard event: a key going down or up, or (with Character set) a character typed without a key.
+// One keyboard event: a key going down or up, or (with Character or Unicode set) a character typed without a key.
 struct TKeyEvent {
     uint8_t VirtualKey = 0;
     uint16_t ScanCode = 0;
     bool KeyUp = false;
     bool Extended = false;
-    std::optional<char> Character;  // a character of the ANSI code page; VirtualKey and ScanCode are 0
+    std::optional<char> Character;   // a character of the ANSI code page; VirtualKey and ScanCode are 0
+    std::optional<uint16_t> Unicode; // a UTF-16 unit; VirtualKey and ScanCode are 0
 
     bool operator==(const TKeyEvent&) const = default;
 };
@@ -130,12 +131,6 @@ private:
     const TKeyboardLayout& layout_;
     bool modifierHeld_ = false;
 };
-
-// The events that type one byte of a text as the character it is, whatever its code: the layout's key
-// with the modifiers it needs (down Control, Shift, Alt, up in reverse), every event with the layout's
-// scan code; a character event when no key types it. No byte stands for another key, and of the
-// control characters only Backspace, Tab, Enter and Escape go through a key.
-std::vector<TKeyEvent> TextCharacterEvents(char character, const TKeyboardLayout& layout);
 
 // The keys that events put down and did not release, oldest first. A key is a virtual key with its
 // extended flag: the generic Alt going up does not release the right Alt.

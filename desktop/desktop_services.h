@@ -1,4 +1,4 @@
-// What command routines reach of the desktop through the run's host: the key sender, the shell file operation, the host window and the host form's own routines.
+// What command routines reach of the desktop through the run's host: the key sender, the input block, the shell file operation, the host window and the host form's own routines.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "desktop/input_block.h"
 #include "desktop/send_keys.h"
 #include "desktop/shell_file_op.h"
 #include "desktop/window_messages.h"
@@ -17,6 +18,11 @@ class DesktopServices {
 public:
     // The component that types keys; it keeps the keys it put down until they are let up.
     virtual TSendKeys& KeySender() = 0;
+    // The block of the user's own keyboard and mouse input; released at the end of every run, on a
+    // stop and before every box a run shows.
+    virtual TInputBlock& InputBlock() = 0;
+    // Frees the user's input if a run blocked it: call before showing a window the user must answer.
+    void ReleaseInputBlock() { InputBlock().Release(); }
     // Messages to other programs' windows, given up on a hung window or a stop.
     virtual TWindowMessenger& WindowMessenger() = 0;
     // The shell file operation the file commands share.

@@ -299,6 +299,7 @@ void TfrmDrellan::NoteMessageForIdleCounters(UINT message)
 void TfrmDrellan::StopMacro()
 {
     state_.RequestStop();
+    inputBlock_.Release();
     sk.ReleaseHeldKeys();
     LoadedLibraries.clear();
 }
@@ -310,6 +311,7 @@ void TfrmDrellan::ShowExpressionMessage(const std::string& text)
 
 TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t, TMsgDlgButtons buttons)
 {
+    inputBlock_.Release();
     HWND previous = ::GetForegroundWindow();
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(Handle());
@@ -446,6 +448,7 @@ void TfrmDrellan::SeedRandom(int32_t seed) { state_.RandSeed = static_cast<uint3
 
 void TfrmDrellan::ReleaseModifierKeys()
 {
+    inputBlock_.Release();
     sk.SendCodedKeys("\xFB\xFD\xFF");
     sk.ReleaseHeldKeys();
 }

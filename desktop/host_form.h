@@ -12,6 +12,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "desktop/desktop_services.h"
+#include "desktop/input_block.h"
 #include "desktop/send_keys.h"
 #include "desktop/shell_file_op.h"
 #include "desktop/window_messages.h"
@@ -103,6 +104,7 @@ public:
 
     // DesktopServices.
     TSendKeys& KeySender() override { return sk; }
+    TInputBlock& InputBlock() override { return inputBlock_; }
     TWindowMessenger& WindowMessenger() override { return messenger_; }
     TShellFileOp& ShellFileOperation() override { return ShellFileOp1; }
     HWND HostWindow() override { return Handle(); }
@@ -124,6 +126,7 @@ private:
     void BlinkTrayIcon();
 
     TSendKeys sk{*this};
+    TInputBlock inputBlock_{CallSystemBlockInput};
     TWindowMessenger messenger_{*this};
     TShellFileOp ShellFileOp1;
     TInterpreterState state_;

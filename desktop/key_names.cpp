@@ -8,8 +8,8 @@
 
 namespace {
 
-TKeyEvent Down(uint8_t virtualKey, bool extended = false) { return {virtualKey, 0, false, extended, {}}; }
-TKeyEvent Up(uint8_t virtualKey, bool extended = false) { return {virtualKey, 0, true, extended, {}}; }
+TKeyEvent Down(uint8_t virtualKey, bool extended = false) { return {virtualKey, 0, false, extended, {}, {}}; }
+TKeyEvent Up(uint8_t virtualKey, bool extended = false) { return {virtualKey, 0, true, extended, {}, {}}; }
 
 void AddTap(std::vector<TKeyEvent>& events, uint8_t virtualKey, bool extended = false)
 {

@@ -1,7 +1,9 @@
-// TSendKeys: plays a coded key string (one byte per key action) and direct key events as keyboard input.
+// TSendKeys: plays coded key strings (one byte per key action), texts, character codes and direct key events as keyboard input.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "desktop/coded_keys.h"
@@ -10,13 +12,17 @@ class InterpreterHost;
 
 class TSendKeys {
 public:
-    // `host` lets the messages run between two keys.
+    // `host` lets the messages run between keys, waits, and tells of a stop.
     explicit TSendKeys(InterpreterHost& host) : host_(host) {}
 
     // Plays the string byte by byte, letting the messages run after each byte.
     void SendCodedKeys(std::string_view keys);
-    // Types one byte of a text as the character it is (TextCharacterEvents), then lets the messages run.
-    void TypeCharacter(char character);
+    // Types a text character by character through the current layout (PlanCharacter), waiting
+    // `delayMs` after each character, a double-byte one included; `ignoreCaps` types the letters as
+    // written while Caps Lock is on. Messages run on a time slice; a stop of the run going on ends it.
+    void SendText(std::string_view text, int32_t delayMs, bool ignoreCaps);
+    // Types one character code: 0-255 as Alt and the keypad digits, 256-65535 as Unicode input.
+    void SendCharacterCode(int32_t code);
     // Sends the events one by one, letting the messages run after each.
     void SendKeyEvents(std::span<const TKeyEvent> events);
     // Lets up every key that went down through this component and was not released since.
@@ -24,7 +30,12 @@ public:
 
 private:
     void Play(std::span<const TKeyEvent> events);
+    // A double-byte character of the ANSI code page as its UTF-16 units, then messages and 50 ms.
+    void SendUnicodeText(const std::string& character);
+    // Lets the messages run when the last turn is a time slice ago.
+    void MessageTurn();
 
     InterpreterHost& host_;
     THeldKeys held_;
+    uint64_t lastMessageTurn_ = 0;
 };

@@ -1,18 +1,28 @@
-// Coded key strings and key events played with SendInput, decoded against the thread's keyboard layout.
+// Coded key strings, texts and key events played with SendInput, decoded against the thread's keyboard layout.
 #include "desktop/send_keys.h"
 
 #include <vector>
 
 #include <windows.h>
 
+#include "desktop/text_typing.h"
 #include "desktop/thread_keyboard_layout.h"
 #include "interpreter/interpreter_host.h"
+#include "interpreter/run_context.h"
 
 namespace {
 
 constexpr int16_t kShiftBit = 1;
 constexpr int16_t kControlBit = 2;
 constexpr int16_t kAltBit = 4;
+
+// How often a text being typed lets the messages run: one turn costs a round trip to the window
+// system, too much to take after every character.
+constexpr uint64_t kMessageSliceMs = 10;
+// The pause after a double-byte character, so that the program receiving it takes it in.
+constexpr int64_t kUnicodeCharacterPauseMs = 50;
+// At most this many UTF-16 units of one double-byte character are sent.
+constexpr int kMaxUnicodeUnits = 513;
 
 // The UTF-16 unit of a character of the ANSI code page (0 when it has none).
 WCHAR WideCharacter(char character)
@@ -27,6 +37,11 @@ INPUT InputOf(const TKeyEvent& event)
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.dwFlags = event.KeyUp ? KEYEVENTF_KEYUP : 0;
+    if (event.Unicode) {
+        input.ki.wScan = *event.Unicode;
+        input.ki.dwFlags |= KEYEVENTF_UNICODE;
+        return input;
+    }
     if (event.Character) {
         input.ki.wScan = WideCharacter(*event.Character);
         input.ki.dwFlags |= KEYEVENTF_UNICODE;
@@ -62,10 +77,53 @@ void TSendKeys::SendCodedKeys(std::string_view keys)
     }
 }
 
-void TSendKeys::TypeCharacter(char character)
+void TSendKeys::SendText(std::string_view text, int32_t delayMs, bool ignoreCaps)
 {
     const TThreadKeyboardLayout layout;
-    Play(TextCharacterEvents(character, layout));
+    for (size_t at = 0; at < text.size();) {
+        if (StopRequestedForCurrentRun(host_.State())) return;
+        const bool invertShift = ignoreCaps && (::GetKeyState(VK_CAPITAL) & 1) != 0;
+        const TTypingStep step = PlanCharacter(text.substr(at), layout, {invertShift});
+        at += step.Length;
+        if (step.Events.empty() && step.DoubleByte.empty()) continue;  // a lead byte at the end
+        if (step.DoubleByte.empty()) {
+            Play(step.Events);
+            MessageTurn();
+        } else {
+            SendUnicodeText(step.DoubleByte);
+        }
+        host_.WaitMilliseconds(delayMs);
+    }
+}
+
+void TSendKeys::SendCharacterCode(int32_t code)
+{
+    const TThreadKeyboardLayout layout;
+    Play(CharacterCodeEvents(code, layout));
+    MessageTurn();
+}
+
+void TSendKeys::SendUnicodeText(const std::string& character)
+{
+    WCHAR units[kMaxUnicodeUnits];
+    const int count = ::MultiByteToWideChar(CP_ACP, 0, character.data(), static_cast<int>(character.size()), units,
+                                            kMaxUnicodeUnits);
+    std::vector<TKeyEvent> events;
+    for (int unit = 0; unit < count; ++unit) {
+        const std::vector<TKeyEvent> ofUnit = UnicodeUnitEvents(units[unit]);
+        events.insert(events.end(), ofUnit.begin(), ofUnit.end());
+    }
+    Play(events);
+    host_.ProcessMessages();
+    lastMessageTurn_ = host_.CounterMilliseconds();
+    host_.WaitMilliseconds(kUnicodeCharacterPauseMs);
+}
+
+void TSendKeys::MessageTurn()
+{
+    const uint64_t now = host_.CounterMilliseconds();
+    if (now - lastMessageTurn_ < kMessageSliceMs) return;
+    lastMessageTurn_ = now;
     host_.ProcessMessages();
 }
 
@@ -96,4 +154,16 @@ std::optional<TKeyboardLayout::TCharacterKey> TThreadKeyboardLayout::KeyOfCharac
 uint16_t TThreadKeyboardLayout::ScanCode(uint8_t virtualKey) const
 {
     return static_cast<uint16_t>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+}
+
+bool TThreadKeyboardLayout::IsLeadByte(char character) const { return ::IsDBCSLeadByte(static_cast<BYTE>(character)) != FALSE; }
+
+// A letter is a character whose upper and lower case differ in the ANSI code page: the characters
+// Caps Lock changes (a letter without a case of its own, such as a sharp s, is none).
+bool TThreadKeyboardLayout::IsLetter(char character) const
+{
+    char upper = character, lower = character;
+    ::CharUpperBuffA(&upper, 1);
+    ::CharLowerBuffA(&lower, 1);
+    return upper != lower;
 }

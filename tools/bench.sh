@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then under wine64 the runner's with the real host form, the macro list's refill, the program's start-up and the window list commands (on the test peer of the test build).
+# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then under wine64 the runner's with the real host form, the macro list's refill, the program's start-up, Send into another program and the window list commands (on the test peer of the test build).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -23,7 +23,7 @@ done
 windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)"
-ninja -C "$windows" runner_bench startup_bench macro_list_bench window_list_bench kolvex
+ninja -C "$windows" runner_bench startup_bench macro_list_bench window_list_bench send_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64
 trap stop_session EXIT
@@ -33,6 +33,8 @@ echo "== runner_bench (wine64)"
 "$wine_loader" "$windows/bench/runner_bench.exe" || status=1
 echo "== macro_list_bench (wine64)"
 "$wine_loader" "$windows/bench/macro_list_bench.exe" || status=1
+echo "== send_bench (wine64)"
+"$wine_loader" "$windows/bench/send_bench.exe" || status=1
 echo "== startup_bench (wine64)"
 "$wine_loader" "$windows/bench/startup_bench.exe" "$(windows_path "$windows/manager/kolvex.exe")" \
   "$(windows_path "$repo/samples/library")" || status=1

@@ -21,6 +21,7 @@ public:
     explicit TestDesktop(InterpreterHost& host) : keys_(host), messenger_(host) { shell_.NoConfirmation = true; }
 
     TSendKeys& KeySender() override { return keys_; }
+    TInputBlock& InputBlock() override { return block_; }
     TWindowMessenger& WindowMessenger() override { return messenger_; }
     TShellFileOp& ShellFileOperation() override { return shell_; }
     HWND HostWindow() override { return nullptr; }
@@ -35,9 +36,14 @@ public:
     std::vector<Wait> waits;
     std::vector<std::pair<std::string, int32_t>> icons;
     std::function<bool()> blinkTrayDuringWait = [] { return false; };
+    std::string blockCalls;  // "1" a block asked of the system, "0" a free
 
 private:
     TSendKeys keys_;
+    TInputBlock block_{[this](bool block) {
+        blockCalls += block ? '1' : '0';
+        return true;
+    }};
     TWindowMessenger messenger_;
     TShellFileOp shell_;
 };
@@ -109,6 +115,24 @@ TEST_F(DesktopCommandsTest, DeleteFileGoesThroughTheDesktopsShellFileOperation)
     Run("DEL", "%DIR%\\doomed.*");
     EXPECT_FALSE(std::filesystem::exists(doomed));
     EXPECT_EQ(ScratchFolder::ReadFileBytes(kept), "x");
+}
+
+TEST_F(DesktopCommandsTest, BlockInputBlocksOnlyForAResolvedOne)
+{
+    SetVariable("ON", "1", ctx.Vars);
+    SetVariable("OFF", "0", ctx.Vars);
+    const struct {
+        const char* argument;
+        const char* calls;
+    } cases[] = {
+        {"1", "1"}, {"%ON%", "1"}, {"0", "0"}, {"%OFF%", "0"}, {"", "0"}, {"yes", "0"}, {"11", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        host.desktop.blockCalls.clear();
+        Run("BLO", c.argument);
+        EXPECT_EQ(host.desktop.blockCalls, c.calls);
+    }
 }
 
 TEST(DesktopCommandsWithoutDesktop, ACommandThatNeedsADesktopRefusesAHostWithoutOne)

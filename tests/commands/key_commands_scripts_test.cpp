@@ -7,11 +7,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <windows.h>
 
+#include "commands/keyboard_commands.h"
 #include "desktop/host_form.h"
+#include "desktop/input_block.h"
+#include "interpreter/run_entries.h"
+#include "tests/kit/message_answers.h"
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"
@@ -70,10 +75,27 @@ Lines TypedTap(int virtualKey, int scan, int code, int flags = 0)
     return {Down(virtualKey, scan, flags), Char(code), Up(virtualKey, scan, flags)};
 }
 
-// A character typed without a key; Wine sends its release without the key-up flags.
-Lines Packet(int code)
+// Alt held over the keypad digits of a code, each with the layout's scan code (Wine's layout gives
+// the keypad keys none); Wine composes no character of them.
+Lines AltNumpad(const char* digits)
 {
-    return {KeyLine("KEYDOWN", VK_PACKET, code, 0), Char(code), KeyLine("KEYUP", VK_PACKET, code, 0)};
+    Lines lines{SysDown(VK_MENU, kScanAlt, kAltContext)};
+    for (const char* digit = digits; *digit; ++digit) {
+        const int key = VK_NUMPAD0 + (*digit - '0');
+        const int scan = static_cast<int>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+        lines.push_back(SysDown(key, scan, kAltContext));
+        lines.push_back(SysUp(key, scan, kAltContext));
+    }
+    lines.push_back(Up(VK_MENU, kScanAlt));
+    return lines;
+}
+
+// A UTF-16 unit typed without a key: the message carries the unit's low byte as scan code and its
+// high bits in the flags, and Wine sends its release without the key-up flags.
+Lines Packet(int unit, int code)
+{
+    const int scan = unit & 0xFF, flags = (unit >> 8) & 0xFF;
+    return {KeyLine("KEYDOWN", VK_PACKET, scan, flags), Char(code), KeyLine("KEYUP", VK_PACKET, scan, flags)};
 }
 
 // A marker each script ends with, so that "nothing sent" is seen as the marker alone.
@@ -212,7 +234,9 @@ TEST_F(SendKeysTest, CharactersNeedingControlAndAltArriveAsTyped)
 TEST_F(SendKeysTest, TypingTheHighBytesLeavesNoKeyDown)
 {
     // From 255 down to 228, so that a byte taken for Shift, Control or Alt down would come after its up.
-    for (int code = 255; code >= 228; --code) host->KeySender().TypeCharacter(static_cast<char>(code));
+    std::string text;
+    for (int code = 255; code >= 228; --code) text += static_cast<char>(code);
+    host->KeySender().SendText(text, 0, false);
     SkipUntilQuiet();
     EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
@@ -220,8 +244,8 @@ TEST_F(SendKeysTest, TypingTheHighBytesLeavesNoKeyDown)
 TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
 {
     host->KeySender().SendCodedKeys("\xFA\xFC");
-    const TKeyEvent rightAlt{VK_RMENU, 0, false, true, {}};
-    const TKeyEvent leftWindows{VK_LWIN, 0, false, false, {}};
+    const TKeyEvent rightAlt{VK_RMENU, 0, false, true, {}, {}};
+    const TKeyEvent leftWindows{VK_LWIN, 0, false, false, {}, {}};
     const TKeyEvent events[] = {rightAlt, leftWindows};
     host->KeySender().SendKeyEvents(events);
     NewLines(4);
@@ -233,7 +257,7 @@ TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
 
 TEST_F(SendKeysTest, StopMacroLetsUpTheKeysPutDown)
 {
-    const TKeyEvent events[] = {{VK_LCONTROL, 0, false, false, {}}, {VK_RSHIFT, 0, false, true, {}}};
+    const TKeyEvent events[] = {{VK_LCONTROL, 0, false, false, {}, {}}, {VK_RSHIFT, 0, false, true, {}, {}}};
     host->KeySender().SendKeyEvents(events);
     NewLines(2);
     ASSERT_NE(KeysDown(), std::vector<int>{});
@@ -369,17 +393,139 @@ TEST_F(KeyScriptsTest, SendTypesTheResolvedTextWithItsDelay)
     EXPECT_GE(*typing, 3 * 500 - 20);
 }
 
-TEST_F(KeyScriptsTest, SendTypesControlAndHighBytesAsTheCharactersTheyAre)
+TEST_F(KeyScriptsTest, SendTypesCharactersWithoutAKeyByAltAndTheKeypad)
 {
-    // Control bytes for which Wine's layout names Control with a letter, Pause, Scroll Lock or Control
-    // with Print Screen, and bytes that the coded key table takes for function, navigation and
-    // modifier keys: each arrives as its character, and the b after them without a modifier.
-    const std::string characters = "\x01\x03\x13\x14\x15\x1F\x7F\xE4\xEF\xF1\xFA\xFC\xFE\xFF";
-    Lines typed = TypedTap('A', 0x1E, 'a');
-    for (const char character : characters) typed = typed + Packet(static_cast<unsigned char>(character));
-    typed = typed + TypedTap('B', 0x30, 'b') + TypedTap(VK_RETURN, kScanEnter, 0x0D) + Packet(0x0A) +
-            TypedTap(VK_TAB, kScanTab, 0x09) + TypedTap(VK_OEM_PERIOD, 0x34, '.');
-    Expect({"control and high bytes", "Send>a" + characters + "b%CRLF%\t.", typed});
+    // Control bytes for which Wine's layout names Control with a letter, Pause or Control with Enter,
+    // and high bytes the US layout has no key for: each goes as Alt and the keypad digits of its code
+    // (Wine composes no character of them), and the b after them arrives without a modifier.
+    const Lines typed = TypedTap('A', 0x1E, 'a') + AltNumpad("0001") + AltNumpad("0019") + AltNumpad("0228") +
+                        AltNumpad("0255") + TypedTap('B', 0x30, 'b') + TypedTap(VK_RETURN, kScanEnter, 0x0D) +
+                        AltNumpad("0010") + TypedTap(VK_TAB, kScanTab, 0x09) + TypedTap(VK_OEM_PERIOD, 0x34, '.');
+    Expect({"control and high bytes", "Send>a\x01\x13\xE4\xFF" "b%CRLF%\t.", typed});
+}
+
+TEST_F(KeyScriptsTest, SendCorrectsForCapsLockOnlyWhenAskedAndOnlyForLetters)
+{
+    const TScriptRun reset = harness.RunScript("CapsOff");
+    ASSERT_EQ(reset.ExitCode, 0) << reset.Errors;
+    SkipUntilQuiet();
+    const Lines caps = Tap(VK_CAPITAL);
+    const Lines shiftDown{Down(VK_SHIFT, kScanShift)}, shiftUp{Up(VK_SHIFT, kScanShift)};
+    const KeyScriptCase cases[] = {
+        {"corrected: a, B, 1 and ! as written", "CapsOn\nLet>SK_IGNORECAPS=1\nSend>aB1!\nCapsOff",
+         caps + shiftDown + TypedTap('A', 0x1E, 'a') + shiftUp + TypedTap('B', 0x30, 'B') + TypedTap('1', 0x02, '1') +
+             shiftDown + TypedTap('1', 0x02, '!') + shiftUp + caps},
+        {"not corrected: Caps Lock changes the letters", "CapsOn\nSend>aB1\nCapsOff",
+         caps + TypedTap('A', 0x1E, 'A') + shiftDown + TypedTap('B', 0x30, 'b') + shiftUp + TypedTap('1', 0x02, '1') +
+             caps},
+        {"the setting without Caps Lock changes nothing", "Let>SK_IGNORECAPS=1\nSend>aB",
+         TypedTap('A', 0x1E, 'a') + shiftDown + TypedTap('B', 0x30, 'B') + shiftUp},
+    };
+    for (const KeyScriptCase& c : cases) Expect(c);
+}
+
+TEST_F(KeyScriptsTest, AsciiTypesCodesByTheKeypadAndAsUnicodeAbove255)
+{
+    // Code page 1252 has no U+012C (I with breve): the ANSI window gets its best fit, I; the euro
+    // sign U+20AC is 0x80 there.
+    const Lines unicode300 = Packet(0x12C, 'I');
+    const Lines euro = Packet(0x20AC, 0x80);
+    const KeyScriptCase cases[] = {
+        {"A and B", "Ascii>65,66", AltNumpad("0065") + AltNumpad("0066")},
+        {"resolved pieces", "Let>C=7\nAscii>%C%, 200", AltNumpad("0007") + AltNumpad("0200")},
+        {"an empty argument is code 0", "Ascii>", AltNumpad("0000")},
+        {"a trailing comma adds code 0", "Ascii>9,", AltNumpad("0009") + AltNumpad("0000")},
+        {"above 255: Unicode input", "Ascii>300,8364", unicode300 + euro},
+        {"SK_DELAY does not apply", "Let>SK_DELAY=5000\nAscii>1", AltNumpad("0001")},
+    };
+    for (const KeyScriptCase& c : cases) Expect(c);
+}
+
+TEST_F(KeyScriptsTest, AsciiStopsAtACodeOutsideTheRange)
+{
+    // Without a box: what is typed; a box takes the focus from the peer, so with one only the box is checked.
+    const std::string box = "Information | Line: 1 Invalid Numeric Value for Ascii command. | OK,Abort";
+    struct Case {
+        const char* Name;
+        std::string Script;
+        Lines Boxes;
+        Lines Typed;
+    };
+    const Case cases[] = {
+        {"the codes before are typed, none after", "Let>IGNOREERRORS=1\nAscii>65,-1,66", {}, AltNumpad("0065")},
+        {"above 65535", "Let>IGNOREERRORS=1\nAscii>65536,65", {}, {}},
+        {"the box below 0", "Ascii>65,-1,66", {box}, {}},
+        {"the box above 65535", "Ascii>70000", {box}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptOptions options;
+        options.Answers = {"OK"};
+        const TScriptRun run = harness.RunScript(c.Script + "\n" + kMarkerLine, options);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_EQ(run.Boxes, c.Boxes);
+        if (!c.Boxes.empty()) continue;
+        const Lines expected = c.Typed + Marker() + RunEnd();
+        EXPECT_EQ(NewLines(expected.size()), expected);
+    }
+}
+
+// A run that waits for a key, started on a thread of its own; the peer sees its marker once the wait has begun.
+class WaitKeyRun {
+public:
+    WaitKeyRun(const TScriptHarness& harness, const std::string& argument, int stopAfterMs)
+    {
+        TScriptOptions options;
+        options.StopAfterMs = stopAfterMs;
+        thread_ = std::thread([&harness, argument, options, this] {
+            run_ = harness.RunScript(std::string(kMarkerLine) + "\nWaitKeyDown>" + argument +
+                                         "\nLet>MACRO_RESULT=key down",
+                                     options, "wait_key");
+        });
+    }
+    ~WaitKeyRun()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+    const TScriptRun& Ended()
+    {
+        thread_.join();
+        return run_;
+    }
+
+private:
+    std::thread thread_;
+    TScriptRun run_;
+};
+
+TEST_F(KeyScriptsTest, WaitKeyDownEndsWhenItsKeyGoesDownOrOnAStop)
+{
+    struct Case {
+        const char* Name;
+        std::string Argument;
+        bool EndedByEnter;
+    };
+    const Case cases[] = {
+        {"VK13 waits for Enter", "VK13", true},
+        {"vk in lower case", "vk13", true},
+        {"another key is no Enter", "VK27", false},
+        {"an empty argument ends only by the stop", "", false},
+        {"a word ends only by the stop", "Enter", false},
+    };
+    constexpr int kStopAfterMs = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WaitKeyRun waiting(harness, c.Argument, kStopAfterMs);
+        NewLines(Marker().size());
+        ::Sleep(300);  // more than one poll, so the Enter comes while the wait looks
+        const TScriptRun press = harness.RunScript("Press>Enter", {}, "press_enter");
+        EXPECT_EQ(press.ExitCode, 0) << press.Errors;
+        const TScriptRun& run = waiting.Ended();
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Result() == "key down", c.EndedByEnter) << run.Result();
+        SkipUntilQuiet();
+    }
 }
 
 TEST(KeyScriptStop, AStopEndsALongRepeatAtOnce)
@@ -392,6 +538,165 @@ TEST(KeyScriptStop, AStopEndsALongRepeatAtOnce)
     EXPECT_FALSE(run.TimedOut);
     EXPECT_NE(run.Result(), "went on");
     EXPECT_LT(run.Elapsed, milliseconds(10000));
+}
+
+TEST_F(KeyScriptsTest, SendTypesADoubleByteCharacterAsUnicodeInput)
+{
+    if (::GetACP() != 932)
+        GTEST_SKIP() << "needs the Japanese code page 932: key_commands_scripts_japanese runs this under LANG=ja_JP.UTF-8";
+    // Hiragana "a" (0x82 0xA0 in code page 932, U+3042), then b by its key; a lead byte at the end is dropped.
+    Lines hiragana = Packet(0x3042, 0x82);
+    hiragana.insert(hiragana.begin() + 2, Char(0xA0));
+    Expect({"a double-byte character and b", "Send>\x82\xA0" "b\x82", hiragana + TypedTap('B', 0x30, 'b')});
+}
+
+// ---- Wine's notepad as the client -----------------------------------------------------------
+
+// Wine's own notepad, started for the test and ended with it, never saved.
+class NotepadTest : public ::testing::Test {
+protected:
+    static constexpr const char* kTitle = "Untitled - Notepad";
+
+    void SetUp() override
+    {
+        if (::FindWindowA(nullptr, kTitle)) GTEST_SKIP() << "a notepad is open already";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION started{};
+        char commandLine[] = "notepad.exe";
+        ASSERT_TRUE(::CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+        process_.Reset(started.hProcess);
+        const TKernelHandle thread(started.hThread);
+        ::WaitForInputIdle(process_.Get(), 10000);
+        for (int tries = 0; tries < 100 && !window_; ++tries, ::Sleep(100)) window_ = ::FindWindowA(nullptr, kTitle);
+        ASSERT_NE(window_, nullptr) << "no window \"" << kTitle << "\"";
+        edit_ = ::FindWindowExA(window_, nullptr, "Edit", nullptr);
+        ASSERT_NE(edit_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (process_) ::TerminateProcess(process_.Get(), 0);
+        if (process_) ::WaitForSingleObject(process_.Get(), 5000);
+    }
+
+    // The edit's text once it holds `length` characters (or what it holds after a while).
+    std::string EditText(size_t length) const
+    {
+        std::string text;
+        for (int tries = 0; tries < 50; ++tries, ::Sleep(100)) {
+            char buffer[1024] = {};
+            DWORD_PTR copied = 0;
+            ::SendMessageTimeoutA(edit_, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                                  2000, &copied);
+            text.assign(buffer, copied);
+            if (text.size() >= length) break;
+        }
+        return text;
+    }
+
+    TKernelHandle process_;
+    HWND window_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+TEST_F(NotepadTest, SendTypesALineThatReadsBackAsWritten)
+{
+    // No parentheses: Wine's layout names no key for them, so they go by Alt and the keypad digits,
+    // which Wine does not compose.
+    const std::string line = "Hello, World! 0123 456.789 a+b*c = [x]; {y} \"q\" 'r' <s> & ~`|\\?/_#$^@";
+    const TScriptHarness harness;
+    const TScriptRun run = harness.RunScript(std::string("SetFocus>") + kTitle + "\nSend>" + line);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Boxes, Lines{});
+    EXPECT_EQ(EditText(line.size()), line);
+}
+
+// ---- The input block ------------------------------------------------------------------------
+
+// The host form in this process with the keyboard family bound, its input block calling a recorder
+// in place of the system: "B" a block, "F" a free, "F!" a free after a box was shown.
+class InputBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application = std::make_unique<TApplication>("Kolvex", "kolvex.exe -NOSYSTRAY");
+        host = std::make_unique<TfrmDrellan>(*application);
+        answers = std::make_unique<TMessageAnswers>(*application);
+        keyboard_commands::Bind(host->Dispatcher());
+        host->InputBlock() = TInputBlock([this](bool block) {
+            calls += block ? "B" : answers->Texts().empty() ? "F" : "F!";
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        answers.reset();
+        host.reset();
+        application.reset();
+    }
+
+    void RunInHost(const std::string& script)
+    {
+        TRunArguments arguments;
+        arguments.Name = "block";
+        arguments.ScriptFile = harness.WriteFile("block.scp", script);
+        arguments.LogLevel = "0";
+        RunMacro(*host, arguments, kDebugOff);
+    }
+
+    TScriptHarness harness;
+    std::unique_ptr<TApplication> application;
+    std::unique_ptr<TfrmDrellan> host;
+    std::unique_ptr<TMessageAnswers> answers;
+    std::string calls;
+};
+
+TEST_F(InputBlockTest, BlockedInputIsFreedAtTheRunsEndAndBeforeABox)
+{
+    struct Case {
+        const char* Name;
+        std::string Script;
+        std::string ExpectedCalls;
+        size_t Boxes;
+    };
+    const Case cases[] = {
+        {"freed at the end of the run", "BlockInput>1", "BF", 0},
+        {"freed by the script: nothing left at the end", "BlockInput>1\r\nBlockInput>0", "BF", 0},
+        {"any other text frees", "BlockInput>yes", "F", 0},
+        {"freed before the error box shows", "BlockInput>1\r\nAscii>-1", "BF", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        calls.clear();
+        answers.reset();  // its end takes the observer away, so before the next one comes
+        answers = std::make_unique<TMessageAnswers>(*application);
+        RunInHost(c.Script);
+        EXPECT_EQ(calls, c.ExpectedCalls);
+        EXPECT_EQ(answers->Texts().size(), c.Boxes);
+        EXPECT_FALSE(host->InputBlock().Blocked());
+    }
+}
+
+TEST_F(InputBlockTest, AStopFreesBlockedInput)
+{
+    host->InputBlock().Block(true);
+    host->StopMacro();
+    EXPECT_EQ(calls, "BF");
+    EXPECT_FALSE(host->InputBlock().Blocked());
+}
+
+TEST(SystemInputBlock, BlocksAndFreesTheUsersInput)
+{
+    if (!CallSystemBlockInput(true))
+        GTEST_SKIP() << "skipped: that BlockInput blocks the user's input; Wine does not implement it (FALSE)";
+    EXPECT_TRUE(CallSystemBlockInput(false));
+}
+
+TEST(KeyScriptBlockInput, ARunGoesOnWhateverTheSystemAnswers)
+{
+    const TScriptHarness harness;
+    ExpectScriptCase(harness, {"block and free", "BlockInput>1\nLet>MACRO_RESULT=went on\nBlockInput>0", {},
+                               "went on", {}});
 }
 
 } // namespace

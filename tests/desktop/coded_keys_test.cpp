@@ -165,41 +165,6 @@ TEST(CodedKeys, StringsPlayTheirKeysWithTheNeededModifiers)
     }
 }
 
-TEST(TextCharacters, EveryByteIsTypedAsTheCharacterItIs)
-{
-    const FakeLayout layout;
-    struct Case {
-        int Byte;
-        const char* Expected;
-    };
-    const Case cases[] = {
-        {'a', "+41s -41s"},
-        {'A', "+10s +41s -41s -10s"},
-        {0x80, "+11s +12s +45s -45s -12s -11s"},
-        {'~', "+11s +10s +12s +C0s -C0s -12s -10s -11s"},
-        // Control characters: Backspace, Tab, Enter and Escape through their keys, the others as
-        // characters, whatever shortcut or key (Pause) the layout names for them.
-        {'\t', "+09s -09s"},
-        {'\n', "+'0A' -'0A'"},
-        {0x01, "+'01' -'01'"},
-        {0x13, "+'13' -'13'"},
-        {0x00, "+'00' -'00'"},
-        {0x1F, "+'1F' -'1F'"},
-        {0x7F, "+'7F' -'7F'"},
-        // Bytes of the function, navigation and modifier codes are characters as well.
-        {0xE4, "+'E4' -'E4'"},
-        {0xF1, "+'F1' -'F1'"},
-        {0xFA, "+'FA' -'FA'"},
-        {0xFC, "+BAs -BAs"},
-        {0xFF, "+'FF' -'FF'"},
-        {0xA7, "+'A7' -'A7'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Byte);
-        EXPECT_EQ(Describe(TextCharacterEvents(static_cast<char>(c.Byte), layout), &layout), c.Expected);
-    }
-}
-
 TEST(CodedKeys, TheModifierMarkLastsOnlyForOneDecoder)
 {
     const FakeLayout layout;
@@ -218,7 +183,7 @@ TEST(HeldKeys, ReleasesWhatWentDownAndStayedDownNewestFirst)
 {
     THeldKeys held;
     const auto note = [&](uint8_t key, bool up, bool extended = false, uint16_t scan = 0) {
-        held.Note(TKeyEvent{key, scan, up, extended, {}});
+        held.Note(TKeyEvent{key, scan, up, extended, {}, {}});
     };
     note(0x11, false);               // Control down
     note(0x12, false, true);         // Alt down, extended
@@ -227,7 +192,7 @@ TEST(HeldKeys, ReleasesWhatWentDownAndStayedDownNewestFirst)
     note(0xA0, false, false, 0x2A);  // left Shift down with a scan code
     note(0x00, false);               // virtual key 0, as the keypad names leave it
     note(0x11, false);               // Control again: held once
-    held.Note(TKeyEvent{0, 0, false, false, 'x'});
+    held.Note(TKeyEvent{0, 0, false, false, 'x', {}});
     note(0x5B, false);               // left Windows key down, then up
     note(0x5B, true);
     note(0x12, true);                // the other Alt up: the extended one stays held
