@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include <windows.h>
@@ -25,10 +24,8 @@
 namespace {
 
 constexpr const char* kControlsClass = "KolvexTestWinControls";
-constexpr const char* kHungClass = "KolvexTestWinHung";
 // A class whose name begins with "Edit" without being the edit control's: it keeps its text as any window does.
 constexpr const char* kEditPlusClass = "EditPlus";
-constexpr DWORD kHungReadyTimeoutMs = 10000;
 
 // The menu bar: "&File" of plain items, "&View" with the submenu "&Zoom".
 enum TMenuId : UINT {
@@ -162,48 +159,18 @@ LRESULT CALLBACK ControlsWindowProc(HWND window, UINT message, WPARAM wParam, LP
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-// The window a second thread owns: it builds its controls, says it is ready, and then runs no
-// messages until it is released, when it destroys its window and ends.
-class THungWindow {
-public:
-    explicit THungWindow(std::string title) : title_(std::move(title)) {}
-    ~THungWindow()
-    {
-        if (!thread_.joinable()) return;
-        ::SetEvent(release_.Get());
-        thread_.join();
-    }
-    THungWindow(const THungWindow&) = delete;
-    THungWindow& operator=(const THungWindow&) = delete;
-
-    bool Start()
-    {
-        if (!ready_ || !release_) return false;
-        RegisterPeerWindowClass(kHungClass, ::DefWindowProcA);
-        thread_ = std::thread([this] { Run(); });
-        return ::WaitForSingleObject(ready_.Get(), kHungReadyTimeoutMs) == WAIT_OBJECT_0 && built_;
-    }
-
-private:
-    void Run()
-    {
-        TWindowHandle window(::CreateWindowExA(0, kHungClass, title_.c_str(), WS_OVERLAPPEDWINDOW, 700, 500, 300, 200,
-                                               nullptr, nullptr, Instance(), nullptr));
-        built_ = window && CreateControl(window.Get(), "Edit", "", WS_BORDER, 701, 50) &&
-                 CreateControl(window.Get(), "Button", "Hung Box", BS_AUTOCHECKBOX, 702, 80) &&
-                 CreateControl(window.Get(), "Button", "Hung Button", BS_PUSHBUTTON, 703, 110) &&
-                 CreateToolbar(window.Get(), 704, CCS_TOP, kBottomToolbarButtons, 710);
-        if (built_) ::SendMessageA(::GetDlgItem(window.Get(), 702), BM_SETCHECK, BST_CHECKED, 0);
-        ::SetEvent(ready_.Get());
-        ::WaitForSingleObject(release_.Get(), INFINITE);
-    }
-
-    std::string title_;
-    TKernelHandle ready_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    TKernelHandle release_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    bool built_ = false;
-    std::thread thread_;
-};
+// The controls of the hung window, built on its own thread.
+bool BuildHungControls(const std::string& title, TWindowHandle& window)
+{
+    window.Reset(::CreateWindowExA(0, THungWindowThread::kHungWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, 700, 500,
+                                   300, 200, nullptr, nullptr, Instance(), nullptr));
+    const bool built = window && CreateControl(window.Get(), "Edit", "", WS_BORDER, 701, 50) &&
+                       CreateControl(window.Get(), "Button", "Hung Box", BS_AUTOCHECKBOX, 702, 80) &&
+                       CreateControl(window.Get(), "Button", "Hung Button", BS_PUSHBUTTON, 703, 110) &&
+                       CreateToolbar(window.Get(), 704, CCS_TOP, kBottomToolbarButtons, 710);
+    if (built) ::SendMessageA(::GetDlgItem(window.Get(), 702), BM_SETCHECK, BST_CHECKED, 0);
+    return built;
+}
 
 class TControlsPart final : public TPeerFeature {
 public:
@@ -230,7 +197,8 @@ public:
     {
         if (!controlsTitle_.empty() && !CreateControlsWindow(peer.Sink)) return Fail("cannot create the controls window");
         if (hungTitle_.empty()) return true;
-        hung_ = std::make_unique<THungWindow>(hungTitle_);
+        hung_ = std::make_unique<THungWindowThread>(
+            [title = hungTitle_](TWindowHandle& window) { return BuildHungControls(title, window); });
         return hung_->Start() || Fail("cannot create the hung window");
     }
     const char* Usage() const override
@@ -277,7 +245,7 @@ private:
     std::string controlsTitle_;
     std::string hungTitle_;
     TWindowHandle window_;
-    std::unique_ptr<THungWindow> hung_;
+    std::unique_ptr<THungWindowThread> hung_;
 };
 
 } // namespace

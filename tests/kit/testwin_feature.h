@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <windows.h>
+
+#include "ui/handles.h"
 
 // Where the lines go: the --out file (appended, flushed after every line) or standard output.
 class TRecordSink {
@@ -56,3 +60,30 @@ public:
 
 // A window class of the peer's own, registered once per process.
 void RegisterPeerWindowClass(const char* name, WNDPROC procedure);
+
+// A window that a thread of its own builds and then runs no messages for: every message sent to it
+// goes unanswered. When the object goes, the thread destroys the window and ends.
+class THungWindowThread {
+public:
+    // Runs on the thread: creates the window into `window` (class kHungWindowClass may be used) and
+    // what is in it; false when that failed.
+    using TBuild = std::function<bool(TWindowHandle& window)>;
+    static constexpr const char* kHungWindowClass = "KolvexTestWinHung";
+
+    explicit THungWindowThread(TBuild build) : build_(std::move(build)) {}
+    ~THungWindowThread();
+    THungWindowThread(const THungWindowThread&) = delete;
+    THungWindowThread& operator=(const THungWindowThread&) = delete;
+
+    // Starts the thread and waits until the window is built; false when it was not.
+    bool Start();
+
+private:
+    void Run();
+
+    TBuild build_;
+    TKernelHandle ready_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    TKernelHandle release_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    bool built_ = false;
+    std::thread thread_;
+};

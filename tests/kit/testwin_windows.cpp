@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/kit/testwin_features.h"
@@ -13,8 +12,6 @@ namespace {
 
 constexpr const char* kTimerClass = "KolvexTestWinWindowsTimer";
 constexpr const char* kWindowClass = "KolvexTestWinTimed";
-constexpr const char* kHungClass = "KolvexTestWinHung";
-constexpr DWORD kHungStartTimeoutMs = 10000;
 // Labels without text in the hung window: each would need a message to be read.
 constexpr int kHungEmptyLabels = 4;
 
@@ -48,48 +45,17 @@ std::string TitleOf(HWND window)
     return std::string(title, static_cast<size_t>(length > 0 ? length : 0));
 }
 
-// A window of its own thread, which stops running messages as soon as the window exists: a
-// top-level window with a label that keeps its text and labels without text, so that reading the
-// latter needs messages that are never answered. The thread ends when the part goes.
-class THungWindow {
-public:
-    explicit THungWindow(std::string title) : title_(std::move(title)) {}
-    ~THungWindow()
-    {
-        if (!thread_.joinable()) return;
-        ::SetEvent(release_.Get());
-        thread_.join();
-    }
-    THungWindow(const THungWindow&) = delete;
-    THungWindow& operator=(const THungWindow&) = delete;
-
-    bool Start()
-    {
-        if (!ready_ || !release_) return false;
-        thread_ = std::thread([this] { Run(); });
-        return ::WaitForSingleObject(ready_.Get(), kHungStartTimeoutMs) == WAIT_OBJECT_0 && created_;
-    }
-
-private:
-    void Run()
-    {
-        RegisterPeerWindowClass(kHungClass, ::DefWindowProcA);
-        TWindowHandle window(CreateTopLevel(kHungClass, title_, 0));
-        created_ = window && CreateLabel(window.Get(), title_ + " label", 10);
-        for (int label = 0; created_ && label < kHungEmptyLabels; ++label)
-            created_ = CreateLabel(window.Get(), "", 40 + 25 * label) != nullptr;
-        if (window) ::ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
-        ::SetEvent(ready_.Get());
-        // From here on no message of this thread runs.
-        ::WaitForSingleObject(release_.Get(), INFINITE);
-    }
-
-    std::string title_;
-    TKernelHandle ready_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    TKernelHandle release_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    bool created_ = false;
-    std::thread thread_;
-};
+// The hung window: a label that keeps its text and labels without text, so that reading the
+// latter needs messages that are never answered.
+bool BuildHungWindow(const std::string& title, TWindowHandle& window)
+{
+    window.Reset(CreateTopLevel(THungWindowThread::kHungWindowClass, title, 0));
+    bool created = window && CreateLabel(window.Get(), title + " label", 10);
+    for (int label = 0; created && label < kHungEmptyLabels; ++label)
+        created = CreateLabel(window.Get(), "", 40 + 25 * label) != nullptr;
+    if (window) ::ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
+    return created;
+}
 
 class TTimedWindows final : public TPeerFeature {
 public:
@@ -107,7 +73,8 @@ public:
             return true;
         }
         if (option == "--hung") {
-            hung_.push_back(std::make_unique<THungWindow>(value));
+            hung_.push_back(std::make_unique<THungWindowThread>(
+                [value](TWindowHandle& window) { return BuildHungWindow(value, window); }));
             return true;
         }
         TDelayed delayed;
@@ -133,7 +100,7 @@ public:
             if (!Open(title, false) || !CreateLabel(windows_.back().Get(), title + " label", 10))
                 return Fail("cannot create the window " + title);
         }
-        for (const std::unique_ptr<THungWindow>& hung : hung_)
+        for (const std::unique_ptr<THungWindowThread>& hung : hung_)
             if (!hung->Start()) return Fail("cannot start the hung window");
         return StartTimers();
     }
@@ -240,7 +207,7 @@ private:
     std::string manyPrefix_;
     TRecordSink* sink_ = nullptr;
     // The hung windows' threads end last, after the windows of this thread are gone.
-    std::vector<std::unique_ptr<THungWindow>> hung_;
+    std::vector<std::unique_ptr<THungWindowThread>> hung_;
     TWindowHandle timer_;
     std::vector<TWindowHandle> windows_;
 };
