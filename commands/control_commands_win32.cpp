@@ -14,6 +14,7 @@
 #include "commands/mouse_commands.h"
 #include "desktop/desktop_services.h"
 #include "desktop/process_memory_win32.h"
+#include "desktop/window_search.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
@@ -24,8 +25,7 @@ namespace control_commands {
 
 namespace {
 
-// Class names are read up to this many characters, window texts up to the second.
-constexpr int kClassNameLength = 255;
+// Window texts are read up to this many characters.
 constexpr int kWindowTextLength = 254;
 constexpr const char* kToolbarClass = "ToolbarWindow32";
 // The block of the toolbar's process that a button's rectangle is asked into, and where in it the answer goes.
@@ -33,13 +33,6 @@ constexpr SIZE_T kRemoteBlockSize = 4096;
 constexpr SIZE_T kButtonRectOffset = 20;
 
 HWND AsWindow(intptr_t handle) { return reinterpret_cast<HWND>(handle); }
-
-std::string ClassNameOf(HWND window)
-{
-    char buffer[kClassNameLength + 1];
-    const int length = ::GetClassNameA(window, buffer, sizeof(buffer));
-    return std::string(buffer, static_cast<size_t>(std::max(length, 0)));
-}
 
 // The text the system keeps for the window (for another program's window, read without a message).
 std::string WindowTextOf(HWND window)
@@ -78,7 +71,7 @@ std::vector<std::string> ClassNamesOf(const std::vector<HWND>& windows)
 {
     std::vector<std::string> names;
     names.reserve(windows.size());
-    for (HWND window : windows) names.push_back(ClassNameOf(window));
+    for (HWND window : windows) names.push_back(WindowClassName(reinterpret_cast<intptr_t>(window)));
     return names;
 }
 
@@ -149,7 +142,7 @@ HWND NthToolbar(HWND window, int32_t index)
     if (index < 0) return nullptr;
     int32_t seen = 0;
     for (HWND control : Descendants(window))
-        if (ClassNameOf(control) == kToolbarClass && seen++ == index) return control;
+        if (WindowClassName(reinterpret_cast<intptr_t>(control)) == kToolbarClass && seen++ == index) return control;
     return nullptr;
 }
 

@@ -22,20 +22,13 @@ namespace window_commands {
 
 namespace {
 
-// Texts and class names are read up to this many characters.
+// Texts are read up to this many characters.
 constexpr int kNameLength = 255;
 // While the desktop is read, the run's messages run at most this often.
 constexpr auto kMessageSlice = std::chrono::milliseconds(10);
 
 // A handle as scripts write it: the 32 bits the system keeps.
 int32_t HandleNumber(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
-
-std::string ClassNameOf(HWND window)
-{
-    char buffer[kNameLength + 1];
-    const int length = ::GetClassNameA(window, buffer, sizeof(buffer));
-    return std::string(buffer, static_cast<size_t>(length > 0 ? length : 0));
-}
 
 // One reading of the desktop's windows, in the system's order. It ends early on a stop, and lets the
 // run's messages run on a time slice while it goes.
@@ -101,7 +94,7 @@ private:
 
     void Add(HWND window, bool topLevel)
     {
-        windows_.push_back({HandleNumber(window), topLevel, ClassNameOf(window), TextOf(window)});
+        windows_.push_back({HandleNumber(window), topLevel, WindowClassName(reinterpret_cast<intptr_t>(window)), TextOf(window)});
     }
 
     // The text the system keeps for the window (no message reaches a window of another program);

@@ -53,6 +53,9 @@ intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, 
 // window this is done to its top-level window. A handle that is no window is ignored.
 void ForceForeground(intptr_t window);
 
+// The window's class name, read up to 255 characters (empty for a handle that is no window).
+std::string WindowClassName(intptr_t window);
+
 // Whether the handle names a window.
 bool WindowHandleExists(intptr_t window);
 // A handle as scripts write it (decimal, 32 bits as the system keeps it), and back.

@@ -254,3 +254,10 @@ bool WindowHandleExists(intptr_t window) { return window != 0 && ::IsWindow(AsWi
 std::string WindowHandleText(intptr_t window) { return IntToStr(static_cast<int32_t>(window)); }
 
 intptr_t WindowHandleFromNumber(int32_t number) { return static_cast<intptr_t>(number); }
+
+std::string WindowClassName(intptr_t window)
+{
+    char buffer[256];
+    const int length = ::GetClassNameA(reinterpret_cast<HWND>(window), buffer, sizeof(buffer));
+    return std::string(buffer, static_cast<size_t>(std::max(length, 0)));
+}
