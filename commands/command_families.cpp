@@ -20,6 +20,8 @@
 #include "commands/ini_file_commands.h"
 #include "commands/item_commands.h"
 #include "commands/keyboard_commands.h"
+#include "commands/registry_commands.h"
+#include "commands/system_commands.h"
 #include "commands/window_commands.h"
 #endif
 
@@ -43,5 +45,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     control_commands::Bind(dispatcher);
     host_commands::Bind(dispatcher);
     item_commands::Bind(dispatcher);
+    registry_commands::Bind(dispatcher);
+    system_commands::Bind(dispatcher);
 #endif
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/input_block.h"
 #include "desktop/send_keys.h"
+#include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
 #include "desktop/window_messages.h"
 #include "ui/form.h"
@@ -68,6 +70,8 @@ public:
     HICON AlternateTrayIcon() const { return alternateIcon_.Get(); }
     // The first part of the key of enciphered script files (the built-in kScriptKeyPrefix until set).
     void SetScriptKeyPrefix(std::string prefix) { state_.ScriptKeyPrefix = std::move(prefix); }
+    // Replaces the real end of the Windows logon (a test kit records the request instead).
+    void UseSessionEnd(std::unique_ptr<TSessionEnd> sessionEnd) { sessionEnd_ = std::move(sessionEnd); }
 
     // InterpreterHost.
     TInterpreterState& State() override { return state_; }
@@ -111,6 +115,8 @@ public:
     TWindowExclusions WindowExclusions() override;
     void WaitReady(bool paint) override;
     void ChangeIcon(const std::string& file, int32_t index) override;
+    TSessionEnd& SessionEnd() override { return *sessionEnd_; }
+    void CloseHostForm() override { Close(); }
 
 protected:
     void OnClose() override { FormClose(); }
@@ -129,6 +135,7 @@ private:
     TInputBlock inputBlock_{CallSystemBlockInput};
     TWindowMessenger messenger_{*this};
     TShellFileOp ShellFileOp1;
+    std::unique_ptr<TSessionEnd> sessionEnd_ = CreateSystemSessionEnd();
     TInterpreterState state_;
     CommandDispatcher dispatcher_;
     TFormatSettings formats_;
