@@ -10,6 +10,7 @@
 
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/script_events.h"
 #include "interpreter/script_lines.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
@@ -78,6 +79,7 @@ struct TRunContext {
     bool StepOver = false;
     bool EventSubRunning = false;
     bool SkipNextEventPoll = false;
+    TScriptEvents Events;                 // the OnEvent registrations of the run
     intptr_t StartForegroundWindow = 0;
     bool ScreenSaverWasActive = false;
     int32_t IncludeSplices = 0;

@@ -7,6 +7,7 @@
 #include "interpreter/let_command.h"
 #include "interpreter/runner.h"
 #include "interpreter/script_errors.h"
+#include "interpreter/script_events.h"
 #include "interpreter/script_text.h"
 
 namespace {
@@ -83,4 +84,5 @@ void BindCoreCommands(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("LET", Let);
     dispatcher.Bind("MAC", MacroCommand);
+    dispatcher.Bind("ONE", OnEvent);
 }

@@ -15,5 +15,5 @@ std::string DebugMacro(InterpreterHost& host, TRunArguments& arguments);
 // Macro> (code MAC), with its argument already resolved.
 void MacroCommand(TRunContext& ctx, const std::string& argument, int32_t extra);
 
-// Binds the interpreter's own dispatched commands (Let, Macro) in the dispatcher.
+// Binds the interpreter's own dispatched commands (Let, Macro, OnEvent) in the dispatcher.
 void BindCoreCommands(CommandDispatcher& dispatcher);

@@ -20,6 +20,7 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_log.h"
 #include "interpreter/script_errors.h"
+#include "interpreter/script_events.h"
 #include "interpreter/script_text.h"
 
 namespace {
@@ -45,9 +46,6 @@ void FreeScriptControl(TRunContext&) {}
 void LoadImports(TRunContext&) {}
 void CallImport(TRunContext&, const std::string&) {}
 void FreeImports(TRunContext&) {}
-
-// Script events: the subroutine of an event that fired, if any.
-std::optional<std::string> PollEvents(TRunContext&) { return std::nullopt; }
 
 // Script dialogs and the telnet and database connections of the run.
 void ReleaseDialogs(TRunContext&) {}
