@@ -13,6 +13,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "desktop/desktop_services.h"
+#include "desktop/event_probe.h"
 #include "desktop/input_block.h"
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
@@ -105,6 +106,7 @@ public:
     bool IsWindowHandle(intptr_t handle) override;
     bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
     DesktopServices* Desktop() override { return this; }
+    TEventProbe* EventProbe() override { return &eventProbe_; }
 
     // DesktopServices.
     TSendKeys& KeySender() override { return sk; }
@@ -140,4 +142,5 @@ private:
     CommandDispatcher dispatcher_;
     TFormatSettings formats_;
     TIconHandle alternateIcon_;
+    TDesktopEventProbe eventProbe_{*this, *this};
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class InterpreterHost;
 struct TRunContext;
@@ -47,6 +48,23 @@ intptr_t FindWindowHandle(const TWindowSearch& search, const std::string& exactT
 // exact test only) falls back to the top-level window of exactly the matched title, visible in
 // modes 2 and above. `matchedTitle`, when given, receives the title matched.
 intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, std::string* matchedTitle = nullptr);
+
+// One window of a window list, with what the search modes ask of it.
+struct TListedWindow {
+    intptr_t Handle = 0;
+    std::string Title;
+    bool TopLevel = false;
+    bool Visible = false;  // read only for a list taken for mode 2 or above
+    bool LeftOut = false;  // an excluded top-level window: the exact test alone finds it
+};
+using TWindowList = std::vector<TListedWindow>;
+
+// The titled windows of one enumeration, in its order, enough to answer FindNamedWindowIn in every
+// mode up to the search's mode: so that several searches cost one walk over the desktop.
+TWindowList ListWindows(const TWindowSearch& search);
+// FindNamedWindow answered from a list taken for `mode` or a higher one.
+intptr_t FindNamedWindowIn(const TWindowList& windows, int32_t mode, const std::string& title,
+                           std::string* matchedTitle = nullptr);
 
 // Restores a minimised window; otherwise brings it to the top and makes it the foreground window
 // (attached to the input of the foreground window's thread, so the system allows it). For a child

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -66,13 +67,26 @@ bool SearchStopped(const TWindowSearch& search)
     return !state.ActiveRuns.empty() && StopRequestedForCurrentRun(state);
 }
 
+// Visibility counts from mode 2 on; it is read only then.
+bool ModeReadsVisibility(int32_t mode) { return mode >= 2; }
+
+bool TopLevelTakesPartWhen(int32_t mode, bool visible) { return mode < 2 || (mode == 2 && visible); }
 bool TopLevelTakesPart(int32_t mode, HWND window)
 {
-    if (mode < 2) return true;
-    return mode == 2 && ::IsWindowVisible(window);
+    return TopLevelTakesPartWhen(mode, mode == 2 && ::IsWindowVisible(window));
 }
 
-bool DescendantTakesPart(int32_t mode, HWND window) { return mode < 2 || ::IsWindowVisible(window); }
+// Descendants in the modes that list them; the window of the exact test in every mode.
+bool VisibleEnoughWhen(int32_t mode, bool visible) { return !ModeReadsVisibility(mode) || visible; }
+bool DescendantTakesPart(int32_t mode, HWND window)
+{
+    return VisibleEnoughWhen(mode, ModeReadsVisibility(mode) && ::IsWindowVisible(window));
+}
+
+bool BelowAnyOf(const std::vector<HWND>& roots, HWND window)
+{
+    return std::any_of(roots.begin(), roots.end(), [window](HWND root) { return ::IsChild(root, window) != FALSE; });
+}
 
 // Visits a window that takes part, with its title; false ends the walk.
 using TWindowVisitor = std::function<bool(HWND window, const std::string& title)>;
@@ -93,11 +107,7 @@ struct TWindowWalk {
         return !Ended;
     }
 
-    bool BelowLeftOutRoot(HWND window) const
-    {
-        return std::any_of(LeftOutRoots.begin(), LeftOutRoots.end(),
-                           [window](HWND root) { return ::IsChild(root, window) != FALSE; });
-    }
+    bool BelowLeftOutRoot(HWND window) const { return BelowAnyOf(LeftOutRoots, window); }
 };
 
 BOOL CALLBACK WalkDescendant(HWND window, LPARAM data)
@@ -141,7 +151,7 @@ HWND ExactTitleWindow(const std::string& title)
 }
 
 // What the exact test finds counts in modes 0 and 1 always, above only when visible.
-bool ExactMatchCounts(int32_t mode, HWND window) { return mode < 2 || ::IsWindowVisible(window); }
+bool ExactMatchCounts(int32_t mode, HWND window) { return DescendantTakesPart(mode, window); }
 
 // Lets messages run at most once per interval, between comparisons.
 class TMessagePump {
@@ -181,6 +191,96 @@ bool FindTitleContaining(const TWindowSearch& search, const std::string& text, s
     return false;
 }
 
+// ---- One list for several searches ----
+
+// One walk in the widest way any mode walks (descendants from mode 1 on), noting of each titled
+// window what the modes ask; excluded top-level windows are noted for the exact test alone.
+struct TWindowListing {
+    const TWindowSearch& Search;
+    TWindowList Windows;
+    // Descendants whose subtree takes no part, found during the current top-level window.
+    std::vector<HWND> LeftOutRoots;
+
+    void Note(HWND window, bool topLevel, bool leftOut)
+    {
+        std::string title = WindowTitle(window);
+        if (title.empty()) return;
+        const bool visible = ModeReadsVisibility(Search.Mode) && ::IsWindowVisible(window);
+        Windows.push_back({reinterpret_cast<intptr_t>(window), std::move(title), topLevel, visible, leftOut});
+    }
+};
+
+BOOL CALLBACK ListDescendant(HWND window, LPARAM data)
+{
+    auto& listing = *reinterpret_cast<TWindowListing*>(data);
+    if (SearchStopped(listing.Search)) return FALSE;
+    if (BelowAnyOf(listing.LeftOutRoots, window)) return TRUE;
+    if (LeavesOutSubtree(listing.Search, window)) {
+        listing.LeftOutRoots.push_back(window);
+        return TRUE;
+    }
+    listing.Note(window, false, false);
+    return TRUE;
+}
+
+BOOL CALLBACK ListTopLevel(HWND window, LPARAM data)
+{
+    auto& listing = *reinterpret_cast<TWindowListing*>(data);
+    if (SearchStopped(listing.Search)) return FALSE;
+    const bool leftOut = LeavesOutSubtree(listing.Search, window);
+    listing.Note(window, true, leftOut);
+    if (leftOut || listing.Search.Mode <= 0) return TRUE;
+    listing.LeftOutRoots.clear();
+    ::EnumChildWindows(window, ListDescendant, data);
+    return TRUE;
+}
+
+bool ListedTakesPart(int32_t mode, const TListedWindow& window)
+{
+    if (window.LeftOut) return false;
+    if (window.TopLevel) return TopLevelTakesPartWhen(mode, window.Visible);
+    return mode > 0 && VisibleEnoughWhen(mode, window.Visible);
+}
+
+// Equal titles with letter case aside, by the system's upper-casing, as its exact window test compares.
+bool SameTitleCaseAside(const std::string& first, const std::string& second)
+{
+    if (first.size() != second.size()) return false;
+    std::string a = first;
+    std::string b = second;
+    ::CharUpperBuffA(a.data(), static_cast<DWORD>(a.size()));
+    ::CharUpperBuffA(b.data(), static_cast<DWORD>(b.size()));
+    return a == b;
+}
+
+// The exact test over a list: the first top-level window of the title, excluded ones included.
+const TListedWindow* ExactTitleIn(const TWindowList& windows, const std::string& title)
+{
+    if (title.empty() || title.find('\0') != std::string::npos) return nullptr;
+    for (const TListedWindow& window : windows)
+        if (window.TopLevel && SameTitleCaseAside(window.Title, title)) return &window;
+    return nullptr;
+}
+
+// MatchWindowTitle over a list.
+bool MatchTitleIn(const TWindowList& windows, int32_t mode, const std::string& title, std::string& matchedTitle)
+{
+    const bool substring = title.ends_with('*');
+    const std::string text = substring ? title.substr(0, title.size() - 1) : title;
+    if (const TListedWindow* exact = ExactTitleIn(windows, text)) {
+        if (!VisibleEnoughWhen(mode, exact->Visible)) return false;
+        matchedTitle = text;
+        return true;
+    }
+    if (!substring) return false;
+    const std::string wanted = UpperCase(text);
+    for (const TListedWindow& window : windows) {
+        if (!ListedTakesPart(mode, window) || UpperCase(window.Title).find(wanted) == std::string::npos) continue;
+        matchedTitle = window.Title;
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -232,6 +332,24 @@ intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, 
     if (const intptr_t window = FindWindowHandle(search, matched)) return window;
     HWND exact = ExactTitleWindow(matched);
     return exact && ExactMatchCounts(search.Mode, exact) ? reinterpret_cast<intptr_t>(exact) : 0;
+}
+
+TWindowList ListWindows(const TWindowSearch& search)
+{
+    TWindowListing listing{search, {}, {}};
+    ::EnumWindows(ListTopLevel, reinterpret_cast<LPARAM>(&listing));
+    return std::move(listing.Windows);
+}
+
+intptr_t FindNamedWindowIn(const TWindowList& windows, int32_t mode, const std::string& title, std::string* matchedTitle)
+{
+    std::string matched;
+    if (!MatchTitleIn(windows, mode, title, matched)) return 0;
+    if (matchedTitle) *matchedTitle = matched;
+    for (const TListedWindow& window : windows)
+        if (ListedTakesPart(mode, window) && window.Title == matched) return window.Handle;
+    const TListedWindow* exact = ExactTitleIn(windows, matched);
+    return exact && VisibleEnoughWhen(mode, exact->Visible) ? exact->Handle : 0;
 }
 
 void ForceForeground(intptr_t handle)
