@@ -12,9 +12,9 @@
 namespace {
 
 // The windows of one poll, searched with the window search's title rules.
-class TListedEventWindows final : public TEventWindows {
+class TSnapshotEventWindows final : public TEventWindows {
 public:
-    explicit TListedEventWindows(TWindowList windows) : windows_(std::move(windows)) {}
+    explicit TSnapshotEventWindows(TSearchSnapshot windows) : windows_(std::move(windows)) {}
 
     TEventWindowMatch Match(const std::string& title, int32_t mode) override
     {
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    TWindowList windows_;
+    TSearchSnapshot windows_;
 };
 
 } // namespace
@@ -40,8 +40,8 @@ uint32_t WindowProcessId(intptr_t window)
 
 std::unique_ptr<TEventWindows> TDesktopEventProbe::TakeWindows(int32_t highestMode)
 {
-    return std::make_unique<TListedEventWindows>(
-        ListWindows(WindowSearchOf(host_, desktop_.WindowExclusions(), highestMode)));
+    return std::make_unique<TSnapshotEventWindows>(
+        TakeSearchSnapshot(WindowSearchOf(host_, desktop_.WindowExclusions(), highestMode)));
 }
 
 bool TDesktopEventProbe::FileOrMaskExists(const std::string& pathOrMask) { return ::FileOrMaskExists(pathOrMask); }

@@ -49,21 +49,21 @@ intptr_t FindWindowHandle(const TWindowSearch& search, const std::string& exactT
 // modes 2 and above. `matchedTitle`, when given, receives the title matched.
 intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, std::string* matchedTitle = nullptr);
 
-// One window of a window list, with what the search modes ask of it.
-struct TListedWindow {
+// One window of a window snapshot, with what the search modes ask of it.
+struct TSearchSnapshotWindow {
     intptr_t Handle = 0;
     std::string Title;
     bool TopLevel = false;
-    bool Visible = false;  // read only for a list taken for mode 2 or above
+    bool Visible = false;  // read only for a snapshot taken for mode 2 or above
     bool LeftOut = false;  // an excluded top-level window: the exact test alone finds it
 };
-using TWindowList = std::vector<TListedWindow>;
+using TSearchSnapshot = std::vector<TSearchSnapshotWindow>;
 
 // The titled windows of one enumeration, in its order, enough to answer FindNamedWindowIn in every
 // mode up to the search's mode: so that several searches cost one walk over the desktop.
-TWindowList ListWindows(const TWindowSearch& search);
-// FindNamedWindow answered from a list taken for `mode` or a higher one.
-intptr_t FindNamedWindowIn(const TWindowList& windows, int32_t mode, const std::string& title,
+TSearchSnapshot TakeSearchSnapshot(const TWindowSearch& search);
+// FindNamedWindow answered from a snapshot taken for `mode` or a higher one.
+intptr_t FindNamedWindowIn(const TSearchSnapshot& windows, int32_t mode, const std::string& title,
                            std::string* matchedTitle = nullptr);
 
 // Restores a minimised window; otherwise brings it to the top and makes it the foreground window

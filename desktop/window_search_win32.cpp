@@ -195,9 +195,9 @@ bool FindTitleContaining(const TWindowSearch& search, const std::string& text, s
 
 // One walk in the widest way any mode walks (descendants from mode 1 on), noting of each titled
 // window what the modes ask; excluded top-level windows are noted for the exact test alone.
-struct TWindowListing {
+struct TSnapshotWalk {
     const TWindowSearch& Search;
-    TWindowList Windows;
+    TSearchSnapshot Windows;
     // Descendants whose subtree takes no part, found during the current top-level window.
     std::vector<HWND> LeftOutRoots;
 
@@ -210,9 +210,9 @@ struct TWindowListing {
     }
 };
 
-BOOL CALLBACK ListDescendant(HWND window, LPARAM data)
+BOOL CALLBACK SnapDescendant(HWND window, LPARAM data)
 {
-    auto& listing = *reinterpret_cast<TWindowListing*>(data);
+    auto& listing = *reinterpret_cast<TSnapshotWalk*>(data);
     if (SearchStopped(listing.Search)) return FALSE;
     if (BelowAnyOf(listing.LeftOutRoots, window)) return TRUE;
     if (LeavesOutSubtree(listing.Search, window)) {
@@ -223,19 +223,19 @@ BOOL CALLBACK ListDescendant(HWND window, LPARAM data)
     return TRUE;
 }
 
-BOOL CALLBACK ListTopLevel(HWND window, LPARAM data)
+BOOL CALLBACK SnapTopLevel(HWND window, LPARAM data)
 {
-    auto& listing = *reinterpret_cast<TWindowListing*>(data);
+    auto& listing = *reinterpret_cast<TSnapshotWalk*>(data);
     if (SearchStopped(listing.Search)) return FALSE;
     const bool leftOut = LeavesOutSubtree(listing.Search, window);
     listing.Note(window, true, leftOut);
     if (leftOut || listing.Search.Mode <= 0) return TRUE;
     listing.LeftOutRoots.clear();
-    ::EnumChildWindows(window, ListDescendant, data);
+    ::EnumChildWindows(window, SnapDescendant, data);
     return TRUE;
 }
 
-bool ListedTakesPart(int32_t mode, const TListedWindow& window)
+bool SnapshotTakesPart(int32_t mode, const TSearchSnapshotWindow& window)
 {
     if (window.LeftOut) return false;
     if (window.TopLevel) return TopLevelTakesPartWhen(mode, window.Visible);
@@ -254,28 +254,28 @@ bool SameTitleCaseAside(const std::string& first, const std::string& second)
 }
 
 // The exact test over a list: the first top-level window of the title, excluded ones included.
-const TListedWindow* ExactTitleIn(const TWindowList& windows, const std::string& title)
+const TSearchSnapshotWindow* ExactTitleIn(const TSearchSnapshot& windows, const std::string& title)
 {
     if (title.empty() || title.find('\0') != std::string::npos) return nullptr;
-    for (const TListedWindow& window : windows)
+    for (const TSearchSnapshotWindow& window : windows)
         if (window.TopLevel && SameTitleCaseAside(window.Title, title)) return &window;
     return nullptr;
 }
 
 // MatchWindowTitle over a list.
-bool MatchTitleIn(const TWindowList& windows, int32_t mode, const std::string& title, std::string& matchedTitle)
+bool MatchTitleIn(const TSearchSnapshot& windows, int32_t mode, const std::string& title, std::string& matchedTitle)
 {
     const bool substring = title.ends_with('*');
     const std::string text = substring ? title.substr(0, title.size() - 1) : title;
-    if (const TListedWindow* exact = ExactTitleIn(windows, text)) {
+    if (const TSearchSnapshotWindow* exact = ExactTitleIn(windows, text)) {
         if (!VisibleEnoughWhen(mode, exact->Visible)) return false;
         matchedTitle = text;
         return true;
     }
     if (!substring) return false;
     const std::string wanted = UpperCase(text);
-    for (const TListedWindow& window : windows) {
-        if (!ListedTakesPart(mode, window) || UpperCase(window.Title).find(wanted) == std::string::npos) continue;
+    for (const TSearchSnapshotWindow& window : windows) {
+        if (!SnapshotTakesPart(mode, window) || UpperCase(window.Title).find(wanted) == std::string::npos) continue;
         matchedTitle = window.Title;
         return true;
     }
@@ -334,21 +334,21 @@ intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, 
     return exact && ExactMatchCounts(search.Mode, exact) ? reinterpret_cast<intptr_t>(exact) : 0;
 }
 
-TWindowList ListWindows(const TWindowSearch& search)
+TSearchSnapshot TakeSearchSnapshot(const TWindowSearch& search)
 {
-    TWindowListing listing{search, {}, {}};
-    ::EnumWindows(ListTopLevel, reinterpret_cast<LPARAM>(&listing));
+    TSnapshotWalk listing{search, {}, {}};
+    ::EnumWindows(SnapTopLevel, reinterpret_cast<LPARAM>(&listing));
     return std::move(listing.Windows);
 }
 
-intptr_t FindNamedWindowIn(const TWindowList& windows, int32_t mode, const std::string& title, std::string* matchedTitle)
+intptr_t FindNamedWindowIn(const TSearchSnapshot& windows, int32_t mode, const std::string& title, std::string* matchedTitle)
 {
     std::string matched;
     if (!MatchTitleIn(windows, mode, title, matched)) return 0;
     if (matchedTitle) *matchedTitle = matched;
-    for (const TListedWindow& window : windows)
-        if (ListedTakesPart(mode, window) && window.Title == matched) return window.Handle;
-    const TListedWindow* exact = ExactTitleIn(windows, matched);
+    for (const TSearchSnapshotWindow& window : windows)
+        if (SnapshotTakesPart(mode, window) && window.Title == matched) return window.Handle;
+    const TSearchSnapshotWindow* exact = ExactTitleIn(windows, matched);
     return exact && VisibleEnoughWhen(mode, exact->Visible) ? exact->Handle : 0;
 }
 

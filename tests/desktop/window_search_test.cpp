@@ -265,6 +265,39 @@ TEST_F(WindowSearchTest, FindNamedWindowFallsBackToTheExactMatchUnderTheSameVisi
     }
 }
 
+TEST_F(WindowSearchTest, OneSnapshotAnswersEveryModeUpToItsOwnAsTheSearchOfThatModeDoes)
+{
+    HWND alpha = Top(kAlpha);
+    HWND alphaChild = Child(kAlpha, kAlphaChild);
+    ASSERT_TRUE(alpha && alphaChild);
+    const std::vector<std::string> titles = {
+        kAlpha, Unique("KVX ALPHA WINDOW"), kBravo, kAlphaChild, kAlphaHiddenChild, "Kvx Alpha", kAlpha + "*",
+        kBravo + "*", kEcho + "*", Unique("alpha WINDOW") + "*", Unique("visible child") + "*",
+        Unique("alpha grandchild") + "*", Unique("hidden child") + "*", Unique("bravo child") + "*",
+        Unique("echo") + " visible*", Unique("thumbnail") + "*", Unique("under thumbnail") + "*",
+        Unique("Kvx No Such Window") + "*", "", "*",
+    };
+    const TWindowExclusions exclusionCases[] = {{}, {true, Handle(alpha), 0}, {true, Handle(alphaChild), 0}};
+    constexpr int32_t kWidest = 7;
+    for (const TWindowExclusions& exclusions : exclusionCases) {
+        const TSearchSnapshot widest = TakeSearchSnapshot(Search(kWidest, exclusions));
+        for (const int32_t mode : {0, 1, 2, 3, kWidest}) {
+            const TSearchSnapshot own = TakeSearchSnapshot(Search(mode, exclusions));
+            for (const std::string& title : titles) {
+                SCOPED_TRACE("\"" + title + "\" in mode " + std::to_string(mode) + ", excluding " +
+                             std::to_string(exclusions.First));
+                std::string searched = "none";
+                const intptr_t expected = FindNamedWindow(Search(mode, exclusions), title, &searched);
+                for (const TSearchSnapshot* snapshot : {&own, &widest}) {
+                    std::string snapped = "none";
+                    EXPECT_EQ(FindNamedWindowIn(*snapshot, mode, title, &snapped), expected);
+                    EXPECT_EQ(snapped, searched);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WindowSearchTest, AStopRequestOfTheRunGoingOnEndsTheEnumerationOneOutsideAnyRunDoesNot)
 {
     FakeHost host;

@@ -1,0 +1,98 @@
+// Tests of the host form's event probe on the windows of the test peer: one poll's windows, the program's own windows, the layout's keys and the file search.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "desktop/event_probe.h"
+#include "desktop/host_form.h"
+#include "tests/kit/scratch_folder.h"
+#include "tests/kit/test_peer.h"
+#include "ui/application.h"
+
+namespace {
+
+std::string Unique(const std::string& title) { return title + " " + std::to_string(::GetCurrentProcessId()); }
+
+intptr_t Handle(HWND window) { return reinterpret_cast<intptr_t>(window); }
+
+const std::string kWindow = Unique("Kvx Probe Window");
+const std::string kChild = Unique("Kvx Probe Child");
+
+class EventProbeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--window", kWindow, "--child", kChild}); }
+    static void TearDownTestSuite() { peer.reset(); }
+
+    static inline std::unique_ptr<TTestPeer> peer;
+    TApplication application{"Kolvex", "kolvex.exe -NOSYSTRAY"};
+    TfrmDrellan host{application};
+    TEventProbe& probe = *host.EventProbe();
+};
+
+TEST_F(EventProbeTest, TheWindowsOfAPollAreSearchedByTheTitleRulesWithTheHostsExclusions)
+{
+    HWND window = peer->TopWindow(kWindow);
+    HWND child = peer->ChildWindow(kWindow, kChild);
+    ASSERT_TRUE(window && child);
+    struct Case {
+        std::string Title;
+        int32_t Mode;
+        bool Matched;
+        HWND Window;
+    };
+    const Case cases[] = {
+        {kWindow, 0, true, window},
+        {Unique("kvx probe WINDOW"), 0, true, window},  // the exact test; the window by the title as written
+        {Unique("probe child") + "*", 0, false, nullptr},
+        {Unique("probe child") + "*", 1, true, child},
+        {Unique("Kvx Probe Missing"), 1, false, nullptr},
+    };
+    const std::unique_ptr<TEventWindows> windows = probe.TakeWindows(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title + " in mode " + std::to_string(c.Mode));
+        const TEventWindowMatch match = windows->Match(c.Title, c.Mode);
+        EXPECT_EQ(match.Matched, c.Matched);
+        EXPECT_EQ(match.Window, Handle(c.Window));
+    }
+
+    host.ExcludeOwnWindows = true;
+    host.ExcludedWnd1 = window;
+    const std::unique_ptr<TEventWindows> excluding = probe.TakeWindows(1);
+    EXPECT_FALSE(excluding->Match(Unique("probe child") + "*", 1).Matched);
+    EXPECT_TRUE(excluding->Match(kWindow, 1).Matched);
+}
+
+TEST_F(EventProbeTest, OnlyTheProgramsOwnWindowsBelongToItsProcess)
+{
+    HWND window = peer->TopWindow(kWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(probe.IsOwnProcessWindow(Handle(host.HostWindow())));
+    EXPECT_FALSE(probe.IsOwnProcessWindow(Handle(window)));
+    EXPECT_FALSE(probe.IsOwnProcessWindow(0));
+    EXPECT_EQ(WindowProcessId(Handle(window)), peer->ProcessId());
+    EXPECT_EQ(WindowProcessId(0), 0u);
+}
+
+TEST_F(EventProbeTest, KeysOfCharactersComeWithoutTheirShiftState)
+{
+    const std::pair<char, int32_t> cases[] = {{'a', 'A'}, {'A', 'A'}, {'1', '1'}, {'!', '1'}, {' ', VK_SPACE}};
+    for (const auto& [character, key] : cases) EXPECT_EQ(probe.KeyOfCharacter(character), key) << character;
+    EXPECT_FALSE(probe.KeyIsDown(VK_F24));
+}
+
+TEST_F(EventProbeTest, FilesAndMasksAreFoundByTheFileSearch)
+{
+    const ScratchFolder folder;
+    const std::string file = folder.Write("flag.txt", "x");
+    EXPECT_TRUE(probe.FileOrMaskExists(file));
+    EXPECT_TRUE(probe.FileOrMaskExists(folder.File("*.txt")));
+    EXPECT_FALSE(probe.FileOrMaskExists(folder.File("*.none")));
+    EXPECT_FALSE(probe.FileOrMaskExists(folder.File("gone.txt")));
+}
+
+} // namespace
