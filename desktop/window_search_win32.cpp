@@ -76,12 +76,14 @@ bool TopLevelTakesPart(int32_t mode, HWND window)
     return TopLevelTakesPartWhen(mode, mode == 2 && ::IsWindowVisible(window));
 }
 
-// Descendants in the modes that list them; the window of the exact test in every mode.
+// The visibility rule of descendants, and of the window the exact test finds, in every mode.
 bool VisibleEnoughWhen(int32_t mode, bool visible) { return !ModeReadsVisibility(mode) || visible; }
-bool DescendantTakesPart(int32_t mode, HWND window)
+bool VisibleEnough(int32_t mode, HWND window)
 {
     return VisibleEnoughWhen(mode, ModeReadsVisibility(mode) && ::IsWindowVisible(window));
 }
+
+bool DescendantTakesPart(int32_t mode, HWND window) { return VisibleEnough(mode, window); }
 
 bool BelowAnyOf(const std::vector<HWND>& roots, HWND window)
 {
@@ -151,7 +153,7 @@ HWND ExactTitleWindow(const std::string& title)
 }
 
 // What the exact test finds counts in modes 0 and 1 always, above only when visible.
-bool ExactMatchCounts(int32_t mode, HWND window) { return DescendantTakesPart(mode, window); }
+bool ExactMatchCounts(int32_t mode, HWND window) { return VisibleEnough(mode, window); }
 
 // Lets messages run at most once per interval, between comparisons.
 class TMessagePump {
@@ -191,7 +193,7 @@ bool FindTitleContaining(const TWindowSearch& search, const std::string& text, s
     return false;
 }
 
-// ---- One list for several searches ----
+// ---- One snapshot for several searches ----
 
 // One walk in the widest way any mode walks (descendants from mode 1 on), noting of each titled
 // window what the modes ask; excluded top-level windows are noted for the exact test alone.
