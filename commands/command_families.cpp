@@ -15,11 +15,13 @@
 #ifdef _WIN32
 #include "commands/clipboard_commands.h"
 #include "commands/control_commands.h"
+#include "commands/environment_commands.h"
 #include "commands/file_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
 #include "commands/item_commands.h"
 #include "commands/keyboard_commands.h"
+#include "commands/process_commands.h"
 #include "commands/window_commands.h"
 #endif
 
@@ -43,5 +45,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     control_commands::Bind(dispatcher);
     host_commands::Bind(dispatcher);
     item_commands::Bind(dispatcher);
+    environment_commands::Bind(dispatcher);
+    process_commands::Bind(dispatcher);
 #endif
 }

@@ -35,6 +35,8 @@ public:
     virtual void WaitReady(bool paint) = 0;
     // Makes the icon at `index` of `file` the program's icon (the tray icon is left alone).
     virtual void ChangeIcon(const std::string& file, int32_t index) = 0;
+    // Whether the program is closing: waits for other programs end then.
+    virtual bool ApplicationClosing() { return false; }
 
 protected:
     ~DesktopServices() = default;

@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include "desktop/process_start.h"
 #include "desktop/special_folder.h"
 #include "desktop/window_search.h"
 #include "interpreter/file_access.h"
@@ -370,6 +371,19 @@ void TfrmDrellan::ChangeIcon(const std::string& file, int32_t index)
     Application().SetIcon(CopyIconHandle(icon.Get()));
     SetIcon(std::move(icon));
 }
+
+int32_t TfrmDrellan::RunAndWait(const std::string& commandLine, int showCommand, bool waitForInput)
+{
+    // The stop flag stays set between runs: only a stop requested since the start counts.
+    const uint64_t generationAtStart = state_.StopGeneration;
+    const TWaitHooks hooks{[this] { ProcessMessages(); },
+                           [this, generationAtStart] {
+                               return state_.StopGeneration != generationAtStart || ApplicationClosing();
+                           }};
+    return ::RunAndWait(commandLine, showCommand, waitForInput, hooks);
+}
+
+bool TfrmDrellan::ApplicationClosing() { return Application().Terminated(); }
 
 int TfrmDrellan::ScreenColorDepth()
 {

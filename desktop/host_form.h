@@ -68,6 +68,11 @@ public:
     HICON AlternateTrayIcon() const { return alternateIcon_.Get(); }
     // The first part of the key of enciphered script files (the built-in kScriptKeyPrefix until set).
     void SetScriptKeyPrefix(std::string prefix) { state_.ScriptKeyPrefix = std::move(prefix); }
+    // Starts the command line (at most kRunAndWaitLineLimit characters) in the window mode `showCommand`
+    // and waits, letting messages run, until it ends or with `waitForInput` until it is ready for input:
+    // its exit code then (259 while it runs), or -1 when it could not be started. Only a stop requested
+    // while it waits, or the application closing, ends the wait early; it serves outside runs too.
+    int32_t RunAndWait(const std::string& commandLine, int showCommand, bool waitForInput);
 
     // InterpreterHost.
     TInterpreterState& State() override { return state_; }
@@ -111,6 +116,7 @@ public:
     TWindowExclusions WindowExclusions() override;
     void WaitReady(bool paint) override;
     void ChangeIcon(const std::string& file, int32_t index) override;
+    bool ApplicationClosing() override;
 
 protected:
     void OnClose() override { FormClose(); }
