@@ -45,11 +45,14 @@ TEST(ProcessWaits, APostedMessageEndsTheWaitWhileTheProgramRuns)
     struct Case {
         const char* name;
         Wait wait;
+        const char* child;
     };
-    const Case cases[] = {{"until it ends", WaitForProcess}, {"until it is ready", WaitForProcessReady}};
+    // Its window comes only after the sleep: the child is not ready while the test waits.
+    const Case cases[] = {{"until it ends", WaitForProcess, "--sleep 20000"},
+                          {"until it is ready", WaitForProcessReady, "--sleep 20000 --window never"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TChildProcess child = StartChildProgram("--sleep 60000 --window never");
+        TChildProcess child = StartChildProgram(c.child);
         ASSERT_TRUE(child.Running());
         const DWORD thread = ::GetCurrentThreadId();
         // The queue exists before the other thread posts to it.
