@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include "bench/bench_folder.h"
-#include "manager/registry_values.h"
+#include "desktop/registry_values.h"
 #include "manager/settings_hive.h"
 #include "tests/kit/default_macro.h"
 #include "tests/kit/program_control.h"

@@ -22,6 +22,8 @@
 #include "commands/item_commands.h"
 #include "commands/keyboard_commands.h"
 #include "commands/process_commands.h"
+#include "commands/registry_commands.h"
+#include "commands/system_commands.h"
 #include "commands/window_commands.h"
 #endif
 
@@ -47,5 +49,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     item_commands::Bind(dispatcher);
     environment_commands::Bind(dispatcher);
     process_commands::Bind(dispatcher);
+    registry_commands::Bind(dispatcher);
+    system_commands::Bind(dispatcher);
 #endif
 }

@@ -1,4 +1,4 @@
-// What command routines reach of the desktop through the run's host: the key sender, the input block, the shell file operation, the host window and the host form's own routines.
+// What command routines reach of the desktop through the run's host: the key sender, the input block, the shell file operation, the session end, the host window and the host form's own routines.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "desktop/input_block.h"
 #include "desktop/send_keys.h"
+#include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
 #include "desktop/window_messages.h"
 #include "desktop/window_search.h"
@@ -37,6 +38,10 @@ public:
     virtual void ChangeIcon(const std::string& file, int32_t index) = 0;
     // Whether the program is closing: waits for other programs end then.
     virtual bool ApplicationClosing() { return false; }
+    // The end of the Windows logon that ShutDownWindows asks for.
+    virtual TSessionEnd& SessionEnd() = 0;
+    // Closes (hides, never destroys) the host form, as after a shutdown request.
+    virtual void CloseHostForm() = 0;
 
 protected:
     ~DesktopServices() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/input_block.h"
 #include "desktop/send_keys.h"
+#include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
 #include "desktop/window_messages.h"
 #include "ui/form.h"
@@ -73,6 +75,8 @@ public:
     // its exit code then (259 while it runs), or -1 when it could not be started. Only a stop requested
     // while it waits, or the application closing, ends the wait early; it serves outside runs too.
     int32_t RunAndWait(const std::string& commandLine, int showCommand, bool waitForInput);
+    // Replaces the real end of the Windows logon (a test kit records the request instead).
+    void UseSessionEnd(std::unique_ptr<TSessionEnd> sessionEnd) { sessionEnd_ = std::move(sessionEnd); }
 
     // InterpreterHost.
     TInterpreterState& State() override { return state_; }
@@ -117,6 +121,8 @@ public:
     void WaitReady(bool paint) override;
     void ChangeIcon(const std::string& file, int32_t index) override;
     bool ApplicationClosing() override;
+    TSessionEnd& SessionEnd() override { return *sessionEnd_; }
+    void CloseHostForm() override { Close(); }
 
 protected:
     void OnClose() override { FormClose(); }
@@ -135,6 +141,7 @@ private:
     TInputBlock inputBlock_{CallSystemBlockInput};
     TWindowMessenger messenger_{*this};
     TShellFileOp ShellFileOp1;
+    std::unique_ptr<TSessionEnd> sessionEnd_ = CreateSystemSessionEnd();
     TInterpreterState state_;
     CommandDispatcher dispatcher_;
     TFormatSettings formats_;

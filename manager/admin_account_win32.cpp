@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "manager/registry_values.h"
+#include "desktop/registry_values.h"
 #include "ui/handles.h"
 
 namespace {

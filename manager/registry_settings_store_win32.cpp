@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "manager/registry_values.h"
+#include "desktop/registry_values.h"
 #include "manager/settings_hive.h"
 
 namespace {

@@ -15,10 +15,36 @@
 
 namespace {
 
+// The requests to end the logon, each with whether the run had been stopped by then.
+class RecordedSessionEnd : public TSessionEnd {
+public:
+    explicit RecordedSessionEnd(InterpreterHost& host) : host_(host) {}
+    bool EnableShutdownPrivilege() override { return privilegeGranted; }
+    bool EndLogon(uint32_t flags) override
+    {
+        requests.push_back({flags, host_.State().StopRequested});
+        return true;
+    }
+
+    struct Request {
+        uint32_t Flags;
+        bool RunStopped;
+        bool operator==(const Request&) const = default;
+    };
+    bool privilegeGranted = true;
+    std::vector<Request> requests;
+
+private:
+    InterpreterHost& host_;
+};
+
 // Real key sender and shell file operation; the host form's own routines recorded.
 class TestDesktop : public DesktopServices {
 public:
-    explicit TestDesktop(InterpreterHost& host) : keys_(host), messenger_(host) { shell_.NoConfirmation = true; }
+    explicit TestDesktop(InterpreterHost& host) : session(host), keys_(host), messenger_(host)
+    {
+        shell_.NoConfirmation = true;
+    }
 
     TSendKeys& KeySender() override { return keys_; }
     TInputBlock& InputBlock() override { return block_; }
@@ -28,6 +54,8 @@ public:
     TWindowExclusions WindowExclusions() override { return {}; }
     void WaitReady(bool paint) override { waits.push_back({paint, blinkTrayDuringWait()}); }
     void ChangeIcon(const std::string& file, int32_t index) override { icons.emplace_back(file, index); }
+    TSessionEnd& SessionEnd() override { return session; }
+    void CloseHostForm() override { ++hostFormCloses; }
 
     struct Wait {
         bool Paint;
@@ -37,6 +65,8 @@ public:
     std::vector<std::pair<std::string, int32_t>> icons;
     std::function<bool()> blinkTrayDuringWait = [] { return false; };
     std::string blockCalls;  // "1" a block asked of the system, "0" a free
+    RecordedSessionEnd session;
+    int32_t hostFormCloses = 0;
 
 private:
     TSendKeys keys_;
@@ -133,6 +163,52 @@ TEST_F(DesktopCommandsTest, BlockInputBlocksOnlyForAResolvedOne)
         Run("BLO", c.argument);
         EXPECT_EQ(host.desktop.blockCalls, c.calls);
     }
+}
+
+TEST_F(DesktopCommandsTest, ShutDownWindowsStopsTheRunThenAsksForTheActionAndClosesTheHostForm)
+{
+    SetVariable("ACTION", "4", ctx.Vars);
+    const struct {
+        const char* argument;
+        uint32_t flags;
+    } cases[] = {
+        {"%ACTION%", EWX_REBOOT | EWX_FORCE}, {"0", EWX_SHUTDOWN}, {"2", EWX_LOGOFF},
+        {"9", EWX_LOGOFF | EWX_FORCE},        {"-3", EWX_LOGOFF},  {"not a number", EWX_SHUTDOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        host.state.StopRequested = false;
+        host.desktop.session.requests.clear();
+        host.desktop.hostFormCloses = 0;
+        Run("SDW", c.argument);
+        EXPECT_EQ(host.desktop.session.requests, (std::vector<RecordedSessionEnd::Request>{{c.flags, true}}));
+        EXPECT_EQ(host.desktop.hostFormCloses, 1);
+        EXPECT_TRUE(host.boxes.empty());
+    }
+}
+
+TEST_F(DesktopCommandsTest, ShutDownWindowsWithoutThePrivilegeShowsWhyUnlessErrorsAreIgnored)
+{
+    host.desktop.session.privilegeGranted = false;
+    Run("SDW", "1");
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].Text, "Unable to modify security rights for shutdown privileges.");
+    EXPECT_EQ(host.boxes[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(host.boxes[0].Buttons, TMsgDlgButtons::OkAbort);
+    EXPECT_TRUE(host.desktop.session.requests.empty());
+    EXPECT_EQ(host.desktop.hostFormCloses, 1);
+
+    host.boxes.clear();
+    SetVariable("IGNOREERRORS", "1", ctx.Vars);
+    Run("SDW", "1");
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.desktop.session.requests.empty());
+    EXPECT_EQ(host.desktop.hostFormCloses, 2);
+}
+
+TEST(SystemSessionEnd, TheShutdownPrivilegeCanBeEnabled)
+{
+    EXPECT_TRUE(CreateSystemSessionEnd()->EnableShutdownPrivilege());
 }
 
 TEST(DesktopCommandsWithoutDesktop, ACommandThatNeedsADesktopRefusesAHostWithoutOne)

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "manager/registry_values.h"
+#include "desktop/registry_values.h"
 #include "manager/settings_hive.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "manager/registry_values.h"
+#include "desktop/registry_values.h"
 #include "manager/settings_hive.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"

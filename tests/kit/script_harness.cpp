@@ -171,6 +171,11 @@ TScriptRun TScriptHarness::RunKit(const std::vector<std::string>& arguments, std
 TScriptRun TScriptHarness::RunTool(const std::string& program, const std::vector<std::string>& arguments,
                                    std::chrono::milliseconds timeout)
 {
+    return RunCommandLine(KitCommandLine(program, arguments), timeout);
+}
+
+TScriptRun TScriptHarness::RunCommandLine(std::string commandLine, std::chrono::milliseconds timeout)
+{
     TChildPipe output = CreateChildPipe();
     TChildPipe errors = CreateChildPipe();
     TKernelHandle input = OpenInheritableNul();
@@ -181,7 +186,6 @@ TScriptRun TScriptHarness::RunTool(const std::string& program, const std::vector
     startup.hStdInput = input.Get();
     startup.hStdOutput = output.Write.Get();
     startup.hStdError = errors.Write.Get();
-    std::string commandLine = KitCommandLine(program, arguments);
     PROCESS_INFORMATION process{};
     const auto started = std::chrono::steady_clock::now();
     if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,

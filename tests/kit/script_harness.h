@@ -61,6 +61,8 @@ public:
     // Runs another program of the kit beside the test program (kolvexctl.exe, ...) the same way.
     static TScriptRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
                               std::chrono::milliseconds timeout);
+    // Runs a command line as it is (a program of the system is found on the search path) the same way.
+    static TScriptRun RunCommandLine(std::string commandLine, std::chrono::milliseconds timeout);
 
 private:
     std::string folder_;
