@@ -261,8 +261,9 @@ TEST_F(ProcessScripts, AStopEndsTheWaitWhileTheProgramGoesOnRunning)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("RP_WAIT ") + c.wait);
         const std::string name = std::string("stop") + c.wait;
+        // The stop comes once the child has reported, so the run is in its wait by then.
         TScriptOptions options;
-        options.StopAfterMs = 3000;
+        options.StopWhenFileExists = ReportPath(name);
         const TScriptRun run = harness.RunScript("Let>MACRO_RESULT=before\nLet>RP_WAIT=" + std::string(c.wait) +
                                                      "\nRun Program>" + ChildReporting(name, c.options) +
                                                      "\nLet>MACRO_RESULT=after",
@@ -272,7 +273,6 @@ TEST_F(ProcessScripts, AStopEndsTheWaitWhileTheProgramGoesOnRunning)
         TChildProcess child(report->ProcessId);
         EXPECT_EQ(run.Result(), "before") << run.Errors;
         EXPECT_EQ(run.Boxes, std::vector<std::string>{});
-        EXPECT_GE(run.Elapsed, milliseconds(3000));
         EXPECT_LT(run.Elapsed, milliseconds(20000));
         EXPECT_TRUE(child.Running());
     }
