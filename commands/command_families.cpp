@@ -2,6 +2,7 @@
 #include "commands/command_families.h"
 
 #include "commands/encoding_commands.h"
+#include "commands/library_commands.h"
 #include "commands/message_commands.h"
 #include "commands/mouse_commands.h"
 #include "commands/string_commands.h"
@@ -37,6 +38,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     variable_commands::Bind(dispatcher);
     message_commands::Bind(dispatcher);
     vbscript_commands::Bind(dispatcher);
+    library_commands::Bind(dispatcher);
 #ifdef _WIN32
     ini_file_commands::Bind(dispatcher);
     file_commands::Bind(dispatcher);

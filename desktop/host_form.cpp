@@ -302,7 +302,7 @@ void TfrmDrellan::StopMacro()
     state_.RequestStop();
     inputBlock_.Release();
     sk.ReleaseHeldKeys();
-    LoadedLibraries.clear();
+    LoadedLibraries.ReleaseAll(state_.ActiveRuns);
 }
 
 void TfrmDrellan::ShowExpressionMessage(const std::string& text)

@@ -14,6 +14,7 @@
 #include "interpreter/interpreter_state.h"
 #include "desktop/desktop_services.h"
 #include "desktop/input_block.h"
+#include "desktop/script_libraries.h"
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
@@ -51,7 +52,7 @@ public:
     bool NoTrayIcon = false;
     int32_t TrayBlinkPhase = 0;  // 1: the alternate icon shows in the tray, 0: the application's icon
     // Libraries loaded for scripts (imports folder, LibLoad); freed by the stop request.
-    std::vector<TModuleHandle> LoadedLibraries;
+    TScriptLibraries LoadedLibraries;
     // The screen-text capture library, loaded by start-up (not owned here).
     HMODULE TextCaptureLib = nullptr;
 
@@ -110,6 +111,7 @@ public:
     bool IsWindowHandle(intptr_t handle) override;
     bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
     DesktopServices* Desktop() override { return this; }
+    ScriptLibraries* Libraries() override { return &LoadedLibraries; }
 
     // DesktopServices.
     TSendKeys& KeySender() override { return sk; }

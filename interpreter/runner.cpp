@@ -19,6 +19,7 @@
 #include "interpreter/let_command.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_log.h"
+#include "interpreter/script_imports.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
 
@@ -42,9 +43,9 @@ void AddScriptCode(TRunContext&, const std::vector<std::string>&) {}
 void FreeScriptControl(TRunContext&) {}
 
 // The imports folder.
-void LoadImports(TRunContext&) {}
-void CallImport(TRunContext&, const std::string&) {}
-void FreeImports(TRunContext&) {}
+void LoadImports(TRunContext& ctx) { LoadRunImports(ctx); }
+void CallImport(TRunContext& ctx, const std::string& line) { CallRunImport(ctx, line); }
+void FreeImports(TRunContext& ctx) { FreeRunImports(ctx); }
 
 // Script events: the subroutine of an event that fired, if any.
 std::optional<std::string> PollEvents(TRunContext&) { return std::nullopt; }
