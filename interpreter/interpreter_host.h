@@ -11,6 +11,7 @@
 struct TInterpreterState;
 class CommandDispatcher;
 class DesktopServices;
+class ScriptControlFactory;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 // The four button sets the interpreter uses.
@@ -26,6 +27,8 @@ public:
     virtual CommandDispatcher& Dispatcher() = 0;
     // The desktop services the Windows commands use; none for a host without a desktop.
     virtual DesktopServices* Desktop() { return nullptr; }
+    // The VBScript controls of runs; none for a host without VBScript.
+    virtual ScriptControlFactory* ScriptControls() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,
