@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include "desktop/script_control_win32.h"
 #include "desktop/special_folder.h"
 #include "desktop/window_search.h"
 #include "interpreter/file_access.h"
@@ -320,6 +321,8 @@ TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType t
     ForceForeground(previous);
     return static_cast<TModalResult>(result);
 }
+
+std::unique_ptr<ScriptControl> TfrmDrellan::CreateScriptControl() { return CreateVBScriptControl(Handle()); }
 
 void TfrmDrellan::ForceForeground(HWND window) { ::ForceForeground(reinterpret_cast<intptr_t>(window)); }
 
