@@ -1,4 +1,4 @@
-// TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, and the system facts a run reads.
+// TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, the runs' script controls, and the system facts a run reads.
 #include "desktop/host_form.h"
 
 #include <cstdio>

@@ -120,6 +120,18 @@ TSafeArray ParameterArray(const std::vector<std::string>& texts)
     return array;
 }
 
+// The control's Error object: what the control's error event would have told (the event is not
+// offered by every script control: Advise on its connection point may be refused).
+void ReadErrorObject(IDispatch* details, TScriptError& error)
+{
+    TVariant value;
+    if (SUCCEEDED(GetProperty(details, L"Number", value))) error.Number = VariantInteger(value.Value());
+    if (SUCCEEDED(GetProperty(details, L"Source", value))) error.Source = VariantText(value.Value());
+    if (SUCCEEDED(GetProperty(details, L"Description", value))) error.Description = VariantText(value.Value());
+    if (SUCCEEDED(GetProperty(details, L"Line", value))) error.Line = VariantInteger(value.Value());
+    if (SUCCEEDED(GetProperty(details, L"Column", value))) error.Column = VariantInteger(value.Value());
+}
+
 TScriptError ParameterArrayError()
 {
     TScriptError error;
@@ -191,17 +203,11 @@ TScriptError TScriptDispatch::TakeError(HRESULT result)
     TVariant object;
     if (SUCCEEDED(GetProperty(control_.Get(), L"Error", object)) && object.Value().vt == VT_DISPATCH &&
         object.Value().pdispVal) {
-        IDispatch* details = object.Value().pdispVal;
-        TVariant value;
-        if (SUCCEEDED(GetProperty(details, L"Number", value))) error.Number = VariantInteger(value.Value());
-        if (SUCCEEDED(GetProperty(details, L"Source", value))) error.Source = VariantText(value.Value());
-        if (SUCCEEDED(GetProperty(details, L"Description", value))) error.Description = VariantText(value.Value());
-        if (SUCCEEDED(GetProperty(details, L"Line", value))) error.Line = VariantInteger(value.Value());
-        if (SUCCEEDED(GetProperty(details, L"Column", value))) error.Column = VariantInteger(value.Value());
-        Call(details, L"Clear", DISPATCH_METHOD, nullptr, 0, nullptr);
+        ReadErrorObject(object.Value().pdispVal, error);
+        Call(object.Value().pdispVal, L"Clear", DISPATCH_METHOD, nullptr, 0, nullptr);
     }
     // A call the engine never ran (a procedure it does not know, a wrong argument count) leaves the
-    // Error object empty here: the call's own result is the number then.
+    // Error object empty: the call's own result is the number then.
     if (error.Number == 0) error.Number = static_cast<int32_t>(result);
     return error;
 }
