@@ -11,6 +11,7 @@
 struct TInterpreterState;
 class CommandDispatcher;
 class DesktopServices;
+class ScriptLibraries;
 class ScriptControlFactory;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -27,6 +28,8 @@ public:
     virtual CommandDispatcher& Dispatcher() = 0;
     // The desktop services the Windows commands use; none for a host without a desktop.
     virtual DesktopServices* Desktop() { return nullptr; }
+    // The libraries loaded for scripts (imports folder, LibLoad, LibFunc); none for a host without them.
+    virtual ScriptLibraries* Libraries() { return nullptr; }
     // The VBScript controls of runs; none for a host without VBScript.
     virtual ScriptControlFactory* ScriptControls() { return nullptr; }
 

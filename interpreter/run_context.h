@@ -11,6 +11,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/script_control.h"
+#include "interpreter/script_libraries.h"
 #include "interpreter/script_lines.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
@@ -70,6 +71,7 @@ struct TRunContext {
     TScriptLines Lines;
     size_t LineIndex = 0;                 // 0-based index of the next line to read
     std::vector<TSubNestTable> SubStack;  // innermost call last
+    std::vector<TImportEntry> Imports;    // the imports folder's commands, loaded at the run's start
 
     std::string LogFile;
     std::string LogLevel;

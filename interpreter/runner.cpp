@@ -20,6 +20,7 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_log.h"
 #include "interpreter/script_control.h"
+#include "interpreter/script_imports.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
 
@@ -38,9 +39,9 @@ constexpr std::string_view kBreakpointMark = "**BREAKPOINT**";
 // The run's VBScript control: interpreter/script_control.h.
 
 // The imports folder.
-void LoadImports(TRunContext&) {}
-void CallImport(TRunContext&, const std::string&) {}
-void FreeImports(TRunContext&) {}
+void LoadImports(TRunContext& ctx) { LoadRunImports(ctx); }
+void CallImport(TRunContext& ctx, const std::string& line) { CallRunImport(ctx, line); }
+void FreeImports(TRunContext& ctx) { FreeRunImports(ctx); }
 
 // Script events: the subroutine of an event that fired, if any.
 std::optional<std::string> PollEvents(TRunContext&) { return std::nullopt; }
