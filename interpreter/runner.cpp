@@ -36,7 +36,12 @@ constexpr std::string_view kBreakpointMark = "**BREAKPOINT**";
 
 // ---- Places that later work fills in -------------------------------------------------------
 
-// The run's VBScript control: interpreter/script_control.h.
+// The run's VBScript control.
+void CreateScriptControl(TRunContext& ctx) { CreateRunScriptControl(ctx); }
+void ResetScriptLineCounter(TRunContext& ctx) { ResetRunScriptLineCounter(ctx); }
+void CountScriptLine(TRunContext& ctx) { CountRunScriptLine(ctx); }
+void AddScriptCode(TRunContext& ctx, const std::vector<std::string>& code) { AddRunScriptCode(ctx, code); }
+void FreeScriptControl(TRunContext& ctx) { FreeRunScriptControl(ctx); }
 
 // The imports folder.
 void LoadImports(TRunContext& ctx) { LoadRunImports(ctx); }

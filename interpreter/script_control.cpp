@@ -35,7 +35,7 @@ void ReportScriptError(TRunContext& ctx, const TScriptError& error)
         ctx.Host.StopMacro();
 }
 
-void CreateScriptControl(TRunContext& ctx)
+void CreateRunScriptControl(TRunContext& ctx)
 {
     if (!ctx.State.VBScriptAvailable) return;
     ScriptControlFactory* factory = ctx.Host.ScriptControls();
@@ -47,17 +47,17 @@ void CreateScriptControl(TRunContext& ctx)
                              TMsgDlgButtons::Ok);
 }
 
-void ResetScriptLineCounter(TRunContext& ctx)
+void ResetRunScriptLineCounter(TRunContext& ctx)
 {
     if (ctx.State.VBScriptAvailable) ctx.VBScript.LineCounter = 0;
 }
 
-void CountScriptLine(TRunContext& ctx)
+void CountRunScriptLine(TRunContext& ctx)
 {
     if (ctx.State.VBScriptAvailable) ++ctx.VBScript.LineCounter;
 }
 
-void AddScriptCode(TRunContext& ctx, const std::vector<std::string>& lines)
+void AddRunScriptCode(TRunContext& ctx, const std::vector<std::string>& lines)
 {
     ScriptControl* control = ctx.VBScript.Control.get();
     if (!control) return;
@@ -65,4 +65,4 @@ void AddScriptCode(TRunContext& ctx, const std::vector<std::string>& lines)
     if (const std::optional<TScriptError> error = control->AddCode(JoinedLines(lines))) ReportScriptError(ctx, *error);
 }
 
-void FreeScriptControl(TRunContext& ctx) { ctx.VBScript.Control.reset(); }
+void FreeRunScriptControl(TRunContext& ctx) { ctx.VBScript.Control.reset(); }

@@ -61,10 +61,10 @@ void ReportScriptError(TRunContext& ctx, const TScriptError& error);
 
 // Start of a run: when VBScript is available, the run's control; when it cannot be created, the box
 // that says so, and VBScript stays off for the process.
-void CreateScriptControl(TRunContext& ctx);
-void ResetScriptLineCounter(TRunContext& ctx);
-void CountScriptLine(TRunContext& ctx);
+void CreateRunScriptControl(TRunContext& ctx);
+void ResetRunScriptLineCounter(TRunContext& ctx);
+void CountRunScriptLine(TRunContext& ctx);
 // A VBSTART block's lines, joined by line breaks, added to the run's control.
-void AddScriptCode(TRunContext& ctx, const std::vector<std::string>& lines);
+void AddRunScriptCode(TRunContext& ctx, const std::vector<std::string>& lines);
 // End of a run.
-void FreeScriptControl(TRunContext& ctx);
+void FreeRunScriptControl(TRunContext& ctx);
