@@ -1,4 +1,4 @@
-// TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, and the system facts a run reads.
+// TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, the runs' script controls, and the system facts a run reads.
 #include "desktop/host_form.h"
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "desktop/process_start.h"
+#include "desktop/script_control_win32.h"
 #include "desktop/special_folder.h"
 #include "desktop/window_search.h"
 #include "interpreter/file_access.h"
@@ -321,6 +322,8 @@ TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType t
     ForceForeground(previous);
     return static_cast<TModalResult>(result);
 }
+
+std::unique_ptr<ScriptControl> TfrmDrellan::CreateScriptControl() { return CreateVBScriptControl(Handle()); }
 
 void TfrmDrellan::ForceForeground(HWND window) { ::ForceForeground(reinterpret_cast<intptr_t>(window)); }
 

@@ -12,6 +12,7 @@
 #include "interpreter/command_dispatch.h"
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/script_control.h"
 #include "desktop/desktop_services.h"
 #include "desktop/input_block.h"
 #include "desktop/script_libraries.h"
@@ -32,7 +33,7 @@ struct TTempFile {
     std::string File;
 };
 
-class TfrmDrellan : public TForm, public InterpreterHost, public DesktopServices {
+class TfrmDrellan : public TForm, public InterpreterHost, public DesktopServices, public ScriptControlFactory {
 public:
     // Creates the form and runs its creation steps (the command line comes from the application).
     explicit TfrmDrellan(TApplication& application);
@@ -112,6 +113,10 @@ public:
     bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
     DesktopServices* Desktop() override { return this; }
     ScriptLibraries* Libraries() override { return &LoadedLibraries; }
+    ScriptControlFactory* ScriptControls() override { return this; }
+
+    // ScriptControlFactory: the system's script control, with this form's window as its site.
+    std::unique_ptr<ScriptControl> CreateScriptControl() override;
 
     // DesktopServices.
     TSendKeys& KeySender() override { return sk; }

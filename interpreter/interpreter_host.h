@@ -12,6 +12,7 @@ struct TInterpreterState;
 class CommandDispatcher;
 class DesktopServices;
 class ScriptLibraries;
+class ScriptControlFactory;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 // The four button sets the interpreter uses.
@@ -29,6 +30,8 @@ public:
     virtual DesktopServices* Desktop() { return nullptr; }
     // The libraries loaded for scripts (imports folder, LibLoad, LibFunc); none for a host without them.
     virtual ScriptLibraries* Libraries() { return nullptr; }
+    // The VBScript controls of runs; none for a host without VBScript.
+    virtual ScriptControlFactory* ScriptControls() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,

@@ -10,6 +10,7 @@
 
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/script_control.h"
 #include "interpreter/script_libraries.h"
 #include "interpreter/script_lines.h"
 #include "interpreter/value_resolution.h"
@@ -84,6 +85,7 @@ struct TRunContext {
     bool ScreenSaverWasActive = false;
     int32_t IncludeSplices = 0;
     uint64_t StopGenerationAtStart;
+    TRunScript VBScript;                  // the run's VBScript control and line counter
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }
