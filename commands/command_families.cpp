@@ -2,6 +2,7 @@
 #include "commands/command_families.h"
 
 #include "commands/encoding_commands.h"
+#include "commands/library_commands.h"
 #include "commands/message_commands.h"
 #include "commands/mouse_commands.h"
 #include "commands/string_commands.h"
@@ -15,11 +16,13 @@
 #ifdef _WIN32
 #include "commands/clipboard_commands.h"
 #include "commands/control_commands.h"
+#include "commands/environment_commands.h"
 #include "commands/file_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
 #include "commands/item_commands.h"
 #include "commands/keyboard_commands.h"
+#include "commands/process_commands.h"
 #include "commands/registry_commands.h"
 #include "commands/system_commands.h"
 #include "commands/window_commands.h"
@@ -35,6 +38,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     variable_commands::Bind(dispatcher);
     message_commands::Bind(dispatcher);
     vbscript_commands::Bind(dispatcher);
+    library_commands::Bind(dispatcher);
 #ifdef _WIN32
     ini_file_commands::Bind(dispatcher);
     file_commands::Bind(dispatcher);
@@ -45,6 +49,8 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     control_commands::Bind(dispatcher);
     host_commands::Bind(dispatcher);
     item_commands::Bind(dispatcher);
+    environment_commands::Bind(dispatcher);
+    process_commands::Bind(dispatcher);
     registry_commands::Bind(dispatcher);
     system_commands::Bind(dispatcher);
 #endif

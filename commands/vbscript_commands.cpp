@@ -1,13 +1,19 @@
-// VBRun and VBEval: the guard that VBScript is on the machine, and the calls into the run's script engine (not driven yet).
+// VBRun and VBEval: the guard that VBScript is on the machine, the argument cutting, the time-out, and the calls into the run's script control.
 #include "commands/vbscript_commands.h"
 
+#include <optional>
+
+#include "commands/command_pattern.h"
 #include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
+#include "interpreter/script_text.h"
 
 namespace vbscript_commands {
 
 namespace {
+
+constexpr std::string_view kTimeoutSetting = "VBS_TIMEOUT";
 
 // The error box of the VBScript guard, shown whatever IGNOREERRORS holds; Abort stops the run.
 void ReportVBScriptMissing(TRunContext& ctx)
@@ -18,9 +24,38 @@ void ReportVBScriptMissing(TRunContext& ctx)
         ctx.Host.StopMacro();
 }
 
-// The script engine's part of the commands; nothing drives it yet.
-void RunProcedure(TRunContext&, const std::string&) {}
-void EvaluateExpression(TRunContext&, const std::string&) {}
+// The run's control with the time-out of this call set; none when the run has no control.
+ScriptControl* ControlForCall(TRunContext& ctx)
+{
+    ScriptControl* control = ctx.VBScript.Control.get();
+    if (control) control->SetTimeout(ScriptTimeout(ctx));
+    return control;
+}
+
+void RunProcedure(TRunContext& ctx, const std::string& argument)
+{
+    ScriptControl* control = ControlForCall(ctx);
+    if (!control) return;
+    const TProcedureCall call = CutProcedureCall(argument);
+    std::vector<std::string> values;
+    values.reserve(call.Arguments.size());
+    for (const std::string& piece : call.Arguments) values.push_back(ctx.Resolve(piece));
+    if (const std::optional<TScriptError> error = control->Run(ctx.Resolve(call.Name), values))
+        ReportScriptError(ctx, *error);
+}
+
+void EvaluateExpression(TRunContext& ctx, const std::string& argument)
+{
+    ScriptControl* control = ControlForCall(ctx);
+    if (!control) return;
+    const TArgumentCut cut = CutAtLastComma(argument);
+    std::string value;
+    if (const std::optional<TScriptError> error = control->Eval(ctx.Resolve(cut.Piece), value)) {
+        value.clear();
+        ReportScriptError(ctx, *error);
+    }
+    SetVariable(cut.Rest, std::move(value), ctx.Vars);
+}
 
 void HandOverToVBScript(TRunContext& ctx, const std::string& argument, void (*call)(TRunContext&, const std::string&))
 {
@@ -32,6 +67,30 @@ void HandOverToVBScript(TRunContext& ctx, const std::string& argument, void (*ca
 }
 
 } // namespace
+
+TProcedureCall CutProcedureCall(std::string_view argument)
+{
+    const size_t comma = argument.find(',');
+    if (comma == std::string_view::npos) return {std::string(argument), {}};
+    TProcedureCall call{std::string(argument.substr(0, comma)), {}};
+    const std::string_view list = TrimView(argument.substr(comma + 1));
+    if (list.empty()) return call;
+    size_t start = 0;
+    while (call.Arguments.size() < kMaxScriptArguments) {
+        const size_t end = list.find(',', start);
+        call.Arguments.emplace_back(list.substr(start, end == std::string_view::npos ? list.npos : end - start));
+        if (end == std::string_view::npos || end + 1 == list.size()) break;
+        start = end + 1;
+    }
+    return call;
+}
+
+int32_t ScriptTimeout(TRunContext& ctx)
+{
+    const std::string value = ReadSetting(ctx, kTimeoutSetting);
+    if (value == "%" + std::string(kTimeoutSetting) + "%") return kNoScriptTimeout;
+    return StrToIntOrZero(value);
+}
 
 void VBRun(TRunContext& ctx, const std::string& argument, int32_t) { HandOverToVBScript(ctx, argument, RunProcedure); }
 void VBEval(TRunContext& ctx, const std::string& argument, int32_t)

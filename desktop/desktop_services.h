@@ -36,6 +36,8 @@ public:
     virtual void WaitReady(bool paint) = 0;
     // Makes the icon at `index` of `file` the program's icon (the tray icon is left alone).
     virtual void ChangeIcon(const std::string& file, int32_t index) = 0;
+    // Whether the program is closing: waits for other programs end then.
+    virtual bool ApplicationClosing() { return false; }
     // The end of the Windows logon that ShutDownWindows asks for.
     virtual TSessionEnd& SessionEnd() = 0;
     // Closes (hides, never destroys) the host form, as after a shutdown request.

@@ -1,4 +1,4 @@
-// TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, and the system facts a run reads.
+// TfrmDrellan: creation and close, the idle timer, the stop request, the error box, waits, the runs' script controls, and the system facts a run reads.
 #include "desktop/host_form.h"
 
 #include <cstdio>
@@ -6,6 +6,8 @@
 
 #include <shlobj.h>
 
+#include "desktop/process_start.h"
+#include "desktop/script_control_win32.h"
 #include "desktop/special_folder.h"
 #include "desktop/window_search.h"
 #include "interpreter/file_access.h"
@@ -301,7 +303,7 @@ void TfrmDrellan::StopMacro()
     state_.RequestStop();
     inputBlock_.Release();
     sk.ReleaseHeldKeys();
-    LoadedLibraries.clear();
+    LoadedLibraries.ReleaseAll(state_.ActiveRuns);
 }
 
 void TfrmDrellan::ShowExpressionMessage(const std::string& text)
@@ -320,6 +322,8 @@ TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType t
     ForceForeground(previous);
     return static_cast<TModalResult>(result);
 }
+
+std::unique_ptr<ScriptControl> TfrmDrellan::CreateScriptControl() { return CreateVBScriptControl(Handle()); }
 
 void TfrmDrellan::ForceForeground(HWND window) { ::ForceForeground(reinterpret_cast<intptr_t>(window)); }
 
@@ -370,6 +374,19 @@ void TfrmDrellan::ChangeIcon(const std::string& file, int32_t index)
     Application().SetIcon(CopyIconHandle(icon.Get()));
     SetIcon(std::move(icon));
 }
+
+int32_t TfrmDrellan::RunAndWait(const std::string& commandLine, int showCommand, bool waitForInput)
+{
+    // The stop flag stays set between runs: only a stop requested since the start counts.
+    const uint64_t generationAtStart = state_.StopGeneration;
+    const TWaitHooks hooks{[this] { ProcessMessages(); },
+                           [this, generationAtStart] {
+                               return state_.StopGeneration != generationAtStart || ApplicationClosing();
+                           }};
+    return ::RunAndWait(commandLine, showCommand, waitForInput, hooks);
+}
+
+bool TfrmDrellan::ApplicationClosing() { return Application().Terminated(); }
 
 int TfrmDrellan::ScreenColorDepth()
 {

@@ -12,9 +12,11 @@
 #include "interpreter/command_dispatch.h"
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/script_control.h"
 #include "desktop/desktop_services.h"
 #include "desktop/event_probe.h"
 #include "desktop/input_block.h"
+#include "desktop/script_libraries.h"
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
@@ -32,7 +34,7 @@ struct TTempFile {
     std::string File;
 };
 
-class TfrmDrellan : public TForm, public InterpreterHost, public DesktopServices {
+class TfrmDrellan : public TForm, public InterpreterHost, public DesktopServices, public ScriptControlFactory {
 public:
     // Creates the form and runs its creation steps (the command line comes from the application).
     explicit TfrmDrellan(TApplication& application);
@@ -52,7 +54,7 @@ public:
     bool NoTrayIcon = false;
     int32_t TrayBlinkPhase = 0;  // 1: the alternate icon shows in the tray, 0: the application's icon
     // Libraries loaded for scripts (imports folder, LibLoad); freed by the stop request.
-    std::vector<TModuleHandle> LoadedLibraries;
+    TScriptLibraries LoadedLibraries;
     // The screen-text capture library, loaded by start-up (not owned here).
     HMODULE TextCaptureLib = nullptr;
 
@@ -71,6 +73,11 @@ public:
     HICON AlternateTrayIcon() const { return alternateIcon_.Get(); }
     // The first part of the key of enciphered script files (the built-in kScriptKeyPrefix until set).
     void SetScriptKeyPrefix(std::string prefix) { state_.ScriptKeyPrefix = std::move(prefix); }
+    // Starts the command line (at most kRunAndWaitLineLimit characters) in the window mode `showCommand`
+    // and waits, letting messages run, until it ends or with `waitForInput` until it is ready for input:
+    // its exit code then (259 while it runs), or -1 when it could not be started. Only a stop requested
+    // while it waits, or the application closing, ends the wait early; it serves outside runs too.
+    int32_t RunAndWait(const std::string& commandLine, int showCommand, bool waitForInput);
     // Replaces the real end of the Windows logon (a test kit records the request instead).
     void UseSessionEnd(std::unique_ptr<TSessionEnd> sessionEnd) { sessionEnd_ = std::move(sessionEnd); }
 
@@ -106,7 +113,12 @@ public:
     bool IsWindowHandle(intptr_t handle) override;
     bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
     DesktopServices* Desktop() override { return this; }
+    ScriptLibraries* Libraries() override { return &LoadedLibraries; }
+    ScriptControlFactory* ScriptControls() override { return this; }
     TEventProbe* EventProbe() override { return &eventProbe_; }
+
+    // ScriptControlFactory: the system's script control, with this form's window as its site.
+    std::unique_ptr<ScriptControl> CreateScriptControl() override;
 
     // DesktopServices.
     TSendKeys& KeySender() override { return sk; }
@@ -117,6 +129,7 @@ public:
     TWindowExclusions WindowExclusions() override;
     void WaitReady(bool paint) override;
     void ChangeIcon(const std::string& file, int32_t index) override;
+    bool ApplicationClosing() override;
     TSessionEnd& SessionEnd() override { return *sessionEnd_; }
     void CloseHostForm() override { Close(); }
 

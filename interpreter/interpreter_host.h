@@ -11,6 +11,8 @@
 struct TInterpreterState;
 class CommandDispatcher;
 class DesktopServices;
+class ScriptLibraries;
+class ScriptControlFactory;
 class TEventProbe;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -27,6 +29,10 @@ public:
     virtual CommandDispatcher& Dispatcher() = 0;
     // The desktop services the Windows commands use; none for a host without a desktop.
     virtual DesktopServices* Desktop() { return nullptr; }
+    // The libraries loaded for scripts (imports folder, LibLoad, LibFunc); none for a host without them.
+    virtual ScriptLibraries* Libraries() { return nullptr; }
+    // The VBScript controls of runs; none for a host without VBScript.
+    virtual ScriptControlFactory* ScriptControls() { return nullptr; }
     // What the script events ask of the desktop; none for a host without a desktop.
     virtual TEventProbe* EventProbe() { return nullptr; }
 

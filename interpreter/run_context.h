@@ -10,7 +10,9 @@
 
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/script_control.h"
 #include "interpreter/script_events.h"
+#include "interpreter/script_libraries.h"
 #include "interpreter/script_lines.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
@@ -70,6 +72,7 @@ struct TRunContext {
     TScriptLines Lines;
     size_t LineIndex = 0;                 // 0-based index of the next line to read
     std::vector<TSubNestTable> SubStack;  // innermost call last
+    std::vector<TImportEntry> Imports;    // the imports folder's commands, loaded at the run's start
 
     std::string LogFile;
     std::string LogLevel;
@@ -84,6 +87,7 @@ struct TRunContext {
     bool ScreenSaverWasActive = false;
     int32_t IncludeSplices = 0;
     uint64_t StopGenerationAtStart;
+    TRunScript VBScript;                  // the run's VBScript control and line counter
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }

@@ -19,6 +19,8 @@
 #include "interpreter/let_command.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_log.h"
+#include "interpreter/script_control.h"
+#include "interpreter/script_imports.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_events.h"
 #include "interpreter/script_text.h"
@@ -35,17 +37,17 @@ constexpr std::string_view kBreakpointMark = "**BREAKPOINT**";
 
 // ---- Places that later work fills in -------------------------------------------------------
 
-// The run's VBScript control; none while the engine is not built (VBScriptAvailable stays false).
-void CreateScriptControl(TRunContext&) {}
-void ResetScriptLineCounter(TRunContext&) {}
-void CountScriptLine(TRunContext&) {}
-void AddScriptCode(TRunContext&, const std::vector<std::string>&) {}
-void FreeScriptControl(TRunContext&) {}
+// The run's VBScript control.
+void CreateScriptControl(TRunContext& ctx) { CreateRunScriptControl(ctx); }
+void ResetScriptLineCounter(TRunContext& ctx) { ResetRunScriptLineCounter(ctx); }
+void CountScriptLine(TRunContext& ctx) { CountRunScriptLine(ctx); }
+void AddScriptCode(TRunContext& ctx, const std::vector<std::string>& code) { AddRunScriptCode(ctx, code); }
+void FreeScriptControl(TRunContext& ctx) { FreeRunScriptControl(ctx); }
 
 // The imports folder.
-void LoadImports(TRunContext&) {}
-void CallImport(TRunContext&, const std::string&) {}
-void FreeImports(TRunContext&) {}
+void LoadImports(TRunContext& ctx) { LoadRunImports(ctx); }
+void CallImport(TRunContext& ctx, const std::string& line) { CallRunImport(ctx, line); }
+void FreeImports(TRunContext& ctx) { FreeRunImports(ctx); }
 
 // Script dialogs and the telnet and database connections of the run.
 void ReleaseDialogs(TRunContext&) {}

@@ -100,10 +100,10 @@ TEST_F(HostFormTest, StopMacroFreesTheLibrariesLoadedForScripts)
 {
     const char* library = "cabinet.dll";
     ASSERT_EQ(::GetModuleHandleA(library), nullptr) << "the library must not be in use already";
-    host->LoadedLibraries.emplace_back(::LoadLibraryA(library));
+    ASSERT_NE(host->LoadedLibraries.LoadLibraryForScript(library), 0u);
     ASSERT_NE(::GetModuleHandleA(library), nullptr);
     host->StopMacro();
-    EXPECT_TRUE(host->LoadedLibraries.empty());
+    EXPECT_TRUE(host->LoadedLibraries.Empty());
     EXPECT_EQ(::GetModuleHandleA(library), nullptr);
 }
 

@@ -19,17 +19,19 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 3;
+constexpr UINT kFileStopPollMs = 20;
 
 struct TKitOptions {
     std::deque<std::string> Answers;
     std::optional<UINT> StopAfterMs;
+    std::string StopWhenFile;
     std::string Script;
     std::string Parameters;
 };
 
 void PrintUsage()
 {
-    std::fputs("usage: runscript [--answer BUTTON]... [--stop-after MS] SCRIPT [PARAMETERS]\n", stderr);
+    std::fputs("usage: runscript [--answer BUTTON]... [--stop-after MS] [--stop-when-file FILE] SCRIPT [PARAMETERS]\n", stderr);
 }
 
 std::optional<TKitOptions> ParseArguments(int argc, char** argv)
@@ -38,11 +40,14 @@ std::optional<TKitOptions> ParseArguments(int argc, char** argv)
     int i = 1;
     for (; i < argc; ++i) {
         const std::string argument = argv[i];
-        if ((argument == "--answer" || argument == "--stop-after") && i + 1 >= argc) return std::nullopt;
+        if ((argument == "--answer" || argument == "--stop-after" || argument == "--stop-when-file") && i + 1 >= argc)
+            return std::nullopt;
         if (argument == "--answer") {
             options.Answers.emplace_back(argv[++i]);
         } else if (argument == "--stop-after") {
             options.StopAfterMs = static_cast<UINT>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--stop-when-file") {
+            options.StopWhenFile = argv[++i];
         } else {
             break;
         }
@@ -91,6 +96,18 @@ int RunScript(TKitOptions& options)
         };
         stopTimer.SetInterval(*options.StopAfterMs);
         stopTimer.SetEnabled(true);
+    }
+    // A stop as soon as a file exists: something the run started tells the kit it has got there.
+    TTimer fileStopTimer;
+    fileStopTimer.SetEnabled(false);
+    if (!options.StopWhenFile.empty()) {
+        fileStopTimer.OnTimer = [&] {
+            if (::GetFileAttributesA(options.StopWhenFile.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+            fileStopTimer.SetEnabled(false);
+            host.StopMacro();
+        };
+        fileStopTimer.SetInterval(kFileStopPollMs);
+        fileStopTimer.SetEnabled(true);
     }
 
     TRunArguments arguments;

@@ -158,6 +158,8 @@ TScriptRun TScriptHarness::RunFile(const std::string& path, const TScriptOptions
     std::vector<std::string> arguments;
     for (const std::string& answer : options.Answers) arguments.insert(arguments.end(), {"--answer", answer});
     if (options.StopAfterMs) arguments.insert(arguments.end(), {"--stop-after", std::to_string(*options.StopAfterMs)});
+    if (!options.StopWhenFileExists.empty())
+        arguments.insert(arguments.end(), {"--stop-when-file", options.StopWhenFileExists});
     arguments.push_back(path);
     if (!options.Parameters.empty()) arguments.push_back(options.Parameters);
     return RunKit(arguments, options.Timeout);

@@ -23,6 +23,7 @@ struct TScriptRun {
 struct TScriptOptions {
     std::vector<std::string> Answers;  // one --answer each, in order
     std::optional<int> StopAfterMs;
+    std::string StopWhenFileExists;    // a stop once this file exists (written by what the run started)
     std::string Parameters;            // e.g. "A=1 /B=2"
     std::chrono::milliseconds Timeout{std::chrono::seconds(60)};
 };
