@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include <windows.h>
 
 #include "desktop/window_search.h"
+#include "bench/window_peer.h"
 #include "interpreter/run_entries.h"
 #include "manager/program_wiring.h"
 #include "ui/handles.h"
@@ -21,47 +22,6 @@ constexpr const char* kPeerPrefix = "Kvx Event Bench Window";
 constexpr int64_t kPlainIterations = 200000;
 constexpr int64_t kEventIterations = 100;
 constexpr int kSnapshots = 20;
-
-// The test peer with its windows (each with a label), ended with this; none without a program.
-class TBenchPeer {
-public:
-    explicit TBenchPeer(const char* program)
-    {
-        if (!program) return;
-        std::string commandLine = "\"" + std::string(program) + "\" --quit-after 600000 --many \"" +
-                                  std::to_string(kPeerWindows) + ":" + kPeerPrefix + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION started{};
-        if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-            return;
-        process_.Reset(started.hProcess);
-        const TKernelHandle thread(started.hThread);
-    }
-    ~TBenchPeer()
-    {
-        if (process_) ::TerminateProcess(process_.Get(), 0);
-    }
-    TBenchPeer(const TBenchPeer&) = delete;
-    TBenchPeer& operator=(const TBenchPeer&) = delete;
-
-    bool Started() const { return static_cast<bool>(process_); }
-
-    // Whether the last of its windows came within the time.
-    bool WaitForWindows() const
-    {
-        const std::string last = std::string(kPeerPrefix) + " " + std::to_string(kPeerWindows);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::FindWindowA(nullptr, last.c_str())) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    TKernelHandle process_;
-};
 
 // Two window events that never fire: a part of a title in mode 1 (every window and its
 // descendants compared) and an exact title in mode 0; and the two in mode 0 (top-level windows only).
@@ -111,8 +71,9 @@ void PrintEvents(const char* what, double linesPerSecond, double plain)
 // Optional argument: the test peer testwin.exe, whose windows make the desktop a busier one.
 int main(int argc, char** argv)
 {
-    const TBenchPeer peer(argc > 1 ? argv[1] : nullptr);
-    if (argc > 1 && (!peer.Started() || !peer.WaitForWindows())) {
+    std::optional<TWindowPeer> peer;
+    if (argc > 1) peer.emplace(argv[1], kPeerWindows, kPeerPrefix);
+    if (peer && (!peer->Started() || !peer->WaitForWindows())) {
         std::fputs("the test peer's windows did not come\n", stderr);
         return 1;
     }

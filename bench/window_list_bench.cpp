@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include <windows.h>
 
+#include "bench/window_peer.h"
 #include "interpreter/run_entries.h"
 #include "manager/program_wiring.h"
 #include "ui/handles.h"
@@ -17,44 +17,6 @@ namespace {
 constexpr int kWindows = 300;
 constexpr int kCalls = 20;
 constexpr const char* kPrefix = "Kvx Bench Window";
-
-// The test peer with its many windows; ended with this.
-class TWindowPeer {
-public:
-    explicit TWindowPeer(const std::string& program)
-    {
-        std::string commandLine = "\"" + program + "\" --quit-after 600000 --many \"" + std::to_string(kWindows) + ":" +
-                                  kPrefix + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION started{};
-        if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-            return;
-        process_.Reset(started.hProcess);
-        TKernelHandle thread(started.hThread);
-    }
-    ~TWindowPeer()
-    {
-        if (process_) ::TerminateProcess(process_.Get(), 0);
-    }
-    TWindowPeer(const TWindowPeer&) = delete;
-    TWindowPeer& operator=(const TWindowPeer&) = delete;
-
-    // Whether the last of its windows came within the time.
-    bool WaitForWindows() const
-    {
-        const std::string last = std::string(kPrefix) + " " + std::to_string(kWindows);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (process_ && std::chrono::steady_clock::now() < deadline) {
-            if (::FindWindowA(nullptr, last.c_str())) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    TKernelHandle process_;
-};
 
 // `kCalls` lines of `line`, then the result.
 std::string RepeatedScript(const std::string& line, const std::string& result)
@@ -99,7 +61,7 @@ int main(int argc, char** argv)
         std::fputs("usage: window_list_bench TESTWIN.EXE\n", stderr);
         return 2;
     }
-    const TWindowPeer peer(argv[1]);
+    const TWindowPeer peer(argv[1], kWindows, kPrefix);
     if (!peer.WaitForWindows()) {
         std::fputs("the test peer's windows did not come\n", stderr);
         return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/kit_lines.h"
 #include "tests/kit/script_harness.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"
@@ -21,16 +22,6 @@ constexpr const char* kImportsIni =
 constexpr const char* kLoadPlain = "LibLoad>%SCRIPT_DIR%\\kit\\plain.dll,h\n";
 
 std::string StandinPath() { return ProgramFolderPath() + "\\" KOLVEX_DLL_STANDIN_FOLDER "\\kvxcalls.dll"; }
-
-std::string WithCrLf(const std::string& lines)
-{
-    std::string text;
-    for (char c : lines) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
-}
 
 // The run's program folder is "kit" in the harness's folder: a copy of runscript.exe with an imports
 // folder (calls.ini and the library as calls.dll) and the library once more as plain.dll.

@@ -63,3 +63,13 @@ std::string ReplyResult(const std::string& replyText)
     if (!std::string_view(replyText).ends_with(kEnd)) return replyText;
     return replyText.substr(0, replyText.size() - kEnd.size());
 }
+
+std::string WithCrLf(const std::string& lines)
+{
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}

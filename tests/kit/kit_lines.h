@@ -8,6 +8,9 @@
 // Line breaks (CR LF, CR or LF) written as the two characters "\n", so that one box is one line.
 std::string OneLine(const std::string& text);
 
+// Lines separated by LF as a script file stores them: every LF preceded by a CR.
+std::string WithCrLf(const std::string& lines);
+
 // "caption | text | buttons": the text on one line, the buttons joined by ",".
 std::string BoxLine(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons);
 

@@ -6,6 +6,7 @@
 
 #include "desktop/registry_values.h"
 #include "manager/settings_hive.h"
+#include "tests/kit/kit_lines.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"
 
@@ -17,16 +18,6 @@ constexpr milliseconds kWatchInterval(25);
 constexpr milliseconds kCloseTimeout(30000);
 // A program still running when the harness goes gets this long to close before it is killed.
 constexpr milliseconds kEndGrace(5000);
-
-std::string WithCrLf(const std::string& lines)
-{
-    std::string text;
-    for (char c : lines) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
-}
 
 std::string EnvironmentValue(const char* name)
 {

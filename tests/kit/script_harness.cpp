@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "tests/kit/child_output.h"
+#include "tests/kit/kit_lines.h"
 #include "ui/handles.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"
@@ -96,16 +97,6 @@ void SplitErrorOutput(const std::string& errors, TScriptRun& run)
             run.Errors.append(line).append("\n");
         start = end + 1;
     }
-}
-
-std::string WithCrLf(const std::string& lines)
-{
-    std::string text;
-    for (char c : lines) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
 }
 
 std::string FreshFolder()
