@@ -13,6 +13,7 @@ class CommandDispatcher;
 class DesktopServices;
 class ScriptLibraries;
 class ScriptControlFactory;
+class ScriptDialogFactory;
 class TEventProbe;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -35,6 +36,9 @@ public:
     virtual ScriptControlFactory* ScriptControls() { return nullptr; }
     // What the script events ask of the desktop; none for a host without a desktop.
     virtual TEventProbe* EventProbe() { return nullptr; }
+    // What builds and shows script dialogs; none for a host without a desktop (Dialog> blocks are then
+    // read past unbuilt).
+    virtual ScriptDialogFactory* Dialogs() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,

@@ -11,6 +11,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/script_control.h"
+#include "interpreter/script_dialogs.h"
 #include "interpreter/script_events.h"
 #include "interpreter/script_libraries.h"
 #include "interpreter/script_lines.h"
@@ -88,6 +89,7 @@ struct TRunContext {
     int32_t IncludeSplices = 0;
     uint64_t StopGenerationAtStart;
     TRunScript VBScript;                  // the run's VBScript control and line counter
+    TRunDialogs Dialogs;                  // the dialogs its Dialog> blocks built
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }

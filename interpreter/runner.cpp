@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "interpreter/command_dispatch.h"
+#include "interpreter/dialog_block.h"
 #include "interpreter/file_access.h"
 #include "interpreter/flow_commands.h"
 #include "interpreter/let_command.h"
@@ -463,21 +464,13 @@ bool ReadBlockLine(TRunContext& ctx, std::string& line)
     return true;
 }
 
-bool IsDialogEnd(std::string_view line, std::string_view dialogName)
-{
-    const std::string_view text = TrimLeftView(line);
-    if (!StartsWithText(text, "ENDDIA")) return false;
-    const size_t arrow = text.find('>');
-    return arrow != std::string_view::npos && text.substr(arrow + 1) == dialogName;
-}
-
 // A Dialog> block: read up to its EndDialog> line (no dialog is built yet); the run goes on after it.
 void RunDialogBlock(TRunContext& ctx, const std::string& argument)
 {
     const std::string dialogName = ctx.Resolve(argument);
     std::string line;
     while (ReadBlockLine(ctx, line))
-        if (IsDialogEnd(line, dialogName)) return;
+        if (IsDialogEndLine(line, dialogName)) return;
 }
 
 // A VBStart block: its lines up to VBEND go to the script control when there is one.
