@@ -176,7 +176,7 @@ public:
     // A new hidden dialog of `ctx`'s run named `name`; null when the name is no valid component name
     // or names a component of the host form or a dialog that exists. Its handlers record control events
     // in the run's DialogEvents.
-    virtual std::unique_ptr<ScriptDialog> CreateDialog(TRunContext& ctx, const std::string& name) = 0;
+    virtual std::unique_ptr<ScriptDialog> CreateScriptDialog(TRunContext& ctx, const std::string& name) = 0;
     virtual int32_t ScreenWidth() = 0;
     virtual int32_t ScreenHeight() = 0;
     // Show's step before the display: the host form at the top of the window order, unmoved, made the

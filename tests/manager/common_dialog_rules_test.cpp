@@ -6,7 +6,7 @@
 
 #include "manager/button_row.h"
 #include "manager/dialog_buttons.h"
-#include "manager/file_dialog_filter.h"
+#include "ui/file_dialog_filter.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The file dialog's filter in the system's NUL-separated form.
-#include "manager/file_dialog_filter.h"
+#include "ui/file_dialog_filter.h"
 
 #include <algorithm>
 
