@@ -323,6 +323,20 @@ TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType t
     return static_cast<TModalResult>(result);
 }
 
+TScriptDialogHost TfrmDrellan::ScriptDialogHost()
+{
+    TScriptDialogHost host;
+    host.Owner = Handle();
+    host.ComponentNames = {"sk", "tmrIdle", "Image2", "DDE", "lowresicons", "TrayIcon1", "ShellFileOp1"};
+    host.BringToFront = [this] {
+        ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ::SetForegroundWindow(Handle());
+        ForceForeground(Handle());
+    };
+    host.ForceForeground = [this](HWND window) { ForceForeground(window); };
+    return host;
+}
+
 std::unique_ptr<ScriptControl> TfrmDrellan::CreateScriptControl() { return CreateVBScriptControl(Handle()); }
 
 void TfrmDrellan::ForceForeground(HWND window) { ::ForceForeground(reinterpret_cast<intptr_t>(window)); }

@@ -17,7 +17,8 @@ bool RegisterCommonControlClasses()
 {
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof(classes);
-    classes.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES;
+    classes.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TAB_CLASSES |
+                     ICC_PROGRESS_CLASS;
     return ::InitCommonControlsEx(&classes) != FALSE;
 }
 

@@ -1,6 +1,7 @@
 // Fonts of the program's windows: the non-client metrics' fonts, variants through the font's LOGFONT, the conversions between points and pixels.
 #include "ui/fonts.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -62,4 +63,44 @@ int FontHeightForPoints(int points, int pixelsPerInch) { return -::MulDiv(points
 int PointsForFontHeight(int height, int pixelsPerInch)
 {
     return ::MulDiv(std::abs(height), kPointsPerInch, pixelsPerInch);
+}
+
+TControlFont DefaultControlFont()
+{
+    TControlFont font;
+    font.Name = "MS Sans Serif";
+    const std::optional<LOGFONTA> message = SystemMessageLogFont();
+    if (!message) return font;
+    font.Name = message->lfFaceName;
+    font.Size = PointsForFontHeight(message->lfHeight, ScreenPixelsPerInch());
+    if (font.Size <= 0) font.Size = 8;
+    return font;
+}
+
+TFontHandle CreateControlFont(const TControlFont& font)
+{
+    LOGFONTA log{};
+    log.lfHeight = FontHeightForPoints(font.Size, ScreenPixelsPerInch());
+    log.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+    log.lfItalic = font.Italic ? TRUE : FALSE;
+    log.lfUnderline = font.Underline ? TRUE : FALSE;
+    log.lfStrikeOut = font.StrikeOut ? TRUE : FALSE;
+    log.lfCharSet = DEFAULT_CHARSET;
+    log.lfQuality = DEFAULT_QUALITY;
+    font.Name.copy(log.lfFaceName, sizeof(log.lfFaceName) - 1);
+    return TFontHandle(::CreateFontIndirectA(&log));
+}
+
+int MaxTextWidth(const std::vector<std::string>& texts, HFONT font)
+{
+    if (texts.empty()) return 0;
+    const TWindowDC screen;
+    const TSelectedObject selected(screen.Get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (const std::string& text : texts) {
+        SIZE size{};
+        if (::GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size))
+            widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    return widest + 2;
 }

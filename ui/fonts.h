@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -13,6 +15,25 @@ struct TFontVariant {
     bool Italic = false;
     bool Underline = false;
 };
+
+// A font as a designed dialog names it: face, size in points, styles and the text colour.
+struct TControlFont {
+    std::string Name;
+    int Size = 8;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    COLORREF Colour = 0;
+};
+
+// The font a designed dialog starts with: the system's message font in black.
+TControlFont DefaultControlFont();
+// The font of `font`; empty when it cannot be made.
+TFontHandle CreateControlFont(const TControlFont& font);
+// The width in pixels of the widest of `texts` drawn in `font`, plus 2; 0 for no texts. Measured on a
+// screen device context taken for the call.
+int MaxTextWidth(const std::vector<std::string>& texts, HFONT font);
 
 // The fonts the system uses in message boxes and in window captions; nothing when the system cannot tell.
 std::optional<LOGFONTA> SystemMessageLogFont();

@@ -27,54 +27,6 @@ DWORD ExStyleFor(TBorderStyle border)
     return border == TBorderStyle::Dialog ? common | WS_EX_DLGMODALFRAME : common;
 }
 
-// The thread's visible, enabled top-level windows other than the modal form, disabled for one scope.
-class TDisabledTaskWindows {
-public:
-    explicit TDisabledTaskWindows(HWND modal) : modal_(modal)
-    {
-        ::EnumThreadWindows(::GetCurrentThreadId(), &TDisabledTaskWindows::DisableOne,
-                            reinterpret_cast<LPARAM>(this));
-    }
-    ~TDisabledTaskWindows()
-    {
-        for (HWND window : disabled_)
-            if (::IsWindow(window)) ::EnableWindow(window, TRUE);
-    }
-    TDisabledTaskWindows(const TDisabledTaskWindows&) = delete;
-    TDisabledTaskWindows& operator=(const TDisabledTaskWindows&) = delete;
-
-private:
-    static BOOL CALLBACK DisableOne(HWND window, LPARAM self)
-    {
-        auto* scope = reinterpret_cast<TDisabledTaskWindows*>(self);
-        if (window == scope->modal_ || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
-        RunGuarded("window enumeration", [&] {
-            scope->disabled_.push_back(window);
-            ::EnableWindow(window, FALSE);
-        });
-        return TRUE;
-    }
-
-    HWND modal_;
-    std::vector<HWND> disabled_;
-};
-
-// Registers a form in the application's modal list for one scope.
-class TModalScope {
-public:
-    TModalScope(TApplication& application, TForm& form) : application_(application), form_(form)
-    {
-        application_.EnterModal(form_);
-    }
-    ~TModalScope() { application_.LeaveModal(form_); }
-    TModalScope(const TModalScope&) = delete;
-    TModalScope& operator=(const TModalScope&) = delete;
-
-private:
-    TApplication& application_;
-    TForm& form_;
-};
-
 // Sets a flag for one scope.
 class TFlagScope {
 public:
@@ -88,6 +40,35 @@ private:
 };
 
 } // namespace
+
+TDisabledTaskWindows::TDisabledTaskWindows(HWND modal) : modal_(modal)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), &TDisabledTaskWindows::DisableOne, reinterpret_cast<LPARAM>(this));
+}
+
+TDisabledTaskWindows::~TDisabledTaskWindows()
+{
+    for (HWND window : disabled_)
+        if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+}
+
+BOOL CALLBACK TDisabledTaskWindows::DisableOne(HWND window, LPARAM self)
+{
+    auto* scope = reinterpret_cast<TDisabledTaskWindows*>(self);
+    if (window == scope->modal_ || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
+    RunGuarded("window enumeration", [&] {
+        scope->disabled_.push_back(window);
+        ::EnableWindow(window, FALSE);
+    });
+    return TRUE;
+}
+
+TModalScope::TModalScope(TApplication& application, TForm& form) : application_(application), form_(form)
+{
+    application_.EnterModal(form_);
+}
+
+TModalScope::~TModalScope() { application_.LeaveModal(form_); }
 
 TForm::TForm(TApplication& application, const TFormParams& params) : application_(application), caption_(params.Caption)
 {

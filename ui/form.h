@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -67,4 +68,34 @@ private:
     TIconHandle icon_;
     int modalResult_ = mrNone;
     bool modal_ = false;
+};
+
+// The thread's visible, enabled top-level windows other than the modal form, disabled for one scope
+// (a modal loop's), and enabled again at its end when they still exist.
+class TDisabledTaskWindows {
+public:
+    explicit TDisabledTaskWindows(HWND modal);
+    ~TDisabledTaskWindows();
+    TDisabledTaskWindows(const TDisabledTaskWindows&) = delete;
+    TDisabledTaskWindows& operator=(const TDisabledTaskWindows&) = delete;
+
+private:
+    static BOOL CALLBACK DisableOne(HWND window, LPARAM self);
+
+    HWND modal_;
+    std::vector<HWND> disabled_;
+};
+
+// Registers a form in the application's modal list for one scope. The form is only compared at the
+// scope's end, never used, so it may be gone by then.
+class TModalScope {
+public:
+    TModalScope(TApplication& application, TForm& form);
+    ~TModalScope();
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+
+private:
+    TApplication& application_;
+    TForm& form_;
 };

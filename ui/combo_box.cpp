@@ -1,0 +1,61 @@
+// TComboBox: a "COMBOBOX" child control of the drop-down list style.
+#include "ui/combo_box.h"
+
+namespace {
+
+// The height of the dropped list below the box: room for about eight items.
+constexpr int kDroppedListHeight = 8 * 16;
+
+RECT WithDroppedList(const RECT& bounds) { return {bounds.left, bounds.top, bounds.right, bounds.top + 24 + kDroppedListHeight}; }
+
+std::string ItemText(HWND combo, int index)
+{
+    const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT copied =
+        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
+    return text;
+}
+
+} // namespace
+
+TComboBox::TComboBox(HWND parent, int id, const RECT& bounds)
+    : TControlWindow(parent, "COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, WithDroppedList(bounds), id)
+{
+}
+
+std::vector<std::string> TComboBox::Items() const
+{
+    std::vector<std::string> items;
+    for (int i = 0, count = static_cast<int>(Send(CB_GETCOUNT)); i < count; ++i) items.push_back(ItemText(Handle(), i));
+    return items;
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& items)
+{
+    Send(CB_RESETCONTENT);
+    for (const std::string& item : items) Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+int TComboBox::ItemIndex() const { return static_cast<int>(Send(CB_GETCURSEL)); }
+
+void TComboBox::SetItemIndex(int index)
+{
+    const bool inside = index >= 0 && index < static_cast<int>(Send(CB_GETCOUNT));
+    Send(CB_SETCURSEL, inside ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1));
+}
+
+bool TComboBox::DroppedDown() const { return Send(CB_GETDROPPEDSTATE) != FALSE; }
+
+void TComboBox::SetBoxBounds(const RECT& bounds) { SetBounds(WithDroppedList(bounds)); }
+
+bool TComboBox::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+        if (OnChange) OnChange();
+        return false;
+    }
+    return TControlWindow::Reflected(message, wParam, lParam, result);
+}

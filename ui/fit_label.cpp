@@ -1,0 +1,66 @@
+// TFitLabel: a "STATIC" child control sized by DrawText's measure of its caption, and its colour answer.
+#include "ui/fit_label.h"
+
+#include "ui/window.h"
+
+TFitLabel::TFitLabel(HWND parent, int id, POINT origin)
+    : TControlWindow(parent, "STATIC", SS_LEFT, 0, ControlRect(origin.x, origin.y, 0, 0), id)
+{
+}
+
+void TFitLabel::SetCaption(const std::string& caption)
+{
+    RepaintParentBehind();
+    SetText(caption);
+    FitToCaption();
+}
+
+void TFitLabel::SetOrigin(POINT origin)
+{
+    RepaintParentBehind();
+    ::SetWindowPos(Handle(), nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFitLabel::SetTransparent(bool transparent)
+{
+    transparent_ = transparent;
+    RepaintParentBehind();
+}
+
+void TFitLabel::SetLabelFont(const TControlFont& font)
+{
+    SetFont(font);
+    FitToCaption();
+}
+
+void TFitLabel::FitToCaption()
+{
+    const std::string caption = Text();
+    const TWindowDC dc(Handle());
+    HFONT font = reinterpret_cast<HFONT>(Send(WM_GETFONT));
+    const TSelectedObject selected(dc.Get(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    RECT measured{0, 0, 0, 0};
+    // An empty caption still takes one line's height.
+    const std::string measuredText = caption.empty() ? " " : caption;
+    ::DrawTextA(dc.Get(), measuredText.c_str(), static_cast<int>(measuredText.size()), &measured, DT_CALCRECT | DT_LEFT);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, caption.empty() ? 0 : measured.right, measured.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TFitLabel::RepaintParentBehind()
+{
+    HWND parent = ::GetParent(Handle());
+    if (!parent) return;
+    RECT bounds = Bounds();
+    ::InvalidateRect(parent, &bounds, TRUE);
+}
+
+bool TFitLabel::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_CTLCOLORSTATIC) {
+        result = Look().ColourAnswer(reinterpret_cast<HDC>(wParam), transparent_);
+        return true;
+    }
+    return TControlWindow::Reflected(message, wParam, lParam, result);
+}
