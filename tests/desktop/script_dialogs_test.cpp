@@ -20,6 +20,7 @@
 #include "tests/ui/control_test_form.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/picture_files.h"
 #include "ui/timer.h"
 
 namespace {
@@ -324,6 +325,47 @@ TEST_F(ScriptDialogsTest, ButtonShowsItsHintAsTooltipOnlyWhenThereIsOne)
     EXPECT_EQ(button.Hint(), "");
 }
 
+// The bytes of a 24-bit bitmap file of `width` by `height` pixels of one colour.
+std::string BitmapFileBytes(int width, int height, COLORREF colour)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(stride * height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    std::string row(static_cast<size_t>(stride), '\0');
+    for (int x = 0; x < width; ++x) {
+        row[static_cast<size_t>(x * 3)] = static_cast<char>(GetBValue(colour));
+        row[static_cast<size_t>(x * 3 + 1)] = static_cast<char>(GetGValue(colour));
+        row[static_cast<size_t>(x * 3 + 2)] = static_cast<char>(GetRValue(colour));
+    }
+    for (int y = 0; y < height; ++y) bytes += row;
+    return bytes;
+}
+
+TEST_F(ScriptDialogsTest, ImagesAndButtonGlyphsTakeBitmapsAndBadDataLeavesThemEmpty)
+{
+    const std::unique_ptr<ScriptDialog> dialog = NewDialog();
+    ScriptDialogControl& image = Add(*dialog, TDialogControlKind::Image, "Picture", {10, 10, 40, 40});
+    ScriptDialogControl& button = Add(*dialog, TDialogControlKind::Button, "zivButton1", {60, 10, 90, 30});
+    EXPECT_FALSE(image.SetPicture("not a picture"));
+    EXPECT_FALSE(button.SetPicture("BM but no bitmap"));
+    if (LoadPictureBytes(BitmapFileBytes(2, 2, RGB(1, 2, 3)), true).Picture.Kind == TPictureKind::None)
+        GTEST_SKIP() << "the picture decoders are not in this build yet";
+    EXPECT_TRUE(image.SetPicture(BitmapFileBytes(16, 16, RGB(255, 0, 0))));
+    EXPECT_TRUE(button.SetPicture(BitmapFileBytes(16, 16, RGB(0, 128, 0))));
+}
+
 LOGFONTA FontOf(HWND window)
 {
     LOGFONTA font{};
@@ -484,6 +526,41 @@ TEST_F(ScriptDialogsTest, UserChangesRecordEventsAndClicksSetTheActionTextWhileT
     EXPECT_EQ(dialog->ActionText, "12");
     dialog->Close();
     EXPECT_FALSE(dialog->Visible());
+}
+
+void SendKey(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+TEST_F(ScriptDialogsTest, CtrlAInAMemoSelectsTheWholeTextAndTypesNothing)
+{
+    const std::unique_ptr<ScriptDialog> dialog = NewDialog("Keys");
+    ScriptDialogControl& memo = Add(*dialog, TDialogControlKind::Memo, "Notes", {10, 10, 200, 80});
+    memo.SetText("first line\nsecond line");
+    dialog->ShowModeless();
+    HWND window = WindowOf(memo);
+    ::SetForegroundWindow(WindowOf(*dialog));
+    ::SetFocus(window);
+    ::SendMessageA(window, EM_SETSEL, 3, 3);
+    ASSERT_TRUE(PumpUntil(Application(), [&] { return ::GetFocus() == window; }));
+    SendKey(VK_CONTROL, false);
+    SendKey('A', false);
+    SendKey('A', true);
+    SendKey(VK_CONTROL, true);
+    DWORD start = 0, end = 0;
+    const auto selection = [&] {
+        ::SendMessageA(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return start == 0 && end == memo.Text().size();
+    };
+    EXPECT_TRUE(PumpUntil(Application(), selection)) << start << ".." << end;
+    PumpFor(Application(), 100ms);
+    EXPECT_EQ(memo.Text(), "first line\r\nsecond line");
+    EXPECT_TRUE(Events().empty());
 }
 
 struct ModalCase {
@@ -660,6 +737,83 @@ TEST_F(ScriptDialogsTest, DialogFreedWhileItsBrowseButtonsFileDialogIsOpenIsNotT
     PumpFor(Application(), 300ms);
     EXPECT_EQ(script.Join(), "");
     EXPECT_TRUE(Events().empty());
+}
+
+// Builds a dialog with every control kind, shows it and saves its picture in the build's screens folder
+// (KOLVEX_SCREENS_DIR, else the temporary folder) as script-dialog.png, for anyone to look at.
+TEST_F(ScriptDialogsTest, FixtureWithEveryControlKindIsPhotographed)
+{
+    const std::unique_ptr<ScriptDialog> dialog = NewDialog("Fixture");
+    dialog->SetCaption("Every control kind");
+    dialog->SetBounds({40, 40, 560, 400});
+    dialog->AddMenu("&File", {{"&Open", 1}, {"&Save", 2}});
+    dialog->AddMenu("&Help", {{"&About", 3}});
+    ScriptDialogControl& label = dialog->AddControl(TDialogControlKind::Label, nullptr);
+    label.SetText("A label in the form's font");
+    label.SetOrigin(10, 10);
+    label.Activate();
+    ScriptDialogControl& red = dialog->AddControl(TDialogControlKind::Label, nullptr);
+    red.SetText("Transparent red bold");
+    red.SetOrigin(10, 30);
+    red.SetTransparent(true);
+    red.SetFont({"Arial", 10, 1, 255});
+    red.Activate();
+    Add(*dialog, TDialogControlKind::Edit, "Name", {10, 55, 160, 0}).SetText("An edit");
+    ScriptDialogControl& secret = Add(*dialog, TDialogControlKind::Edit, "Secret", {10, 85, 160, 0});
+    secret.SetText("password");
+    secret.SetPasswordChar('*');
+    Add(*dialog, TDialogControlKind::Memo, "Notes", {10, 115, 160, 70})
+        .SetText("A memo with a long first line that wraps at the word ends\nand a second line");
+    ScriptDialogControl& check = Add(*dialog, TDialogControlKind::CheckBox, "Agree", {10, 195, 160, 0});
+    check.SetText("A check box");
+    check.SetChecked(true);
+    ScriptDialogControl& list = Add(*dialog, TDialogControlKind::ListBox, "Colours", {180, 10, 110, 80});
+    list.SetItems({"red", "green", "blue", "a rather long item of the list"});
+    list.SetItemIndex(1);
+    list.FitScrollWidth();
+    ScriptDialogControl& combo = Add(*dialog, TDialogControlKind::ComboBox, "Sizes", {180, 100, 110, 0});
+    combo.SetItems({"small", "medium", "large"});
+    combo.SetItemIndex(2);
+    ScriptDialogControl& radio = Add(*dialog, TDialogControlKind::RadioGroup, "Side", {180, 135, 110, 80});
+    radio.SetText("Radio group");
+    radio.SetItems({"left", "right", "both"});
+    radio.SetItemIndex(1);
+    ScriptDialogControl& progress = Add(*dialog, TDialogControlKind::ProgressBar, "Done", {10, 225, 280, 16});
+    progress.SetPosition(60);
+    ScriptDialogControl& book = Add(*dialog, TDialogControlKind::TabBook, "Book", {300, 10, 230, 200});
+    ScriptDialogControl& first = dialog->AddControl(TDialogControlKind::TabPage, &book);
+    first.SetText("First page");
+    ScriptDialogControl& onPage = dialog->AddControl(TDialogControlKind::Label, &first);
+    onPage.SetText("A label on the first page");
+    onPage.SetOrigin(8, 8);
+    onPage.Activate();
+    Add(*dialog, TDialogControlKind::Edit, "PageEdit", {8, 30, 150, 0}, &first).SetText("An edit on the page");
+    dialog->AddControl(TDialogControlKind::TabPage, &book).SetText("Second");
+    book.SetPosition(0);
+    ScriptDialogControl& image = Add(*dialog, TDialogControlKind::Image, "Picture", {300, 220, 64, 64});
+    image.SetTag(5);
+    image.SetPicture(BitmapFileBytes(48, 48, RGB(0, 160, 220)));
+    ScriptDialogControl& ok = Add(*dialog, TDialogControlKind::Button, "zivButton1", {300, 300, 90, 28});
+    ok.SetText("&OK");
+    ok.SetModalResult(1);
+    ok.SetDefault(true);
+    ok.SetHint("Closes the dialog");
+    ok.SetPicture(BitmapFileBytes(16, 16, RGB(0, 160, 0)));
+    ScriptDialogControl& blue = Add(*dialog, TDialogControlKind::Button, "zivButton2", {400, 300, 130, 28});
+    blue.SetText("Blue italic");
+    blue.SetFont({"Arial", 9, 2, 0xFF0000});
+    dialog->ShowModeless();
+    PumpFor(Application(), 300ms);
+
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    const std::string folder = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + (folder.ends_with('\\') || folder.ends_with('/') ? "" : "\\") + "script-dialog.png";
+    EXPECT_TRUE(SaveWindowPng(WindowOf(*dialog), path)) << path;
+    const std::optional<TCapturedImage> saved = LoadImageFile(path);
+    ASSERT_TRUE(saved.has_value());
 }
 
 } // namespace
