@@ -230,12 +230,7 @@ public:
     {
         control_.OnChange = [this] { dialog_.RecordEvent(*this); };
     }
-    std::string Text() const override
-    {
-        const int index = control_.ItemIndex();
-        const std::vector<std::string> items = control_.Items();
-        return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)] : std::string();
-    }
+    std::string Text() const override { return {}; }
     void SetText(const std::string&) override {}
     void SetBounds(const TDialogBounds& bounds) override { control_.SetBoxBounds(RectOf(bounds)); }
     std::vector<std::string> Items() const override { return control_.Items(); }

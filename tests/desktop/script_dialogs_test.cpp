@@ -1,5 +1,7 @@
 // Tests of script dialogs on real windows: the factory's name rules, each control kind set and read back, fonts, and the handlers, browse buttons and modal loop driven from a thread of the test kit.
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -388,6 +390,43 @@ TEST_F(ScriptDialogsTest, ControlsTakeTheFormFontUntilTheyGetAFontOfTheirOwn)
     EXPECT_STREQ(FontOf(WindowOf(later)).lfFaceName, "Arial");
 }
 
+// The text colour a control's parent gives it to draw with (the answer to the colour message it sends).
+COLORREF TextColourOf(HWND control, UINT colourMessage)
+{
+    const TMemoryDC dc(::CreateCompatibleDC(nullptr));
+    ::SetTextColor(dc.Get(), RGB(1, 2, 3));
+    ::SendMessageA(::GetParent(control), colourMessage, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(control));
+    return ::GetTextColor(dc.Get());
+}
+
+TEST_F(ScriptDialogsTest, FontColourIsTheColourEachKindDrawsItsTextIn)
+{
+    const std::unique_ptr<ScriptDialog> dialog = NewDialog();
+    const std::vector<std::pair<TDialogControlKind, UINT>> kinds = {
+        {TDialogControlKind::Edit, WM_CTLCOLOREDIT},       {TDialogControlKind::Memo, WM_CTLCOLOREDIT},
+        {TDialogControlKind::ListBox, WM_CTLCOLORLISTBOX}, {TDialogControlKind::CheckBox, WM_CTLCOLORSTATIC},
+        {TDialogControlKind::Label, WM_CTLCOLORSTATIC},
+    };
+    for (const auto& [kind, message] : kinds) {
+        ScriptDialogControl& control = Add(*dialog, kind, "", {10, 10, 80, 20});
+        control.SetFont({"Arial", 9, 0, 255});
+        EXPECT_EQ(TextColourOf(ControlWindow(control), message), RGB(255, 0, 0)) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(ScriptDialogsTest, TabBookThatFillsTheFormFollowsItsClientArea)
+{
+    const std::unique_ptr<ScriptDialog> dialog = NewDialog();
+    ScriptDialogControl& book = Add(*dialog, TDialogControlKind::TabBook, "Book", {10, 10, 50, 50});
+    book.FillParent();
+    dialog->SetBounds({0, 0, 500, 400});
+    RECT client{}, bounds{};
+    ::GetClientRect(WindowOf(*dialog), &client);
+    ::GetClientRect(WindowOf(book), &bounds);
+    EXPECT_EQ(bounds.right, client.right);
+    EXPECT_EQ(bounds.bottom, client.bottom);
+}
+
 struct FontStyleCase {
     int32_t Style;
     bool Bold, Italic, Underline, StrikeOut;
@@ -497,33 +536,40 @@ TEST_F(ScriptDialogsTest, UserChangesRecordEventsAndClicksSetTheActionTextWhileT
     dialog->ActionText = "0";
     dialog->ShowModeless();
     ASSERT_TRUE(dialog->Visible());
-    std::vector<std::string> actionTexts;
-    std::atomic<bool> done{false};
-    TDialogScript script([&](const TDialogDriver& driver) {
-        const TDrivenWindow window = driver.WaitForWindow("TForm", "Events");
-        window.SetText(IdOf(*f.Edit), "typed");
-        window.Send(IdOf(*f.Memo), WM_CHAR, 'x', 1);
-        window.Click("Tick");
-        window.Send(IdOf(*f.List), WM_KEYDOWN, VK_DOWN, 0);
-        window.Send(IdOf(*f.Combo), WM_KEYDOWN, VK_DOWN, 0);
-        window.Click("right");
-        window.Click("Apply");
-        driver.WaitUntil([&] { return dialog->ActionText == "7"; }, "the button's tag");
-        window.ClickAt(IdOf(*f.Image));
-        driver.WaitUntil([&] { return dialog->ActionText == "9"; }, "the image's tag");
+    // Each step is the user's action from the driver, then the test's thread runs messages until it
+    // shows (the driver's clicks are posted, so they arrive in their own time).
+    const auto step = [&](const std::function<void(const TDrivenWindow&)>& action, const std::function<bool()>& shown,
+                          const std::string& what) {
+        TDialogScript script([&](const TDialogDriver& driver) { action(driver.WaitForWindow("TForm", "Events")); });
+        EXPECT_TRUE(PumpUntil(Application(), shown, 10s)) << what;
+        EXPECT_EQ(script.Join(), "") << what;
+    };
+    step(
+        [&](const TDrivenWindow& window) {
+            window.SetText(IdOf(*f.Edit), "typed");
+            window.Send(IdOf(*f.Memo), WM_CHAR, 'x', 1);
+            window.Click("Tick");
+            window.Send(IdOf(*f.List), WM_KEYDOWN, VK_DOWN, 0);
+            window.Send(IdOf(*f.Combo), WM_KEYDOWN, VK_DOWN, 0);
+            window.Click("right");
+        },
+        [&] { return Events().size() >= 6; }, "the changes");
+    std::vector<std::string> events = Events();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"Events:Check1", "Events:Combo1", "Events:Edit1", "Events:List1",
+                                                "Events:Memo1", "Events:Radio1"}));
+    step([&](const TDrivenWindow& window) { window.Click("Apply"); }, [&] { return dialog->ActionText == "7"; },
+         "the button's tag");
+    step([&](const TDrivenWindow& window) { window.ClickAt(IdOf(*f.Image)); },
+         [&] { return dialog->ActionText == "9"; }, "the image's tag");
+    step([&](const TDrivenWindow& window) {
         ::PostMessageA(window.Handle(), WM_COMMAND, FirstMenuItemId(window.Handle()), 0);
-        driver.WaitUntil([&] { return dialog->ActionText == "12"; }, "the menu item's tag");
-        done = true;
-    });
-    EXPECT_TRUE(PumpUntil(Application(), [&] { return done.load(); }, 20s));
-    EXPECT_EQ(script.Join(), "");
-    EXPECT_EQ(Events(), (std::vector<std::string>{"Events:Edit1", "Events:Memo1", "Events:Check1", "Events:List1",
-                                                  "Events:Combo1", "Events:Radio1"}));
+    }, [&] { return dialog->ActionText == "12"; }, "the menu item's tag");
+    EXPECT_EQ(Events().size(), 6u) << "clicks of buttons, images and menus record no event";
     EXPECT_EQ(f.Edit->Text(), "typed");
     EXPECT_FALSE(f.Check->Checked());
     EXPECT_EQ(f.Radio->ItemIndex(), 1);
     EXPECT_EQ(f.Combo->ItemIndex(), 1);
-    EXPECT_EQ(dialog->ActionText, "12");
     dialog->Close();
     EXPECT_FALSE(dialog->Visible());
 }
