@@ -80,6 +80,20 @@ protected:
     std::unique_ptr<TRunContext> ctx;
 };
 
+TEST_F(ScriptDialogsTest, HostFormComesToTheFrontAndAWindowIsBroughtBackThroughTheFactory)
+{
+    const std::unique_ptr<ScriptDialog> dialog = NewDialog("Front");
+    dialog->ShowModeless();
+    ASSERT_TRUE(PumpUntil(Application(), [&] { return ::GetForegroundWindow() == WindowOf(*dialog); }));
+    Factory().BringHostFormToFront();
+    EXPECT_TRUE(PumpUntil(Application(), [&] { return ::GetForegroundWindow() == host->Handle(); }));
+    Factory().ForceForeground(dialog->Handle());
+    EXPECT_TRUE(PumpUntil(Application(), [&] { return ::GetForegroundWindow() == WindowOf(*dialog); }));
+    const TWindowDC screen;
+    EXPECT_EQ(Factory().ScreenWidth(), ::GetDeviceCaps(screen.Get(), HORZRES));
+    EXPECT_EQ(Factory().ScreenHeight(), ::GetDeviceCaps(screen.Get(), VERTRES));
+}
+
 struct NameCase {
     std::string Name;
     bool Accepted;
@@ -659,20 +673,20 @@ void AnswerFileDialog(const TDialogDriver& driver, const std::string& path)
     driver.WaitUntilClosed(files);
 }
 
+BOOL CALLBACK TakeVisibleDialog(HWND window, LPARAM found)
+{
+    char className[16] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) != "#32770" || !::IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 // Confirms `path` in the test thread's file dialog when one is still open (it may have gone with its owner).
 void AnswerFileDialogIfOpen(DWORD testThread, const std::string& path)
 {
     HWND files = nullptr;
-    ::EnumThreadWindows(
-        testThread,
-        [](HWND window, LPARAM found) -> BOOL {
-            char className[16] = {};
-            ::GetClassNameA(window, className, sizeof(className));
-            if (std::string(className) != "#32770" || !::IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&files));
+    ::EnumThreadWindows(testThread, &TakeVisibleDialog, reinterpret_cast<LPARAM>(&files));
     if (!files) return;
     HWND box = ::GetDlgItem(files, cmb13);
     if (!box) box = ::GetDlgItem(files, edt1);
