@@ -206,10 +206,8 @@ void ReadHeaderPosition(std::string_view value, int32_t& position, bool& centere
         position = PlainNumber(value);
 }
 
-void ReadLine(TReadState& state, std::string_view line)
+void ReadKeyLine(TReadState& state, const TDialogBodyLine& body, std::string_view line)
 {
-    const TDialogBodyLine body = ReadDialogBodyLine(line);
-    if (body.EndTabBook) return ReadEndTabBook(state);
     TDialogDesign& design = state.Design;
     const std::string& value = body.Value;
     switch (body.Key) {
@@ -240,6 +238,18 @@ void ReadLine(TReadState& state, std::string_view line)
     case TDialogKey::Image: return ReadImage(state, value);
     case TDialogKey::ProgressBar: return ReadProgressBar(state, value);
     }
+}
+
+// Goes through one line; false for a line of no key.
+bool ReadLine(TReadState& state, std::string_view line)
+{
+    const TDialogBodyLine body = ReadDialogBodyLine(line);
+    if (body.EndTabBook) {
+        ReadEndTabBook(state);
+        return true;
+    }
+    ReadKeyLine(state, body, line);
+    return body.Key != TDialogKey::Unknown;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -512,14 +522,20 @@ std::string NewDialogName(std::string_view editorText)
 TDialogDesignRead ReadDialogDesign(std::string_view text)
 {
     const std::vector<std::string> lines = SplitItemsText(text);
-    if (lines.size() < 2) return {std::nullopt, "the text is not a dialog block: it has fewer than two lines"};
+    if (lines.size() < 2) return {std::nullopt, "the text is not a dialog block: it has fewer than two lines", {}};
     TReadState state;
     if (!IsDialogStartLine(lines.front(), &state.Design.Name))
-        return {std::nullopt, "the text is not a dialog block: its first line is not a Dialog> line"};
+        return {std::nullopt, "the text is not a dialog block: its first line is not a Dialog> line", {}};
     if (!IsDesignerDialogEndLine(lines.back(), state.Design.Name))
-        return {std::nullopt, "the dialog block does not end with the line EndDialog>" + state.Design.Name};
-    for (const std::string& line : lines) ReadLine(state, line);
-    return {std::move(state.Design), {}};
+        return {std::nullopt, "the dialog block does not end with the line EndDialog>" + state.Design.Name, {}};
+    TDialogDesignRead read;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const bool body = index > 0 && index + 1 < lines.size();
+        if (!ReadLine(state, lines[index]) && body && !TrimView(lines[index]).empty())
+            read.DroppedLines.push_back(index + 1);
+    }
+    read.Design = std::move(state.Design);
+    return read;
 }
 
 std::string WriteDialogDesign(const TDialogDesign& design, std::string_view editorText)

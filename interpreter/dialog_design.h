@@ -63,6 +63,9 @@ struct TDialogDesign {
 struct TDialogDesignRead {
     std::optional<TDialogDesign> Design;
     std::string Error;  // why nothing was read
+    // The body lines that were dropped (not blank, and no key of a block), counted from 1 for the
+    // Dialog> line, so that the designer can say what it left out.
+    std::vector<size_t> DroppedLines;
 };
 
 // Reads a whole block: at least two lines, the first a Dialog> line and the last the EndDialog> line of

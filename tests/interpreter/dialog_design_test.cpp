@@ -77,6 +77,7 @@ TEST(DialogDesign, WritesTheBlockItRead)
         "EndDialog>Order Form ",
     });
     const TDialogDesign design = Read(text);
+    EXPECT_EQ(ReadDialogDesign(text).DroppedLines, (std::vector<size_t>{8, 13}));
     EXPECT_EQ(WriteDialogDesign(design, {}), expected);
     ASSERT_EQ(design.Controls.size(), 3u);
     EXPECT_EQ(design.Controls[0].Name, "zivButton1");
