@@ -227,9 +227,9 @@ private:
         const uint32_t compression = (bits == 16 || bits == 32) && Below(2) == 0 ? 3 : 0;
         const std::array<uint32_t, 3> masks = bits == 16 ? std::array<uint32_t, 3>{0xF800, 0x07E0, 0x001F}
                                                          : std::array<uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
-        constexpr uint32_t kHeaderSizes[] = {40, 108, 124};
+        constexpr uint32_t kHeaderSizes[] = {12, 40, 52, 56, 108, 124};
         const int32_t rows = Below(2) == 0 ? height : -height;
-        return BitmapFileBytes({width, rows, bits, kHeaderSizes[Below(3)], compression, palette, masks, 0},
+        return BitmapFileBytes({width, rows, bits, kHeaderSizes[Below(std::size(kHeaderSizes))], compression, palette, masks, 0},
                                BitmapRows(width, rows, bits, values));
     }
 
