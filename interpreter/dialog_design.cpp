@@ -267,30 +267,27 @@ std::string JoinFields(std::initializer_list<std::string_view> fields)
     return line;
 }
 
+std::string JoinedByItemBreaks(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0) text += kItemBreak;
+        text += lines[index];
+    }
+    return text;
+}
+
 // Items joined by "%CRLF%". An empty last item gets a break after it, which the reader needs to
 // bring it back (a final break adds no item).
 std::string WriteItems(const std::vector<std::string>& items)
 {
-    std::string text;
-    for (size_t index = 0; index < items.size(); ++index) {
-        if (index > 0) text += kItemBreak;
-        text += items[index];
-    }
+    std::string text = JoinedByItemBreaks(items);
     if (!items.empty() && items.back().empty()) text += kItemBreak;
     return text;
 }
 
 // A memo's text with its line breaks written "%CRLF%", without a final one.
-std::string WriteMemoText(std::string_view text)
-{
-    const std::vector<std::string> lines = SplitItemsText(text);
-    std::string written;
-    for (size_t index = 0; index < lines.size(); ++index) {
-        if (index > 0) written += kItemBreak;
-        written += lines[index];
-    }
-    return written;
-}
+std::string WriteMemoText(std::string_view text) { return JoinedByItemBreaks(SplitItemsText(text)); }
 
 bool EndsWithFlag(std::string_view items)
 {
