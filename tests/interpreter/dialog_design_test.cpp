@@ -138,6 +138,18 @@ TEST(DialogDesign, ControlLinesReadAndWrittenBack)
     }
 }
 
+TEST(DialogDesign, MemoLineBreaksAreWrittenAsMarks)
+{
+    TDialogDesign design;
+    design.Name = "D";
+    TDesignControl memo;
+    memo.Kind = TDialogControlKind::Memo;
+    memo.Name = "mmNotes";
+    memo.Text = "one\r\ntwo\nthree\r\n";
+    design.Controls.push_back(memo);
+    EXPECT_EQ(WrittenBody(design), std::vector<std::string>{"   Memo=mmNotes,0,0,0,0,one%CRLF%two%CRLF%three"});
+}
+
 TEST(DialogDesign, HeaderValues)
 {
     const TDialogDesign design = Read(Block({
