@@ -13,7 +13,7 @@ namespace {
 using bitmap_maker::BitmapFileBytes;
 using bitmap_maker::BitmapRows;
 using bitmap_maker::SetU32;
-using bitmap_maker::TBitmapSpec;
+using bitmap_maker::TBitmapLayout;
 
 constexpr int32_t kWidth = 3;  // rows of 3 pixels need padding at every depth
 
@@ -28,9 +28,9 @@ std::vector<uint32_t> Swapped(const std::vector<uint32_t>& colours)
     return swapped;
 }
 
-std::string Uncompressed(TBitmapSpec spec, const std::vector<uint32_t>& values)
+std::string Uncompressed(TBitmapLayout layout, const std::vector<uint32_t>& values)
 {
-    return BitmapFileBytes(spec, BitmapRows(spec.Width, spec.Height, spec.Bits, values));
+    return BitmapFileBytes(layout, BitmapRows(layout.Width, layout.Height, layout.Bits, values));
 }
 
 struct TValidCase {
@@ -109,7 +109,7 @@ std::vector<TBadCase> BadCases()
 {
     const std::string rgb = Uncompressed({kWidth, 2, 24}, kColours);
     const std::string indexed = Uncompressed({kWidth, 2, 8, 40, 0, kColours, {}, 6}, kIndices);
-    const TBitmapSpec rle8{kWidth, 2, 8, 40, 1, kColours, {}, 6};
+    const TBitmapLayout rle8{kWidth, 2, 8, 40, 1, kColours, {}, 6};
     std::string truncated = rgb.substr(0, rgb.size() - 1);
     SetU32(truncated, 2, static_cast<uint32_t>(truncated.size()));
     std::string twoPlanes = rgb;

@@ -10,8 +10,8 @@
 
 namespace bitmap_maker {
 
-struct TBitmapSpec {
-    TBitmapSpec(int32_t width, int32_t height, uint16_t bits, uint32_t headerSize = 40, uint32_t compression = 0,
+struct TBitmapLayout {
+    TBitmapLayout(int32_t width, int32_t height, uint16_t bits, uint32_t headerSize = 40, uint32_t compression = 0,
                 std::vector<uint32_t> palette = {}, std::array<uint32_t, 3> masks = {}, uint32_t coloursUsed = 0)
         : Width(width), Height(height), Bits(bits), HeaderSize(headerSize), Compression(compression),
           Palette(std::move(palette)), Masks(masks), ColoursUsed(coloursUsed)
@@ -49,36 +49,36 @@ inline void SetU32(std::string& bytes, size_t at, uint32_t value)
 
 // The whole file: file header, the bitmap header, the masks after an info header, the palette, then
 // `pixels` as given.
-inline std::string BitmapFileBytes(const TBitmapSpec& spec, std::string_view pixels)
+inline std::string BitmapFileBytes(const TBitmapLayout& layout, std::string_view pixels)
 {
     std::string header;
-    if (spec.HeaderSize == 12) {
+    if (layout.HeaderSize == 12) {
         PutU32(header, 12);
-        PutU16(header, static_cast<uint32_t>(spec.Width));
-        PutU16(header, static_cast<uint32_t>(spec.Height));
+        PutU16(header, static_cast<uint32_t>(layout.Width));
+        PutU16(header, static_cast<uint32_t>(layout.Height));
         PutU16(header, 1);
-        PutU16(header, spec.Bits);
+        PutU16(header, layout.Bits);
     } else {
-        PutU32(header, spec.HeaderSize);
-        PutU32(header, static_cast<uint32_t>(spec.Width));
-        PutU32(header, static_cast<uint32_t>(spec.Height));
+        PutU32(header, layout.HeaderSize);
+        PutU32(header, static_cast<uint32_t>(layout.Width));
+        PutU32(header, static_cast<uint32_t>(layout.Height));
         PutU16(header, 1);
-        PutU16(header, spec.Bits);
-        PutU32(header, spec.Compression);
-        PutU32(header, spec.Compression == 1 || spec.Compression == 2 ? static_cast<uint32_t>(pixels.size()) : 0);
+        PutU16(header, layout.Bits);
+        PutU32(header, layout.Compression);
+        PutU32(header, layout.Compression == 1 || layout.Compression == 2 ? static_cast<uint32_t>(pixels.size()) : 0);
         PutU32(header, 2835);
         PutU32(header, 2835);
-        PutU32(header, spec.ColoursUsed);
+        PutU32(header, layout.ColoursUsed);
         PutU32(header, 0);
-        if (spec.Compression == 3)
-            for (const uint32_t mask : spec.Masks) PutU32(header, mask);
-        if (spec.HeaderSize > 40) header.resize(spec.HeaderSize, '\0');
+        if (layout.Compression == 3)
+            for (const uint32_t mask : layout.Masks) PutU32(header, mask);
+        if (layout.HeaderSize > 40) header.resize(layout.HeaderSize, '\0');
     }
-    for (const uint32_t colour : spec.Palette) {
+    for (const uint32_t colour : layout.Palette) {
         header.push_back(static_cast<char>(colour & 0xFF));
         header.push_back(static_cast<char>((colour >> 8) & 0xFF));
         header.push_back(static_cast<char>((colour >> 16) & 0xFF));
-        if (spec.HeaderSize != 12) header.push_back('\0');
+        if (layout.HeaderSize != 12) header.push_back('\0');
     }
     std::string file = "BM";
     const auto offset = static_cast<uint32_t>(14 + header.size());
