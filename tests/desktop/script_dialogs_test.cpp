@@ -22,7 +22,6 @@
 #include "tests/ui/control_test_form.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
-#include "ui/picture_files.h"
 #include "ui/timer.h"
 
 namespace {
@@ -376,10 +375,19 @@ TEST_F(ScriptDialogsTest, ImagesAndButtonGlyphsTakeBitmapsAndBadDataLeavesThemEm
     ScriptDialogControl& button = Add(*dialog, TDialogControlKind::Button, "zivButton1", {60, 10, 90, 30});
     EXPECT_FALSE(image.SetPicture("not a picture"));
     EXPECT_FALSE(button.SetPicture("BM but no bitmap"));
-    if (LoadPictureBytes(BitmapFileBytes(2, 2, RGB(1, 2, 3)), true).Picture.Kind == TPictureKind::None)
-        GTEST_SKIP() << "the picture decoders are not in this build yet";
     EXPECT_TRUE(image.SetPicture(BitmapFileBytes(16, 16, RGB(255, 0, 0))));
     EXPECT_TRUE(button.SetPicture(BitmapFileBytes(16, 16, RGB(0, 128, 0))));
+    EXPECT_FALSE(button.SetPicture("")) << "a glyph is a bitmap or nothing";
+
+    // The image draws its picture from its top-left corner at the picture's own size.
+    dialog->ShowModeless();
+    ::UpdateWindow(WindowOf(*dialog));
+    PumpFor(Application(), 200ms);
+    const std::optional<TCapturedImage> shot = CaptureWindow(ControlWindow(image));
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->PixelAt(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(shot->PixelAt(15, 15), RGB(255, 0, 0));
+    EXPECT_NE(shot->PixelAt(30, 30), RGB(255, 0, 0)) << "no stretching to the image's bounds";
 }
 
 LOGFONTA FontOf(HWND window)
