@@ -199,7 +199,7 @@ public:
         const int index = list_->ItemIndex();
         const bool visible = list_->Visible();
         const RECT bounds = list_->Bounds();
-        const std::optional<TControlFont> font = list_->Look().FontSpec();
+        const std::optional<TControlFont> font = list_->Look().FontChoice();
         const int width = list_->ScrollWidth();
         list_.reset();
         Make(multiSelect, bounds);

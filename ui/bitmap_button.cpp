@@ -103,8 +103,8 @@ void TBitmapButton::Draw(const DRAWITEMSTRUCT& item) const
     }
     const bool enabled = (item.itemState & ODS_DISABLED) == 0;
     ::SetBkMode(dc, TRANSPARENT);
-    const auto spec = Look().FontSpec();
-    ::SetTextColor(dc, !enabled ? ::GetSysColor(COLOR_GRAYTEXT) : spec ? spec->Colour : ::GetSysColor(COLOR_BTNTEXT));
+    const auto choice = Look().FontChoice();
+    ::SetTextColor(dc, !enabled ? ::GetSysColor(COLOR_GRAYTEXT) : choice ? choice->Colour : ::GetSysColor(COLOR_BTNTEXT));
     RECT text{x, middle - textBounds.bottom / 2, x + textBounds.right, middle - textBounds.bottom / 2 + textBounds.bottom};
     ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
     if (item.itemState & ODS_FOCUS) {

@@ -41,7 +41,7 @@ void TControlLook::SetFont(HWND window, const TControlFont& font, bool children)
     TFontHandle made = CreateControlFont(font);
     if (!made) return;
     font_ = std::move(made);
-    spec_ = font;
+    choice_ = font;
     ApplyFont(window, children);
 }
 
@@ -57,7 +57,7 @@ void TControlLook::ApplyFont(HWND window, bool children) const
 
 LRESULT TControlLook::ColourAnswer(HDC dc, bool transparent) const
 {
-    ::SetTextColor(dc, spec_ ? spec_->Colour : ::GetSysColor(COLOR_BTNTEXT));
+    ::SetTextColor(dc, choice_ ? choice_->Colour : ::GetSysColor(COLOR_BTNTEXT));
     if (transparent) {
         ::SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
@@ -68,7 +68,7 @@ LRESULT TControlLook::ColourAnswer(HDC dc, bool transparent) const
 
 LRESULT TControlLook::WindowColourAnswer(HDC dc) const
 {
-    ::SetTextColor(dc, spec_ ? spec_->Colour : ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SetTextColor(dc, choice_ ? choice_->Colour : ::GetSysColor(COLOR_WINDOWTEXT));
     ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
     return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
 }

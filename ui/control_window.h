@@ -25,7 +25,7 @@ class TControlLook {
 public:
     // The font the control shows; null until one is set.
     HFONT Font() const { return font_.Get(); }
-    const std::optional<TControlFont>& FontSpec() const { return spec_; }
+    const std::optional<TControlFont>& FontChoice() const { return choice_; }
     // Makes the font and tells `window` (and, when asked, each of its children) to use it.
     void SetFont(HWND window, const TControlFont& font, bool children = false);
     // Gives `window` (and its children) the font already held, after they were recreated.
@@ -38,7 +38,7 @@ public:
 
 private:
     TFontHandle font_;
-    std::optional<TControlFont> spec_;
+    std::optional<TControlFont> choice_;
 };
 
 class TControlWindow : public TCommonControl {
