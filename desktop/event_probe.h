@@ -26,7 +26,7 @@ public:
     bool IsOwnProcessWindow(intptr_t window) override;
     std::optional<int32_t> KeyOfCharacter(char character) override;
     bool KeyIsDown(int32_t virtualKey) override;
-    // No run builds dialogs yet: no dialog of any name has an action text.
+    // The action text of the run's dialog of that name.
     std::optional<std::string> DialogAction(TRunContext& ctx, const std::string& dialogName) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/window_search.h"
 #include "interpreter/conditions.h"
+#include "interpreter/run_dialogs.h"
 
 namespace {
 
@@ -62,4 +63,7 @@ std::optional<int32_t> TDesktopEventProbe::KeyOfCharacter(char character)
 
 bool TDesktopEventProbe::KeyIsDown(int32_t virtualKey) { return (::GetKeyState(virtualKey) & 0x8000) != 0; }
 
-std::optional<std::string> TDesktopEventProbe::DialogAction(TRunContext&, const std::string&) { return std::nullopt; }
+std::optional<std::string> TDesktopEventProbe::DialogAction(TRunContext& ctx, const std::string& dialogName)
+{
+    return RunDialogAction(ctx, dialogName);
+}

@@ -231,6 +231,14 @@ void SkipBlockCommentForward(std::string_view line, TRunContext& ctx)
     ctx.LineIndex = IndexAfterBlockComment(ctx.Lines, line, ctx.LineIndex);
 }
 
+bool ReadBlockLine(TRunContext& ctx, std::string& line)
+{
+    if (ctx.LineIndex >= ctx.Lines.size()) return false;
+    line = ctx.Lines[ctx.LineIndex++];
+    SkipBlockCommentForward(line, ctx);
+    return true;
+}
+
 void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx)
 {
     if (code == "GOT") return RunGoto(argument, ctx);

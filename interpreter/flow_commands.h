@@ -13,3 +13,6 @@ void RunFlowCommand(const std::string& code, const std::string& argument, const 
 
 // Moves the run's line index over a block comment opened by `line` and not closed on it.
 void SkipBlockCommentForward(std::string_view line, TRunContext& ctx);
+// Reads the next line of the run (after the last, the list's end), passing over the block comment it
+// opens; false when the lines are at their end. The blocks the runner reads (Dialog>, VBSTART) go by it.
+bool ReadBlockLine(TRunContext& ctx, std::string& line);

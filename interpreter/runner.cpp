@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "interpreter/command_dispatch.h"
-#include "interpreter/dialog_block.h"
+#include "interpreter/dialog_builder.h"
 #include "interpreter/file_access.h"
 #include "interpreter/flow_commands.h"
 #include "interpreter/let_command.h"
 #include "interpreter/number_text.h"
+#include "interpreter/run_dialogs.h"
 #include "interpreter/run_log.h"
 #include "interpreter/script_control.h"
 #include "interpreter/script_imports.h"
@@ -51,7 +52,7 @@ void CallImport(TRunContext& ctx, const std::string& line) { CallRunImport(ctx, 
 void FreeImports(TRunContext& ctx) { FreeRunImports(ctx); }
 
 // Script dialogs and the telnet and database connections of the run.
-void ReleaseDialogs(TRunContext&) {}
+void ReleaseDialogs(TRunContext& ctx) { ReleaseRunDialogs(ctx); }
 void FreeConnections(TRunContext&) {}
 
 // ---- The run's place among the runs going on -----------------------------------------------
@@ -455,24 +456,6 @@ bool SpliceInclude(TRunContext& ctx, const std::string& argument)
     return true;
 }
 
-// Reads the next line of the run (after the last, the list's end), passing over block comments.
-bool ReadBlockLine(TRunContext& ctx, std::string& line)
-{
-    if (ctx.LineIndex >= ctx.Lines.size()) return false;
-    line = ctx.Lines[ctx.LineIndex++];
-    SkipBlockCommentForward(line, ctx);
-    return true;
-}
-
-// A Dialog> block: read up to its EndDialog> line (no dialog is built yet); the run goes on after it.
-void RunDialogBlock(TRunContext& ctx, const std::string& argument)
-{
-    const std::string dialogName = ctx.Resolve(argument);
-    std::string line;
-    while (ReadBlockLine(ctx, line))
-        if (IsDialogEndLine(line, dialogName)) return;
-}
-
 // A VBStart block: its lines up to VBEND go to the script control when there is one.
 void RunScriptBlock(TRunContext& ctx)
 {
@@ -489,7 +472,7 @@ void RunScriptBlock(TRunContext& ctx)
 void CarryOut(TRunContext& ctx, const TLineCommand& command, const std::string& line)
 {
     switch (command.Role) {
-    case TLineRole::DialogBlock: return RunDialogBlock(ctx, command.Argument);
+    case TLineRole::DialogBlock: return BuildDialog(ctx, command.Argument);
     case TLineRole::ScriptBlock: return RunScriptBlock(ctx);
     case TLineRole::Flow: return RunFlowCommand(command.Code, command.Argument, line, ctx);
     case TLineRole::Exit:

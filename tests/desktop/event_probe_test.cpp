@@ -10,6 +10,8 @@
 
 #include "desktop/event_probe.h"
 #include "desktop/host_form.h"
+#include "interpreter/run_context.h"
+#include "tests/interpreter/fake_dialogs.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"
@@ -93,6 +95,20 @@ TEST_F(EventProbeTest, FilesAndMasksAreFoundByTheFileSearch)
     EXPECT_TRUE(probe.FileOrMaskExists(folder.File("*.txt")));
     EXPECT_FALSE(probe.FileOrMaskExists(folder.File("*.none")));
     EXPECT_FALSE(probe.FileOrMaskExists(folder.File("gone.txt")));
+}
+
+TEST_F(EventProbeTest, DialogActionIsThatOfTheRunsDialogOfTheName)
+{
+    TRunArguments arguments;
+    TRunContext ctx(host, arguments);
+    EXPECT_EQ(probe.DialogAction(ctx, "Dlg"), std::nullopt);
+    FakeDialogLog log;
+    auto state = std::make_shared<FakeDialogState>();
+    state->name = "Dlg";
+    ctx.Dialogs.Dialogs.push_back(std::make_unique<FakeScriptDialog>(log, state));
+    ctx.Dialogs.Dialogs.back()->ActionText = "5";
+    EXPECT_EQ(probe.DialogAction(ctx, "dLG"), "5");
+    EXPECT_EQ(probe.DialogAction(ctx, "Dlg2"), std::nullopt);
 }
 
 } // namespace
