@@ -16,6 +16,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/event_probe.h"
 #include "desktop/input_block.h"
+#include "desktop/message_windows.h"
 #include "desktop/script_libraries.h"
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
@@ -116,6 +117,9 @@ public:
     ScriptLibraries* Libraries() override { return &LoadedLibraries; }
     ScriptControlFactory* ScriptControls() override { return this; }
     TEventProbe* EventProbe() override { return &eventProbe_; }
+    ScriptMessageWindows* MessageWindows() override { return &messageWindows_; }
+    // The message windows and the input box the form owns.
+    TMessageWindows& MessageWindowSet() { return messageWindows_; }
 
     // ScriptControlFactory: the system's script control, with this form's window as its site.
     std::unique_ptr<ScriptControl> CreateScriptControl() override;
@@ -156,4 +160,5 @@ private:
     TFormatSettings formats_;
     TIconHandle alternateIcon_;
     TDesktopEventProbe eventProbe_{*this, *this};
+    TMessageWindows messageWindows_{*this};
 };
