@@ -213,6 +213,29 @@ TEST_F(MessageWindowsTest, OkClosesAndFreesTheWindowAndTheNextMessageOpensANewOn
     EXPECT_EQ(Windows().MessageWindow()->Text(), "again");
 }
 
+TEST_F(MessageWindowsTest, AWindowClosedButNotYetFreedIsNotReusedAndItsEndLeavesTheNewReference)
+{
+    TMessageWindowCall call;
+    call.Width = call.Height = "0";
+    call.Left = call.Top = "10";
+    call.Text = "first";
+    Windows().ShowMessageWindow(call);
+    TfrmMessage* closing = Windows().MessageWindow();
+    ASSERT_NE(closing, nullptr);
+    const HWND closingHandle = closing->Handle();
+    // The user closes it; the next call comes before its release has been dispatched.
+    ::SendMessageA(closingHandle, WM_CLOSE, 0, 0);
+    call.Text = "second";
+    Windows().ShowMessageWindow(call);
+    TfrmMessage* next = Windows().MessageWindow();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->Handle(), closingHandle);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(closingHandle); }));
+    EXPECT_EQ(Windows().MessageWindow(), next);
+    EXPECT_TRUE(next->Visible());
+    EXPECT_EQ(next->Text(), "second");
+}
+
 TEST_F(MessageWindowsTest, MessageModalReplacesTheModelessWindowAndWaitsForOk)
 {
     std::atomic<size_t> visibleWhileModal{0};
