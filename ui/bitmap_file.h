@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+// The most pixels a decoded picture may have (128 MB of pixels): a header that asks for more is refused
+// before anything is allocated.
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 25;
+
 // An image of 32-bit pixels, 0x00RRGGBB, row by row from the top.
 struct TBitmapImage {
     int32_t Width = 0;
@@ -20,4 +24,6 @@ struct TBitmapDecode {
     std::string Error;
 };
 
+// Reads a bitmap file: the file header with the core, info, V4 or V5 header; 1, 4, 8, 16, 24 and 32 bits
+// per pixel, uncompressed, with colour masks, or run-length encoded (4 and 8 bits), bottom-up or top-down.
 TBitmapDecode DecodeBitmapFile(std::string_view bytes);

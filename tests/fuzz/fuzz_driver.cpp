@@ -1,9 +1,11 @@
-// Bounded random-input driver: random and mutated texts through the evaluator, the text decoders, value resolution, the macro table's line parser and the group tree file.
+// Bounded random-input driver: random and mutated texts through the evaluator, the text decoders, value resolution, the macro table's line parser, the group tree file, the designer's dialog blocks and the bitmap file reader.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "interpreter/cipher.h"
+#include "interpreter/dialog_design.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/text_encodings.h"
@@ -20,6 +23,8 @@
 #include "manager/groups_dat.h"
 #include "manager/macro_line.h"
 #include "manager/macro_table.h"
+#include "tests/ui/bitmap_maker.h"
+#include "ui/bitmap_file.h"
 
 namespace {
 
@@ -27,6 +32,8 @@ constexpr uint64_t kDefaultSeed = 20240611;
 constexpr double kDefaultSeconds = 10;
 // The macro lines come from a stream of their own, so that the other inputs of a seed stay as they were.
 constexpr uint64_t kMacroLineSeedMix = 0x6d6163726f73;
+constexpr uint64_t kDialogBlockSeedMix = 0x6469616c6f67;
+constexpr uint64_t kBitmapSeedMix = 0x6269746d6170;
 
 struct Options {
     double seconds = kDefaultSeconds;
@@ -81,6 +88,26 @@ constexpr std::string_view kMacroLines[] = {
 // Pieces that line mutations insert.
 constexpr std::string_view kLineTokens[] = {":", "::", "\":", "\"", "\x87", "\r", "\n", "\r\n", "0", "nn", "R", "M"};
 
+// Body lines of dialog blocks to mutate: every key, tab books and pages, kept lines, lines of no key.
+constexpr std::string_view kDialogLines[] = {
+    "   Caption=Order, please", "   Width=300", "   Height=$C8", "   Left=CENTER", "   Top=center", "   Min=0",
+    "   Max=", "   Close=1", "   Resize=%R%", "   Font=Arial,10", "   Default=OK", "   MainMenu=File,Open(1),Quit(2)",
+    "   FileBrowse=...,edFile,Text|*.txt,SAVE,C:\\,a.txt", "   TabBook=Pages,10,10,200,100,1", "      TabPage=One",
+    "   EndTabBook", "   Button=OK,10,150,75,25,1", "   Button=Go,1,2,3,4,5,pic.bmp,a tip, more",
+    "   Button=Go,1,2,3,4,5,,tip", "   Edit=edName,60,10,120,secret, word", "   Edit=zivButton1,1,2,3,",
+    "   Memo=mmNotes,1,2,3,4,one%CRLF%two", "   ListBox=lbPick,1,2,3,4,red%CRLF%green,TRUE",
+    "   ListBox=lbPick,1,2,3,4,a,FALSE,false", "   ComboBox=cbKind,1,2,3,a%CRLF%%CRLF%",
+    "   RadioGroup=rgSize,Size,1,2,3,4,S%CRLF%M,1", "   Label=Name:,10,12,true", "   CheckBox=ckOn,On,1,2,3,%S%",
+    "   Image=logo.bmp,1,2,3,4,imLogo,7", "   ProgressBar=pbDone,1,2,3,4,50", "   Button =x", "EndTabBook",
+    "Dialog>Inner", "EndDialog>D", "/*", "",
+};
+
+// Pieces that dialog line mutations insert.
+constexpr std::string_view kDialogTokens[] = {
+    ",", ",,", "=", "%CRLF%", "%crlf%", ",TRUE", ",false", "TRUE", " ", "\t", "CENTER", "\r", "\n", "\r\n",
+    "TabPage=", "TabBook=", "EndTabBook", "Button=", "Label=", "zivButton", "zivLabel2", "-1", "99999999999",
+};
+
 // Pieces that mutations insert.
 constexpr std::string_view kTokens[] = {
     "(", ")", "\"", "%", "{", "}", "$", "E", "e-", ".", "+", "-", "*", "/", "^", "<>", "<=", ">=", ",", " ",
@@ -104,6 +131,37 @@ public:
             }
         }
         return line;
+    }
+
+    // A dialog block of mutated body lines, mostly with a matching end line.
+    std::string NextDialogBlock()
+    {
+        const std::string name = Below(8) == 0 ? std::string() : Below(2) == 0 ? "D" : "My Dialog ";
+        std::string text = "Dialog>" + name + "\r\n";
+        const size_t lines = Below(24);
+        for (size_t i = 0; i < lines; ++i) {
+            std::string line(Pick(kDialogLines));
+            const size_t mutations = Below(3);
+            for (size_t m = 0; m < mutations; ++m) {
+                if (Below(2) == 0)
+                    line.insert(Below(line.size() + 1), Pick(kDialogTokens));
+                else
+                    Mutate(line);
+            }
+            text += line + (Below(16) == 0 ? "\n" : "\r\n");
+        }
+        text += Below(16) == 0 ? "EndDialog>other" : "EndDialog>" + name;
+        if (Below(2) == 0) text += "\r\n";
+        return text;
+    }
+
+    // A small valid bitmap file of some depth and layout, with a few of its bytes or header fields spoiled.
+    std::string NextBitmapFile()
+    {
+        std::string file = ValidBitmapFile();
+        const size_t mutations = Below(4);
+        for (size_t i = 0; i < mutations; ++i) SpoilBitmap(file);
+        return file;
     }
 
     std::string Next()
@@ -145,6 +203,52 @@ private:
         text.append(Pick(kCorpus));
         for (size_t i = 0; i < levels; ++i) text.append(close);
         return Below(2) == 0 ? text : Mutated(std::move(text));
+    }
+
+    std::string ValidBitmapFile()
+    {
+        using bitmap_maker::BitmapFileBytes;
+        using bitmap_maker::BitmapRows;
+        constexpr uint16_t kDepths[] = {1, 4, 8, 16, 24, 32};
+        const auto width = static_cast<int32_t>(1 + Below(9));
+        const auto height = static_cast<int32_t>(1 + Below(5));
+        const uint16_t bits = kDepths[Below(6)];
+        std::vector<uint32_t> palette(bits <= 8 ? size_t{1} << bits : 0);
+        for (uint32_t& colour : palette) colour = static_cast<uint32_t>(Below(1u << 24));
+        std::vector<uint32_t> values(static_cast<size_t>(width * height));
+        for (uint32_t& value : values) value = static_cast<uint32_t>(Below(bits <= 8 ? size_t{1} << bits : 1u << 24));
+        if (bits == 8 && Below(3) == 0) {
+            // Run-length encoded: random escapes and runs, ended by the end mark.
+            std::string data;
+            for (size_t i = Below(24); i > 0; --i) data.push_back(static_cast<char>(Below(Below(2) == 0 ? 4 : 256)));
+            data.append("\x00\x01", 2);
+            return BitmapFileBytes({width, height, bits, 40, 1, palette, {}, 0}, data);
+        }
+        const uint32_t compression = (bits == 16 || bits == 32) && Below(2) == 0 ? 3 : 0;
+        const std::array<uint32_t, 3> masks = bits == 16 ? std::array<uint32_t, 3>{0xF800, 0x07E0, 0x001F}
+                                                         : std::array<uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
+        constexpr uint32_t kHeaderSizes[] = {12, 40, 52, 56, 108, 124};
+        const int32_t rows = Below(2) == 0 ? height : -height;
+        return BitmapFileBytes({width, rows, bits, kHeaderSizes[Below(std::size(kHeaderSizes))], compression, palette, masks, 0},
+                               BitmapRows(width, rows, bits, values));
+    }
+
+    void SpoilBitmap(std::string& file)
+    {
+        constexpr uint32_t kValues[] = {0, 1, 2, 3, 4, 8, 12, 40, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 100000};
+        constexpr size_t kFields[] = {2, 10, 14, 18, 22, 26, 28, 30, 34, 46, 54, 58, 62};
+        switch (Below(4)) {
+        case 0: {
+            const size_t at = kFields[Below(std::size(kFields))];
+            if (at + 4 <= file.size()) bitmap_maker::SetU32(file, at, kValues[Below(std::size(kValues))]);
+            break;
+        }
+        case 1: file.resize(Below(file.size() + 1)); break;
+        case 2:
+            if (!file.empty()) file[Below(std::min<size_t>(file.size(), 70))] = static_cast<char>(Below(256));
+            break;
+        default: Mutate(file); break;
+        }
     }
 
     std::string DigitRun()
@@ -274,6 +378,36 @@ void FeedGroupsDat(std::string_view input)
     if (reread.Repaired || GroupsDatText(reread.Tree) != written) throw Failure{"groups.dat round trip", text};
 }
 
+// A dialog block the designer reads writes a block that reads back to the same text: written, read
+// again and written again, the two texts are equal.
+bool FeedDialogDesign(std::string_view input)
+{
+    constexpr std::string_view kEditor = "Dialog>Other\r\nEndDialog>Other\r\n";
+    const TDialogDesignRead first = ReadDialogDesign(input);
+    if (!first.Design) return false;
+    const std::string written = WriteDialogDesign(*first.Design, kEditor);
+    const TDialogDesignRead again = ReadDialogDesign(written);
+    if (!again.Design) throw Failure{"dialog block written unreadable: " + again.Error, std::string(input)};
+    if (again.Design->Controls.size() != first.Design->Controls.size())
+        throw Failure{"dialog block round trip lost controls", std::string(input)};
+    if (WriteDialogDesign(*again.Design, kEditor) != written)
+        throw Failure{"dialog block round trip", std::string(input)};
+    return true;
+}
+
+// Any bytes are read or refused; a picture read has all its pixels.
+bool FeedBitmapFile(std::string_view input)
+{
+    const TBitmapDecode decoded = DecodeBitmapFile(input);
+    if (decoded.Image.has_value() == !decoded.Error.empty()) throw Failure{"bitmap: image and error", std::string(input)};
+    if (!decoded.Image) return false;
+    const TBitmapImage& image = *decoded.Image;
+    if (image.Width <= 0 || image.Height <= 0 ||
+        image.Pixels.size() != static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height))
+        throw Failure{"bitmap: pixels do not fill the picture", std::string(input)};
+    return true;
+}
+
 class ResolutionTarget {
 public:
     ResolutionTarget() : resolver_(table_, parameters_, host_)
@@ -327,6 +461,10 @@ struct Counts {
     int64_t resolution = 0;
     int64_t macroLine = 0;
     int64_t groupsDat = 0;
+    int64_t dialogDesign = 0;
+    int64_t dialogBlocksRead = 0;
+    int64_t bitmapFile = 0;
+    int64_t bitmapsRead = 0;
 };
 
 Counts Run(const Options& options)
@@ -336,6 +474,8 @@ Counts Run(const Options& options)
                                              std::chrono::duration<double>(options.seconds));
     InputMaker inputs(options.seed);
     InputMaker macroLines(options.seed ^ kMacroLineSeedMix);
+    InputMaker dialogBlocks(options.seed ^ kDialogBlockSeedMix);
+    InputMaker bitmaps(options.seed ^ kBitmapSeedMix);
     CountingHost evaluatorHost;
     ResolutionTarget resolution;
     Counts counts;
@@ -366,6 +506,22 @@ Counts Run(const Options& options)
         ++counts.macroLine;
         FeedGroupsDat(input);
         ++counts.groupsDat;
+        const std::string block = round % 4 == 0 ? input : dialogBlocks.NextDialogBlock();
+        try {
+            if (FeedDialogDesign(block)) ++counts.dialogBlocksRead;
+        } catch (Failure& failure) {
+            failure.input = block;
+            throw;
+        }
+        ++counts.dialogDesign;
+        const std::string bitmap = round % 4 == 0 ? "BM" + input : bitmaps.NextBitmapFile();
+        try {
+            if (FeedBitmapFile(bitmap)) ++counts.bitmapsRead;
+        } catch (Failure& failure) {
+            failure.input = bitmap;
+            throw;
+        }
+        ++counts.bitmapFile;
     }
     return counts;
 }
@@ -390,6 +546,10 @@ int main(int argc, char** argv)
         std::printf("ResolveValue:          %lld inputs\n", static_cast<long long>(counts.resolution));
         std::printf("ParseMacroLine:        %lld inputs\n", static_cast<long long>(counts.macroLine));
         std::printf("ParseGroupsDat:        %lld inputs\n", static_cast<long long>(counts.groupsDat));
+        std::printf("ReadDialogDesign:      %lld inputs, %lld blocks read\n", static_cast<long long>(counts.dialogDesign),
+                    static_cast<long long>(counts.dialogBlocksRead));
+        std::printf("DecodeBitmapFile:      %lld inputs, %lld pictures read\n", static_cast<long long>(counts.bitmapFile),
+                    static_cast<long long>(counts.bitmapsRead));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "fuzz_driver: %s (seed %llu), input in hex: %s\n", failure.what.c_str(),
                      static_cast<unsigned long long>(options->seed), HexOf(failure.input).c_str());
