@@ -1,34 +1,35 @@
-// The message command family: Message and MessageModal, with the message window settings read at each call.
+// The message command family: Message, MessageModal, Input and Ask, with their settings read at each call.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "interpreter/message_windows.h"
 
 class CommandDispatcher;
 struct TRunContext;
 
 namespace message_commands {
 
-// What the message settings give one call of the message windows.
-struct TMessageWindowCall {
-    bool NewWindow = false;     // MSG_MULTI is "1": a new window for this call
-    std::string Text;           // the resolved argument
-    std::string Width;          // MSG_WIDTH
-    bool KeepPosition = false;  // MSG_MEMPOS is "1"
-    bool Centered = false;      // MSG_CENTERED is "1"
-    bool StayOnTop = false;     // MSG_STAYONTOP is "1"
-    bool Modal = false;         // MessageModal
-    std::string Top;            // MSG_YPOS
-    std::string Left;           // MSG_XPOS
-    std::string Height;         // MSG_HEIGHT
-};
-
+// The message settings of one call of Message (`modal` false) or MessageModal, with the resolved text.
 TMessageWindowCall ReadMessageWindowCall(TRunContext& ctx, const std::string& argument, bool modal);
+
+// Input's argument: the result variable (literal), then the prompt and the default, resolved.
+struct TInputArguments {
+    std::string ResultVariable;
+    std::string Prompt;
+    std::string Default;
+};
+TInputArguments SplitInputArguments(TRunContext& ctx, const std::string& argument);
+// The input settings of one call: INPUT_PASSWORD, INPUT_BROWSE and INPUT_TIMEOUT.
+TInputBoxCall ReadInputBoxCall(TRunContext& ctx, const TInputArguments& arguments);
 
 void Message(TRunContext& ctx, const std::string& argument, int32_t extra);
 void MessageModal(TRunContext& ctx, const std::string& argument, int32_t extra);
+void Input(TRunContext& ctx, const std::string& argument, int32_t extra);
+void Ask(TRunContext& ctx, const std::string& argument, int32_t extra);
 
-// Binds MSG and MDL.
+// Binds MSG, MDL, INP and ASK.
 void Bind(CommandDispatcher& dispatcher);
 
 } // namespace message_commands

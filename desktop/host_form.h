@@ -16,6 +16,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/event_probe.h"
 #include "desktop/input_block.h"
+#include "desktop/message_windows.h"
 #include "desktop/script_dialogs_win32.h"
 #include "desktop/script_libraries.h"
 #include "desktop/send_keys.h"
@@ -118,6 +119,9 @@ public:
     ScriptControlFactory* ScriptControls() override { return this; }
     TEventProbe* EventProbe() override { return &eventProbe_; }
     ScriptDialogFactory* Dialogs() override { return &dialogs_; }
+    ScriptMessageWindows* MessageWindows() override { return &messageWindows_; }
+    // The message windows and the input box the form owns.
+    TMessageWindows& MessageWindowSet() { return messageWindows_; }
 
     // ScriptControlFactory: the system's script control, with this form's window as its site.
     std::unique_ptr<ScriptControl> CreateScriptControl() override;
@@ -161,4 +165,5 @@ private:
     TWin32ScriptDialogFactory dialogs_{Application(), ScriptDialogHost()};
 
     TScriptDialogHost ScriptDialogHost();
+    TMessageWindows messageWindows_{*this};
 };

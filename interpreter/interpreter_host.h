@@ -14,6 +14,7 @@ class DesktopServices;
 class ScriptLibraries;
 class ScriptControlFactory;
 class ScriptDialogFactory;
+class ScriptMessageWindows;
 class TEventProbe;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -39,6 +40,9 @@ public:
     // What builds and shows script dialogs; none for a host without a desktop (Dialog> blocks are then
     // read past unbuilt).
     virtual ScriptDialogFactory* Dialogs() { return nullptr; }
+    // The message windows and the input box; none for a host without a desktop (Message> then shows
+    // nothing and Input> reads as cancelled).
+    virtual ScriptMessageWindows* MessageWindows() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,

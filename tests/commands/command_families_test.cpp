@@ -14,7 +14,6 @@
 namespace {
 
 using message_commands::ReadMessageWindowCall;
-using message_commands::TMessageWindowCall;
 using time_commands::kLongestWaitMilliseconds;
 using time_commands::WaitMillisecondsOf;
 
@@ -181,21 +180,17 @@ TEST_F(CommandFamiliesTest, MessageSettingsAreReadAtEachCall)
     EXPECT_FALSE(notOne.NewWindow || notOne.KeepPosition || notOne.Centered || notOne.StayOnTop || notOne.Modal);
 }
 
-TEST_F(CommandFamiliesTest, MessageAndMessageModalShowTheResolvedText)
+TEST_F(CommandFamiliesTest, MessageInputAndAskAreBoundAndAHostWithoutWindowsShowsOnlyTheQuestion)
 {
-    Set("NAME", "world");
-    for (const std::string code : {"MSG", "MDL"}) {
-        for (const char* multi : {"0", "1"}) {
-            SCOPED_TRACE(code + " MSG_MULTI=" + multi);
-            Set("MSG_MULTI", multi);
-            host.boxes.clear();
-            Run(code, "hello %NAME%");
-            ASSERT_EQ(host.boxes.size(), 1u);
-            EXPECT_EQ(host.boxes[0].Text, "hello world");
-            EXPECT_EQ(host.boxes[0].Type, TMsgDlgType::mtInformation);
-            EXPECT_EQ(host.boxes[0].Buttons, TMsgDlgButtons::Ok);
-        }
-    }
+    Set("R", "before");
+    Run("MSG", "hello");
+    Run("MDL", "hello");
+    Run("INP", "R,prompt,default");
+    EXPECT_EQ(Value("R"), "");
+    EXPECT_TRUE(host.boxes.empty());
+    Run("ASK", "Sure?,A");
+    EXPECT_EQ(Value("A"), "YES");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Sure?"});
 }
 
 TEST_F(CommandFamiliesTest, VBScriptCommandsWithoutVBScriptShowTheirBoxEvenUnderIgnoreErrors)
