@@ -35,12 +35,13 @@ TEST(DialogCommandsScripts, ModelessDialogIsReadBackAfterTheUserActs)
         {"reset after a click", DialogBlock() + "Show>KvxDlg\nPushButton>" + window + ",OK\nResetDialogAction>KvxDlg\n"
                                 "GetDialogAction>KvxDlg,A\nLet>MACRO_RESULT=%A%",
          {}, "0", {}},
-        {"closed", DialogBlock() + "Show>KvxDlg\nCloseDialog>kvxdlg\nLet>OPEN=no\nIfWindowOpen>" + window +
+        {"closed", DialogBlock() + "Show>KvxDlg\nCloseDialog>kvxdlg\nLet>WF_TYPE=2\nLet>OPEN=no\nIfWindowOpen>" + window +
                    "\nLet>OPEN=yes\nEndIf\nGetDialogAction>KvxDlg,A\nLet>MACRO_RESULT=%OPEN%|%A%",
          {}, "no|2", {}},
-        {"a handle for the form and each control", DialogBlock() + "Let>WIN_USEHANDLE=1\nShow>KvxDlg\n"
-                                                   "GetWindowText>%KvxDlg.HANDLE%,T\nLet>MACRO_RESULT=%T%",
-         {}, window, {}},
+        {"the form's handle", DialogBlock() + "Show>KvxDlg\nGetWindowHandle>" + window +
+                                                   ",H\nLet>MACRO_RESULT=other\nIf>%H%=%KvxDlg.HANDLE%\n"
+                                                   "Let>MACRO_RESULT=same\nEndIf",
+         {}, "same", {}},
         {"no such dialog", "Show>Nowhere\nLet>MACRO_RESULT=after", {"OK"}, "after",
          {"Warning | Line: 1 Cannot Show Dialog NOWHERE. Not Found | OK,Abort"}},
     };
