@@ -59,7 +59,9 @@ protected:
                                     const TDialogBounds& bounds, ScriptDialogControl* parent = nullptr)
     {
         ScriptDialogControl& control = dialog.AddControl(kind, parent);
-        if (!name.empty()) EXPECT_TRUE(control.SetName(name)) << name;
+        if (!name.empty()) {
+            EXPECT_TRUE(control.SetName(name)) << name;
+        }
         control.SetBounds(bounds);
         control.Activate();
         return control;
