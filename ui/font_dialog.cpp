@@ -9,19 +9,8 @@ namespace {
 
 LOGFONTA LogFontFor(const TFontChoice& choice)
 {
-    LOGFONTA font{};
-    font.lfHeight = FontHeightForPoints(choice.PointSize, ScreenPixelsPerInch());
-    font.lfWeight = choice.Bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = choice.Italic ? TRUE : FALSE;
-    font.lfUnderline = choice.Underline ? TRUE : FALSE;
-    font.lfStrikeOut = choice.StrikeOut ? TRUE : FALSE;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    ::lstrcpynA(font.lfFaceName, choice.Name.c_str(), LF_FACESIZE);
-    return font;
+    return ControlLogFont({choice.Name, choice.PointSize, choice.Bold, choice.Italic, choice.Underline,
+                           choice.StrikeOut, choice.Color});
 }
 
 // Bold from semi-bold up, as the dialog's styles show it.

@@ -77,7 +77,7 @@ TControlFont DefaultControlFont()
     return font;
 }
 
-TFontHandle CreateControlFont(const TControlFont& font)
+LOGFONTA ControlLogFont(const TControlFont& font)
 {
     LOGFONTA log{};
     log.lfHeight = FontHeightForPoints(font.Size, ScreenPixelsPerInch());
@@ -88,6 +88,12 @@ TFontHandle CreateControlFont(const TControlFont& font)
     log.lfCharSet = DEFAULT_CHARSET;
     log.lfQuality = DEFAULT_QUALITY;
     font.Name.copy(log.lfFaceName, sizeof(log.lfFaceName) - 1);
+    return log;
+}
+
+TFontHandle CreateControlFont(const TControlFont& font)
+{
+    const LOGFONTA log = ControlLogFont(font);
     return TFontHandle(::CreateFontIndirectA(&log));
 }
 

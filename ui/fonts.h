@@ -29,6 +29,8 @@ struct TControlFont {
 
 // The font a designed dialog starts with: the system's message font in black.
 TControlFont DefaultControlFont();
+// The system's description of `font` (its size in points at the screen's pixels per inch).
+LOGFONTA ControlLogFont(const TControlFont& font);
 // The font of `font`; empty when it cannot be made.
 TFontHandle CreateControlFont(const TControlFont& font);
 // The width in pixels of the widest of `texts` drawn in `font`, plus 2; 0 for no texts. Measured on a

@@ -17,47 +17,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class DialogCommandsTest : public testing::Test {
+class DialogCommandsTest : public FakeDialogRunTest {
 protected:
-    DialogCommandsTest()
-    {
-        BindCommandFamilies(host_.dispatcher);
-        BindProbe(host_.dispatcher);
-        arguments_.Name = "test";
-        arguments_.LogLevel = "0";
-        // Message> notes every variable as it stands, unresolved.
-        host_.onProbe = [this](TRunContext& ctx, const std::string&) {
-            vars_.clear();
-            for (const TVariableTable& entry : ctx.Vars) vars_[entry.VarName] = entry.VarValue;
-        };
-    }
-
-    void Run(const std::string& script)
-    {
-        arguments_.ScriptFile = folder_.Write("script.scp", script);
-        RunMacro(host_, arguments_, kDebugOff);
-    }
-
-    std::string Var(const std::string& name) const
-    {
-        const auto entry = vars_.find(name);
-        return entry == vars_.end() ? "(unset)" : entry->second;
-    }
-
-    Texts BoxTexts() const
-    {
-        Texts texts;
-        for (const RecordedBox& box : host_.boxes) texts.push_back(box.Text);
-        return texts;
-    }
+    DialogCommandsTest() : FakeDialogRunTest(BindCommandFamilies) {}
 
     FakeDialogState& Dialog(const std::string& name = "D") { return *host_.dialogLog.Dialog(name); }
     FakeDialogLog& Log() { return host_.dialogLog; }
-
-    FakeDialogHost host_;
-    ScratchFolder folder_;
-    TRunArguments arguments_;
-    std::map<std::string, std::string> vars_;
 };
 
 // A dialog with one control of each kind that Show prepares.

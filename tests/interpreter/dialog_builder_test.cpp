@@ -55,27 +55,11 @@ std::string Describe(const FakeDialogControl& c)
     return text;
 }
 
-class DialogBuilderTest : public testing::Test {
+class DialogBuilderTest : public FakeDialogRunTest {
 protected:
-    DialogBuilderTest()
-    {
-        BindCoreCommands(host_.dispatcher);
-        BindProbe(host_.dispatcher);
-        arguments_.Name = "test";
-        arguments_.LogLevel = "0";
-        // Message> notes every variable as it stands, unresolved.
-        host_.onProbe = [this](TRunContext& ctx, const std::string&) {
-            vars_.clear();
-            for (const TVariableTable& entry : ctx.Vars) vars_[entry.VarName] = entry.VarValue;
-            action_ = RunDialogAction(ctx, "d");
-        };
-    }
+    DialogBuilderTest() : FakeDialogRunTest(BindCoreCommands) {}
 
-    std::string Run(const std::string& script)
-    {
-        arguments_.ScriptFile = folder_.Write("script.scp", script);
-        return RunMacro(host_, arguments_, kDebugOff);
-    }
+    void OnProbe(TRunContext& ctx) override { action_ = RunDialogAction(ctx, "d"); }
 
     // Runs a block named D holding `body` after `before`; the dialog D as it was built.
     FakeDialogState& Build(const std::string& body, const std::string& before = "")
@@ -86,23 +70,6 @@ protected:
         return *dialog;
     }
 
-    Texts BoxTexts() const
-    {
-        Texts texts;
-        for (const RecordedBox& box : host_.boxes) texts.push_back(box.Text);
-        return texts;
-    }
-
-    std::string Var(const std::string& name) const
-    {
-        const auto entry = vars_.find(name);
-        return entry == vars_.end() ? "(unset)" : entry->second;
-    }
-
-    FakeDialogHost host_;
-    ScratchFolder folder_;
-    TRunArguments arguments_;
-    std::map<std::string, std::string> vars_;
     std::optional<std::string> action_;
 };
 

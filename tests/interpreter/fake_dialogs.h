@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "interpreter/command_dispatch.h"
 #include "interpreter/run_context.h"
+#include "interpreter/run_entries.h"
 #include "interpreter/script_dialogs.h"
 #include "interpreter/script_text.h"
 #include "tests/interpreter/fake_host.h"
@@ -295,4 +300,48 @@ public:
     int32_t ScreenHeight() override { return dialogLog.screenHeight; }
     void BringHostFormToFront() override { dialogLog.calls.push_back("BringHostFormToFront"); }
     void ForceForeground(intptr_t window) override { dialogLog.calls.push_back("ForceForeground " + std::to_string(window)); }
+};
+
+// Scripts run on a FakeDialogHost with the routines `bind` binds and the probe: Message> notes every
+// variable as it stands, unresolved, and then calls OnProbe.
+class FakeDialogRunTest : public testing::Test {
+protected:
+    explicit FakeDialogRunTest(void (*bind)(CommandDispatcher&))
+    {
+        bind(host_.dispatcher);
+        BindProbe(host_.dispatcher);
+        arguments_.Name = "test";
+        arguments_.LogLevel = "0";
+        host_.onProbe = [this](TRunContext& ctx, const std::string&) {
+            vars_.clear();
+            for (const TVariableTable& entry : ctx.Vars) vars_[entry.VarName] = entry.VarValue;
+            OnProbe(ctx);
+        };
+    }
+
+    virtual void OnProbe(TRunContext&) {}
+
+    std::string Run(const std::string& script)
+    {
+        arguments_.ScriptFile = folder_.Write("script.scp", script);
+        return RunMacro(host_, arguments_, kDebugOff);
+    }
+
+    std::string Var(const std::string& name) const
+    {
+        const auto entry = vars_.find(name);
+        return entry == vars_.end() ? "(unset)" : entry->second;
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const RecordedBox& box : host_.boxes) texts.push_back(box.Text);
+        return texts;
+    }
+
+    FakeDialogHost host_;
+    ScratchFolder folder_;
+    TRunArguments arguments_;
+    std::map<std::string, std::string> vars_;
 };
