@@ -59,6 +59,16 @@ bool EndsWithText(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
 }
 
+// `count` fields of `value`, the last taking the rest.
+std::vector<std::string> SplitDialogFields(std::string_view value, size_t count)
+{
+    std::vector<std::string> fields(count);
+    if (count == 0) return fields;
+    for (size_t index = 0; index + 1 < count; ++index) fields[index] = TakeField(value);
+    fields[count - 1] = std::string(value);
+    return fields;
+}
+
 } // namespace
 
 TDialogBodyLine ReadDialogBodyLine(std::string_view line)
@@ -76,13 +86,6 @@ TDialogBodyLine ReadDialogBodyLine(std::string_view line)
     for (const TKeyEntry& entry : kKeys)
         if (SameText(body.KeyText, entry.Name)) body.Key = entry.Key;
     return body;
-}
-
-std::string_view DialogKeyName(TDialogKey key)
-{
-    for (const TKeyEntry& entry : kKeys)
-        if (entry.Key == key) return entry.Name;
-    return {};
 }
 
 bool IsDialogStartLine(std::string_view line, std::string* name)
@@ -107,15 +110,6 @@ bool IsDesignerDialogEndLine(std::string_view line, std::string_view dialogName)
     std::string_view word;
     std::string_view after;
     return SplitAtArrow(line, word, after) && SameText(word, "ENDDIALOG") && after == dialogName;
-}
-
-std::vector<std::string> SplitDialogFields(std::string_view value, size_t count)
-{
-    std::vector<std::string> fields(count);
-    if (count == 0) return fields;
-    for (size_t index = 0; index + 1 < count; ++index) fields[index] = TakeField(value);
-    fields[count - 1] = std::string(value);
-    return fields;
 }
 
 std::string ExpandItemBreaks(std::string_view items)

@@ -45,8 +45,6 @@ struct TDialogBodyLine {
 };
 
 TDialogBodyLine ReadDialogBodyLine(std::string_view line);
-// The key's name as written by the designer ("Caption", "TabBook", ...); empty for Unknown.
-std::string_view DialogKeyName(TDialogKey key);
 
 // A Dialog> line: the word before its first ">", after leading blanks, is "Dialog" in any letter case.
 // `name` takes everything after the ">", unchanged.
@@ -58,10 +56,6 @@ bool IsDialogEndLine(std::string_view line, std::string_view dialogName);
 // after it is exactly `dialogName`.
 bool IsDesignerDialogEndLine(std::string_view line, std::string_view dialogName);
 
-// Cuts `value` into `count` fields at commas from the left; the last field takes the rest, commas
-// included. A field without a comma after it takes all that is left, and the fields after it are empty.
-std::vector<std::string> SplitDialogFields(std::string_view value, size_t count);
-
 // Items of list boxes, combo boxes and radio groups: every "%CRLF%" (any letter case) made a line break.
 std::string ExpandItemBreaks(std::string_view items);
 // Items text as a string list takes it: one item per line (CR LF, LF or CR); a final break adds no item.
@@ -69,7 +63,9 @@ std::vector<std::string> SplitItemsText(std::string_view text);
 // A string list's text: every item followed by CR LF.
 std::string ItemsText(const std::vector<std::string>& items);
 
-// The fields of each control key and of the keys with more than one field, as written.
+// The fields of each control key and of the keys with more than one field, as written. Fields are cut at
+// commas from the left and the last takes the rest, commas included; a field without a comma after it
+// takes all that is left, and the fields after it are empty.
 struct TButtonFields {
     std::string Caption, Left, Top, Width, Height, Result;
     std::string Picture;  // empty: no picture
