@@ -42,6 +42,10 @@ public:
     virtual TSessionEnd& SessionEnd() = 0;
     // Closes (hides, never destroys) the host form, as after a shutdown request.
     virtual void CloseHostForm() = 0;
+    // The host form's temporary-file routine: the name of a new empty file in the temporary folder.
+    virtual std::string NewTemporaryFile() = 0;
+    // The screen-text capture library start-up loaded; none when it could not be loaded.
+    virtual HMODULE TextCaptureLibrary() = 0;
 
 protected:
     ~DesktopServices() = default;

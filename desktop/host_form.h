@@ -138,6 +138,8 @@ public:
     bool ApplicationClosing() override;
     TSessionEnd& SessionEnd() override { return *sessionEnd_; }
     void CloseHostForm() override { Close(); }
+    std::string NewTemporaryFile() override { return GetTempFile(true).File; }
+    HMODULE TextCaptureLibrary() override { return TextCaptureLib; }
 
 protected:
     void OnClose() override { FormClose(); }

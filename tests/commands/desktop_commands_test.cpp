@@ -56,6 +56,8 @@ public:
     void ChangeIcon(const std::string& file, int32_t index) override { icons.emplace_back(file, index); }
     TSessionEnd& SessionEnd() override { return session; }
     void CloseHostForm() override { ++hostFormCloses; }
+    std::string NewTemporaryFile() override { return {}; }
+    HMODULE TextCaptureLibrary() override { return nullptr; }
 
     struct Wait {
         bool Paint;
