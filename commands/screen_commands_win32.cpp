@@ -1,6 +1,7 @@
 // The screen commands on Windows: pixels and checksums read from screen copies, the waits over them, captures to the clipboard and to files, and the image search on the screen or in bitmap files.
 #include "commands/screen_commands.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -268,11 +269,13 @@ void WaitScreenImage(TRunContext& ctx, const std::string& argument, int32_t)
     const TRemovedFiles removed({placeholder, round.Haystack});
     SetResult(ctx, "WSI_TIMEDOUT", "FALSE");
     const double seconds = TimeoutSeconds(ctx, ReadSetting(ctx, "WSI_TIMEOUT"));
-    const uint64_t deadline = MillisecondClock(ctx) + (seconds > 0 ? static_cast<uint64_t>(seconds * 1000.0) : 0);
+    // The whole milliseconds of the time-out, kept as a double: a huge one must not wrap.
+    const double limitMs = std::floor(seconds * 1000.0);
+    const uint64_t start = MillisecondClock(ctx);
     const screen_capture::TScreenSize screen = screen_capture::ScreenSize();
     int64_t count = 0;
     while (count == 0 && !ctx.StopSeen()) {
-        if (seconds > 0 && MillisecondClock(ctx) > deadline) {
+        if (seconds > 0 && static_cast<double>(MillisecondClock(ctx) - start) > limitMs) {
             SetResult(ctx, "WSI_TIMEDOUT", "TRUE");
             break;
         }

@@ -229,7 +229,7 @@ TEST_F(ScreenScripts, WaitsSeeAChangeOfTheBlock)
     EXPECT_LT(changed.Elapsed, milliseconds(15000));
 }
 
-TEST_F(ScreenScripts, WaitsOnAnUnchangingAreaTimeOutOrEndOnAStop)
+TEST_F(ScreenScripts, WaitsOnAnUnchangingAreaTimeOutAndAStopEndsWaitsAndChecksums)
 {
     const std::string still = At(BlockCentre(0), 10);
     const TScriptCase cases[] = {
@@ -240,8 +240,10 @@ TEST_F(ScreenScripts, WaitsOnAnUnchangingAreaTimeOutOrEndOnAStop)
                                          ",1\nLet>MACRO_RESULT=%WPC_RESULT%", {}, "TRUE", {}},
     };
     for (const TScriptCase& c : cases) ExpectScriptCase(harness, c);
-    // A fraction is no limit, nor is 0: only the stop ends these.
-    for (const std::string& wait : {"WaitPixelColor>1," + still + ",1.5", "WaitRectChanged>" + Rect(2, 2, 20, 20) + ",0"}) {
+    // A fraction is no limit, nor is 0: only the stop ends these; and a checksum that sleeps 1 ms a pixel
+    // (20,000 pixels here: 20 seconds) lets the stop in too.
+    for (const std::string& wait : {"WaitPixelColor>1," + still + ",1.5", "WaitRectChanged>" + Rect(2, 2, 20, 20) + ",0",
+                                    std::string("Let>GRC_YIELD=1\nGetRectCheckSum>0,0,199,99,S")}) {
         SCOPED_TRACE(wait);
         TScriptOptions options;
         options.StopAfterMs = 3000;
@@ -249,7 +251,7 @@ TEST_F(ScreenScripts, WaitsOnAnUnchangingAreaTimeOutOrEndOnAStop)
         EXPECT_FALSE(run.TimedOut);
         EXPECT_NE(run.Result(), "after");
         EXPECT_GE(run.Elapsed, milliseconds(3000));
-        EXPECT_LT(run.Elapsed, milliseconds(20000));
+        EXPECT_LT(run.Elapsed, milliseconds(12000));
     }
 }
 
