@@ -187,9 +187,29 @@ TEST_F(ScreenTextScripts, TextAtAPointAndInARectangleComeFromTheLibraryInTheCode
     for (const TCaptureCase& captureCase : cases) ExpectCase(captureCase);
 }
 
+// A folder put in front of the search path for as long as this lives.
+class TSearchPathFront {
+public:
+    explicit TSearchPathFront(const std::string& folder)
+    {
+        char path[32768];
+        const DWORD length = ::GetEnvironmentVariableA("PATH", path, sizeof(path));
+        saved_.assign(path, length < sizeof(path) ? length : 0);
+        ::SetEnvironmentVariableA("PATH", (folder + ";" + saved_).c_str());
+    }
+    ~TSearchPathFront() { ::SetEnvironmentVariableA("PATH", saved_.c_str()); }
+    TSearchPathFront(const TSearchPathFront&) = delete;
+    TSearchPathFront& operator=(const TSearchPathFront&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// runscript.exe has no ICall.dll beside it; the one on the search path is not the program's.
 TEST(ScreenTextWithoutLibrary, EveryCommandShowsTheBoxOnceAndChangesNothing)
 {
     const TScriptHarness harness;
+    const TSearchPathFront standinOnPath(ProgramFolderPath() + "\\" KOLVEX_TEXT_CAPTURE_STANDIN_FOLDER);
     const TScriptCase cases[] = {
         {"the box once per call, the variable unchanged",
          "Let>T=before\nGetTextInRect>1,2,3,4,T\nGetTextInRect>1,2,3,4,T\nLet>MACRO_RESULT=%T%", {}, "before",
@@ -251,6 +271,9 @@ TEST_F(ScreenTextWindowScripts, GetWindowTextExReadsTheWindowsRectangleAndGivesT
          "by handle|" + handle, RectCalls(RectArguments(peer->TopWindow(kWindow)))},
         {"a title not found writes nothing", {std::nullopt, "never read", ""},
          "SetFocus>" + kOther + "\nLet>T=before\nGetWindowTextEx>" + Unique("Kvx Screen Text Missing") + ",T" + frontAfter,
+         "before|" + kOther, {}},
+        {"a handle that is no window: no rectangle, no capture", {std::nullopt, "never read", ""},
+         "SetFocus>" + kOther + "\nLet>WIN_USEHANDLE=1\nLet>T=before\nGetWindowTextEx>0,T\nLet>WIN_USEHANDLE=0" + frontAfter,
          "before|" + kOther, {}},
     };
     for (const TCaptureCase& captureCase : cases) ExpectCase(captureCase);
