@@ -89,11 +89,18 @@ TImageMatch Reported(const TPackedImage& needle, int32_t x, int32_t y, bool cent
     return {x + needle.Width / 2, y + needle.Height / 2};
 }
 
-// Matches are found row by row; the result lists them column by column, then row by row.
-void SortColumnByColumn(std::vector<TImageMatch>& matches)
+// Matches are found row by row; the result lists them column by column, then row by row, and takes the
+// reported places. A counting sort on the column keeps each column's rows in order, however many matches.
+std::vector<TImageMatch> ColumnByColumn(const std::vector<TImageMatch>& rowByRow, const TPackedImage& needle,
+                                        int32_t positions, bool centre)
 {
-    std::sort(matches.begin(), matches.end(),
-              [](const TImageMatch& a, const TImageMatch& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    std::vector<size_t> starts(static_cast<size_t>(positions) + 1, 0);
+    for (const TImageMatch& match : rowByRow) ++starts[static_cast<size_t>(match.X) + 1];
+    for (size_t x = 1; x < starts.size(); ++x) starts[x] += starts[x - 1];
+    std::vector<TImageMatch> sorted(rowByRow.size());
+    for (const TImageMatch& match : rowByRow)
+        sorted[starts[static_cast<size_t>(match.X)]++] = Reported(needle, match.X, match.Y, centre);
+    return sorted;
 }
 
 // The search where matching colours are equal (tolerance 1 or less). Every needle-sized window gets the
@@ -368,11 +375,9 @@ std::vector<TImageMatch> FindBitmapIn(const TPackedImage& needle, const TPackedI
     if (needle.Width <= 0 || needle.Height <= 0) return {};
     if (needle.Width > haystack.Width || needle.Height > haystack.Height) return {};
     // A tolerance of 1 accepts no channel difference: the colours must be equal, as with 0.
-    std::vector<TImageMatch> matches = search.Tolerance <= 1 ? TExactSearch(needle, haystack).Run()
-                                                             : TToleranceSearch(needle, haystack, search).Run();
-    SortColumnByColumn(matches);
-    for (TImageMatch& match : matches) match = Reported(needle, match.X, match.Y, search.Centre);
-    return matches;
+    const std::vector<TImageMatch> found = search.Tolerance <= 1 ? TExactSearch(needle, haystack).Run()
+                                                                 : TToleranceSearch(needle, haystack, search).Run();
+    return ColumnByColumn(found, needle, haystack.Width - needle.Width + 1, search.Centre);
 }
 
 int32_t CompareImages(const TPackedImage& first, const TPackedImage& second)
