@@ -40,9 +40,9 @@ uint32_t PixelSymbol(const uint8_t* pixel)
 // next pixel's): cheaper in the rolling loops.
 uint32_t InnerPixelSymbol(const uint8_t* pixel)
 {
+    static_assert(std::endian::native == std::endian::little, "the four-byte read takes the first byte as the lowest");
     uint32_t word = 0;
     std::memcpy(&word, pixel, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word >>= 8;
     return word & 0xFFFFFFu;
 }
 
@@ -89,8 +89,8 @@ TImageMatch Reported(const TPackedImage& needle, int32_t x, int32_t y, bool cent
     return {x + needle.Width / 2, y + needle.Height / 2};
 }
 
-// Matches are found row by row; the result lists them column by column, then row by row, and takes the
-// reported places. A counting sort on the column keeps each column's rows in order, however many matches.
+// Matches are found row by row; the result lists them column by column, then row by row, each at the
+// place reported for it (its corner or its centre). A counting sort on the column keeps each column's rows in order, however many matches.
 std::vector<TImageMatch> ColumnByColumn(const std::vector<TImageMatch>& rowByRow, const TPackedImage& needle,
                                         int32_t positions, bool centre)
 {
