@@ -26,6 +26,7 @@
 #include "commands/process_commands.h"
 #include "commands/registry_commands.h"
 #include "commands/screen_commands.h"
+#include "commands/screen_text_commands.h"
 #include "commands/system_commands.h"
 #include "commands/window_commands.h"
 #endif
@@ -57,5 +58,6 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     registry_commands::Bind(dispatcher);
     system_commands::Bind(dispatcher);
     screen_commands::Bind(dispatcher);
+    screen_text_commands::Bind(dispatcher);
 #endif
 }

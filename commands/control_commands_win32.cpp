@@ -12,6 +12,7 @@
 
 #include "commands/command_pattern.h"
 #include "commands/mouse_commands.h"
+#include "commands/window_lookup.h"
 #include "desktop/desktop_services.h"
 #include "desktop/process_memory_win32.h"
 #include "desktop/window_search.h"
@@ -91,14 +92,16 @@ HWND WindowByTitle(TRunContext& ctx, const std::string& title)
     return AsWindow(FindNamedWindow(WindowSearchFor(ctx), title));
 }
 
-// The window a window piece names: a decimal handle while WIN_USEHANDLE is "1" (whatever it is,
-// 0 for a piece that is no number), else the window the title search finds; none when it finds none.
+} // namespace
+
 std::optional<HWND> LookUpWindow(TRunContext& ctx, const std::string& window)
 {
     if (SettingIsOn(ctx, "WIN_USEHANDLE")) return AsWindow(WindowHandleFromNumber(StrToIntOrZero(window)));
     if (HWND found = WindowByTitle(ctx, window)) return found;
     return std::nullopt;
 }
+
+namespace {
 
 // The pointer moved onto the centre of the rectangle (integer halves).
 void PointAtCentre(TRunContext& ctx, const RECT& bounds)

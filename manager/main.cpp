@@ -25,9 +25,6 @@ std::vector<std::string> ParametersOf(const char* commandLine)
 int RunProgram(const TStartupSwitches& switches, const std::vector<std::string>& parameters, UINT activation)
 {
     TKolvexProgram program;
-    // The screen-text capture library; the program runs without it (its commands report that).
-    const TModuleHandle textCaptureLib(::LoadLibraryA("ICall.dll"));
-    program.HostForm().TextCaptureLib = textCaptureLib.Get();
     TManagerProgram manager(program, {switches, JoinParameters(parameters), activation});
     manager.StartUp();
     program.Application().Run();

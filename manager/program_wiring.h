@@ -8,8 +8,11 @@
 #include "desktop/host_form.h"
 #include "manager/registry_settings_store.h"
 #include "ui/application.h"
+#include "ui/handles.h"
 
-// What a process of the program runs on; the program and the test kit make it the same way.
+// What a process of the program runs on; the program and the test kit make it the same way. Before
+// any form exists it loads the screen-text capture library "ICall.dll" from the program's own folder
+// (by its full path, so that no other library of that name is picked up), and frees it last.
 class TKolvexProgram {
 public:
     // `commandLine` is the process's command line (the test kit passes its own).
@@ -23,6 +26,7 @@ public:
     TSettingsStore& Settings() { return settings_; }
 
 private:
+    TModuleHandle textCaptureLib_;
     TRegistrySettingsStore settings_;
     TApplication application_;
     TfrmDrellan hostForm_;
