@@ -25,6 +25,7 @@
 #include "commands/keyboard_commands.h"
 #include "commands/process_commands.h"
 #include "commands/registry_commands.h"
+#include "commands/screen_commands.h"
 #include "commands/screen_text_commands.h"
 #include "commands/system_commands.h"
 #include "commands/window_commands.h"
@@ -56,6 +57,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     process_commands::Bind(dispatcher);
     registry_commands::Bind(dispatcher);
     system_commands::Bind(dispatcher);
+    screen_commands::Bind(dispatcher);
     screen_text_commands::Bind(dispatcher);
 #endif
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then under wine64 the image search, the runner's with the real host form, the macro list's refill, the program's start-up, Send into another program, the window list commands and the script events' poll (on the test peer of the test build).
+# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then under wine64 the image search, the runner's with the real host form, the macro list's refill, the program's start-up, Send into another program, the window list commands, the script events' poll (on the test peer of the test build) and the screen capture with its file encodings.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -23,7 +23,7 @@ done
 windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)"
-ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench kolvex
+ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64
 trap stop_session EXIT
@@ -44,4 +44,6 @@ echo "== window_list_bench (wine64)"
 "$wine_loader" "$windows/bench/window_list_bench.exe" "$(windows_path "$repo/build/x86_64/tests/testwin.exe")" || status=1
 echo "== event_poll_bench (wine64)"
 "$wine_loader" "$windows/bench/event_poll_bench.exe" "$(windows_path "$repo/build/x86_64/tests/testwin.exe")" || status=1
+echo "== capture_bench (wine64)"
+"$wine_loader" "$windows/bench/capture_bench.exe" || status=1
 exit $status

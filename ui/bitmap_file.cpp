@@ -1,4 +1,4 @@
-// Bitmap files decoded into pixels: the headers read and checked against the bytes, then the rows, uncompressed or run-length encoded.
+// Bitmap files decoded into pixels (the headers read and checked against the bytes, then the rows, uncompressed or run-length encoded) and encoded as 24-bit files.
 #include "ui/bitmap_file.h"
 
 #include <array>
@@ -350,4 +350,71 @@ TBitmapDecode DecodeBitmapFile(std::string_view bytes)
     error = runLength ? DecodeRunLength(bytes, header, palette, image) : DecodeRows(bytes, header, palette, image);
     if (!error.empty()) return {std::nullopt, std::move(error)};
     return {std::move(image), {}};
+}
+
+namespace {
+
+constexpr uint32_t kEncodedBitsPerPixel = 24;
+constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+
+void AppendU16(std::string& bytes, uint32_t value)
+{
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void AppendU32(std::string& bytes, uint32_t value)
+{
+    AppendU16(bytes, value & 0xFFFF);
+    AppendU16(bytes, value >> 16);
+}
+
+// The file header and the info header of a bottom-up, uncompressed 24-bit picture.
+void AppendHeaders(std::string& bytes, const TBitmapImage& image, uint32_t pixelBytes)
+{
+    const uint32_t pixelsAt = static_cast<uint32_t>(kFileHeaderSize) + kInfoHeaderSize;
+    bytes += "BM";
+    AppendU32(bytes, pixelsAt + pixelBytes);
+    AppendU32(bytes, 0);
+    AppendU32(bytes, pixelsAt);
+    AppendU32(bytes, kInfoHeaderSize);
+    AppendU32(bytes, static_cast<uint32_t>(image.Width));
+    AppendU32(bytes, static_cast<uint32_t>(image.Height));
+    AppendU16(bytes, 1);
+    AppendU16(bytes, kEncodedBitsPerPixel);
+    AppendU32(bytes, kRgb);
+    AppendU32(bytes, pixelBytes);
+    AppendU32(bytes, kPixelsPerMetre);
+    AppendU32(bytes, kPixelsPerMetre);
+    AppendU32(bytes, 0);
+    AppendU32(bytes, 0);
+}
+
+} // namespace
+
+std::string EncodeBitmapFile(const TBitmapImage& image)
+{
+    if (image.Width <= 0 || image.Height <= 0) return {};
+    const int64_t pixelCount = int64_t{image.Width} * image.Height;
+    if (pixelCount > kMaxPicturePixels || image.Pixels.size() != static_cast<size_t>(pixelCount)) return {};
+    const size_t width = static_cast<size_t>(image.Width);
+    const size_t rowBytes = (width * 3 + 3) & ~size_t{3};
+    const size_t pixelBytes = rowBytes * static_cast<size_t>(image.Height);
+    std::string bytes;
+    bytes.reserve(kFileHeaderSize + kInfoHeaderSize + pixelBytes);
+    AppendHeaders(bytes, image, static_cast<uint32_t>(pixelBytes));
+    const size_t rowsAt = bytes.size();
+    bytes.resize(rowsAt + pixelBytes, '\0');
+    for (size_t row = 0; row < static_cast<size_t>(image.Height); ++row) {
+        // The bottom row comes first.
+        const uint32_t* source = image.Pixels.data() + (static_cast<size_t>(image.Height) - 1 - row) * width;
+        char* out = bytes.data() + rowsAt + row * rowBytes;
+        for (size_t x = 0; x < width; ++x) {
+            const uint32_t pixel = source[x];
+            *out++ = static_cast<char>(pixel & 0xFF);
+            *out++ = static_cast<char>((pixel >> 8) & 0xFF);
+            *out++ = static_cast<char>((pixel >> 16) & 0xFF);
+        }
+    }
+    return bytes;
 }

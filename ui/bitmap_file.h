@@ -1,4 +1,4 @@
-// Bitmap files (.bmp) decoded into pixels, with every header field and size checked against the file's bytes.
+// Bitmap files (.bmp): decoded into pixels with every header field and size checked against the file's bytes, and written as 24-bit pictures.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +27,7 @@ struct TBitmapDecode {
 // Reads a bitmap file: the file header with the core, info, V4 or V5 header; 1, 4, 8, 16, 24 and 32 bits
 // per pixel, uncompressed, with colour masks, or run-length encoded (4 and 8 bits), bottom-up or top-down.
 TBitmapDecode DecodeBitmapFile(std::string_view bytes);
+
+// The picture as a 24-bit Windows bitmap file: an info header, rows bottom-up, each padded to 4 bytes.
+// Empty for a picture without pixels or of more than kMaxPicturePixels.
+std::string EncodeBitmapFile(const TBitmapImage& image);

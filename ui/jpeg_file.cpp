@@ -1,10 +1,12 @@
-// JPEG files decoded into pixels: the library's error exit jumps back to the decoding step, which gives up with the library's message.
+// JPEG files decoded into pixels and encoded from them: the library's error exit jumps back to the step at work, which gives up with the library's message.
 #include "ui/jpeg_file.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -36,7 +38,8 @@ void LeaveOnWarning(j_common_ptr info, int level)
 
 void PrintNothing(j_common_ptr) {}
 
-void SetUpErrors(jpeg_decompress_struct& info, TJpegErrors& errors, TMessage& message)
+template <typename Info>
+void SetUpErrors(Info& info, TJpegErrors& errors, TMessage& message)
 {
     info.err = jpeg_std_error(&errors.Manager);
     errors.Manager.error_exit = LeaveOnError;
@@ -118,4 +121,63 @@ TBitmapDecode DecodeJpegFile(std::string_view bytes)
     if (!ReadJpegPixels(data, size, image.Pixels.data(), width, height, message)) return {std::nullopt, message.data()};
     for (uint32_t& pixel : image.Pixels) pixel &= 0x00FFFFFF;
     return {std::move(image), {}};
+}
+
+namespace {
+
+// The library's output buffer: it allocates it with malloc and grows it as it writes; freed here.
+struct TJpegOutput {
+    unsigned char* Data = nullptr;
+    unsigned long Size = 0;
+
+    TJpegOutput() = default;
+    ~TJpegOutput() { std::free(Data); }
+    TJpegOutput(const TJpegOutput&) = delete;
+    TJpegOutput& operator=(const TJpegOutput&) = delete;
+};
+
+// Holds no object with a destructor, as the decoding steps above: the output lives with the caller.
+bool WriteJpeg(const TBitmapImage& image, int quality, TJpegOutput& output, TMessage& message)
+{
+    jpeg_compress_struct info{};
+    TJpegErrors errors{};
+    SetUpErrors(info, errors, message);
+    if (setjmp(errors.Jump) != 0) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &output.Data, &output.Size);
+    info.image_width = static_cast<JDIMENSION>(image.Width);
+    info.image_height = static_cast<JDIMENSION>(image.Height);
+    // 0x00RRGGBB pixels in memory are blue, green, red and a filler byte.
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t width = static_cast<size_t>(image.Width);
+    while (info.next_scanline < info.image_height) {
+        // The library only reads the rows it is given.
+        auto* row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(image.Pixels.data() + info.next_scanline * width));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+TJpegEncode EncodeJpegFile(const TBitmapImage& image, int quality)
+{
+    const int64_t pixels = int64_t{image.Width} * image.Height;
+    if (image.Width <= 0 || image.Height <= 0 || pixels > kMaxPicturePixels ||
+        image.Pixels.size() != static_cast<size_t>(pixels))
+        return {std::nullopt, "the picture of " + std::to_string(image.Width) + " x " + std::to_string(image.Height) +
+                                  " pixels cannot be written as a JPEG file"};
+    TJpegOutput output;
+    TMessage message{};
+    if (!WriteJpeg(image, std::clamp(quality, 1, 100), output, message)) return {std::nullopt, message.data()};
+    return {std::string(reinterpret_cast<const char*>(output.Data), output.Size), {}};
 }

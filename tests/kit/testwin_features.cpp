@@ -9,5 +9,6 @@ std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures()
     features.push_back(MakeItemControls());
     features.push_back(MakeMouseWindows());
     features.push_back(MakeTimedWindows());
+    features.push_back(MakeColorsWindow());
     return features;
 }

@@ -21,5 +21,9 @@ std::unique_ptr<TPeerFeature> MakeMouseWindows();
 // windows that come and go on timers or on WM_CLOSE, one whose thread runs no messages, many at once.
 std::unique_ptr<TPeerFeature> MakeTimedWindows();
 
+// --colors TITLE with --colors-trigger FILE, --colors-delay MS: a window of known colour blocks and a
+// pattern, one block repainted when the trigger file appears.
+std::unique_ptr<TPeerFeature> MakeColorsWindow();
+
 // Every part, in the order their options are offered.
 std::vector<std::unique_ptr<TPeerFeature>> MakePeerFeatures();

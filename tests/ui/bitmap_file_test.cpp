@@ -183,4 +183,42 @@ TEST(BitmapFile, EveryCutOfAValidFileIsRefused)
     }
 }
 
+// Written pictures read back to the same pixels: widths whose rows need each amount of padding, a single
+// pixel and a tall one; the rows go bottom-up and the channels stay in place.
+TEST(BitmapFile, EncodedPicturesReadBackToTheSamePixels)
+{
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+    } cases[] = {
+        {"one pixel", 1, 1}, {"width 2 (2 bytes of padding)", 2, 3}, {"width 3 (3 bytes)", 3, 2},
+        {"width 4 (none)", 4, 2}, {"width 5 (1 byte)", 5, 4}, {"one column", 1, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmapImage image{c.width, c.height, {}};
+        for (int32_t i = 0; i < c.width * c.height; ++i)
+            image.Pixels.push_back(static_cast<uint32_t>(0x010203 * (i + 1) + (i % 2 ? 0xFF0000 : 0x0000FF)) & 0xFFFFFF);
+        const std::string file = EncodeBitmapFile(image);
+        const size_t rowBytes = (static_cast<size_t>(c.width) * 3 + 3) / 4 * 4;
+        EXPECT_EQ(file.size(), 54 + rowBytes * static_cast<size_t>(c.height));
+        const TBitmapDecode decoded = DecodeBitmapFile(file);
+        ASSERT_TRUE(decoded.Image) << decoded.Error;
+        EXPECT_EQ(decoded.Image->Width, c.width);
+        EXPECT_EQ(decoded.Image->Height, c.height);
+        EXPECT_EQ(decoded.Image->Pixels, image.Pixels);
+    }
+    // The bottom row is the first in the file, blue byte first.
+    const std::string file = EncodeBitmapFile({1, 2, {0x112233, 0xAABBCC}});
+    EXPECT_EQ(file.substr(54, 3), "\xCC\xBB\xAA");
+}
+
+TEST(BitmapFile, PicturesWithoutPixelsOrWithTooFewAreNotEncoded)
+{
+    EXPECT_EQ(EncodeBitmapFile({0, 0, {}}), "");
+    EXPECT_EQ(EncodeBitmapFile({3, 0, {}}), "");
+    EXPECT_EQ(EncodeBitmapFile({2, 2, {1, 2, 3}}), "");
+}
+
 } // namespace
