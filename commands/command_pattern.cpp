@@ -44,6 +44,29 @@ bool SettingIsOn(TRunContext& ctx, std::string_view name) { return ReadSetting(c
 
 int32_t NumericSetting(TRunContext& ctx, std::string_view name) { return StrToIntOrZero(ReadSetting(ctx, name)); }
 
+std::vector<std::string> CutResolvingRest(TRunContext& ctx, std::string_view argument, size_t count)
+{
+    std::vector<std::string> pieces;
+    if (count == 0) return pieces;
+    if (count == 1) return {ctx.Resolve(argument)};
+    std::string rest(argument);
+    while (pieces.size() + 1 < count) {
+        const TArgumentCut cut = CutFirstPiece(rest);
+        pieces.push_back(ctx.Resolve(cut.Piece));
+        rest = ctx.Resolve(cut.Rest);
+    }
+    // The last piece is the resolved rest.
+    pieces.push_back(rest);
+    return pieces;
+}
+
+int64_t WholeSecondsTimeout(std::string_view text)
+{
+    const std::optional<int64_t> seconds = TryStrToInt64(text);
+    if (!seconds || *seconds <= 0) return 0;
+    return *seconds;
+}
+
 double TimeoutSeconds(TRunContext& ctx, std::string_view text)
 {
     const std::optional<double> seconds = TryStrToFloatWithSeparator(text, ctx.Host.FormatSettings().DecimalSeparator);

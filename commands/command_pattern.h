@@ -26,6 +26,11 @@ TArgumentCut CutAtLastComma(std::string_view text);
 // too few commas yields empty pieces where the commas are missing and the remainder in the last piece.
 std::vector<std::string> SplitArguments(std::string_view text, size_t count);
 
+// `count` pieces cut from the left, the rest after each piece resolved as a whole before the next cut
+// and each piece resolved (once more, when it came from a resolved rest), so that one variable may hold
+// several arguments; the last piece takes what is left.
+std::vector<std::string> CutResolvingRest(TRunContext& ctx, std::string_view argument, size_t count);
+
 // ---- Settings ----
 
 // The resolved text of "%NAME%": the text itself (percent signs included) when the script never set it.
@@ -36,6 +41,9 @@ bool SettingIsOn(TRunContext& ctx, std::string_view name);
 int32_t NumericSetting(TRunContext& ctx, std::string_view name);
 // A time-out in seconds in the user's notation; text that does not parse is 0 (no limit).
 double TimeoutSeconds(TRunContext& ctx, std::string_view text);
+// The whole seconds of a time-out counted in whole seconds: the text must be a whole
+// number; anything else (a fraction too) means no limit, and so do 0 and below. 0 for no limit.
+int64_t WholeSecondsTimeout(std::string_view text);
 bool IgnoreErrors(TRunContext& ctx);
 
 // ---- Results ----

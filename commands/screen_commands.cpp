@@ -1,12 +1,10 @@
-// The screen commands' rules that need no Windows header: whole-second time-outs, the sample count, the argument cuts, the kind of capture file and the save through a replacement file.
+// The screen commands' rules that need no Windows header: the sample count, WaitScreenImage's argument, the kind of capture file and the save through a replacement file.
 #include "commands/screen_commands.h"
 
 #include <system_error>
 
-#include "commands/command_pattern.h"
 #include "interpreter/file_access.h"
 #include "interpreter/number_text.h"
-#include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
 
 namespace screen_commands {
@@ -53,13 +51,6 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
 
 } // namespace
 
-int64_t WholeSecondsTimeout(const std::string& text)
-{
-    const std::optional<int64_t> seconds = TryStrToInt64(text);
-    if (!seconds || *seconds <= 0) return 0;
-    return *seconds;
-}
-
 int32_t ScanPixelCount(const std::string& resolvedSetting)
 {
     if (resolvedSetting == "%FIP_SCANPIXELS%") return kDefaultScanPixels;
@@ -71,22 +62,6 @@ TWaitImageArguments SplitWaitImageArgument(const std::string& argument)
     const size_t comma = argument.find(',');
     if (comma == std::string::npos) return {argument, "0"};
     return {argument.substr(0, comma), argument.substr(comma + 1)};
-}
-
-std::vector<std::string> CutResolvingRest(TRunContext& ctx, const std::string& argument, size_t count)
-{
-    std::vector<std::string> pieces;
-    if (count == 0) return pieces;
-    if (count == 1) return {ctx.Resolve(argument)};
-    std::string rest = argument;
-    while (pieces.size() + 1 < count) {
-        const TArgumentCut cut = CutFirstPiece(rest);
-        pieces.push_back(ctx.Resolve(cut.Piece));
-        rest = ctx.Resolve(cut.Rest);
-    }
-    // The last piece is the resolved rest.
-    pieces.push_back(rest);
-    return pieces;
 }
 
 TCaptureFileKind CaptureFileKindOf(const std::string& fileName)

@@ -12,10 +12,6 @@ namespace screen_commands {
 
 // ---- Rules that need no Windows header ----
 
-// The whole seconds of a time-out of WaitPixelColor and WaitRectChanged: the text must be a whole
-// number; anything else (a fraction too) means no limit, and so do 0 and below. 0 for no limit.
-int64_t WholeSecondsTimeout(const std::string& text);
-
 // FIP_SCANPIXELS as resolved: a number when the script set it, 100 when it resolves to its own name.
 int32_t ScanPixelCount(const std::string& resolvedSetting);
 inline constexpr int32_t kDefaultScanPixels = 100;
@@ -28,11 +24,6 @@ struct TWaitImageArguments {
     std::string Tolerance;
 };
 TWaitImageArguments SplitWaitImageArgument(const std::string& argument);
-
-// `count` pieces cut from the left, the rest after each piece resolved as a whole before the next cut
-// and each piece resolved (once more, when it came from a resolved rest), so that one variable may hold
-// several arguments; the last piece takes what is left.
-std::vector<std::string> CutResolvingRest(TRunContext& ctx, const std::string& argument, size_t count);
 
 // What a capture is saved as, by the upper-cased file name: ".BMP" anywhere makes a bitmap file, else
 // ".JPG" anywhere a JPEG file, else nothing.

@@ -1,4 +1,4 @@
-// The screen commands' rules: whole-second time-outs, the sample count setting, the argument cuts, the kind of capture file and the save through a replacement file.
+// The screen commands' rules: the sample count setting, WaitScreenImage's argument, the kind of capture file and the save through a replacement file.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,22 +13,6 @@
 namespace {
 
 using namespace screen_commands;
-
-TEST(ScreenCommandRules, WaitTimeoutsCountOnlyWholeSeconds)
-{
-    const struct {
-        const char* text;
-        int64_t seconds;
-    } cases[] = {
-        {"3", 3}, {" 12", 12}, {"$10", 16},
-        // No limit: a fraction, a text, nothing, 0, a negative number, trailing text.
-        {"2.5", 0}, {"1.0", 0}, {"abc", 0}, {"", 0}, {"0", 0}, {"-4", 0}, {"5s", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(WholeSecondsTimeout(c.text), c.seconds);
-    }
-}
 
 TEST(ScreenCommandRules, ScanPixelsCountOnlyWhenTheScriptSetThem)
 {
@@ -56,34 +40,6 @@ TEST(ScreenCommandRules, WaitScreenImageTakesTheToleranceAfterTheFirstComma)
         const TWaitImageArguments split = SplitWaitImageArgument(c.argument);
         EXPECT_EQ(split.Needle, c.needle);
         EXPECT_EQ(split.Tolerance, c.tolerance);
-    }
-}
-
-TEST(ScreenCommandRules, TheRestIsResolvedBeforeEachCut)
-{
-    CommandTestRun run;
-    run.Set("CORNER", "10,20");
-    run.Set("REST", "2,3,4,shot.bmp");
-    run.Set("NAME", "%INNER%");
-    run.Set("INNER", "deep.jpg");
-    const struct {
-        const char* argument;
-        std::vector<std::string> pieces;
-    } cases[] = {
-        {"1,2,3,4,a.bmp", {"1", "2", "3", "4", "a.bmp"}},
-        {"1,%REST%", {"1", "2", "3", "4", "shot.bmp"}},
-        {"5,%REST%,more", {"5", "2", "3", "4", "shot.bmp,more"}},
-        // The first piece is cut before anything is resolved.
-        {"%CORNER%,30,40,b.bmp", {"10,20", "30", "40", "", "b.bmp"}},
-        // A piece cut from a resolved rest is resolved once more.
-        {"0,0,5,5,%NAME%", {"0", "0", "5", "5", "deep.jpg"}},
-        // Too few pieces: empty ones where the commas are missing, the rest in the last.
-        {"7,8", {"7", "", "", "", "8"}},
-        {"1,2,3,4,c,d.bmp", {"1", "2", "3", "4", "c,d.bmp"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.argument);
-        EXPECT_EQ(CutResolvingRest(run.ctx, c.argument, 5), c.pieces);
     }
 }
 
