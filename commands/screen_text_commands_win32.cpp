@@ -9,6 +9,7 @@
 
 #include "commands/command_pattern.h"
 #include "commands/window_lookup.h"
+#include "desktop/ansi_text.h"
 #include "desktop/desktop_services.h"
 #include "desktop/window_search.h"
 #include "interpreter/command_dispatch.h"
@@ -73,21 +74,6 @@ std::optional<TCaptureFunctions> OpenCapture(TRunContext& ctx)
 }
 
 bool SaysTrue(uint32_t answer) { return (answer & 0xFF) != 0; }
-
-// The code page's own characters only: one it lacks reads "?" rather than a look-alike.
-DWORD AnsiConversionFlags() { return ::GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS; }
-
-std::string AnsiFromWide(const WCHAR* text, size_t length)
-{
-    if (length == 0) return {};
-    const int units = static_cast<int>(length);
-    const DWORD flags = AnsiConversionFlags();
-    const int bytes = ::WideCharToMultiByte(CP_ACP, flags, text, units, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return {};
-    std::string result(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_ACP, flags, text, units, result.data(), bytes, nullptr, nullptr);
-    return result;
-}
 
 // The buffer the library writes into, zeroed first: a library that writes nothing leaves no text.
 class TTextBuffer {

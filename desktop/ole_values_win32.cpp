@@ -1,24 +1,15 @@
 // Conversions between ANSI text and OLE values.
 #include "desktop/ole_values.h"
 
+#include "desktop/ansi_text.h"
+
 TBstr BstrFromAnsi(const std::string& text)
 {
-    const int size = static_cast<int>(text.size());
-    const int wide = size == 0 ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    TBstr result(::SysAllocStringLen(nullptr, static_cast<UINT>(wide)));
-    if (result && wide > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, result.Get(), wide);
-    return result;
+    const std::wstring wide = WideFromAnsi(text);
+    return TBstr(::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
 }
 
-std::string AnsiFromBstr(BSTR text)
-{
-    const int size = static_cast<int>(::SysStringLen(text));
-    if (size == 0) return {};
-    const int bytes = ::WideCharToMultiByte(CP_ACP, 0, text, size, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0) ::WideCharToMultiByte(CP_ACP, 0, text, size, result.data(), bytes, nullptr, nullptr);
-    return result;
-}
+std::string AnsiFromBstr(BSTR text) { return AnsiFromWide(text, ::SysStringLen(text)); }
 
 namespace {
 

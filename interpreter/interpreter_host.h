@@ -13,6 +13,7 @@ class CommandDispatcher;
 class DesktopServices;
 class ScriptLibraries;
 class ScriptControlFactory;
+class ScriptDatabases;
 class ScriptDialogFactory;
 class ScriptMessageWindows;
 class TEventProbe;
@@ -43,6 +44,8 @@ public:
     // The message windows and the input box; none for a host without a desktop (Message> then shows
     // nothing and Input> reads as cancelled).
     virtual ScriptMessageWindows* MessageWindows() { return nullptr; }
+    // What makes the database connections of the database commands; none for a host without databases.
+    virtual ScriptDatabases* Databases() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,

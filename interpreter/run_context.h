@@ -11,6 +11,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/script_control.h"
+#include "interpreter/script_databases.h"
 #include "interpreter/script_dialogs.h"
 #include "interpreter/script_events.h"
 #include "interpreter/script_libraries.h"
@@ -90,6 +91,7 @@ struct TRunContext {
     uint64_t StopGenerationAtStart;
     TRunScript VBScript;                  // the run's VBScript control and line counter
     TRunDialogs Dialogs;                  // the dialogs its Dialog> blocks built
+    TRunDatabases Databases;              // the connections its DBConnect lines opened
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }

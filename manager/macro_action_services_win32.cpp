@@ -10,6 +10,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "desktop/ansi_text.h"
 #include "desktop/com_ptr.h"
 #include "desktop/special_folder.h"
 #include "interpreter/file_access.h"
@@ -23,15 +24,6 @@
 namespace {
 
 constexpr char kShortcutExtension[] = ".lnk";
-
-// The path in UTF-16 as the system's code page reads it (IPersistFile takes no other).
-std::wstring WidePath(const std::string& path)
-{
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-    return wide;
-}
 
 const char* NullWhenEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
@@ -108,7 +100,7 @@ bool SaveShellLink(const std::string& path, const TShellLinkFields& fields)
         return false;
     const TComPtr<IPersistFile> file = link.As<IPersistFile>(IID_IPersistFile);
     if (!file) return false;
-    return SUCCEEDED(file->Save(WidePath(path).c_str(), TRUE));
+    return SUCCEEDED(file->Save(WideFromAnsi(path).c_str(), TRUE));
 }
 
 // ---- Boxes ---------------------------------------------------------------------------------------

@@ -9,7 +9,8 @@ jpeg_version=2.1.5
 
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          wine wine64 xvfb xauth python3)
+          wine wine64 xvfb xauth python3
+          unixodbc libsqliteodbc)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
