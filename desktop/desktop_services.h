@@ -11,6 +11,7 @@
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
+#include "desktop/transfer_status.h"
 #include "desktop/window_messages.h"
 #include "desktop/window_search.h"
 #include "interpreter/run_context.h"
@@ -46,6 +47,8 @@ public:
     virtual std::string NewTemporaryFile() = 0;
     // The screen-text capture library start-up loaded; none when it could not be loaded.
     virtual HMODULE TextCaptureLibrary() = 0;
+    // The status window of the FTP and mail commands.
+    virtual TransferStatusWindow& TransferStatus() = 0;
 
 protected:
     ~DesktopServices() = default;

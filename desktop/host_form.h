@@ -22,6 +22,7 @@
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
+#include "desktop/transfer_status_form.h"
 #include "desktop/window_messages.h"
 #include "ui/form.h"
 #include "ui/handles.h"
@@ -140,6 +141,7 @@ public:
     void CloseHostForm() override { Close(); }
     std::string NewTemporaryFile() override { return GetTempFile(true).File; }
     HMODULE TextCaptureLibrary() override { return TextCaptureLib; }
+    TransferStatusWindow& TransferStatus() override { return frmFTPStatus; }
 
 protected:
     void OnClose() override { FormClose(); }
@@ -168,4 +170,5 @@ private:
 
     TScriptDialogHost ScriptDialogHost();
     TMessageWindows messageWindows_{*this};
+    TTransferStatus frmFTPStatus{Application(), Handle(), [this] { ProcessMessages(); }};
 };

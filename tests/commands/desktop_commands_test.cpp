@@ -38,6 +38,17 @@ private:
     InterpreterHost& host_;
 };
 
+// A status window that shows nothing.
+class NoStatusWindow final : public TransferStatusWindow {
+public:
+    void Show(const std::string&) override {}
+    bool Exists() const override { return false; }
+    void SetCaption(const std::string&) override {}
+    void SetText(const std::string&) override {}
+    std::string Text() const override { return {}; }
+    void Release() override {}
+};
+
 // Real key sender and shell file operation; the host form's own routines recorded.
 class TestDesktop : public DesktopServices {
 public:
@@ -58,6 +69,7 @@ public:
     void CloseHostForm() override { ++hostFormCloses; }
     std::string NewTemporaryFile() override { return {}; }
     HMODULE TextCaptureLibrary() override { return nullptr; }
+    TransferStatusWindow& TransferStatus() override { return status_; }
 
     struct Wait {
         bool Paint;
@@ -72,6 +84,7 @@ public:
 
 private:
     TSendKeys keys_;
+    NoStatusWindow status_;
     TInputBlock block_{[this](bool block) {
         blockCalls += block ? '1' : '0';
         return true;
