@@ -19,6 +19,8 @@
 #include <initguid.h>
 
 #include <adoid.h>
+// The toolchain's header repeats each coclass typedef in a bare statement ("Connection;") that C++
+// accepts only permissively: this file is built with -fpermissive.
 #include <adoint.h>
 
 namespace {
@@ -87,11 +89,13 @@ std::string ThreadErrorText(IErrorInfo* info)
     return owned ? AnsiFromBstr(owned.Get()) : std::string();
 }
 
-TVariant IndexValue(LONG index)
+// A number as a collection's index; it owns nothing and needs no clearing.
+VARIANT IndexValue(LONG index)
 {
-    TVariant value;
-    value.Get()->vt = VT_I4;
-    value.Get()->lVal = index;
+    VARIANT value;
+    ::VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = index;
     return value;
 }
 
@@ -111,7 +115,7 @@ std::string ConnectionErrorsText(_ADOConnection* connection)
     std::string text;
     for (long i = 0; i < count; ++i) {
         TComPtr<ADOError> error;
-        if (FAILED(errors->get_Item(IndexValue(i).Value(), error.Put())) || !error) continue;
+        if (FAILED(errors->get_Item(IndexValue(i), error.Put())) || !error) continue;
         BSTR description = nullptr;
         if (FAILED(error->get_Description(&description))) continue;
         const TBstr owned(description);
@@ -175,7 +179,7 @@ public:
     std::string FieldText(size_t index) override
     {
         TComPtr<ADOField> field;
-        Check(Fields()->get_Item(IndexValue(static_cast<LONG>(index)).Value(), field.Put()));
+        Check(Fields()->get_Item(IndexValue(static_cast<LONG>(index)), field.Put()));
         TVariant value;
         Check(field->get_Value(value.Put()));
         return DatabaseFieldText(value.Value());
@@ -272,7 +276,7 @@ public:
         const TBstr text = BstrFromAnsi(sql);
         TVariant affected;
         TComPtr<_ADORecordset> noRows;
-        Check(connection_->Execute(text.Get(), affected.Get(), adCmdText | adExecuteNoRecords, noRows.Put()));
+        Check(connection_->Execute(text.Get(), affected.Get(), long{adCmdText} | long{adExecuteNoRecords}, noRows.Put()));
         return RowsAffected(affected.Value());
     }
 
