@@ -236,7 +236,8 @@ public:
         ClearConnectionErrors(connection_.Get());
         const TBstr text = BstrFromAnsi(connectionString);
         Check(connection_->put_ConnectionString(text.Get()));
-        Check(connection_->Open(nullptr, nullptr, nullptr, adOptionUnspecified));
+        // The same text once more as Open's own: some ADO versions open only what they are handed there.
+        Check(connection_->Open(text.Get(), nullptr, nullptr, adOptionUnspecified));
     }
 
     bool Connected() override
