@@ -127,9 +127,11 @@ std::string ConnectionErrorsText(_ADOConnection* connection)
     return text;
 }
 
-// Forgets the errors of earlier calls, so that a failure reports its own.
-void ClearConnectionErrors(_ADOConnection* connection)
+// Forgets the errors of earlier calls (the connection's and this thread's error object), so that a
+// failure reports its own.
+void ForgetEarlierErrors(_ADOConnection* connection)
 {
+    ::SetErrorInfo(0, nullptr);
     if (const TComPtr<ADOErrors> errors = ErrorsOf(connection)) errors->Clear();
 }
 
@@ -162,6 +164,7 @@ public:
     {
         // A statement that gives no rows leaves the recordset closed.
         if (!IsOpen()) return false;
+        ForgetEarlierErrors(connection_.Get());
         if (started_) Check(recordset_->MoveNext());
         started_ = true;
         VARIANT_BOOL atEnd = VARIANT_TRUE;
@@ -171,6 +174,7 @@ public:
 
     size_t FieldCount() override
     {
+        ForgetEarlierErrors(connection_.Get());
         long count = 0;
         Check(Fields()->get_Count(&count));
         return count > 0 ? static_cast<size_t>(count) : 0;
@@ -178,6 +182,7 @@ public:
 
     std::string FieldText(size_t index) override
     {
+        ForgetEarlierErrors(connection_.Get());
         TComPtr<ADOField> field;
         Check(Fields()->get_Item(IndexValue(static_cast<LONG>(index)), field.Put()));
         TVariant value;
@@ -232,8 +237,8 @@ public:
     void Open(const std::string& connectionString) override
     {
         connectionString_ = connectionString;
+        ForgetEarlierErrors(connection_.Get());
         if (!connection_) Create();
-        ClearConnectionErrors(connection_.Get());
         const TBstr text = BstrFromAnsi(connectionString);
         Check(connection_->put_ConnectionString(text.Get()));
         // The same text once more as Open's own: some ADO versions open only what they are handed there.
@@ -248,13 +253,15 @@ public:
 
     void Close() override
     {
-        if (Connected()) Check(connection_->Close());
+        if (!Connected()) return;
+        ForgetEarlierErrors(connection_.Get());
+        Check(connection_->Close());
     }
 
     std::unique_ptr<TDatabaseQuery> OpenQuery(const std::string& sql) override
     {
-        RequireConnection();
-        ClearConnectionErrors(connection_.Get());
+        RequireOpen();
+        ForgetEarlierErrors(connection_.Get());
         TComPtr<_ADORecordset> recordset;
         Check(::CoCreateInstance(CLSID_CADORecordset, nullptr, CLSCTX_INPROC_SERVER, IID_IADORecordset,
                                  recordset.PutVoid()));
@@ -272,8 +279,8 @@ public:
 
     int64_t Execute(const std::string& sql) override
     {
-        RequireConnection();
-        ClearConnectionErrors(connection_.Get());
+        RequireOpen();
+        ForgetEarlierErrors(connection_.Get());
         const TBstr text = BstrFromAnsi(sql);
         TVariant affected;
         TComPtr<_ADORecordset> noRows;
@@ -288,9 +295,9 @@ private:
                                  connection_.PutVoid()));
     }
 
-    void RequireConnection() const
+    void RequireOpen()
     {
-        if (!connection_) throw TDatabaseError("The connection was never opened.");
+        if (!Connected()) throw TDatabaseError("The connection is not open.");
     }
 
     void Check(HRESULT result) const

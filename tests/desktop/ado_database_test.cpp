@@ -113,6 +113,8 @@ TEST(AdoFailureTest, AProviderThatDoesNotExistFailsWithoutTellingTheConnectionSt
         EXPECT_EQ(reason.find(kFakePassword), std::string::npos) << reason;
     }
     EXPECT_FALSE(database->Connected());
+    EXPECT_THROW(database->Execute("SELECT 1"), TDatabaseError);
+    EXPECT_THROW(database->OpenQuery("SELECT 1"), TDatabaseError);
     EXPECT_NO_THROW(database->Close());
 }
 
