@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "desktop/dde_client.h"
 #include "desktop/input_block.h"
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
@@ -46,6 +47,8 @@ public:
     virtual std::string NewTemporaryFile() = 0;
     // The screen-text capture library start-up loaded; none when it could not be loaded.
     virtual HMODULE TextCaptureLibrary() = 0;
+    // The DDE client of the DDE commands.
+    virtual ScriptDdeClient& DdeClient() = 0;
 
 protected:
     ~DesktopServices() = default;

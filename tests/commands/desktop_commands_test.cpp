@@ -38,6 +38,12 @@ private:
     InterpreterHost& host_;
 };
 
+// A desktop on which no DDE server runs.
+class NoDdeServers : public ScriptDdeClient {
+public:
+    std::unique_ptr<DdeConversation> OpenConversation(const std::string&, const std::string&) override { return nullptr; }
+};
+
 // Real key sender and shell file operation; the host form's own routines recorded.
 class TestDesktop : public DesktopServices {
 public:
@@ -58,6 +64,7 @@ public:
     void CloseHostForm() override { ++hostFormCloses; }
     std::string NewTemporaryFile() override { return {}; }
     HMODULE TextCaptureLibrary() override { return nullptr; }
+    ScriptDdeClient& DdeClient() override { return dde_; }
 
     struct Wait {
         bool Paint;
@@ -78,6 +85,7 @@ private:
     }};
     TWindowMessenger messenger_;
     TShellFileOp shell_;
+    NoDdeServers dde_;
 };
 
 class DesktopHost : public FakeHost {
