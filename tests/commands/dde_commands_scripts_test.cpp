@@ -1,6 +1,7 @@
 // Whole runs of the DDE commands (DDERequest, DDEPoke) against the kit's DDE server in a process of its own.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
