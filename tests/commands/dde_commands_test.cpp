@@ -15,22 +15,20 @@
 namespace {
 
 // A client whose one server serves the service "Srv" on the topic "Top". A request is answered
-// with `answer` after `answerAfterRounds` rounds of messages, or never.
+// with `answer` in the first round of messages at or after the clock's `answerAtTick`, or never.
 class ScriptedClient : public ScriptDdeClient {
 public:
     std::optional<std::string> answer;
-    int answerAfterRounds = 0;
+    uint64_t answerAtTick = 0;
     std::vector<std::string> log;  // what was opened, asked, poked and closed
     bool arrived = false;
     std::string text;
-    int rounds = 0;
     bool requestPending = false;
 
-    // One round of messages: delivers the answer when its round has come.
-    void MessagesRun()
+    // One round of messages: delivers the answer when its time has come.
+    void MessagesRun(uint64_t tick)
     {
-        if (!requestPending) return;
-        if (++rounds < answerAfterRounds || !answer) return;
+        if (!requestPending || tick < answerAtTick || !answer) return;
         requestPending = false;
         text = *answer;
         arrived = true;
@@ -53,7 +51,6 @@ private:
             client_.log.push_back("request " + item);
             client_.arrived = false;
             client_.text.clear();
-            client_.rounds = 0;
             client_.requestPending = true;
         }
         bool ResponseArrived() const override { return client_.arrived; }
@@ -69,7 +66,7 @@ class DdeCommandsTest : public ::testing::Test {
 protected:
     DdeCommandsTest()
     {
-        run.host.onMessages = [this] { client.MessagesRun(); };
+        run.host.onMessages = [this] { client.MessagesRun(run.host.tick); };
     }
 
     CommandTestRun run;
@@ -109,7 +106,7 @@ TEST_F(DdeCommandsTest, TheWaitEndsOnTheAnswerTheTimeOutOrAStopAndAlwaysClosesTh
     const struct {
         const char* name;
         std::optional<std::string> answer;
-        int answerAfterRounds;
+        uint64_t answerAtTick;
         const char* argument;
         bool stopWhileWaiting;
         std::string expected;
@@ -127,18 +124,18 @@ TEST_F(DdeCommandsTest, TheWaitEndsOnTheAnswerTheTimeOutOrAStopAndAlwaysClosesTh
         run.host.state.StopRequested = false;
         client.log.clear();
         client.answer = c.answer;
-        client.answerAfterRounds = c.answerAfterRounds;
-        // What an earlier request left must not come back as this one's answer.
+        client.answerAtTick = c.answerAtTick;
+        // What an earlier request left: the routine must ask before it reads an answer.
         client.text = "stale";
         client.arrived = true;
         run.host.tick = 0;
         if (c.stopWhileWaiting)
             run.host.onMessages = [this] {
-                client.MessagesRun();
+                client.MessagesRun(run.host.tick);
                 if (run.host.tick >= 100) run.host.state.StopRequested = true;
             };
         else
-            run.host.onMessages = [this] { client.MessagesRun(); };
+            run.host.onMessages = [this] { client.MessagesRun(run.host.tick); };
         dde_commands::RequestItemValue(run.ctx, client, c.argument);
         EXPECT_EQ(run.Value("R"), c.expected);
         EXPECT_GE(run.host.tick, c.minimumTicks);
