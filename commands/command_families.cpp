@@ -17,6 +17,7 @@
 #ifdef _WIN32
 #include "commands/clipboard_commands.h"
 #include "commands/control_commands.h"
+#include "commands/dde_commands.h"
 #include "commands/environment_commands.h"
 #include "commands/file_commands.h"
 #include "commands/host_commands.h"
@@ -59,5 +60,6 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     system_commands::Bind(dispatcher);
     screen_commands::Bind(dispatcher);
     screen_text_commands::Bind(dispatcher);
+    dde_commands::Bind(dispatcher);
 #endif
 }

@@ -44,15 +44,16 @@ bool SettingIsOn(TRunContext& ctx, std::string_view name) { return ReadSetting(c
 
 int32_t NumericSetting(TRunContext& ctx, std::string_view name) { return StrToIntOrZero(ReadSetting(ctx, name)); }
 
-std::vector<std::string> CutResolvingRest(TRunContext& ctx, std::string_view argument, size_t count)
+std::vector<std::string> CutResolvingRest(TRunContext& ctx, std::string_view argument, size_t count,
+                                          std::optional<size_t> asWritten)
 {
     std::vector<std::string> pieces;
     if (count == 0) return pieces;
-    if (count == 1) return {ctx.Resolve(argument)};
+    if (count == 1) return {asWritten == 0 ? std::string(argument) : ctx.Resolve(argument)};
     std::string rest(argument);
     while (pieces.size() + 1 < count) {
         const TArgumentCut cut = CutFirstPiece(rest);
-        pieces.push_back(ctx.Resolve(cut.Piece));
+        pieces.push_back(asWritten == pieces.size() ? cut.Piece : ctx.Resolve(cut.Piece));
         rest = ctx.Resolve(cut.Rest);
     }
     // The last piece is the resolved rest.
@@ -110,5 +111,17 @@ bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double
             return false;
         }
         ctx.Host.WaitMilliseconds(sleepMilliseconds);
+    }
+}
+
+TWaitEnd WaitUntil(TRunContext& ctx, uint64_t start, int64_t timeoutMilliseconds, const std::function<bool()>& condition)
+{
+    while (true) {
+        if (condition()) return TWaitEnd::ConditionMet;
+        if (ctx.StopSeen()) return TWaitEnd::Stopped;
+        if (timeoutMilliseconds > 0 && MillisecondClock(ctx) - start >= static_cast<uint64_t>(timeoutMilliseconds))
+            return TWaitEnd::TimedOut;
+        ctx.Host.ProcessMessages();
+        ctx.Host.WaitMilliseconds(1);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,10 @@ std::vector<std::string> SplitArguments(std::string_view text, size_t count);
 
 // `count` pieces cut from the left, the rest after each piece resolved as a whole before the next cut
 // and each piece resolved (once more, when it came from a resolved rest), so that one variable may hold
-// several arguments; the last piece takes what is left.
-std::vector<std::string> CutResolvingRest(TRunContext& ctx, std::string_view argument, size_t count);
+// several arguments; the last piece takes what is left. The piece at `asWritten` (a result variable's
+// name) is not resolved itself: it stays as the cut gave it.
+std::vector<std::string> CutResolvingRest(TRunContext& ctx, std::string_view argument, size_t count,
+                                          std::optional<size_t> asWritten = std::nullopt);
 
 // ---- Settings ----
 
@@ -73,3 +76,10 @@ uint64_t MillisecondClock(TRunContext& ctx);
 // have passed it sets "FALSE" and ends, unless the condition holds by then. True when the condition held.
 bool WaitWithTimeout(TRunContext& ctx, const std::string& resultVariable, double timeoutSeconds,
                      const std::function<bool()>& condition, int32_t sleepMilliseconds = 1);
+
+// How a wait without a result variable of its own ended.
+enum class TWaitEnd { ConditionMet, Stopped, TimedOut };
+// Waits while `condition` does not hold, no stop has arrived and, with `timeoutMilliseconds` above 0,
+// the clock has not reached `start` plus the time-out; lets messages run and sleeps 1 millisecond at
+// every round.
+TWaitEnd WaitUntil(TRunContext& ctx, uint64_t start, int64_t timeoutMilliseconds, const std::function<bool()>& condition);

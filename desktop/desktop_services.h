@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "desktop/dde_client.h"
 #include "desktop/input_block.h"
 #include "desktop/send_keys.h"
 #include "desktop/session_end.h"
@@ -49,6 +50,8 @@ public:
     virtual HMODULE TextCaptureLibrary() = 0;
     // The status window of the FTP and mail commands.
     virtual TransferStatusWindow& TransferStatus() = 0;
+    // The DDE client of the DDE commands.
+    virtual ScriptDdeClient& DdeClient() = 0;
 
 protected:
     ~DesktopServices() = default;

@@ -13,6 +13,7 @@
 #include "interpreter/interpreter_host.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/script_control.h"
+#include "desktop/dde_client_win32.h"
 #include "desktop/desktop_services.h"
 #include "desktop/event_probe.h"
 #include "desktop/input_block.h"
@@ -142,6 +143,7 @@ public:
     std::string NewTemporaryFile() override { return GetTempFile(true).File; }
     HMODULE TextCaptureLibrary() override { return TextCaptureLib; }
     TransferStatusWindow& TransferStatus() override { return frmFTPStatus; }
+    ScriptDdeClient& DdeClient() override { return DDE; }
 
 protected:
     void OnClose() override { FormClose(); }
@@ -160,6 +162,8 @@ private:
     TInputBlock inputBlock_{CallSystemBlockInput};
     TWindowMessenger messenger_{*this};
     TShellFileOp ShellFileOp1;
+    // The DDE client; its answers arrive while the form's thread lets messages run.
+    TDdeClient DDE;
     std::unique_ptr<TSessionEnd> sessionEnd_ = CreateSystemSessionEnd();
     TInterpreterState state_;
     CommandDispatcher dispatcher_;

@@ -60,6 +60,30 @@ TEST(CutResolvingRest, ResolvesTheRestBeforeEachCut)
     }
 }
 
+TEST(CutResolvingRest, LeavesThePieceNamedAsWrittenUnresolved)
+{
+    CommandTestRun run;
+    run.Set("V", "value");
+    run.Set("REST", "b,V,d");
+    const struct {
+        const char* argument;
+        size_t count;
+        size_t asWritten;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"%V%,V,%V%", 3, 1, {"value", "V", "value"}},
+        {"V,%V%", 2, 0, {"V", "value"}},
+        // A piece cut from a resolved rest is not resolved again, but the rest it came from was.
+        {"a,%REST%", 4, 2, {"a", "b", "V", "d"}},
+        {"a,%REST%", 4, 1, {"a", "b", "value", "d"}},
+        {"%V%", 1, 0, {"%V%"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(CutResolvingRest(run.ctx, c.argument, c.count, c.asWritten), c.pieces);
+    }
+}
+
 TEST(WholeSecondsTimeout, CountsOnlyWholeNumbers)
 {
     const struct {

@@ -49,6 +49,12 @@ public:
     void Release() override {}
 };
 
+// A desktop on which no DDE server runs.
+class NoDdeServers : public ScriptDdeClient {
+public:
+    std::unique_ptr<DdeConversation> OpenConversation(const std::string&, const std::string&) override { return nullptr; }
+};
+
 // Real key sender and shell file operation; the host form's own routines recorded.
 class TestDesktop : public DesktopServices {
 public:
@@ -70,6 +76,7 @@ public:
     std::string NewTemporaryFile() override { return {}; }
     HMODULE TextCaptureLibrary() override { return nullptr; }
     TransferStatusWindow& TransferStatus() override { return status_; }
+    ScriptDdeClient& DdeClient() override { return dde_; }
 
     struct Wait {
         bool Paint;
@@ -91,6 +98,7 @@ private:
     }};
     TWindowMessenger messenger_;
     TShellFileOp shell_;
+    NoDdeServers dde_;
 };
 
 class DesktopHost : public FakeHost {

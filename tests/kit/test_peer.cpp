@@ -1,10 +1,11 @@
-// TTestPeer: testwin.exe started with piped console output, READY awaited with a time-out, its recording read back, the process ended.
+// TTestPeer: a peer program (testwin.exe by default) started with piped console output, READY awaited with a time-out, its recording read back, the process ended.
 #include "tests/kit/test_peer.h"
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "tests/kit/child_output.h"
 #include "ui/command_line.h"
@@ -79,6 +80,11 @@ BOOL CALLBACK MatchChildWindow(HWND window, LPARAM data)
 } // namespace
 
 TTestPeer::TTestPeer(std::vector<std::string> options, std::chrono::milliseconds readyTimeout)
+    : TTestPeer("testwin.exe", std::move(options), readyTimeout)
+{
+}
+
+TTestPeer::TTestPeer(std::string program, std::vector<std::string> options, std::chrono::milliseconds readyTimeout)
 {
     if (!NamesOutFile(options)) {
         outFile_ = NewTemporaryFile();
@@ -97,7 +103,7 @@ TTestPeer::TTestPeer(std::vector<std::string> options, std::chrono::milliseconds
     TKernelHandle writeEnd(write);
     ::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
 
-    std::string commandLine = QuotedArgument(ProgramFolderPath() + "\\testwin.exe");
+    std::string commandLine = QuotedArgument(ProgramFolderPath() + "\\" + program);
     for (const std::string& option : options) commandLine += " " + QuotedArgument(option);
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
@@ -127,7 +133,7 @@ TTestPeer::TTestPeer(std::vector<std::string> options, std::chrono::milliseconds
         Quit(std::chrono::milliseconds(0));
         consoleReader_.join();
         if (ownsOutFile_) ::DeleteFileA(outFile_.c_str());
-        throw std::runtime_error("testwin gave no READY: " + console);
+        throw std::runtime_error(program + " gave no READY: " + console);
     }
 }
 

@@ -1,4 +1,4 @@
-// TTestPeer: starts the test peer testwin.exe, waits for its READY line, reads what it recorded, and ends it.
+// TTestPeer: starts a test peer (testwin.exe unless told another program of the kit), waits for its READY line, reads what it recorded, and ends it.
 #pragma once
 
 #include <chrono>
@@ -19,6 +19,10 @@ class TTestPeer {
 public:
     explicit TTestPeer(std::vector<std::string> options,
                        std::chrono::milliseconds readyTimeout = std::chrono::seconds(30));
+    // Another peer program beside the test program (dde_server.exe, ...), started the same way: it
+    // takes --out and says READY.
+    TTestPeer(std::string program, std::vector<std::string> options,
+              std::chrono::milliseconds readyTimeout = std::chrono::seconds(30));
     // Ends the peer (asked first, then forced) and waits for it.
     ~TTestPeer();
     TTestPeer(const TTestPeer&) = delete;
