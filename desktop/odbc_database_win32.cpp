@@ -6,6 +6,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +31,7 @@ public:
     ~TSqlHandle() { Reset(); }
     TSqlHandle(const TSqlHandle&) = delete;
     TSqlHandle& operator=(const TSqlHandle&) = delete;
-    TSqlHandle(TSqlHandle&& other) noexcept : handle_(std::exchange(other.handle_, SQL_NULL_HANDLE)) {}
+    TSqlHandle(TSqlHandle&& other) noexcept : handle_(std::exchange(other.handle_, SQLHANDLE{})) {}
 
     SQLHANDLE Get() const { return handle_; }
     SQLHANDLE* Receive()
@@ -39,7 +41,7 @@ public:
     }
     void Reset()
     {
-        if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(Type, std::exchange(handle_, SQL_NULL_HANDLE));
+        if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(Type, std::exchange(handle_, SQLHANDLE{}));
     }
 
 private:
