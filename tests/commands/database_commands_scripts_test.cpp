@@ -47,10 +47,11 @@ protected:
     }
 
     // The script's lines after one that sets DB to the connection string.
-    TScriptRun Run(const std::string& lines, const Texts& answers = {}) const
+    TScriptRun Run(const std::string& lines, const Texts& answers = {}, const std::string& parameters = {}) const
     {
         TScriptOptions options;
         options.Answers = answers;
+        options.Parameters = parameters;
         return harness_.RunScript("Let>DB=" + connection_ + "\n" + lines, options);
     }
 
@@ -157,16 +158,18 @@ TEST_F(DatabaseScripts, ABadStatementIsReportedAndNamed)
 TEST_F(DatabaseScripts, PasswordsStayOutOfTheRunLog)
 {
     const std::string log = harness_.Folder() + "\\run.log";
+    // The run's LOGFILE parameter logs every line.
     const TScriptRun run = Run(
-        "Let>LOGFILE=" + log + "\n"
         "DBConnect>%DB%;PWD=" + kPassword + ",H\n"
         "DBConnect>Driver={No Such Driver};Password={" + kPassword + ";x},H2\n"
-        "Let>MACRO_RESULT=%H%|%H2%");
+        "Let>MACRO_RESULT=%H%|%H2%",
+        {}, "LOGFILE=" + log);
     EXPECT_EQ(run.Result(), "1|ERR") << run.Errors;
     EXPECT_TRUE(run.Boxes.empty());
     const std::string logged = ReadWholeFile(log);
     EXPECT_NE(logged.find("DBConnect>"), std::string::npos) << logged;
     EXPECT_NE(logged.find("PWD=***,"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Password=***,"), std::string::npos) << logged;
     EXPECT_EQ(logged.find(kPassword), std::string::npos) << logged;
 }
 
