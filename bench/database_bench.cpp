@@ -60,6 +60,7 @@ int main()
     host.databases = &databases;
     TRunArguments arguments;
     TRunContext ctx(host, arguments);
+    SetRunStartSwitches(ctx.Vars);
     SetVariable("DB", "Driver={SQLite3};Database=" + HostPath(folder.File("bench.db")), ctx.Vars);
     database_commands::DBConnect(ctx, "%DB%,H", 0);
     SetVariable("S", "CREATE TABLE t(c1, c2, c3, c4, c5, c6, c7, c8, c9, c10)", ctx.Vars);
