@@ -48,8 +48,10 @@ public:
     void HideHostForm() override {}
     bool IsWindowHandle(intptr_t) override { return false; }
     bool WindowTitleExists(const std::string&, const std::string&) override { return false; }
+    ScriptDatabases* Databases() override { return databases; }
 
     int64_t boxes = 0;
+    ScriptDatabases* databases = nullptr;  // none: a host without databases
 
 private:
     TInterpreterState state_;

@@ -1,6 +1,7 @@
 // The one place where the interpreter's own commands and every command family are bound in the dispatcher.
 #include "commands/command_families.h"
 
+#include "commands/database_commands.h"
 #include "commands/dialog_commands.h"
 #include "commands/encoding_commands.h"
 #include "commands/library_commands.h"
@@ -44,6 +45,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     vbscript_commands::Bind(dispatcher);
     library_commands::Bind(dispatcher);
     dialog_commands::Bind(dispatcher);
+    database_commands::Bind(dispatcher);
 #ifdef _WIN32
     ini_file_commands::Bind(dispatcher);
     file_commands::Bind(dispatcher);

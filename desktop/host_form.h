@@ -18,6 +18,7 @@
 #include "desktop/event_probe.h"
 #include "desktop/input_block.h"
 #include "desktop/message_windows.h"
+#include "desktop/script_databases_win32.h"
 #include "desktop/script_dialogs_win32.h"
 #include "desktop/script_libraries.h"
 #include "desktop/send_keys.h"
@@ -59,6 +60,8 @@ public:
     int32_t TrayBlinkPhase = 0;  // 1: the alternate icon shows in the tray, 0: the application's icon
     // Libraries loaded for scripts (imports folder, LibLoad); freed by the stop request.
     TScriptLibraries LoadedLibraries;
+    // What makes the connections of DBConnect.
+    TScriptDatabases DatabaseConnections;
     // The screen-text capture library, loaded by start-up (not owned here).
     HMODULE TextCaptureLib = nullptr;
 
@@ -118,6 +121,7 @@ public:
     bool WindowTitleExists(const std::string& title, const std::string& searchMode) override;
     DesktopServices* Desktop() override { return this; }
     ScriptLibraries* Libraries() override { return &LoadedLibraries; }
+    ScriptDatabases* Databases() override { return &DatabaseConnections; }
     ScriptControlFactory* ScriptControls() override { return this; }
     TEventProbe* EventProbe() override { return &eventProbe_; }
     ScriptDialogFactory* Dialogs() override { return &dialogs_; }

@@ -198,6 +198,19 @@ void CommandDispatcher::Bind(std::string_view code, CommandRoutine routine)
     entry->second.Routine = routine;
 }
 
+void CommandDispatcher::BindLogText(std::string_view code, LogTextRoutine routine)
+{
+    const auto entry = entries_.find(code);
+    if (entry == entries_.end()) throw std::invalid_argument("no command of code " + std::string(code));
+    entry->second.LogText = routine;
+}
+
+LogTextRoutine CommandDispatcher::LogTextOf(const std::string& code) const
+{
+    const auto entry = entries_.find(code);
+    return entry == entries_.end() ? nullptr : entry->second.LogText;
+}
+
 bool CommandDispatcher::IsBound(std::string_view code) const
 {
     const auto entry = entries_.find(code);

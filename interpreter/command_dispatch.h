@@ -12,6 +12,9 @@ struct TRunContext;
 // A command routine: the argument text (resolved first when its entry says so) and the entry's extra value.
 using CommandRoutine = void (*)(TRunContext& ctx, const std::string& argument, int32_t extra);
 
+// The text the run log shows for a line of the code, in place of the resolved line.
+using LogTextRoutine = std::string (*)(TRunContext& ctx, const std::string& line);
+
 enum class TArgumentMode : uint8_t { Raw, Resolved };
 
 // One entry of the dispatcher's table, in the dispatcher's order.
@@ -31,6 +34,10 @@ public:
     // Binds the routine of a code of the vocabulary (a code outside it is a programming error).
     void Bind(std::string_view code, CommandRoutine routine);
     bool IsBound(std::string_view code) const;
+    // A code whose lines must not reach the log as they resolve (a password in them) gets its own form.
+    void BindLogText(std::string_view code, LogTextRoutine routine);
+    // The form the code's routine gives, or none when the code has no form of its own.
+    LogTextRoutine LogTextOf(const std::string& code) const;
     // Sets CWD to the current folder, then runs the code's routine; an unknown or unbound code does nothing.
     void ExecuteCommand(const std::string& code, const std::string& argument, TRunContext& ctx) const;
 
@@ -38,6 +45,7 @@ private:
     struct Entry {
         const TCommandSpec* Spec = nullptr;
         CommandRoutine Routine = nullptr;
+        LogTextRoutine LogText = nullptr;
     };
     std::unordered_map<std::string_view, Entry> entries_;
 };

@@ -381,9 +381,10 @@ struct TLineSettings {
 // ---- Logging ---------------------------------------------------------------------------------
 
 // The line as the log shows it; an enciphered script's lines are shown by number only.
-std::string LogText(const TRunContext& ctx, const std::string& line)
+std::string LogText(TRunContext& ctx, const std::string& line)
 {
     if (ctx.LinesAreSecret) return "Line " + IntToStr(ctx.LineNumber());
+    if (const LogTextRoutine own = ctx.Host.Dispatcher().LogTextOf(ParseLineCommand(line).Code)) return own(ctx, line);
     return TrimLeft(ctx.Resolve(line));
 }
 

@@ -23,7 +23,7 @@ done
 windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)"
-ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench kolvex
+ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64
 trap stop_session EXIT
@@ -35,6 +35,8 @@ echo "== runner_bench (wine64)"
 "$wine_loader" "$windows/bench/runner_bench.exe" || status=1
 echo "== macro_list_bench (wine64)"
 "$wine_loader" "$windows/bench/macro_list_bench.exe" || status=1
+echo "== database_bench (wine64)"
+"$wine_loader" "$windows/bench/database_bench.exe" || status=1
 echo "== send_bench (wine64)"
 "$wine_loader" "$windows/bench/send_bench.exe" || status=1
 echo "== startup_bench (wine64)"

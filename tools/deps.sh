@@ -10,7 +10,7 @@ jpeg_version=2.1.5
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           wine wine64 xvfb xauth python3
-          unixodbc libsqliteodbc)
+          unixodbc odbcinst libsqliteodbc)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -78,7 +78,19 @@ build_jpeg() {
   cp "$srcroot/jpeglib.h" "$srcroot/jmorecfg.h" "$srcroot/jerror.h" "$work/jconfig.h" "$prefix/include/"
 }
 
+# The database tests reach SQLite through unixODBC's driver named SQLite3; the package normally
+# registers it, but a machine whose odbcinst.ini lost the entry gets it back here.
+register_sqlite_driver() {
+  odbcinst -q -d -n SQLite3 >/dev/null 2>&1 && return 0
+  local template
+  template=$(mktemp)
+  printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n' >"$template"
+  as_root odbcinst -i -d -f "$template" >/dev/null
+  rm -f "$template"
+}
+
 install_packages
+register_sqlite_driver
 src=$(fetch_jpeg_source)
 build_jpeg x86_64 "$src"
 build_jpeg i686 "$src"
