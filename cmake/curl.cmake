@@ -6,10 +6,10 @@ endif()
 find_library(KOLVEX_CURL_LIBRARY NAMES libcurl.a
   PATHS ${KOLVEX_CURL_ROOT}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_library(curl_static STATIC IMPORTED GLOBAL)
-# The system libraries the static library calls into: sockets, the threaded resolver, Schannel and SSPI
-# (secur32, crypt32, bcrypt), and the system's random numbers and registry (advapi32).
+# The system libraries the static library calls into: sockets (ws2_32), certificates (crypt32), random numbers
+# (bcrypt) and the CryptoAPI hashes and keys (advapi32). Schannel's security interface it loads at run time.
 set_target_properties(curl_static PROPERTIES
   IMPORTED_LOCATION ${KOLVEX_CURL_LIBRARY}
   INTERFACE_INCLUDE_DIRECTORIES ${KOLVEX_CURL_ROOT}/include
   INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-  INTERFACE_LINK_LIBRARIES "ws2_32;secur32;crypt32;bcrypt;advapi32;winmm")
+  INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;bcrypt;advapi32")
