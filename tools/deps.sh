@@ -118,5 +118,10 @@ src=$(fetch_source libjpeg-turbo "$jpeg_version")
 build_jpeg x86_64 "$src"
 build_jpeg i686 "$src"
 src=$(fetch_source curl "$curl_version")
-build_curl x86_64 "$src"
-build_curl i686 "$src"
+# Both targets at once: most of a build is curl's configure checks, one compiler at a time.
+build_curl x86_64 "$src" & curl64=$!
+build_curl i686 "$src" & curl32=$!
+curl_status=0
+wait "$curl64" || curl_status=1
+wait "$curl32" || curl_status=1
+[ "$curl_status" = 0 ] || { echo "deps: libcurl did not build" >&2; exit 1; }
