@@ -22,7 +22,7 @@ done
 
 windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
-  -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)"
+  -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)" -DKOLVEX_CURL_ROOT="$(curl_root x86_64)"
 ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64

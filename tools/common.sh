@@ -2,6 +2,7 @@
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_root() { echo "$cache/libjpeg-turbo-2.1.5/$1"; }
+curl_root() { echo "$cache/curl-7.88.1/$1"; }
 wine_loader=/usr/lib/wine/wine64
 # The Windows path of a file for programs run by Wine, whose drive Z: is the Unix root.
 windows_path() {
@@ -16,11 +17,25 @@ export WINEDEBUG=-all
 
 launcher_args() { command -v ccache >/dev/null && echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; }
 
-# build_tree NAME [cmake args...]: configures once and builds build/NAME.
+# cache_lacks DIR [cmake args...]: true when a -DNAME=VALUE of the args is not DIR's cached setting (a tree
+# configured before that setting existed, or before a dependency's version changed).
+cache_lacks() {
+  local dir=$1 arg name value; shift
+  for arg in "$@"; do
+    [[ $arg == -D*=* ]] || continue
+    name=${arg#-D}; name=${name%%=*}; value=${arg#*=}
+    grep -qxF -e "$name:FILEPATH=$value" -e "$name:PATH=$value" -e "$name:BOOL=$value" -e "$name:STRING=$value" \
+      -e "$name:UNINITIALIZED=$value" "$dir/CMakeCache.txt" 2>/dev/null || return 0
+  done
+  return 1
+}
+
+# build_tree NAME [cmake args...]: configures (once, and again when an arg is not the tree's setting) and
+# builds build/NAME.
 build_tree() {
   local name=$1; shift
   local dir=$repo/build/$name
-  if [ ! -f "$dir/build.ninja" ]; then
+  if [ ! -f "$dir/build.ninja" ] || cache_lacks "$dir" "$@"; then
     # shellcheck disable=SC2046
     cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug $(launcher_args) "$@" >/dev/null
   fi
@@ -30,7 +45,8 @@ build_tree() {
 build_native() { build_tree native -DKOLVEX_SANITIZE=ON; }
 build_windows() {
   local arch=$1
-  build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")"
+  build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
+    -DKOLVEX_CURL_ROOT="$(curl_root "$arch")"
 }
 
 # Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix); start_session makes both

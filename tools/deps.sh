@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs what the build needs on a Debian 12 machine and builds libjpeg-turbo from Debian's sources for both Windows targets.
+# Installs what the build needs on a Debian 12 machine and builds libjpeg-turbo and libcurl from Debian's sources
+# for both Windows targets.
 # Prints nothing but progress; the built libraries land under $KOLVEX_CACHE (default: ~/.cache/kolvex), keyed by version.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_version=2.1.5
+curl_version=7.88.1
 
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          wine wine64 xvfb xauth python3
+          wine wine64 xvfb xauth python3 python3-pyftpdlib
           unixodbc odbcinst libsqliteodbc)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -47,18 +49,22 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq $need >/dev/null
 }
 
-# Unpacks Debian's libjpeg-turbo source package (with Debian's patches) into the cache.
-fetch_jpeg_source() {
-  local srcroot=$cache/src/libjpeg-turbo-$jpeg_version
+# fetch_source PACKAGE VERSION: unpacks Debian's source package (with Debian's patches) into the cache
+# and prints where.
+fetch_source() {
+  local package=$1 version=$2
+  local srcroot=$cache/src/$package-$version
   [ -f "$srcroot/CMakeLists.txt" ] && { echo "$srcroot"; return; }
   local dl=$cache/src/download
   mkdir -p "$dl"
   # apt warns when its sandbox user cannot write the cache folder; the download works all the same.
-  (cd "$dl" && apt-get source --download-only -qq libjpeg-turbo 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$dl" && apt-get source --download-only -qq "$package" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
   local dsc
-  dsc=$(ls "$dl"/libjpeg-turbo_"$jpeg_version"*.dsc | head -n 1)
-  rm -rf "$srcroot"
-  dpkg-source --no-check -x "$dsc" "$srcroot" >/dev/null
+  dsc=$(ls "$dl"/"$package"_"$version"*.dsc | sort -V | tail -n 1)
+  # Unpacked beside its place and moved there whole: an interrupted run leaves no half tree behind.
+  rm -rf "$srcroot" "$srcroot.part"
+  dpkg-source --no-check -x "$dsc" "$srcroot.part" >/dev/null
+  mv "$srcroot.part" "$srcroot"
   echo "$srcroot"
 }
 
@@ -89,8 +95,45 @@ register_sqlite_driver() {
   rm -f "$template"
 }
 
+# Static libcurl over the system's own TLS (Schannel) with the protocols of the network commands only, and no
+# other library: no OpenSSL, zlib, libssh, nghttp2, IDN, PSL, brotli, zstd or LDAP.
+curl_options=(-DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF
+              -DCURL_ENABLE_EXPORT_TARGET=OFF -DPICKY_COMPILER=OFF
+              -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_WINDOWS_SSPI=ON
+              -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF
+              -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBSSH=OFF -DUSE_NGHTTP2=OFF
+              -DCURL_USE_GSSAPI=OFF
+              -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON -DCURL_DISABLE_DICT=ON -DCURL_DISABLE_FILE=ON
+              -DCURL_DISABLE_GOPHER=ON -DCURL_DISABLE_IMAP=ON -DCURL_DISABLE_MQTT=ON -DCURL_DISABLE_RTSP=ON
+              -DCURL_DISABLE_SMB=ON -DCURL_DISABLE_TELNET=ON -DCURL_DISABLE_TFTP=ON)
+
+build_curl() {
+  local arch=$1 srcroot=$2
+  local prefix=$cache/curl-$curl_version/$arch
+  [ -f "$prefix/lib/libcurl.a" ] && return
+  local work=$cache/build/curl-$curl_version-$arch
+  echo "deps: building libcurl $curl_version for $arch"
+  rm -rf "$work" "$prefix"
+  cmake -S "$srcroot" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" "${curl_options[@]}" -Wno-dev >/dev/null
+  ninja -C "$work" libcurl >/dev/null
+  # The library last: its presence is what marks the build done.
+  mkdir -p "$prefix/include/curl" "$prefix/lib"
+  cp "$srcroot"/include/curl/*.h "$prefix/include/curl/"
+  cp "$work/lib/libcurl.a" "$prefix/lib/libcurl.a.part"
+  mv "$prefix/lib/libcurl.a.part" "$prefix/lib/libcurl.a"
+}
+
 install_packages
 register_sqlite_driver
-src=$(fetch_jpeg_source)
+src=$(fetch_source libjpeg-turbo "$jpeg_version")
 build_jpeg x86_64 "$src"
 build_jpeg i686 "$src"
+src=$(fetch_source curl "$curl_version")
+# Both targets at once: most of a build is curl's configure checks, one compiler at a time.
+build_curl x86_64 "$src" & curl64=$!
+build_curl i686 "$src" & curl32=$!
+curl_status=0
+wait "$curl64" || curl_status=1
+wait "$curl32" || curl_status=1
+[ "$curl_status" = 0 ] || { echo "deps: libcurl did not build" >&2; exit 1; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The loopback web server of the fetch tests, run by CTest as a fixture.
-#   start FOLDER STATE: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free port;
-#                       the port goes to STATE.port once the server answers.
-#   stop STATE:         ends that server and removes what start made.
+# The loopback servers of the network tests (Debian's Python: http.server, pyftpdlib), run by CTest as fixtures.
+#   start FOLDER STATE [http|ftp]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free
+#                                  port, over HTTP (the default) or anonymous read-only FTP; the port goes to
+#                                  STATE.port once the server answers.
+#   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
 python=/usr/bin/python3
@@ -24,15 +25,24 @@ write_large_file() {
 }
 
 start() {
-  local folder=$1 state=$2 port pid
+  local folder=$1 state=$2 kind=${3:-http} port pid
+  local -a command
+  case "$kind" in
+    http|ftp) ;;
+    *) echo "unknown server kind $kind" >&2; return 2 ;;
+  esac
   stop "$state"
   mkdir -p "$state.served"
   cp -R "$folder/." "$state.served/"
   write_large_file "$state.served"
   port=$(free_port)
+  if [ "$kind" = ftp ]; then
+    command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served")
+  else
+    command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served")
+  fi
   # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
-  timeout "$lifetime" "$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served" \
-    </dev/null >"$state.log" 2>&1 &
+  timeout "$lifetime" "${command[@]}" </dev/null >"$state.log" 2>&1 &
   pid=$!
   echo "$pid" > "$state.pid"
   for _ in $(seq 1 100); do
@@ -43,7 +53,7 @@ start() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "web server: no answer on port $port" >&2
+  echo "$kind server: no answer on port $port" >&2
   cat "$state.log" >&2 || true
   stop "$state"
   return 1
@@ -53,8 +63,9 @@ stop() {
   local state=$1 pid
   if [ -f "$state.pid" ]; then
     pid=$(cat "$state.pid")
-    # Only the server started here (its number may be another's by now); timeout hands the signal on.
-    if grep -qa http.server "/proc/$pid/cmdline" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    # Only the server started here, known by the folder it serves (its number may be another's by now);
+    # timeout hands the signal on.
+    if grep -qaF "$state.served" "/proc/$pid/cmdline" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
     for _ in $(seq 1 50); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
@@ -64,7 +75,7 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start "$2" "$3" ;;
+  start) start "$2" "$3" "${4:-http}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start FOLDER STATE | stop STATE" >&2; exit 2 ;;
+  *) echo "usage: $0 start FOLDER STATE [http|ftp] | stop STATE" >&2; exit 2 ;;
 esac
