@@ -23,6 +23,7 @@
 #include "desktop/session_end.h"
 #include "desktop/shell_file_op.h"
 #include "desktop/window_messages.h"
+#include "net/telnet_socket_win32.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/timer.h"
@@ -120,6 +121,7 @@ public:
     TEventProbe* EventProbe() override { return &eventProbe_; }
     ScriptDialogFactory* Dialogs() override { return &dialogs_; }
     ScriptMessageWindows* MessageWindows() override { return &messageWindows_; }
+    ScriptTelnetSessions* TelnetSessions() override { return &telnetSessions_; }
     // The message windows and the input box the form owns.
     TMessageWindows& MessageWindowSet() { return messageWindows_; }
 
@@ -168,4 +170,5 @@ private:
 
     TScriptDialogHost ScriptDialogHost();
     TMessageWindows messageWindows_{*this};
+    TWinsockTelnetSessions telnetSessions_;
 };
