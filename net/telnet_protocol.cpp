@@ -1,7 +1,6 @@
 // The telnet protocol of a client session: the negotiation filter, the send encoding and the session texts.
 #include "net/telnet_protocol.h"
 
-#include <utility>
 
 namespace telnet {
 
@@ -135,6 +134,15 @@ void TTranscript::Received(std::string_view data)
 {
     sessionLog_ += data;
     lastResponse_ += data;
+}
+
+bool TAwaitedText::FoundIn(const std::string& response)
+{
+    if (response.size() < searchedUpTo_) searchedUpTo_ = 0;
+    const size_t overlap = text_.empty() ? 0 : text_.size() - 1;
+    const size_t from = searchedUpTo_ > overlap ? searchedUpTo_ - overlap : 0;
+    searchedUpTo_ = response.size();
+    return response.find(text_, from) != std::string::npos;
 }
 
 void TTelnetExchange::Start()

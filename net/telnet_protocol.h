@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace telnet {
 
@@ -68,14 +69,25 @@ public:
     void Clear();
     void Received(std::string_view data);
     void Sent() { lastResponse_.clear(); }
-    // Whether `text` has arrived since the last send (it may have come over several reads).
-    bool HasReceived(std::string_view text) const { return lastResponse_.find(text) != std::string::npos; }
     const std::string& SessionLog() const { return sessionLog_; }
     const std::string& LastResponse() const { return lastResponse_; }
 
 private:
     std::string sessionLog_;
     std::string lastResponse_;
+};
+
+// An awaited text looked for in a last response that grows read by read: each call scans only what is
+// new (with the overlap a text split across two reads needs). A response that got shorter (a send
+// came between) is searched afresh.
+class TAwaitedText {
+public:
+    explicit TAwaitedText(std::string text) : text_(std::move(text)) {}
+    bool FoundIn(const std::string& response);
+
+private:
+    std::string text_;
+    size_t searchedUpTo_ = 0;
 };
 
 // One session's protocol state: what a connection's socket hands in and what it must write out.

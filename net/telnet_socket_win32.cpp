@@ -16,7 +16,7 @@ namespace {
 
 // How long one select waits before the session lets messages run and looks at the stop flag.
 constexpr int32_t kSliceMilliseconds = 10;
-constexpr int32_t kReadChunk = 4096;
+constexpr int32_t kReadChunk = 65536;
 
 struct TSocketTraits {
     using Handle = SOCKET;
@@ -60,6 +60,22 @@ public:
 private:
     bool limited_;
     ULONGLONG end_;
+};
+
+// Says when the next time slice is due, so that a stream of data that never lets select wait still
+// lets the messages run about every slice and no more often.
+class TSlices {
+public:
+    bool Due()
+    {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now - last_ < static_cast<ULONGLONG>(kSliceMilliseconds)) return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    ULONGLONG last_ = 0;
 };
 
 enum class TReady { Ready, NotYet, Failed };
@@ -148,9 +164,12 @@ void TWinsockTelnet::Send(const std::string& text, const TTelnetKeepWaiting& kee
 bool TWinsockTelnet::WaitFor(const std::string& text, int64_t timeoutMilliseconds, const TTelnetKeepWaiting& keepWaiting)
 {
     const TDeadline deadline(timeoutMilliseconds);
+    telnet::TAwaitedText awaited(text);
+    TSlices slices;
     for (;;) {
-        if (exchange_.Transcript().HasReceived(text)) return true;
-        if (!socket_ || deadline.Passed() || !keepWaiting()) return false;
+        if (awaited.FoundIn(exchange_.Transcript().LastResponse())) return true;
+        if (!socket_ || deadline.Passed()) return false;
+        if (slices.Due() && !keepWaiting()) return false;
         if (!ReadSome(keepWaiting)) socket_.Reset();
     }
 }
@@ -174,11 +193,11 @@ bool TWinsockTelnet::ReadSome(const TTelnetKeepWaiting& keepWaiting)
     const TReady ready = WaitOneSlice(socket_.Get(), false);
     if (ready == TReady::Failed) return false;
     if (ready == TReady::NotYet) return true;
-    char buffer[kReadChunk];
-    const int received = ::recv(socket_.Get(), buffer, kReadChunk, 0);
+    std::string buffer(kReadChunk, '\0');
+    const int received = ::recv(socket_.Get(), buffer.data(), kReadChunk, 0);
     if (received == 0) return false;
     if (received == SOCKET_ERROR) return ::WSAGetLastError() == WSAEWOULDBLOCK;
-    const std::string answers = exchange_.Received(std::string_view(buffer, static_cast<size_t>(received)));
+    const std::string answers = exchange_.Received(std::string_view(buffer.data(), static_cast<size_t>(received)));
     return answers.empty() || WriteAll(answers, keepWaiting);
 }
 

@@ -10,7 +10,8 @@ jpeg_version=2.1.5
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           wine wine64 xvfb xauth python3
-          unixodbc libsqliteodbc)
+          unixodbc libsqliteodbc
+          inetutils-telnetd socat)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -78,7 +79,16 @@ build_jpeg() {
   cp "$srcroot/jpeglib.h" "$srcroot/jmorecfg.h" "$srcroot/jerror.h" "$work/jconfig.h" "$prefix/include/"
 }
 
+# inetutils-telnetd pulls in a super-server and enters telnet in its table: the tests run telnetd on
+# loopback themselves, so the machine's super-server never serves telnet.
+keep_system_telnet_off() {
+  command -v update-inetd >/dev/null || return 0
+  grep -Eq '^telnet[[:space:]]' /etc/inetd.conf 2>/dev/null || return 0
+  as_root update-inetd --disable telnet
+}
+
 install_packages
+keep_system_telnet_off
 src=$(fetch_jpeg_source)
 build_jpeg x86_64 "$src"
 build_jpeg i686 "$src"

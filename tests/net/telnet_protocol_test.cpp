@@ -101,20 +101,46 @@ TEST(TelnetEncoding, DoublesEveryByte255AndAddsNothing)
     EXPECT_EQ(EncodeForSending("a\r\n"), "a\r\n");
 }
 
+struct AwaitCase {
+    const char* what;
+    std::string text;
+    std::vector<std::string> reads;  // the response grows by each in turn; "" as a read: a send started it again
+    std::vector<bool> found;         // after each read
+};
+
+TEST(TelnetAwaitedText, IsFoundWhereverTheReadsCutIt)
+{
+    const std::vector<AwaitCase> cases = {
+        {"in one read", "$ ", {"abc$ "}, {true}},
+        {"split across two reads", "Password: ", {"Pass", "word: more"}, {false, true}},
+        {"split across three reads", "abc", {"xa", "b", "cx"}, {false, false, true}},
+        {"one byte at a time", "ab", {"a", "a", "b"}, {false, false, true}},
+        {"only a prefix arrived", "login:", {"log", "in"}, {false, false}},
+        {"gone after a send", "ok", {"ok", "", "o"}, {true, false, false}},
+        {"after a send in a shorter response", "ok", {"xxxxxx", "", "ok"}, {false, false, true}},
+        {"an empty text is there at once", "", {"a"}, {true}},
+    };
+    for (const AwaitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAwaitedText awaited(c.text);
+        std::string response;
+        for (size_t index = 0; index < c.reads.size(); ++index) {
+            if (c.reads[index].empty()) response.clear();
+            else response += c.reads[index];
+            EXPECT_EQ(awaited.FoundIn(response), c.found[index]) << "after read " << index;
+        }
+    }
+}
+
 TEST(TelnetExchange, KeepsTheLogAndTheResponseSinceTheLastSend)
 {
     TTelnetExchange exchange;
     exchange.Start();
     EXPECT_EQ(exchange.Received(Bytes({kIac, kWill, kSuppressGoAhead}) + "login: "), Bytes({kIac, kDo, kSuppressGoAhead}));
-    EXPECT_TRUE(exchange.Transcript().HasReceived("login:"));
     EXPECT_EQ(exchange.Outgoing("bob\r\n"), "bob\r\n");
     EXPECT_EQ(exchange.Transcript().LastResponse(), "");
-    EXPECT_FALSE(exchange.Transcript().HasReceived("login:"));
-    // The awaited text over two reads, the second bringing more with it.
     exchange.Received("Pass");
-    EXPECT_FALSE(exchange.Transcript().HasReceived("Password: "));
     exchange.Received("word: more");
-    EXPECT_TRUE(exchange.Transcript().HasReceived("Password: "));
     EXPECT_EQ(exchange.Transcript().LastResponse(), "Password: more");
     EXPECT_EQ(exchange.Transcript().SessionLog(), "login: Password: more");
     // What is sent (a password too) never enters the texts.
