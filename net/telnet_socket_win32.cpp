@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/telnet_protocol.h"
 #include "ui/handles.h"
@@ -79,10 +80,11 @@ private:
 };
 
 enum class TReady { Ready, NotYet, Failed };
+enum class TSocketWait { Readable, Writable, Connected };
 
-// Waits one time slice for the socket to become readable (or writable); Failed on an error or, for a
-// connect, a refusal.
-TReady WaitOneSlice(SOCKET socket, bool forWriting)
+// Waits one time slice for the socket. Only a connect watches the error set: on a connected socket it
+// would report urgent data, which the session takes inline.
+TReady WaitOneSlice(SOCKET socket, TSocketWait wait)
 {
     fd_set ready;
     fd_set failed;
@@ -91,9 +93,21 @@ TReady WaitOneSlice(SOCKET socket, bool forWriting)
     FD_SET(socket, &ready);
     FD_SET(socket, &failed);
     timeval slice{0, kSliceMilliseconds * 1000};
-    const int count = ::select(0, forWriting ? nullptr : &ready, forWriting ? &ready : nullptr, &failed, &slice);
-    if (count == SOCKET_ERROR || FD_ISSET(socket, &failed)) return TReady::Failed;
+    fd_set* readable = wait == TSocketWait::Readable ? &ready : nullptr;
+    fd_set* writable = wait == TSocketWait::Readable ? nullptr : &ready;
+    fd_set* errors = wait == TSocketWait::Connected ? &failed : nullptr;
+    const int count = ::select(0, readable, writable, errors, &slice);
+    if (count == SOCKET_ERROR || (errors && FD_ISSET(socket, errors))) return TReady::Failed;
     return count > 0 ? TReady::Ready : TReady::NotYet;
+}
+
+// Whether a connect the socket reported writable succeeded (a refusal may show there as well).
+bool ConnectSucceeded(SOCKET socket)
+{
+    int error = 0;
+    int length = sizeof(error);
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0) return false;
+    return error == 0;
 }
 
 class TWinsockTelnet : public TScriptTelnet {
@@ -146,11 +160,15 @@ TUniqueSocket TWinsockTelnet::ConnectTo(const addrinfo& address, const TDeadline
     if (!socket) return {};
     u_long nonBlocking = 1;
     if (::ioctlsocket(socket.Get(), FIONBIO, &nonBlocking) != 0) return {};
+    // A server's urgent data (the data mark of a telnet synch) stays in the stream, where the filter drops it.
+    const BOOL urgentInline = TRUE;
+    ::setsockopt(socket.Get(), SOL_SOCKET, SO_OOBINLINE, reinterpret_cast<const char*>(&urgentInline),
+                 sizeof(urgentInline));
     if (::connect(socket.Get(), address.ai_addr, static_cast<int>(address.ai_addrlen)) == 0) return socket;
     if (::WSAGetLastError() != WSAEWOULDBLOCK) return {};
     for (;;) {
-        const TReady ready = WaitOneSlice(socket.Get(), true);
-        if (ready == TReady::Ready) return socket;
+        const TReady ready = WaitOneSlice(socket.Get(), TSocketWait::Connected);
+        if (ready == TReady::Ready) return ConnectSucceeded(socket.Get()) ? std::move(socket) : TUniqueSocket();
         if (ready == TReady::Failed || deadline.Passed() || !keepWaiting()) return {};
     }
 }
@@ -183,14 +201,14 @@ bool TWinsockTelnet::WriteAll(std::string_view bytes, const TTelnetKeepWaiting& 
             continue;
         }
         if (sent == SOCKET_ERROR && ::WSAGetLastError() != WSAEWOULDBLOCK) return false;
-        if (WaitOneSlice(socket_.Get(), true) == TReady::Failed || !keepWaiting()) return false;
+        if (WaitOneSlice(socket_.Get(), TSocketWait::Writable) == TReady::Failed || !keepWaiting()) return false;
     }
     return true;
 }
 
 bool TWinsockTelnet::ReadSome(const TTelnetKeepWaiting& keepWaiting)
 {
-    const TReady ready = WaitOneSlice(socket_.Get(), false);
+    const TReady ready = WaitOneSlice(socket_.Get(), TSocketWait::Readable);
     if (ready == TReady::Failed) return false;
     if (ready == TReady::NotYet) return true;
     std::string buffer(kReadChunk, '\0');
