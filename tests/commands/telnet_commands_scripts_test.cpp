@@ -84,7 +84,10 @@ TEST_F(TelnetScripts, LogsInAndTakesAnswersSinceTheLastSend)
     EXPECT_TRUE(Holds(afterSecond, "ANSWER: second")) << afterSecond;
     EXPECT_FALSE(Holds(afterSecond, "ANSWER: first")) << afterSecond;
     // The session log holds all of it but never the password (the server does not echo it).
-    EXPECT_TRUE(Holds(result, "login: kolvex")) << result;
+    const std::string log = result.substr(result.rfind('#') + 1);
+    EXPECT_EQ(log.substr(0, 17), "login: Password: ") << log;
+    EXPECT_TRUE(Holds(log, "ANSWER: first")) << log;
+    EXPECT_TRUE(Holds(log, "ANSWER: second")) << log;
     EXPECT_FALSE(Holds(result, kPassword)) << result;
     // No negotiation byte reached the texts.
     EXPECT_FALSE(Holds(result, "\xFF")) << result;
@@ -146,11 +149,12 @@ TEST_F(TelnetScripts, AStopDuringAWaitGivesTimeout)
     TScriptOptions options;
     options.StopWhenFileExists = hold;
     // The server creates the file only once the client has read most of its flood, which it does only
-    // inside the wait: the stop lands in the wait, which has no limit of its own.
+    // inside the wait: the stop lands in the wait, which has no limit of its own. The run ends after
+    // the wait's line, so the wait writes the run's result itself.
     const TScriptRun run = Run(LoginLines("H") +
                                "TelnetSend>%H%,hold%CRLF%\n"
-                               "TelnetWaitFor>%H%,never sent,0,R\n"
-                               "Let>MACRO_RESULT=%R%",
+                               "TelnetWaitFor>%H%,never sent,0,MACRO_RESULT\n"
+                               "Let>MACRO_RESULT=not stopped",
                                options);
     ::DeleteFileA(hold.c_str());
     EXPECT_EQ(run.Result(), "TIMEOUT");
