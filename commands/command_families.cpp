@@ -8,6 +8,7 @@
 #include "commands/message_commands.h"
 #include "commands/mouse_commands.h"
 #include "commands/string_commands.h"
+#include "commands/telnet_commands.h"
 #include "commands/text_file_commands.h"
 #include "commands/time_commands.h"
 #include "commands/variable_commands.h"
@@ -46,6 +47,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     library_commands::Bind(dispatcher);
     dialog_commands::Bind(dispatcher);
     database_commands::Bind(dispatcher);
+    telnet_commands::Bind(dispatcher);
 #ifdef _WIN32
     ini_file_commands::Bind(dispatcher);
     file_commands::Bind(dispatcher);

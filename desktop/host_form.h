@@ -26,6 +26,7 @@
 #include "desktop/shell_file_op.h"
 #include "desktop/transfer_status_form.h"
 #include "desktop/window_messages.h"
+#include "net/telnet_socket_win32.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/timer.h"
@@ -126,6 +127,7 @@ public:
     TEventProbe* EventProbe() override { return &eventProbe_; }
     ScriptDialogFactory* Dialogs() override { return &dialogs_; }
     ScriptMessageWindows* MessageWindows() override { return &messageWindows_; }
+    ScriptTelnetSessions* TelnetSessions() override { return &telnetSessions_; }
     // The message windows and the input box the form owns.
     TMessageWindows& MessageWindowSet() { return messageWindows_; }
 
@@ -179,4 +181,5 @@ private:
     TScriptDialogHost ScriptDialogHost();
     TMessageWindows messageWindows_{*this};
     TTransferStatus frmFTPStatus{Application(), Handle(), [this] { ProcessMessages(); }};
+    TWinsockTelnetSessions telnetSessions_;
 };

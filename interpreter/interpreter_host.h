@@ -16,6 +16,7 @@ class ScriptControlFactory;
 class ScriptDatabases;
 class ScriptDialogFactory;
 class ScriptMessageWindows;
+class ScriptTelnetSessions;
 class TEventProbe;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -46,6 +47,8 @@ public:
     virtual ScriptMessageWindows* MessageWindows() { return nullptr; }
     // What makes the database connections of the database commands; none for a host without databases.
     virtual ScriptDatabases* Databases() { return nullptr; }
+    // What makes the sessions of the telnet commands; none for a host without a network.
+    virtual ScriptTelnetSessions* TelnetSessions() { return nullptr; }
 
     // The interpreter's message box, brought up in front; returns the button pressed.
     virtual TModalResult MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t helpContext,

@@ -16,6 +16,7 @@
 #include "interpreter/script_events.h"
 #include "interpreter/script_libraries.h"
 #include "interpreter/script_lines.h"
+#include "interpreter/script_telnet.h"
 #include "interpreter/value_resolution.h"
 #include "interpreter/variable_table.h"
 
@@ -92,6 +93,7 @@ struct TRunContext {
     TRunScript VBScript;                  // the run's VBScript control and line counter
     TRunDialogs Dialogs;                  // the dialogs its Dialog> blocks built
     TRunDatabases Databases;              // the connections its DBConnect lines opened
+    TRunTelnet Telnet;                    // the sessions its TelnetConnect lines made
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }

@@ -53,7 +53,11 @@ void FreeImports(TRunContext& ctx) { FreeRunImports(ctx); }
 
 // Script dialogs and the telnet and database connections of the run.
 void ReleaseDialogs(TRunContext& ctx) { ReleaseRunDialogs(ctx); }
-void FreeConnections(TRunContext& ctx) { ctx.Databases.Connections.clear(); }
+void FreeConnections(TRunContext& ctx)
+{
+    ctx.Telnet.Sessions.clear();
+    ctx.Databases.Connections.clear();
+}
 
 // ---- The run's place among the runs going on -----------------------------------------------
 

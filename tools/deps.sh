@@ -12,7 +12,8 @@ curl_version=7.88.1
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           wine wine64 xvfb xauth python3 python3-pyftpdlib
-          unixodbc odbcinst libsqliteodbc)
+          unixodbc odbcinst libsqliteodbc
+          inetutils-telnetd socat)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -124,8 +125,17 @@ build_curl() {
   mv "$prefix/lib/libcurl.a.part" "$prefix/lib/libcurl.a"
 }
 
+# inetutils-telnetd pulls in a super-server and enters telnet in its table: the tests run telnetd on
+# loopback themselves, so the machine's super-server never serves telnet.
+keep_system_telnet_off() {
+  command -v update-inetd >/dev/null || return 0
+  grep -Eq '^telnet[[:space:]]' /etc/inetd.conf 2>/dev/null || return 0
+  as_root update-inetd --disable telnet
+}
+
 install_packages
 register_sqlite_driver
+keep_system_telnet_off
 src=$(fetch_source libjpeg-turbo "$jpeg_version")
 build_jpeg x86_64 "$src"
 build_jpeg i686 "$src"

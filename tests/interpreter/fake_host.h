@@ -56,9 +56,12 @@ public:
     std::vector<intptr_t> windowHandles;
     std::vector<std::string> windowTitles;
     std::string lastWindowSearchMode;
+    // What makes the telnet sessions of runs; none unless a test gives one.
+    ScriptTelnetSessions* telnetSessions = nullptr;
 
     TInterpreterState& State() override { return state; }
     CommandDispatcher& Dispatcher() override { return dispatcher; }
+    ScriptTelnetSessions* TelnetSessions() override { return telnetSessions; }
 
     void ShowExpressionMessage(const std::string& text) override { expressionMessages.push_back(text); }
 
