@@ -9,6 +9,7 @@
 #include "interpreter/command_dispatch.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
+#include "interpreter/script_text.h"
 #include "interpreter/script_telnet.h"
 
 namespace telnet_commands {
@@ -96,12 +97,26 @@ void TelnetClose(TRunContext& ctx, const std::string& argument, int32_t)
     WriteSessionLog(ctx, *session);
 }
 
+// The run log shows the text of a send as the script wrote it: a password sent from a variable stays
+// out of the log.
+std::string LoggedSendLine(TRunContext& ctx, const std::string& line)
+{
+    const size_t close = line.find('>');
+    if (close == std::string::npos) return TrimLeft(ctx.Resolve(line));
+    const std::string argument = line.substr(close + 1);
+    const size_t comma = argument.find(',');
+    if (comma == std::string::npos) return TrimLeft(line);
+    return TrimLeft(ctx.Resolve(line.substr(0, close + 1))) + ctx.Resolve(argument.substr(0, comma)) +
+           argument.substr(comma);
+}
+
 void Bind(CommandDispatcher& dispatcher)
 {
     dispatcher.Bind("TNC", TelnetConnect);
     dispatcher.Bind("TNS", TelnetSend);
     dispatcher.Bind("TNW", TelnetWaitFor);
     dispatcher.Bind("TNQ", TelnetClose);
+    dispatcher.BindLogText("TNS", LoggedSendLine);
 }
 
 } // namespace telnet_commands

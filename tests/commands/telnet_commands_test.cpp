@@ -267,4 +267,33 @@ TEST(TelnetRunEnd, TheRunFreesItsSessions)
     EXPECT_EQ(sessions.freed, 2);
 }
 
+TEST(TelnetRunLog, ASendLogsItsTextAsWritten)
+{
+    FakeHost host;
+    FakeTelnetSessions sessions;
+    host.telnetSessions = &sessions;
+    BindCoreCommands(host.dispatcher);
+    telnet_commands::Bind(host.dispatcher);
+    ScratchFolder folder;
+    TRunArguments arguments;
+    arguments.Name = "telnet";
+    arguments.LogLevel = "2";
+    arguments.LogFile = folder.File("run.log");
+    arguments.ScriptFile = folder.Write("telnet.scp",
+                                       "TelnetConnect>one.test,23,H\r\n"
+                                       "Let>PASS=hunter2\r\n"
+                                       "TelnetSend>%H%,%PASS%\r\n"
+                                       "TelnetSend>%H%\r\n"
+                                       "TelnetWaitFor>%H%,%PASS%,1,R\r\n");
+    RunMacro(host, arguments, kDebugOff);
+    EXPECT_EQ(LoggedTexts(arguments.LogFile), (std::vector<std::string>{"Started Macro : telnet",
+                                                                        "TelnetConnect>one.test,23,H",
+                                                                        "Let>PASS=hunter2",
+                                                                        "TelnetSend>1,%PASS%",
+                                                                        "TelnetSend>%H%",
+                                                                        // Other lines log as they resolve.
+                                                                        "TelnetWaitFor>1,hunter2,1,R",
+                                                                        "Finished Macro : telnet"}));
+}
+
 } // namespace
