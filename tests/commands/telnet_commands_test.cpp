@@ -250,42 +250,45 @@ TEST_F(TelnetCommandsTest, InvalidHandlesDoNothingAtAll)
     EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST(TelnetRunEnd, TheRunFreesItsSessions)
-{
+// Whole runs of the telnet commands over fake sessions.
+class TelnetRunTest : public ::testing::Test {
+protected:
+    TelnetRunTest()
+    {
+        host.telnetSessions = &sessions;
+        BindCoreCommands(host.dispatcher);
+        telnet_commands::Bind(host.dispatcher);
+        arguments.Name = "telnet";
+        arguments.LogLevel = "2";
+        arguments.LogFile = folder.File("run.log");
+    }
+
+    void Run(const std::string& script)
+    {
+        arguments.ScriptFile = folder.Write("telnet.scp", script);
+        RunMacro(host, arguments, kDebugOff);
+    }
+
     FakeHost host;
     FakeTelnetSessions sessions;
-    host.telnetSessions = &sessions;
-    BindCoreCommands(host.dispatcher);
-    telnet_commands::Bind(host.dispatcher);
     ScratchFolder folder;
     TRunArguments arguments;
-    arguments.Name = "telnet";
-    arguments.LogLevel = "0";
-    arguments.ScriptFile = folder.Write("telnet.scp", "TelnetConnect>one.test,23,A\r\nTelnetConnect>refused.test,23,B\r\n");
-    RunMacro(host, arguments, kDebugOff);
+};
+
+TEST_F(TelnetRunTest, TheRunFreesItsSessions)
+{
+    Run("TelnetConnect>one.test,23,A\r\nTelnetConnect>refused.test,23,B\r\n");
     ASSERT_EQ(sessions.made.size(), 2u);
     EXPECT_EQ(sessions.freed, 2);
 }
 
-TEST(TelnetRunLog, ASendLogsItsTextAsWritten)
+TEST_F(TelnetRunTest, ASendLogsItsTextAsWritten)
 {
-    FakeHost host;
-    FakeTelnetSessions sessions;
-    host.telnetSessions = &sessions;
-    BindCoreCommands(host.dispatcher);
-    telnet_commands::Bind(host.dispatcher);
-    ScratchFolder folder;
-    TRunArguments arguments;
-    arguments.Name = "telnet";
-    arguments.LogLevel = "2";
-    arguments.LogFile = folder.File("run.log");
-    arguments.ScriptFile = folder.Write("telnet.scp",
-                                       "TelnetConnect>one.test,23,H\r\n"
-                                       "Let>PASS=hunter2\r\n"
-                                       "TelnetSend>%H%,%PASS%\r\n"
-                                       "TelnetSend>%H%\r\n"
-                                       "TelnetWaitFor>%H%,%PASS%,1,R\r\n");
-    RunMacro(host, arguments, kDebugOff);
+    Run("TelnetConnect>one.test,23,H\r\n"
+        "Let>PASS=hunter2\r\n"
+        "TelnetSend>%H%,%PASS%\r\n"
+        "TelnetSend>%H%\r\n"
+        "TelnetWaitFor>%H%,%PASS%,1,R\r\n");
     EXPECT_EQ(LoggedTexts(arguments.LogFile), (std::vector<std::string>{"Started Macro : telnet",
                                                                         "TelnetConnect>one.test,23,H",
                                                                         "Let>PASS=hunter2",
