@@ -11,25 +11,11 @@
 #include "desktop/script_databases_win32.h"
 #include "interpreter/run_context.h"
 #include "interpreter/variable_table.h"
+#include "tests/kit/host_path.h"
 
 namespace {
 
 constexpr int kFields = 10;
-
-// The path the machine beneath Wine knows a file by (the ODBC driver runs there); the path itself on Windows.
-std::string HostPath(const std::string& windowsPath)
-{
-    using UnixFileName = char*(__cdecl*)(const wchar_t*);
-    const auto toUnix = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (toUnix == nullptr) return windowsPath;
-    const std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* unixPath = toUnix(wide.c_str());
-    if (unixPath == nullptr) return windowsPath;
-    std::string path(unixPath);
-    ::HeapFree(::GetProcessHeap(), 0, unixPath);
-    return path;
-}
 
 // A table of `rows` rows of ten fields: a number, words and a real.
 std::string FillStatement(int rows)

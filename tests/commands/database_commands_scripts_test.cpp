@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/kit/host_path.h"
 #include "tests/kit/script_harness.h"
 
 namespace {
@@ -16,21 +17,6 @@ using Texts = std::vector<std::string>;
 
 // The password the scripts hand over; it must never reach a box, a variable or the log.
 const std::string kPassword = "Zebra42";
-
-// The path the machine beneath Wine knows a file by: the ODBC driver runs there and opens it so.
-std::string HostPath(const std::string& windowsPath)
-{
-    using UnixFileName = char*(__cdecl*)(const wchar_t*);
-    const auto toUnix = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (toUnix == nullptr) return windowsPath;
-    const std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* unixPath = toUnix(wide.c_str());
-    if (unixPath == nullptr) return windowsPath;
-    std::string path(unixPath);
-    ::HeapFree(::GetProcessHeap(), 0, unixPath);
-    return path;
-}
 
 std::string ReadWholeFile(const std::string& path)
 {
