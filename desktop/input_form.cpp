@@ -45,14 +45,6 @@ TFormParams InputFormParams(HWND owner)
     return params;
 }
 
-// A tool window with only the system menu.
-void UseToolWindowStyle(HWND window)
-{
-    ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(kStyle));
-    ::SetWindowLongPtrA(window, GWL_EXSTYLE, static_cast<LONG_PTR>(kExStyle));
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
 RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 } // namespace
@@ -60,7 +52,7 @@ RECT At(int left, int top, int width, int height) { return {left, top, left + wi
 TfrmInput::TfrmInput(TApplication& application, HWND owner, const TInputBoxCall& call)
     : TForm(application, InputFormParams(owner)), font_(CreateMessageFont()), browse_(call.Browse)
 {
-    UseToolWindowStyle(Handle());
+    ApplyWindowStyles(Handle(), kStyle, kExStyle);
     Timer1.SetEnabled(false);
     CreateControls(call);
     if (call.TimeoutMs > 0) {

@@ -41,14 +41,6 @@ TFormParams MessageFormParams(HWND owner)
     return params;
 }
 
-// A sizeable tool window with only the system menu.
-void UseToolWindowStyle(HWND window)
-{
-    ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(kStyle));
-    ::SetWindowLongPtrA(window, GWL_EXSTYLE, static_cast<LONG_PTR>(kExStyle));
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
 // An edit control breaks lines only at CR LF.
 std::string WithCrLfLineEnds(const std::string& text)
 {
@@ -76,7 +68,7 @@ void MoveControl(HWND control, int left, int top, int width, int height)
 TfrmMessage::TfrmMessage(TApplication& application, HWND owner, std::function<void(TfrmMessage&)> release)
     : TForm(application, MessageFormParams(owner)), release_(std::move(release)), font_(CreateMessageFont())
 {
-    UseToolWindowStyle(Handle());
+    ApplyWindowStyles(Handle(), kStyle, kExStyle);
     SetCaption(application.Title() + " Message");
     HFONT font = font_ ? font_.Get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     dateLine_ = CreateChildControl(Handle(), "STATIC", "", SS_LEFT | SS_NOPREFIX, {11, 8, 11 + 240, 8 + 17},

@@ -31,19 +31,12 @@ TFormParams StatusFormParams(HWND owner)
     return params;
 }
 
-void UseToolWindowStyle(HWND window)
-{
-    ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(kStyle));
-    ::SetWindowLongPtrA(window, GWL_EXSTYLE, static_cast<LONG_PTR>(kExStyle));
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
 }  // namespace
 
 TfrmFTPStatus::TfrmFTPStatus(TApplication& application, HWND owner)
     : TForm(application, StatusFormParams(owner))
 {
-    UseToolWindowStyle(Handle());
+    ApplyWindowStyles(Handle(), kStyle, kExStyle);
     RECT client{};
     ::GetClientRect(Handle(), &client);
     st_ = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, client.right,

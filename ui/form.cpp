@@ -151,3 +151,10 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return TWindow::HandleMessage(message, wParam, lParam);
 }
+
+void ApplyWindowStyles(HWND window, DWORD style, DWORD exStyle)
+{
+    ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));
+    ::SetWindowLongPtrA(window, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}

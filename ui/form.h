@@ -70,6 +70,9 @@ private:
     bool modal_ = false;
 };
 
+// Gives a window other styles after its creation and lets its frame follow.
+void ApplyWindowStyles(HWND window, DWORD style, DWORD exStyle);
+
 // The thread's visible, enabled top-level windows other than the modal form, disabled for one scope
 // (a modal loop's), and enabled again at its end when they still exist.
 class TDisabledTaskWindows {
