@@ -27,7 +27,9 @@ namespace {
 
 constexpr const char* kDefaultClass = "KolvexTestWindow";
 constexpr const char* kControlClass = "KolvexTestWinControl";
-constexpr UINT kDefaultQuitAfterMs = 60000;
+// Only a net for a peer that an interrupted test left behind (its TTestPeer ends it otherwise): long enough
+// for a whole suite that shares one peer on a loaded machine.
+constexpr UINT kDefaultQuitAfterMs = 600000;
 constexpr UINT_PTR kQuitTimer = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 3;
