@@ -21,6 +21,7 @@
 #include "commands/dde_commands.h"
 #include "commands/environment_commands.h"
 #include "commands/file_commands.h"
+#include "commands/ftp_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
 #include "commands/item_commands.h"
@@ -63,5 +64,6 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     screen_commands::Bind(dispatcher);
     screen_text_commands::Bind(dispatcher);
     dde_commands::Bind(dispatcher);
+    ftp_commands::Bind(dispatcher);
 #endif
 }
