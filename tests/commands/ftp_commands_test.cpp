@@ -123,7 +123,7 @@ public:
 TEST(FtpStatusWindow, PasswordsReadAsStarsOfTheirLength)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"> PASS s3cret!pw", "> PASS ********"},
+        {"> PASS s3cret!pw", "> PASS *********"},
         {"> PASS a", "> PASS *"},
         {"> PASS ", "> PASS "},
         {"> PASS", "> PASS "},
@@ -194,13 +194,13 @@ TEST(FtpRunLog, ThePasswordPieceReadsStars)
     FakeHost host;
     TRunArguments args;
     TRunContext ctx{host, args};
+    SetRunStartSwitches(ctx.Vars);
     SetVariable("PW", "hunter2", ctx.Vars);
     SetVariable("HOST", "127.0.0.1", ctx.Vars);
     const std::pair<std::string, std::string> cases[] = {
         {"FTPGetFile>%HOST%,me,%PW%,21,C:\\in\\,*.txt,I", "FTPGetFile>127.0.0.1,me,***,21,C:\\in\\,*.txt,I"},
         {"  FTPDelFile>h,me,hunter2,21,a.txt", "FTPDelFile>h,me,***,21,a.txt"},
-        {"FTPMakeDir>h,me,%PW%", "FTPMakeDir>h,me,***,"},
-        {"FTPMakeDir>h,%PW%", "FTPMakeDir>h,,***,hunter2"},
+        {"FTPRenameFile>h,me,%PW%,21,a,%HOST%", "FTPRenameFile>h,me,***,21,a,127.0.0.1"},
     };
     for (const auto& [line, logged] : cases) EXPECT_EQ(LoggedLine(ctx, line), logged) << line;
 }
