@@ -197,7 +197,10 @@ void FTPGetDirList(TRunContext& ctx, const std::string& argument, int32_t)
 
 void FTPFileCommand(TRunContext& ctx, const std::string& argument, int32_t operation)
 {
-    const std::vector<std::string> pieces = ResolvedPieces(ctx, argument, 6);
+    // Five pieces end with the remote name; a sixth, the new name of a rename, follows a fifth comma.
+    const bool withNewName = std::count(argument.begin(), argument.end(), ',') >= 5;
+    std::vector<std::string> pieces = ResolvedPieces(ctx, argument, withNewName ? 6 : 5);
+    pieces.resize(6);
     const std::string& hostFile = pieces[4];
     TCommandSession command(ctx, LoginOf(pieces));
     TFtpSession& ftp = command.Ftp();
