@@ -1,5 +1,5 @@
 // Benchmark of FTPGetFile: a 50 MB download from a loopback FTP server in a whole run on the host form,
-// with the status window showing the byte counts.
+// with the status window showing the byte counts and without it (FTP_STATUS 0).
 //   ftp_bench PORT [USER PASSWORD]   (the server serves big.bin of 50 MB; tools/bench.sh starts it)
 #include <chrono>
 #include <cstdio>
@@ -33,25 +33,27 @@ int main(int argc, char** argv)
     ftp_commands::Bind(host.Dispatcher());
 
     const BenchFolder folder("kolvex_ftp_bench");
-    const std::string target = folder.File("big.bin");
-    TRunArguments arguments;
-    arguments.Name = "ftp";
-    arguments.ScriptFile = folder.File("ftp.scp");
-    arguments.LogLevel = "0";
-    std::ofstream(arguments.ScriptFile, std::ios::binary)
-        << "Let>FTP_PASSIVE=1\r\nFTPGetFile>127.0.0.1," << user << "," << password << "," << port << "," << target
-        << ",big.bin,I\r\n";
+    for (const bool withWindow : {true, false}) {
+        const std::string target = folder.File(withWindow ? "shown.bin" : "quiet.bin");
+        TRunArguments arguments;
+        arguments.Name = "ftp";
+        arguments.ScriptFile = folder.File("ftp.scp");
+        arguments.LogLevel = "0";
+        std::ofstream(arguments.ScriptFile, std::ios::binary)
+            << "Let>FTP_PASSIVE=1\r\nLet>FTP_STATUS=" << (withWindow ? "1" : "0") << "\r\nFTPGetFile>127.0.0.1," << user
+            << "," << password << "," << port << "," << target << ",big.bin,I\r\n";
 
-    const auto start = std::chrono::steady_clock::now();
-    RunMacro(host, arguments, kDebugOff);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(target, error);
-    std::printf("FTPGetFile of 50 MB on loopback (passive, status window shown): %.2f s (%.0f MB/s)\n", seconds,
-                50.0 / seconds);
-    if (error || size != kFileBytes) {
-        std::fprintf(stderr, "the downloaded file has %ju bytes\n", error ? uintmax_t{0} : size);
-        return 1;
+        const auto start = std::chrono::steady_clock::now();
+        RunMacro(host, arguments, kDebugOff);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(target, error);
+        std::printf("FTPGetFile of 50 MB on loopback (passive, %s): %.2f s (%.0f MB/s)\n",
+                    withWindow ? "status window shown" : "FTP_STATUS 0", seconds, 50.0 / seconds);
+        if (error || size != kFileBytes) {
+            std::fprintf(stderr, "the downloaded file has %ju bytes\n", error ? uintmax_t{0} : size);
+            return 1;
+        }
     }
     return 0;
 }

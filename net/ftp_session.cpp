@@ -9,6 +9,9 @@
 
 namespace {
 
+// The library's largest receive buffer, used for sending too.
+constexpr long kBufferBytes = 512L * 1024;
+
 struct TFileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -127,6 +130,10 @@ TFtpSession::TFtpSession(TFtpAccount account, TFtpEvents events, TTransferPump p
     easy_.Set(CURLOPT_XFERINFOFUNCTION, TransferProgress);
     easy_.Set(CURLOPT_XFERINFODATA, this);
     easy_.Set(CURLOPT_NOPROGRESS, 0L);
+    // Large reads: every read of the network costs a round trip to the Wine server, and every round of the
+    // transfer loop lets messages run.
+    easy_.Set(CURLOPT_BUFFERSIZE, kBufferBytes);
+    easy_.Set(CURLOPT_UPLOAD_BUFFERSIZE, kBufferBytes);
 }
 
 TFtpSession::~TFtpSession() = default;
