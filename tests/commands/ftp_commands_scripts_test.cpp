@@ -1,7 +1,8 @@
 // Whole runs of the FTP commands against a writable loopback FTP server (pyftpdlib): gets, puts, listings and
 // the remote file commands in passive and active mode, the server's refusals in FTP_RESULT, 50 MB both ways,
 // the status window during a transfer, a stop that ends a transfer, and the run log without the password.
-// The fixture gives the server's port in KOLVEX_FTPW_PORT_FILE and the folder it serves in KOLVEX_FTPW_ROOT.
+// The fixture gives the server's port in KOLVEX_FTPW_PORT_FILE, the folder it serves in KOLVEX_FTPW_ROOT, and
+// a port where nothing ever answers in KOLVEX_FTPW_SILENT_PORT_FILE.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -40,10 +41,10 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-std::string ServerPort()
+std::string PortIn(const char* variable)
 {
     std::string port;
-    std::ifstream(Environment("KOLVEX_FTPW_PORT_FILE")) >> port;
+    std::ifstream(Environment(variable)) >> port;
     return port;
 }
 
@@ -122,7 +123,7 @@ protected:
     }
 
     const TScriptHarness harness_;
-    const std::string port_ = ServerPort();
+    const std::string port_ = PortIn("KOLVEX_FTPW_PORT_FILE");
     const fs::path root_ = Environment("KOLVEX_FTPW_ROOT");
 };
 
@@ -187,6 +188,23 @@ TEST_F(FtpScripts, RefusalsOfTheServerAreTheResult)
         EXPECT_TRUE(run.Boxes.empty());
     }
     EXPECT_FALSE(fs::exists(local));
+}
+
+TEST_F(FtpScripts, AServerThatNeverAnswersIsGivenUpAfterTheTimeout)
+{
+    const std::string silent = PortIn("KOLVEX_FTPW_SILENT_PORT_FILE");
+    ASSERT_FALSE(silent.empty());
+    // FTP_TIMEOUT bounds the wait; not set, or not a whole number of seconds, it is the client's 15 s.
+    for (const char* timeout : {"1", "2"}) {
+        SCOPED_TRACE(timeout);
+        const auto started = std::chrono::steady_clock::now();
+        const TScriptRun run = Run(std::string("Let>FTP_TIMEOUT=") + timeout + "\nFTPDelFile>%H%,%U%,%P%," + silent +
+                                   ",pub/a.txt\nLet>MACRO_RESULT=%FTP_RESULT%");
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(run.Result().rfind("Timeout", 0), 0u) << run.Result() << run.Errors;
+        EXPECT_GE(elapsed, seconds(std::stoi(timeout)));
+        EXPECT_LT(elapsed, seconds(std::stoi(timeout) + 10));
+    }
 }
 
 TEST_F(FtpScripts, PutsStoreTheFilesAMaskMatchesButNoFolders)

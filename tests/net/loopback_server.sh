@@ -3,8 +3,9 @@
 #   start FOLDER STATE [http|ftp|ftp-login]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at
 #                                  a free port, over HTTP (the default), anonymous read-only FTP, or writable FTP
 #                                  with the accounts "kolvex" and "slow" (2 MB/s), password "s3cret!pw" (ftp-login: also a 50 MB big.bin of
-#                                  random bytes and a folder odd/ of names a client must not trust); the port goes
-#                                  to STATE.port once the server answers.
+#                                  random bytes, a folder odd/ of names a client must not trust, and a port that
+#                                  never answers in STATE.silent-port); the port goes to STATE.port once the
+#                                  server answers.
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
@@ -52,7 +53,7 @@ start() {
   [ "$kind" = ftp-login ] && write_ftp_login_files "$state.served"
   port=$(free_port)
   if [ "$kind" = ftp-login ]; then
-    command=("$python" "$(dirname "${BASH_SOURCE[0]}")/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw')
+    command=("$python" "$(dirname "${BASH_SOURCE[0]}")/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port")
   elif [ "$kind" = ftp ]; then
     command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served")
   else
@@ -88,7 +89,7 @@ stop() {
       sleep 0.1
     done
   fi
-  rm -rf "$state.pid" "$state.port" "$state.served"
+  rm -rf "$state.pid" "$state.port" "$state.served" "$state.silent-port"
 }
 
 case "${1:-}" in
