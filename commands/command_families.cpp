@@ -22,6 +22,7 @@
 #include "commands/dde_commands.h"
 #include "commands/environment_commands.h"
 #include "commands/file_commands.h"
+#include "commands/ftp_commands.h"
 #include "commands/host_commands.h"
 #include "commands/ini_file_commands.h"
 #include "commands/item_commands.h"
@@ -65,5 +66,6 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     screen_commands::Bind(dispatcher);
     screen_text_commands::Bind(dispatcher);
     dde_commands::Bind(dispatcher);
+    ftp_commands::Bind(dispatcher);
 #endif
 }

@@ -23,7 +23,7 @@ done
 windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)" -DKOLVEX_CURL_ROOT="$(curl_root x86_64)"
-ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench kolvex
+ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench ftp_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64
 trap stop_session EXIT
@@ -48,4 +48,14 @@ echo "== event_poll_bench (wine64)"
 "$wine_loader" "$windows/bench/event_poll_bench.exe" "$(windows_path "$repo/build/x86_64/tests/testwin.exe")" || status=1
 echo "== capture_bench (wine64)"
 "$wine_loader" "$windows/bench/capture_bench.exe" || status=1
+echo "== ftp_bench (wine64), beside the curl tool on the same server"
+ftp_state=$(mktemp -d)/ftp
+bash "$repo/tests/net/loopback_server.sh" start "$repo/tests/data/web" "$ftp_state" ftp-login
+ftp_port=$(cat "$ftp_state.port")
+"$wine_loader" "$windows/bench/ftp_bench.exe" "$ftp_port" || status=1
+curl -s --ftp-pasv --disable-epsv -o "$ftp_state.curl.bin" -w 'curl tool (Linux), the same 50 MB download: %{time_total} s\n' \
+  "ftp://kolvex:s3cret!pw@127.0.0.1:$ftp_port/big.bin" || status=1
+cmp -s "$ftp_state.curl.bin" "$ftp_state.served/big.bin" || { echo "curl's copy differs" >&2; status=1; }
+bash "$repo/tests/net/loopback_server.sh" stop "$ftp_state"
+rm -rf "$(dirname "$ftp_state")"
 exit $status

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The loopback servers of the network tests (Debian's Python: http.server, pyftpdlib), run by CTest as fixtures.
-#   start FOLDER STATE [http|ftp]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free
-#                                  port, over HTTP (the default) or anonymous read-only FTP; the port goes to
-#                                  STATE.port once the server answers.
+#   start FOLDER STATE [http|ftp|ftp-login]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at
+#                                  a free port, over HTTP (the default), anonymous read-only FTP, or writable FTP
+#                                  with the accounts "kolvex" and "slow" (2 MB/s), password "s3cret!pw" (ftp-login: also a 50 MB big.bin of
+#                                  random bytes, a folder odd/ of names a client must not trust, and a port that
+#                                  never answers in STATE.silent-port); the port goes to STATE.port once the
+#                                  server answers.
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
@@ -24,19 +27,34 @@ write_large_file() {
   "$python" -c 'import sys; sys.stdout.write("".join("line %05d\n" % i for i in range(10000)))' > "$1/large.txt"
 }
 
+# The files of the writable FTP server that are made, not kept in the repository.
+write_ftp_login_files() {
+  "$python" -c 'import random, sys; sys.stdout.buffer.write(random.Random(1).randbytes(50 * 1024 * 1024))' > "$1/big.bin"
+  mkdir -p "$1/pub" "$1/odd"
+  printf 'alpha\r\n' > "$1/pub/a.txt"
+  printf 'beta\r\n' > "$1/pub/b.txt"
+  printf 'not a text\r\n' > "$1/pub/c.log"
+  printf 'spaced\n' > "$1/odd/with space.txt"
+  printf 'device\n' > "$1/odd/CON.txt"
+  printf 'escape\n' > "$1/odd/..\\evil.txt"
+}
+
 start() {
   local folder=$1 state=$2 kind=${3:-http} port pid
   local -a command
   case "$kind" in
-    http|ftp) ;;
+    http|ftp|ftp-login) ;;
     *) echo "unknown server kind $kind" >&2; return 2 ;;
   esac
   stop "$state"
   mkdir -p "$state.served"
   cp -R "$folder/." "$state.served/"
   write_large_file "$state.served"
+  [ "$kind" = ftp-login ] && write_ftp_login_files "$state.served"
   port=$(free_port)
-  if [ "$kind" = ftp ]; then
+  if [ "$kind" = ftp-login ]; then
+    command=("$python" "$(dirname "${BASH_SOURCE[0]}")/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port")
+  elif [ "$kind" = ftp ]; then
     command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served")
   else
     command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served")
@@ -71,11 +89,11 @@ stop() {
       sleep 0.1
     done
   fi
-  rm -rf "$state.pid" "$state.port" "$state.served"
+  rm -rf "$state.pid" "$state.port" "$state.served" "$state.silent-port"
 }
 
 case "${1:-}" in
   start) start "$2" "$3" "${4:-http}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start FOLDER STATE [http|ftp] | stop STATE" >&2; exit 2 ;;
+  *) echo "usage: $0 start FOLDER STATE [http|ftp|ftp-login] | stop STATE" >&2; exit 2 ;;
 esac

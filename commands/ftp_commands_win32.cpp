@@ -1,0 +1,234 @@
+// The FTP commands over the FTP session, with the status window while they run, and their bindings.
+#include "commands/ftp_commands.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include <windows.h>
+
+#include "commands/command_pattern.h"
+#include "commands/transfer_pump.h"
+#include "desktop/desktop_services.h"
+#include "desktop/file_search.h"
+#include "interpreter/command_dispatch.h"
+#include "interpreter/script_text.h"
+#include "net/ftp_session.h"
+
+namespace ftp_commands {
+
+namespace {
+
+// The four pieces every command starts with, resolved.
+struct TLoginPieces {
+    std::string Host;
+    std::string User;
+    std::string Password;
+    std::string Port;
+};
+
+std::vector<std::string> ResolvedPieces(TRunContext& ctx, const std::string& argument, size_t count)
+{
+    std::vector<std::string> pieces = SplitArguments(argument, count);
+    for (std::string& piece : pieces) piece = ctx.Resolve(piece);
+    return pieces;
+}
+
+TLoginPieces LoginOf(const std::vector<std::string>& pieces) { return {pieces[0], pieces[1], pieces[2], pieces[3]}; }
+
+// FTP_TIMEOUT in whole seconds when it is set to a number above 0; else the client's own bound.
+long RequestTimeout(TRunContext& ctx)
+{
+    const int64_t seconds = WholeSecondsTimeout(ReadSetting(ctx, "FTP_TIMEOUT"));
+    return seconds > 0 ? static_cast<long>(seconds) : kDefaultTimeoutSeconds;
+}
+
+// One command's session: the settings read, the status window shown when wanted and released when the
+// command ends, whatever way it ends.
+class TCommandSession {
+public:
+    TCommandSession(TRunContext& ctx, const TLoginPieces& login)
+        : window_(StatusWindowOf(ctx)), feed_(window_),
+          session_({login.Host, login.Port, login.User, login.Password, SettingIsOn(ctx, "FTP_PASSIVE"), RequestTimeout(ctx)},
+                   {[this](const std::string& line) { feed_.Display(line); }, [this](int64_t bytes) { feed_.Progress(bytes); }},
+                   TransferPumpOf(ctx))
+    {
+        if (window_) window_->Show(kStatusCaption);
+    }
+    ~TCommandSession()
+    {
+        if (window_) window_->Release();
+    }
+    TCommandSession(const TCommandSession&) = delete;
+    TCommandSession& operator=(const TCommandSession&) = delete;
+
+    TFtpSession& Ftp() { return session_; }
+    TStatusFeed& Feed() { return feed_; }
+
+private:
+    static TransferStatusWindow* StatusWindowOf(TRunContext& ctx)
+    {
+        if (ReadSetting(ctx, "FTP_STATUS") == "0") return nullptr;
+        return &DesktopOf(ctx).TransferStatus();
+    }
+
+    TransferStatusWindow* window_;
+    TStatusFeed feed_;
+    TFtpSession session_;
+};
+
+bool IsExistingFolder(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> LinesOf(const std::string& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The temporary file of a name list, deleted when the command is done with it.
+class TTemporaryFile {
+public:
+    explicit TTemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TTemporaryFile() { ::DeleteFileA(path_.c_str()); }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The names a get fetches: the name list of the remote file, or of its folder filtered by its mask.
+bool ListNamesToGet(TFtpSession& ftp, const std::string& hostFolder, const std::string& remote, const std::string& listFile)
+{
+    const std::string name = LastPathPart(remote);
+    if (HasWildcards(name)) return ftp.ListInto(hostFolder == "/" ? "/" : hostFolder, "", listFile, true);
+    return ftp.ListInto("", remote, listFile, true);
+}
+
+// The listed names to fetch: lines with ".." or "./" left out, each reduced to its last part, and a
+// mask applied when the remote file holds one.
+std::vector<std::string> NamesToGet(const std::string& listFile, const std::string& remote)
+{
+    const std::string mask = LastPathPart(remote);
+    std::vector<std::string> names;
+    for (const std::string& line : LinesOf(listFile)) {
+        if (IsSkippedListLine(line)) continue;
+        const std::string name = LastPathPart(line);
+        if (HasWildcards(mask) && !MatchesMask(name, mask)) continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = ResolvedPieces(ctx, argument, 7);
+    const std::string& local = pieces[4];
+    std::string remote = pieces[5];
+    std::replace(remote.begin(), remote.end(), '\\', '/');
+    TCommandSession command(ctx, LoginOf(pieces));
+    TFtpSession& ftp = command.Ftp();
+    command.Feed().ClearSizeText();
+    std::vector<std::string> refused;
+    if (ftp.Connect()) {
+        const TTemporaryFile listFile(DesktopOf(ctx).NewTemporaryFile());
+        const std::string hostFolder = HostFolderOf(remote);
+        const bool inFolder = hostFolder.empty() || ftp.ChangeDirectory(hostFolder);
+        if (inFolder && ListNamesToGet(ftp, hostFolder, remote, listFile.Path())) {
+            const bool toFolder = IsExistingFolder(local);
+            ftp.SetBinary(IsBinaryMode(pieces[6]));
+            for (const std::string& name : NamesToGet(listFile.Path(), remote)) {
+                if (toFolder && !IsSafeLocalName(name)) {
+                    refused.push_back(name);
+                    continue;
+                }
+                ftp.Retrieve(HostFileOf(hostFolder, name), toFolder ? local + name : local);
+                if (ctx.StopSeen()) break;
+            }
+        }
+    }
+    const std::string error = ftp.ErrorMessage();
+    SetResult(ctx, kResultVariable, error.empty() && !refused.empty() ? RefusedNamesText(refused) : ResultText(error));
+    if (!ctx.StopSeen()) ftp.Quit();
+}
+
+void FTPPutFile(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = ResolvedPieces(ctx, argument, 7);
+    const std::string& local = pieces[4];
+    std::string remote = Trim(pieces[5]);
+    if (remote.empty()) remote = "/";
+    TCommandSession command(ctx, LoginOf(pieces));
+    TFtpSession& ftp = command.Ftp();
+    if (ftp.Connect()) {
+        ftp.SetBinary(IsBinaryMode(pieces[6]));
+        ForEachFoundEntry(local, [&](const WIN32_FIND_DATAA& entry) {
+            if (IsFolderEntry(entry) || IsDotEntry(entry)) return true;
+            ftp.Store(PutLocalFileOf(local, entry.cFileName), PutHostFileOf(remote, entry.cFileName));
+            return !ctx.StopSeen();
+        });
+    }
+    SetResult(ctx, kResultVariable, ResultText(ftp.ErrorMessage()));
+    if (!ctx.StopSeen()) ftp.Quit();
+}
+
+void FTPGetDirList(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    const std::vector<std::string> pieces = ResolvedPieces(ctx, argument, 7);
+    TCommandSession command(ctx, LoginOf(pieces));
+    TFtpSession& ftp = command.Ftp();
+    command.Feed().ClearSizeText();
+    ftp.ListInto(pieces[5], "", pieces[4], IsNameListMode(pieces[6]));
+    SetResult(ctx, kResultVariable, ResultText(ftp.ErrorMessage()));
+    if (!ctx.StopSeen()) ftp.Quit();
+}
+
+void FTPFileCommand(TRunContext& ctx, const std::string& argument, int32_t operation)
+{
+    // Five pieces end with the remote name; a sixth, the new name of a rename, follows a fifth comma.
+    const bool withNewName = std::count(argument.begin(), argument.end(), ',') >= 5;
+    std::vector<std::string> pieces = ResolvedPieces(ctx, argument, withNewName ? 6 : 5);
+    pieces.resize(6);
+    const std::string& hostFile = pieces[4];
+    TCommandSession command(ctx, LoginOf(pieces));
+    TFtpSession& ftp = command.Ftp();
+    switch (operation) {
+    case 0: ftp.Delete(hostFile); break;
+    case 1: ftp.RemoveDirectory(hostFile); break;
+    case 2: ftp.MakeDirectory(hostFile); break;
+    default: ftp.Rename(hostFile, pieces[5]); break;
+    }
+    SetResult(ctx, kResultVariable, ResultText(ftp.ErrorMessage()));
+    if (!ctx.StopSeen()) ftp.Quit();
+}
+
+void FTPDelFile(TRunContext& ctx, const std::string& argument, int32_t) { FTPFileCommand(ctx, argument, 0); }
+void FTPRemoveDir(TRunContext& ctx, const std::string& argument, int32_t) { FTPFileCommand(ctx, argument, 1); }
+void FTPMakeDir(TRunContext& ctx, const std::string& argument, int32_t) { FTPFileCommand(ctx, argument, 2); }
+void FTPRenameFile(TRunContext& ctx, const std::string& argument, int32_t) { FTPFileCommand(ctx, argument, 3); }
+
+void Bind(CommandDispatcher& dispatcher)
+{
+    dispatcher.Bind("FGF", FTPGetFile);
+    dispatcher.Bind("FPF", FTPPutFile);
+    dispatcher.Bind("FGD", FTPGetDirList);
+    dispatcher.Bind("FDF", FTPDelFile);
+    dispatcher.Bind("FRD", FTPRemoveDir);
+    dispatcher.Bind("FMD", FTPMakeDir);
+    dispatcher.Bind("FRF", FTPRenameFile);
+    for (const char* code : {"FGF", "FPF", "FGD", "FDF", "FRD", "FMD", "FRF"}) dispatcher.BindLogText(code, LoggedLine);
+}
+
+}  // namespace ftp_commands

@@ -1,0 +1,208 @@
+// The FTP commands' own rules: remote folders and files of listed names, which server names may become
+// local files, the local and remote files of a put, the status window's lines, and the run log's form.
+#include "commands/ftp_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/transfer_status.h"
+#include "interpreter/run_context.h"
+#include "interpreter/variable_table.h"
+#include "tests/interpreter/fake_host.h"
+
+namespace {
+
+using namespace ftp_commands;
+
+TEST(FtpNames, RemoteFoldersAndFilesOfListedNames)
+{
+    struct Case {
+        std::string remote, folder, listLine, hostFile;
+    };
+    const Case cases[] = {
+        {"report.txt", "", "report.txt", "report.txt"},
+        {"/report.txt", "/", "report.txt", "/report.txt"},
+        {"/pub/*.txt", "/pub", "a.txt", "/pub/a.txt"},
+        {"pub\\sub\\*.txt", "pub/sub", "pub/sub/a.txt", "pub/sub/a.txt"},
+        {"pub//a.txt", "pub", "a.txt", "pub/a.txt"},
+        // A server that lists with folder parts: only the last part is the name, "/" and "\" alike.
+        {"pub/*", "pub", "x\\y\\b.bin", "pub/b.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        EXPECT_EQ(HostFolderOf(c.remote), c.folder);
+        EXPECT_EQ(HostFileOf(HostFolderOf(c.remote), LastPathPart(c.listLine)), c.hostFile);
+    }
+}
+
+TEST(FtpNames, ListLinesWithParentOrCurrentFolderPartsAreSkipped)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"a.txt", false}, {"..", true}, {"..\\evil", true}, {"a/../b", true}, {"./a", true}, {"a..b", true},
+        {".hidden", false}, {"with space.txt", false},
+    };
+    for (const auto& [line, skipped] : cases) EXPECT_EQ(IsSkippedListLine(line), skipped) << line;
+}
+
+TEST(FtpNames, ServerNamesBecomeLocalFilesOnlyWhenSafe)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"report.txt", true},   {"with space.txt", true}, {".hidden", true},   {"CONSOLE.txt", true},
+        {"COM0", true},         {"LPT10", true},          {"", false},         {".", false},
+        {"..", false},          {"a/b", false},           {"a\\b", false},     {"c:evil", false},
+        {"a<b", false},         {"a>b", false},           {"a\"b", false},     {"a|b", false},
+        {"a?b", false},         {"a*b", false},           {"tab\there", false}, {"CON", false},
+        {"con.txt", false},     {"Nul.tar.gz", false},    {"aux", false},      {"PRN .log", false},
+        {"com1", false},        {"LPT9.doc", false},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(IsSafeLocalName(name), safe) << "[" << name << "]";
+}
+
+TEST(FtpNames, MasksMatchLettersOfAnyCase)
+{
+    struct Case {
+        std::string name, mask;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"a.txt", "*.txt", true},   {"A.TXT", "*.txt", true},  {"a.txt.bak", "*.txt", false},
+        {"ab.txt", "?.txt", false}, {"b.txt", "?.txt", true},  {"notes", "*", true},
+        {"x", "x*", true},          {"with space.txt", "w*e.txt", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+}
+
+TEST(FtpNames, PutFilesAndTheirRemoteNames)
+{
+    struct Case {
+        std::string local, remote, name, localFile, hostFile;
+    };
+    const Case cases[] = {
+        {"C:\\data\\*.txt", "/up/", "a.txt", "C:\\data\\a.txt", "/up/a.txt"},
+        {"C:\\data\\a.txt", "/up/b.txt", "a.txt", "C:\\data\\a.txt", "/up/b.txt"},
+        {"C:*.txt", "up\\", "a.txt", "C:a.txt", "up\\a.txt"},
+        // A bare mask is in the current folder, not at the root of the drive.
+        {"*.txt", "/", "a.txt", "a.txt", "/a.txt"},
+        {"C:\\data\\*.txt", "ftp:", "a.txt", "C:\\data\\a.txt", "ftp:a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.local + " " + c.remote);
+        EXPECT_EQ(PutLocalFileOf(c.local, c.name), c.localFile);
+        EXPECT_EQ(PutHostFileOf(c.remote, c.name), c.hostFile);
+    }
+}
+
+TEST(FtpModes, TransferAndListModesInAnyCase)
+{
+    EXPECT_TRUE(IsBinaryMode("I"));
+    EXPECT_TRUE(IsBinaryMode("i"));
+    EXPECT_FALSE(IsBinaryMode("A"));
+    EXPECT_FALSE(IsBinaryMode("II"));
+    EXPECT_TRUE(IsNameListMode("l"));
+    EXPECT_TRUE(IsNameListMode("L"));
+    EXPECT_FALSE(IsNameListMode(""));
+    EXPECT_FALSE(IsNameListMode("LIST"));
+}
+
+// A status window that keeps every text it was given.
+class RecordingWindow final : public TransferStatusWindow {
+public:
+    void Show(const std::string&) override { shown = true; }
+    bool Exists() const override { return shown; }
+    void SetCaption(const std::string&) override {}
+    void SetText(const std::string& text) override { texts.push_back(text); }
+    std::string Text() const override { return texts.empty() ? "" : texts.back(); }
+    void Release() override { shown = false; }
+
+    bool shown = true;
+    std::vector<std::string> texts;
+};
+
+TEST(FtpStatusWindow, PasswordsReadAsStarsOfTheirLength)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"> PASS s3cret!pw", "> PASS *********"},
+        {"> PASS a", "> PASS *"},
+        {"> PASS ", "> PASS "},
+        {"> PASS", "> PASS "},
+        {"> PASSWORD", "> PASS ***"},
+        {"> USER kolvex", "> USER kolvex"},
+        {"< 230 Login successful.", "< 230 Login successful."},
+    };
+    for (const auto& [line, shown] : cases) {
+        RecordingWindow window;
+        TStatusFeed feed(&window);
+        feed.Display(line);
+        EXPECT_EQ(window.texts, std::vector<std::string>{shown}) << line;
+    }
+}
+
+TEST(FtpStatusWindow, ByteCountsWithAndWithoutTheSizeOfA150Reply)
+{
+    RecordingWindow window;
+    TStatusFeed feed(&window);
+    feed.Progress(10);
+    feed.Display("< 150 Opening BINARY mode data connection for big.bin (52428800 bytes).");
+    feed.Progress(4096);
+    feed.Display("< 226 Transfer complete.");
+    feed.Progress(8192);  // the size stays until a command empties it
+    feed.ClearSizeText();
+    feed.Progress(5);
+    feed.Display("< 150 File status okay. About to open data connection.");
+    feed.Progress(6);
+    EXPECT_EQ(window.texts, (std::vector<std::string>{
+                                "Transmitted 10 bytes",
+                                "< 150 Opening BINARY mode data connection for big.bin (52428800 bytes).",
+                                "Receiving 4096 of 52428800 bytes",
+                                "< 226 Transfer complete.",
+                                "Receiving 8192 of 52428800 bytes",
+                                "Transmitted 5 bytes",
+                                "< 150 File status okay. About to open data connection.",
+                                "Transmitted 6 bytes",
+                            }));
+}
+
+TEST(FtpStatusWindow, WithoutAWindowNothingIsShownButTheSizeIsKept)
+{
+    TStatusFeed feed(nullptr);
+    feed.Display("> PASS secret");
+    feed.Display("< 150 Here (12 bytes)");
+    RecordingWindow released;
+    released.shown = false;
+    TStatusFeed gone(&released);
+    gone.Display("< 150 Here (12 bytes)");
+    gone.Progress(3);
+    EXPECT_TRUE(released.texts.empty());
+    EXPECT_EQ(TextInParentheses("< 150 a (b) (c)"), "b");
+    EXPECT_EQ(TextInParentheses("< 150 a (b"), "");
+    EXPECT_EQ(ReplyCodeOf("< 221 Goodbye."), "221");
+    EXPECT_EQ(ReplyCodeOf("<"), "");
+}
+
+TEST(FtpResults, SuccessOrTheErrorAndRefusedNames)
+{
+    EXPECT_EQ(ResultText(""), "Success");
+    EXPECT_EQ(ResultText("550 No such file or directory."), "550 No such file or directory.");
+    EXPECT_EQ(RefusedNamesText({"CON"}), "Refused unsafe local file name: CON");
+    EXPECT_EQ(RefusedNamesText({"a|b", "x\ty"}), "Refused unsafe local file names: a|b, x?y");
+}
+
+TEST(FtpRunLog, ThePasswordPieceReadsStars)
+{
+    FakeHost host;
+    TRunArguments args;
+    TRunContext ctx{host, args};
+    SetRunStartSwitches(ctx.Vars);
+    SetVariable("PW", "hunter2", ctx.Vars);
+    SetVariable("HOST", "127.0.0.1", ctx.Vars);
+    const std::pair<std::string, std::string> cases[] = {
+        {"FTPGetFile>%HOST%,me,%PW%,21,C:\\in\\,*.txt,I", "FTPGetFile>127.0.0.1,me,***,21,C:\\in\\,*.txt,I"},
+        {"  FTPDelFile>h,me,hunter2,21,a.txt", "FTPDelFile>h,me,***,21,a.txt"},
+        {"FTPRenameFile>h,me,%PW%,21,a,%HOST%", "FTPRenameFile>h,me,***,21,a,127.0.0.1"},
+    };
+    for (const auto& [line, logged] : cases) EXPECT_EQ(LoggedLine(ctx, line), logged) << line;
+}
+
+}  // namespace
