@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The loopback servers of the network tests (Debian's Python: http.server, pyftpdlib), run by CTest as fixtures.
-#   start FOLDER STATE [http|ftp]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free
-#                                  port, over HTTP (the default) or anonymous read-only FTP; the port goes to
-#                                  STATE.port once the server answers.
+# The loopback servers of the network tests (Debian's Python: http.server, pyftpdlib, aiosmtpd; Dovecot), run by
+# CTest as fixtures.
+#   start FOLDER STATE [KIND]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free port;
+#                              the port goes to STATE.port once the server answers. Kinds: http (the default),
+#                              ftp (anonymous, read-only), form (the kit's HTTP server: POST echo, 404, basic
+#                              authentication), smtp (each message stored into STATE.served), pop3 (Dovecot;
+#                              user kolvex, password secret, maildir STATE.served/Maildir).
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
 python=/usr/bin/python3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A server that no stop reaches (an interrupted run) ends by itself after this many seconds.
 lifetime=1800
 
@@ -24,11 +28,58 @@ write_large_file() {
   "$python" -c 'import sys; sys.stdout.write("".join("line %05d\n" % i for i in range(10000)))' > "$1/large.txt"
 }
 
+# Dovecot's own configuration in the served folder: POP3 only, plain logins from a password file, one maildir.
+write_dovecot_config() {
+  local state=$1 port=$2 root=$1.served
+  mkdir -p "$root/run" "$root/state" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
+  echo "kolvex:{PLAIN}secret" > "$root/passwd"
+  # Dovecot never serves mail as root: then the mailbox belongs to nobody, and the tests (root) may fill it.
+  local uid gid
+  uid=$(id -u); gid=$(id -g)
+  if [ "$uid" = 0 ]; then uid=$(id -u nobody); gid=$(id -g nobody); fi
+  chmod 0777 "$root/Maildir" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
+  cat > "$root/dovecot.conf" <<CONF
+protocols = pop3
+listen = 127.0.0.1
+base_dir = $root/run
+state_dir = $root/state
+instance_name = kolvex-$port
+log_path = $state.log
+ssl = no
+disable_plaintext_auth = no
+auth_mechanisms = plain login
+mail_location = maildir:$root/Maildir:INDEX=MEMORY
+pop3_uidl_format = %08Xu%08Xv
+passdb {
+  driver = passwd-file
+  args = scheme=PLAIN username_format=%u $root/passwd
+}
+userdb {
+  driver = static
+  args = uid=$uid gid=$gid home=$root/Maildir
+}
+service pop3-login {
+  inet_listener pop3 {
+    address = 127.0.0.1
+    port = $port
+  }
+}
+service stats {
+  unix_listener stats-reader {
+    mode = 0600
+  }
+  unix_listener stats-writer {
+    mode = 0600
+  }
+}
+CONF
+}
+
 start() {
   local folder=$1 state=$2 kind=${3:-http} port pid
   local -a command
   case "$kind" in
-    http|ftp) ;;
+    http|ftp|form|smtp|pop3) ;;
     *) echo "unknown server kind $kind" >&2; return 2 ;;
   esac
   stop "$state"
@@ -36,11 +87,13 @@ start() {
   cp -R "$folder/." "$state.served/"
   write_large_file "$state.served"
   port=$(free_port)
-  if [ "$kind" = ftp ]; then
-    command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served")
-  else
-    command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served")
-  fi
+  case "$kind" in
+    ftp) command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served") ;;
+    form) command=("$python" "$here/form_server.py" "$port" "$state.served") ;;
+    smtp) command=("$python" "$here/mail_store_server.py" "$port" "$state.served") ;;
+    pop3) write_dovecot_config "$state" "$port"; command=(/usr/sbin/dovecot -F -c "$state.served/dovecot.conf") ;;
+    *) command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served") ;;
+  esac
   # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
   timeout "$lifetime" "${command[@]}" </dev/null >"$state.log" 2>&1 &
   pid=$!
@@ -77,5 +130,5 @@ stop() {
 case "${1:-}" in
   start) start "$2" "$3" "${4:-http}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start FOLDER STATE [http|ftp] | stop STATE" >&2; exit 2 ;;
+  *) echo "usage: $0 start FOLDER STATE [http|ftp|form|smtp|pop3] | stop STATE" >&2; exit 2 ;;
 esac
