@@ -134,7 +134,10 @@ std::string ParameterOf(std::string_view headerValue, std::string_view name)
         if (v < headerValue.size() && headerValue[v] == '"') {
             std::string value;
             for (++v; v < headerValue.size() && headerValue[v] != '"'; ++v) {
-                if (headerValue[v] == '\\' && v + 1 < headerValue.size()) ++v;
+                // Only a quote or a backslash is escaped: mailers write Windows paths with bare backslashes.
+                if (headerValue[v] == '\\' && v + 1 < headerValue.size() &&
+                    (headerValue[v + 1] == '"' || headerValue[v + 1] == '\\'))
+                    ++v;
                 value += headerValue[v];
             }
             return value;

@@ -214,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, ReceivedParts, testing::Values(
                "CONTENT-TYPE: Multipart/Mixed; BOUNDARY=b\r\n\r\n--b\r\n"
                "Content-Disposition: attachment; filename=\"a;b \\\"c\\\".txt\"\r\n\r\nbody\r\n--b--\r\n",
                {"text/plain|a;b \"c\".txt|body"}},
+    TPartsCase{"BareBackslashesInAQuotedName",
+               "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+               "Content-Disposition: attachment; filename=\"..\\..\\evil.txt\"\r\n\r\nx\r\n--b--\r\n",
+               {"text/plain|..\\..\\evil.txt|x"}},
     TPartsCase{"BoundaryLookalikeInsideAPart",
                "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\n--bb is not one\r\n--b--\r\n",
                {"text/plain||--bb is not one"}},
