@@ -4,7 +4,9 @@
 #include "commands/database_commands.h"
 #include "commands/dialog_commands.h"
 #include "commands/encoding_commands.h"
+#include "commands/http_commands.h"
 #include "commands/library_commands.h"
+#include "commands/mail_commands.h"
 #include "commands/message_commands.h"
 #include "commands/mouse_commands.h"
 #include "commands/string_commands.h"
@@ -67,5 +69,7 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     screen_text_commands::Bind(dispatcher);
     dde_commands::Bind(dispatcher);
     ftp_commands::Bind(dispatcher);
+    mail_commands::Bind(dispatcher);
+    http_commands::Bind(dispatcher);
 #endif
 }

@@ -11,7 +11,7 @@ curl_version=7.88.1
 
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          wine wine64 xvfb xauth python3 python3-pyftpdlib curl
+          wine wine64 xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd dovecot-pop3d curl
           unixodbc odbcinst libsqliteodbc
           inetutils-telnetd socat)
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# The loopback servers of the network tests (Debian's Python: http.server, pyftpdlib), run by CTest as fixtures.
-#   start FOLDER STATE [http|ftp|ftp-login]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at
-#                                  a free port, over HTTP (the default), anonymous read-only FTP, or writable FTP
-#                                  with the accounts "kolvex" and "slow" (2 MB/s), password "s3cret!pw" (ftp-login: also a 50 MB big.bin of
-#                                  random bytes, a folder odd/ of names a client must not trust, and a port that
-#                                  never answers in STATE.silent-port); the port goes to STATE.port once the
-#                                  server answers.
+# The loopback servers of the network tests (Debian's Python: http.server, pyftpdlib, aiosmtpd; Dovecot), run by
+# CTest as fixtures.
+#   start FOLDER STATE [KIND]: serves a copy of FOLDER (with a generated large.txt) on 127.0.0.1 at a free port;
+#                              the port goes to STATE.port once the server answers. Kinds: http (the default),
+#                              ftp (anonymous, read-only), ftp-login (writable FTP with the accounts "kolvex" and
+#                              "slow" (2 MB/s), password "s3cret!pw"; also a 50 MB big.bin of random bytes, a folder
+#                              odd/ of names a client must not trust, and a port that never answers in
+#                              STATE.silent-port), form (the kit's HTTP server: POST echo, 404, basic
+#                              authentication), smtp (each message stored into STATE.served), pop3 (Dovecot;
+#                              user kolvex, password secret, maildir STATE.served/Maildir).
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
 python=/usr/bin/python3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A server that no stop reaches (an interrupted run) ends by itself after this many seconds.
 lifetime=1800
 
@@ -39,11 +43,58 @@ write_ftp_login_files() {
   printf 'escape\n' > "$1/odd/..\\evil.txt"
 }
 
+# Dovecot's own configuration in the served folder: POP3 only, plain logins from a password file, one maildir.
+write_dovecot_config() {
+  local state=$1 port=$2 root=$1.served
+  mkdir -p "$root/run" "$root/state" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
+  echo "kolvex:{PLAIN}secret" > "$root/passwd"
+  # Dovecot never serves mail as root: then the mailbox belongs to nobody, and the tests (root) may fill it.
+  local uid gid
+  uid=$(id -u); gid=$(id -g)
+  if [ "$uid" = 0 ]; then uid=$(id -u nobody); gid=$(id -g nobody); fi
+  chmod 0777 "$root/Maildir" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
+  cat > "$root/dovecot.conf" <<CONF
+protocols = pop3
+listen = 127.0.0.1
+base_dir = $root/run
+state_dir = $root/state
+instance_name = kolvex-$port
+log_path = $state.log
+ssl = no
+disable_plaintext_auth = no
+auth_mechanisms = plain login
+mail_location = maildir:$root/Maildir:INDEX=MEMORY
+pop3_uidl_format = %08Xu%08Xv
+passdb {
+  driver = passwd-file
+  args = scheme=PLAIN username_format=%u $root/passwd
+}
+userdb {
+  driver = static
+  args = uid=$uid gid=$gid home=$root/Maildir
+}
+service pop3-login {
+  inet_listener pop3 {
+    address = 127.0.0.1
+    port = $port
+  }
+}
+service stats {
+  unix_listener stats-reader {
+    mode = 0600
+  }
+  unix_listener stats-writer {
+    mode = 0600
+  }
+}
+CONF
+}
+
 start() {
   local folder=$1 state=$2 kind=${3:-http} port pid
   local -a command
   case "$kind" in
-    http|ftp|ftp-login) ;;
+    http|ftp|ftp-login|form|smtp|pop3) ;;
     *) echo "unknown server kind $kind" >&2; return 2 ;;
   esac
   stop "$state"
@@ -52,13 +103,14 @@ start() {
   write_large_file "$state.served"
   [ "$kind" = ftp-login ] && write_ftp_login_files "$state.served"
   port=$(free_port)
-  if [ "$kind" = ftp-login ]; then
-    command=("$python" "$(dirname "${BASH_SOURCE[0]}")/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port")
-  elif [ "$kind" = ftp ]; then
-    command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served")
-  else
-    command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served")
-  fi
+  case "$kind" in
+    ftp-login) command=("$python" "$here/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port") ;;
+    ftp) command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served") ;;
+    form) command=("$python" "$here/form_server.py" "$port" "$state.served") ;;
+    smtp) command=("$python" "$here/mail_store_server.py" "$port" "$state.served") ;;
+    pop3) write_dovecot_config "$state" "$port"; command=(/usr/sbin/dovecot -F -c "$state.served/dovecot.conf") ;;
+    *) command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served") ;;
+  esac
   # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
   timeout "$lifetime" "${command[@]}" </dev/null >"$state.log" 2>&1 &
   pid=$!
@@ -95,5 +147,5 @@ stop() {
 case "${1:-}" in
   start) start "$2" "$3" "${4:-http}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start FOLDER STATE [http|ftp|ftp-login] | stop STATE" >&2; exit 2 ;;
+  *) echo "usage: $0 start FOLDER STATE [http|ftp|ftp-login|form|smtp|pop3] | stop STATE" >&2; exit 2 ;;
 esac

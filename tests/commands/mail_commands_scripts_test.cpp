@@ -1,0 +1,196 @@
+// Whole runs of SMTPSendMail and RetrievePOP3 through runscript.exe against loopback servers: aiosmtpd storing
+// each message (port in KOLVEX_SMTP_PORT_FILE, store in KOLVEX_SMTP_STORE) and Dovecot serving one maildir
+// (port in KOLVEX_POP3_PORT_FILE, maildir in KOLVEX_POP3_MAILDIR; user kolvex, password secret).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/kit/script_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string PortIn(const char* variable)
+{
+    std::string port;
+    std::ifstream(Environment(variable)) >> port;
+    return port;
+}
+
+// The messages the SMTP server stored, in the order they came.
+std::vector<fs::path> StoredMessages()
+{
+    std::vector<fs::path> messages;
+    for (int n = 1; fs::exists(fs::path(Environment("KOLVEX_SMTP_STORE")) / (std::to_string(n) + ".eml")); ++n)
+        messages.push_back(fs::path(Environment("KOLVEX_SMTP_STORE")) / (std::to_string(n) + ".eml"));
+    return messages;
+}
+
+std::string HeaderBlock(const std::string& message) { return message.substr(0, message.find("\r\n\r\n") + 2); }
+
+class MailScripts : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        smtpPort_ = PortIn("KOLVEX_SMTP_PORT_FILE");
+        pop3Port_ = PortIn("KOLVEX_POP3_PORT_FILE");
+        ASSERT_FALSE(smtpPort_.empty());
+        ASSERT_FALSE(pop3Port_.empty());
+        maildir_ = Environment("KOLVEX_POP3_MAILDIR");
+        for (const char* sub : {"new", "cur"})
+            for (const auto& entry : fs::directory_iterator(maildir_ / sub)) fs::remove(entry.path());
+        out_ = fs::path(harness_.Folder()) / "out";
+        fs::create_directories(out_);
+    }
+
+    TScriptRun Run(const std::string& lines, const std::string& parameters = {}) const
+    {
+        TScriptOptions options;
+        options.Parameters = parameters;
+        return harness_.RunScript("Let>SMTP_PORT=" + smtpPort_ + "\nLet>POP3_PORT=" + pop3Port_ + "\nLet>OUT=" +
+                                      out_.string() + "\n" + lines,
+                                  options);
+    }
+
+    // Puts a message into the mailbox as a delivery would.
+    void Deliver(const std::string& name, const std::string& message) const
+    {
+        std::ofstream(maildir_ / "new" / name, std::ios::binary) << message;
+    }
+
+    std::string Fetch(const std::string& settings = {}) const
+    {
+        return Run(settings + "RetrievePOP3>127.0.0.1,kolvex,secret,%OUT%\nLet>MACRO_RESULT=%POP3_MSGFILES%|%POP3_RESULT%")
+            .Result();
+    }
+
+    TScriptHarness harness_;
+    std::string smtpPort_;
+    std::string pop3Port_;
+    fs::path maildir_;
+    fs::path out_;
+};
+
+TEST_F(MailScripts, AMailWithAttachmentsIsSentAndFetchedBack)
+{
+    harness_.WriteFile("figures.bin", std::string("\x00\x01\xFF\r\n.\r\n", 7));
+    harness_.WriteFile("notes.txt", "first\r\nsecond\r\n");
+    const size_t before = StoredMessages().size();
+    const TScriptRun sent = Run("Let>SMTP_CCLIST=dora@example.org\nLet>SMTP_BCCLIST=eve@example.org\n"
+                                "Let>SMTP_RECEIPT=1\nLet>SENDMAIL_STATUS=0\n"
+                                "SMTPSendMail>bob@example.org;carl@example.org,127.0.0.1,ann@example.org,,Figures,Hello Bob,"
+                                + harness_.Folder() + "\\figures.bin;" + harness_.Folder() + "\\notes.txt;" +
+                                harness_.Folder() + "\\missing.txt\nLet>MACRO_RESULT=%SMTP_RESULT%");
+    EXPECT_EQ(sent.Result(), "250 Message accepted for delivery") << sent.Errors;
+    const std::vector<fs::path> stored = StoredMessages();
+    ASSERT_EQ(stored.size(), before + 1);
+    const std::string message = ReadWholeFile(stored.back());
+    const std::string headers = HeaderBlock(message);
+    for (const char* expected : {"From: Tavrix User <ann@example.org>\r\n", "Reply-To: ann@example.org\r\n",
+                                 "To: bob@example.org, carl@example.org\r\n", "Cc: dora@example.org\r\n",
+                                 "Subject: Figures\r\n", "X-Mailer: Drellan 10.1.02\r\n",
+                                 "Disposition-Notification-To: Tavrix User <ann@example.org>\r\n", "\r\nDate: ",
+                                 "\r\nMessage-ID: <"})
+        EXPECT_NE(headers.find(expected), std::string::npos) << expected << "\n" << headers;
+    EXPECT_EQ(message.find("eve@example.org"), std::string::npos);
+    std::string envelope = ReadWholeFile(fs::path(stored.back()).replace_extension(".env"));
+    EXPECT_EQ(envelope, "ann@example.org\nbob@example.org\ncarl@example.org\ndora@example.org\neve@example.org\n");
+
+    Deliver("1.sent", message);
+    const std::string fetched = Fetch();
+    const std::string first = (out_ / "MSG1.TXT").string();
+    EXPECT_EQ(fetched.substr(0, fetched.find('|')), first) << fetched;
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG1.TXT"), message);
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG1_BODY1.TXT"), "Hello Bob");
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG1_figures.bin"), std::string("\x00\x01\xFF\r\n.\r\n", 7));
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG1_notes.txt"), "first\r\nsecond\r\n");
+}
+
+TEST_F(MailScripts, ASubjectWithLineBreaksAddsNoHeader)
+{
+    const size_t before = StoredMessages().size();
+    Run("Let>SENDMAIL_STATUS=0\nLet>CRLF=%CR%%LF%\nLet>S=Hi%CRLF%Bcc: eve@example.org\n"
+        "SMTPSendMail>bob@example.org,127.0.0.1,ann@example.org,Ann,%S%,Body,");
+    const std::vector<fs::path> stored = StoredMessages();
+    ASSERT_EQ(stored.size(), before + 1);
+    const std::string headers = HeaderBlock(ReadWholeFile(stored.back()));
+    EXPECT_EQ(headers.find("\r\nBcc:"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("Subject: Hi Bcc: eve@example.org\r\n"), std::string::npos) << headers;
+}
+
+TEST_F(MailScripts, ARefusedConnectionIsReported)
+{
+    const TScriptRun run = Run("Let>SMTP_PORT=9\nLet>SMTP_TIMEOUT=2000\n"
+                               "SMTPSendMail>bob@example.org,127.0.0.1,ann@example.org,Ann,S,B,\n"
+                               "Let>MACRO_RESULT=%SMTP_RESULT%");
+    EXPECT_EQ(run.Result(), "Unable to connect to server") << run.Errors;
+}
+
+const std::string kSimple = "Subject: one\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                            "--b\r\nContent-Type: image/png\r\n\r\nxx\r\n--b\r\n\r\nsecond part text\r\n--b--\r\n";
+
+TEST_F(MailScripts, MessageNumbersSkipTakenFilesAndTextPartsKeepTheirPosition)
+{
+    std::ofstream(out_ / "MSG1.TXT") << "taken";
+    Deliver("1.a", kSimple);
+    const std::string fetched = Fetch();
+    EXPECT_EQ(fetched.substr(0, fetched.find('|')), (out_ / "MSG2.TXT").string()) << fetched;
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG2_BODY2.TXT"), "second part text");
+    EXPECT_FALSE(fs::exists(out_ / "MSG2_BODY1.TXT"));
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG1.TXT"), "taken");
+}
+
+TEST_F(MailScripts, TheSizeLimitLeavesLargeMessagesAndDeleteRemovesTheFetched)
+{
+    Deliver("1.small", kSimple);
+    Deliver("2.large", "Subject: big\r\n\r\n" + std::string(11 * 1024, 'x') + "\r\n");
+    const std::string fetched = Fetch("Let>POP3_MSGSIZELIMIT=10\nLet>POP3_DELETE=1\n");
+    EXPECT_EQ(fetched.substr(0, fetched.find('|')), (out_ / "MSG1.TXT").string()) << fetched;
+    EXPECT_FALSE(fs::exists(out_ / "MSG2.TXT"));
+    // Only the large one is left on the server.
+    const std::string again = Fetch();
+    EXPECT_EQ(again.substr(0, again.find('|')), (out_ / "MSG2.TXT").string()) << again;
+    EXPECT_NE(ReadWholeFile(out_ / "MSG2.TXT").find("Subject: big"), std::string::npos);
+}
+
+TEST_F(MailScripts, AttachmentNamesFromTheServerStayInTheFolder)
+{
+    Deliver("1.evil", "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+                      "--b\r\nContent-Disposition: attachment; filename=\"..\\..\\evil.txt\"\r\n\r\nbad\r\n"
+                      "--b\r\nContent-Disposition: attachment; filename=\"..\"\r\n\r\ndots\r\n--b--\r\n");
+    Fetch();
+    EXPECT_EQ(ReadWholeFile(out_ / "MSG1_evil.txt"), "bad");
+    EXPECT_FALSE(fs::exists(out_.parent_path().parent_path() / "evil.txt"));
+    EXPECT_FALSE(fs::exists(out_ / "MSG1_.."));
+}
+
+TEST_F(MailScripts, AMissingOutputFolderIsReportedAndTheLogHidesThePassword)
+{
+    const std::string log = harness_.Folder() + "\\run.log";
+    const TScriptRun run = Run("RetrievePOP3>127.0.0.1,kolvex,secret,%OUT%\\none\nLet>MACRO_RESULT=%POP3_RESULT%",
+                               "LOGFILE=" + log);
+    EXPECT_EQ(run.Result(), "Err: Output Directory Does Not Exist");
+    const std::string whole = ReadWholeFile(log);
+    EXPECT_NE(whole.find("RetrievePOP3>127.0.0.1,kolvex,***,"), std::string::npos) << whole;
+    EXPECT_EQ(whole.find("secret"), std::string::npos) << whole;
+}
+
+}  // namespace

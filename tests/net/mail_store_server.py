@@ -1,0 +1,41 @@
+"""The SMTP server of the mail tests: Debian's aiosmtpd on 127.0.0.1, each received message stored whole.
+
+usage: mail_store_server.py PORT FOLDER
+Each message goes to FOLDER/N.eml (N from 1) with the envelope in FOLDER/N.env: the sender on the first
+line, one recipient a line after it. The .eml file appears last, written beside its place and moved there.
+"""
+import asyncio
+import os
+import sys
+
+from aiosmtpd.controller import Controller
+
+
+class StoreHandler:
+    def __init__(self, folder):
+        self.folder = folder
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        stem = os.path.join(self.folder, str(self.count))
+        with open(stem + ".env", "w") as env:
+            env.write("\n".join([envelope.mail_from] + list(envelope.rcpt_tos)) + "\n")
+        with open(stem + ".part", "wb") as message:
+            message.write(envelope.original_content)
+        os.replace(stem + ".part", stem + ".eml")
+        return "250 Message accepted for delivery"
+
+
+def main():
+    port, folder = int(sys.argv[1]), sys.argv[2]
+    controller = Controller(StoreHandler(folder), hostname="127.0.0.1", port=port)
+    controller.start()
+    try:
+        asyncio.get_event_loop().run_until_complete(asyncio.Event().wait())
+    finally:
+        controller.stop()
+
+
+if __name__ == "__main__":
+    main()
