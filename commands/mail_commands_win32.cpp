@@ -85,9 +85,17 @@ int KeepServerLines(CURL*, curl_infotype type, char* data, size_t size, void* ta
     return 0;
 }
 
+// What a POP3 request receives, with the work event: the bytes received so far, in decimal.
+struct TReceived {
+    std::string* Body;
+    TMailStatus* Status;
+};
+
 size_t AppendBytes(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto& received = *static_cast<TReceived*>(target);
+    received.Body->append(data, size * count);
+    if (received.Status && size * count > 0) received.Status->Show(std::to_string(received.Body->size()));
     return size * count;
 }
 
@@ -131,8 +139,9 @@ CURLcode Pop3Session(TRunContext& ctx, TMailbox& box, const std::string& path, s
     easy.Set(CURLOPT_FORBID_REUSE, 1L);
     WatchReplies(easy, box.Replies);
     std::string ignored;
+    TReceived received{body ? body : &ignored, box.Replies.Status};
     easy.Set(CURLOPT_WRITEFUNCTION, AppendBytes);
-    easy.Set(CURLOPT_WRITEDATA, body ? body : &ignored);
+    easy.Set(CURLOPT_WRITEDATA, &received);
     if (command) {
         easy.Set(CURLOPT_CUSTOMREQUEST, command);
         easy.Set(CURLOPT_NOBODY, 1L);
@@ -184,6 +193,7 @@ std::string SaveMessage(const std::string& folder, const std::string& message)
 struct TMessageSource {
     std::string Text;
     size_t Sent = 0;
+    TMailStatus* Status = nullptr;
 };
 
 size_t FeedMessage(char* buffer, size_t size, size_t count, void* source)
@@ -192,6 +202,8 @@ size_t FeedMessage(char* buffer, size_t size, size_t count, void* source)
     const size_t length = std::min(size * count, message.Text.size() - message.Sent);
     std::copy_n(message.Text.data() + message.Sent, length, buffer);
     message.Sent += length;
+    // The work event: the bytes handed over so far, in decimal.
+    if (message.Status && length > 0) message.Status->Show(std::to_string(message.Sent));
     return length;
 }
 
@@ -317,7 +329,7 @@ void SMTPSendMail(TRunContext& ctx, const std::string& argument, int32_t)
     if (const std::optional<std::string> timeout = SettingIfSet(ctx, "SMTP_TIMEOUT"); timeout && StrToIntOrZero(*timeout) > 0)
         connectMilliseconds = StrToIntOrZero(*timeout);
     easy.Set(CURLOPT_CONNECTTIMEOUT_MS, connectMilliseconds);
-    TMessageSource source{BuildMessage(mail)};
+    TMessageSource source{BuildMessage(mail), 0, &status};
     easy.Set(CURLOPT_UPLOAD, 1L);
     easy.Set(CURLOPT_READFUNCTION, FeedMessage);
     easy.Set(CURLOPT_READDATA, &source);

@@ -1,14 +1,20 @@
 // Whole runs of SMTPSendMail and RetrievePOP3 through runscript.exe against loopback servers: aiosmtpd storing
 // each message (port in KOLVEX_SMTP_PORT_FILE, store in KOLVEX_SMTP_STORE) and Dovecot serving one maildir
 // (port in KOLVEX_POP3_PORT_FILE, maildir in KOLVEX_POP3_MAILDIR; user kolvex, password secret).
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "tests/kit/script_harness.h"
 
@@ -134,6 +140,80 @@ TEST_F(MailScripts, ASubjectWithLineBreaksAddsNoHeader)
     const std::string headers = HeaderBlock(ReadWholeFile(stored.back()));
     EXPECT_EQ(headers.find("\r\nBcc:"), std::string::npos) << headers;
     EXPECT_NE(headers.find("Subject: Hi Bcc: eve@example.org\r\n"), std::string::npos) << headers;
+}
+
+TEST_F(MailScripts, LoginAuthenticationTakesTheRightPasswordOnly)
+{
+    const std::string send = "Let>SMTP_AUTH=1\nLet>SMTP_USERID=kolvex\nLet>SENDMAIL_STATUS=0\n"
+                             "SMTPSendMail>bob@example.org,127.0.0.1,ann@example.org,Ann,S,B,\n"
+                             "Let>MACRO_RESULT=%SMTP_RESULT%";
+    const size_t before = StoredMessages().size();
+    const TScriptRun accepted = Run("Let>SMTP_PASSWORD=secret\n" + send);
+    EXPECT_EQ(accepted.Result(), "250 Message accepted for delivery") << accepted.Errors;
+    const std::vector<fs::path> stored = StoredMessages();
+    ASSERT_EQ(stored.size(), before + 1);
+    EXPECT_EQ(ReadWholeFile(fs::path(stored.back()).replace_extension(".auth")), "kolvex\n");
+
+    const TScriptRun refused = Run("Let>SMTP_PASSWORD=wrong\n" + send);
+    EXPECT_EQ(refused.Result().substr(0, 4), "535 ") << refused.Result();
+    EXPECT_EQ(StoredMessages().size(), before + 1);
+}
+
+// The status window's text from outside: the one line of its static.
+std::string StatusWindowText()
+{
+    const HWND window = ::FindWindowA("TfrmFTPStatus", nullptr);
+    const HWND line = window ? ::FindWindowExA(window, nullptr, "Static", nullptr) : nullptr;
+    char text[256] = "";
+    if (line) ::GetWindowTextA(line, text, sizeof(text));
+    return text;
+}
+
+// The texts the status window showed while a run went on, and the run.
+struct TWatchedRun {
+    TScriptRun Run;
+    std::vector<std::string> Texts;
+};
+
+TWatchedRun WatchStatusWindow(const std::function<TScriptRun()>& run)
+{
+    auto running = std::async(std::launch::async, run);
+    std::vector<std::string> texts;
+    while (running.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        const std::string text = StatusWindowText();
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+    }
+    return {running.get(), texts};
+}
+
+// The largest byte count among the texts; 0 when none is a count.
+long long LargestCount(const std::vector<std::string>& texts)
+{
+    long long largest = 0;
+    for (const std::string& text : texts)
+        if (!text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+            largest = std::max(largest, std::stoll(text));
+    return largest;
+}
+
+TEST_F(MailScripts, TheStatusWindowCountsTheBytesSentAndReceived)
+{
+    constexpr long long kLarge = 8 * 1024 * 1024;
+    harness_.WriteFile("large.bin", std::string(kLarge, 'x'));
+    const TWatchedRun sent = WatchStatusWindow([&] {
+        return Run("SMTPSendMail>bob@example.org,127.0.0.1,ann@example.org,Ann,S,B," + harness_.Folder() +
+                   "\\large.bin\nLet>MACRO_RESULT=%SMTP_RESULT%");
+    });
+    EXPECT_EQ(sent.Run.Result(), "250 Message accepted for delivery") << sent.Run.Errors;
+    EXPECT_GT(LargestCount(sent.Texts), kLarge) << testing::PrintToString(sent.Texts);
+    EXPECT_EQ(::FindWindowA("TfrmFTPStatus", nullptr), nullptr);
+
+    Deliver("large.msg", "Subject: large\r\n\r\n" + std::string(kLarge, 'y') + "\r\n");
+    const TWatchedRun fetched = WatchStatusWindow([&] {
+        return Run("RetrievePOP3>127.0.0.1,kolvex,secret,%OUT%\nLet>MACRO_RESULT=%POP3_MSGFILES%");
+    });
+    EXPECT_EQ(fetched.Run.Result(), (out_ / "MSG1.TXT").string()) << fetched.Run.Errors;
+    EXPECT_GT(LargestCount(fetched.Texts), kLarge) << testing::PrintToString(fetched.Texts);
 }
 
 TEST_F(MailScripts, ARefusedConnectionIsReported)

@@ -3,12 +3,15 @@
 usage: mail_store_server.py PORT FOLDER
 Each message goes to FOLDER/N.eml (N from 1) with the envelope in FOLDER/N.env: the sender on the first
 line, one recipient a line after it. The .eml file appears last, written beside its place and moved there.
+A client may log in (without TLS, loopback only) as "kolvex" with the password "secret"; the mechanism and
+name of a message sent after a login go to FOLDER/N.auth.
 """
 import asyncio
 import os
 import sys
 
 from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class StoreHandler:
@@ -19,6 +22,9 @@ class StoreHandler:
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         stem = os.path.join(self.folder, str(self.count))
+        if session.authenticated:
+            with open(stem + ".auth", "w") as auth:
+                auth.write(session.auth_data.login.decode() + "\n")
         with open(stem + ".env", "w") as env:
             env.write("\n".join([envelope.mail_from] + list(envelope.rcpt_tos)) + "\n")
         with open(stem + ".part", "wb") as message:
@@ -27,9 +33,15 @@ class StoreHandler:
         return "250 Message accepted for delivery"
 
 
+def authenticate(server, session, envelope, mechanism, auth_data):
+    known = isinstance(auth_data, LoginPassword) and auth_data.login == b"kolvex" and auth_data.password == b"secret"
+    return AuthResult(success=known, handled=False, auth_data=auth_data)
+
+
 def main():
     port, folder = int(sys.argv[1]), sys.argv[2]
-    controller = Controller(StoreHandler(folder), hostname="127.0.0.1", port=port)
+    controller = Controller(StoreHandler(folder), hostname="127.0.0.1", port=port, authenticator=authenticate,
+                            auth_require_tls=False)
     controller.start()
     try:
         asyncio.get_event_loop().run_until_complete(asyncio.Event().wait())
