@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/kit/loopback_fixture.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/script_harness.h"
 
@@ -28,25 +29,6 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 const std::string kPassword = "s3cret!pw";
-
-std::string ReadWholeFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string PortIn(const char* variable)
-{
-    std::string port;
-    std::ifstream(Environment(variable)) >> port;
-    return port;
-}
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {

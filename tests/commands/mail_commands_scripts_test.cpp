@@ -16,30 +16,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/kit/loopback_fixture.h"
 #include "tests/kit/script_harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWholeFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string PortIn(const char* variable)
-{
-    std::string port;
-    std::ifstream(Environment(variable)) >> port;
-    return port;
-}
 
 // The messages the SMTP server stored, in the order they came.
 std::vector<fs::path> StoredMessages()
