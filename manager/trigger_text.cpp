@@ -14,7 +14,7 @@ struct TPrefixEntry {
 };
 
 // Every prefix with its kind and the controls that write it.
-constexpr std::array<TPrefixEntry, 9> kPrefixes = {{
+const std::array<TPrefixEntry, 9> kPrefixes = {{
     {"\xA4\xA4\xA4", TTriggerKind::VisibleWindowOpened, {TTriggerType::WindowEvent, 0, {}, true}},
     {"00\xA4", TTriggerKind::VisibleWindowClosed, {TTriggerType::WindowEvent, 1, {}, true}},
     {"01\xA4", TTriggerKind::WindowClosed, {TTriggerType::WindowEvent, 1, {}, false}},

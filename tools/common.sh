@@ -43,6 +43,11 @@ build_tree() {
 }
 
 build_native() { build_tree native -DKOLVEX_SANITIZE=ON; }
+# The fuzz targets: natively with clang and libFuzzer, over a libjpeg-turbo built the same way.
+build_fuzz() {
+  build_tree fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKOLVEX_FUZZ=ON \
+    -DKOLVEX_JPEG_ROOT="$(jpeg_root fuzz)"
+}
 build_windows() {
   local arch=$1
   build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \

@@ -9,7 +9,7 @@ cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_version=2.1.5
 curl_version=7.88.1
 
-packages=(cmake ninja-build ccache g++ dpkg-dev googletest
+packages=(cmake ninja-build ccache g++ dpkg-dev googletest clang libclang-rt-14-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           wine wine64 xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd dovecot-pop3d curl
           unixodbc odbcinst libsqliteodbc
@@ -69,6 +69,8 @@ fetch_source() {
   echo "$srcroot"
 }
 
+# build_jpeg ARCH SOURCE: for a Windows target (x86_64, i686), or for the fuzz build (fuzz: natively with
+# clang, carrying the fuzzing engine's coverage and AddressSanitizer, so that the engine steers into the library).
 build_jpeg() {
   local arch=$1 srcroot=$2
   local prefix=$cache/libjpeg-turbo-$jpeg_version/$arch
@@ -76,8 +78,9 @@ build_jpeg() {
   local work=$cache/build/libjpeg-turbo-$jpeg_version-$arch
   echo "deps: building libjpeg-turbo $jpeg_version for $arch"
   rm -rf "$work"
-  cmake -S "$srcroot" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" \
+  local target=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake")
+  [ "$arch" = fuzz ] && target=(-DCMAKE_C_COMPILER=clang -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address -gline-tables-only")
+  cmake -S "$srcroot" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release "${target[@]}" \
     -DWITH_SIMD=0 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 -DCMAKE_INSTALL_PREFIX="$prefix" -Wno-dev >/dev/null
   ninja -C "$work" jpeg-static >/dev/null
   mkdir -p "$prefix/lib" "$prefix/include"
@@ -139,6 +142,7 @@ keep_system_telnet_off
 src=$(fetch_source libjpeg-turbo "$jpeg_version")
 build_jpeg x86_64 "$src"
 build_jpeg i686 "$src"
+build_jpeg fuzz "$src"
 src=$(fetch_source curl "$curl_version")
 # Both targets at once: most of a build is curl's configure checks, one compiler at a time.
 build_curl x86_64 "$src" & curl64=$!
