@@ -1,0 +1,1 @@
+# What servers and files send: FTP listings, mail messages, connection strings, telnet bytes, pictures.
