@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything (native under the sanitizers, Windows 64-bit and 32-bit) and runs every test: natively, then under Wine.
+# Builds everything (native under the sanitizers, the fuzz targets, Windows 64-bit and 32-bit) and runs every test:
+# natively, each fuzz target for a few seconds on its corpus, then under Wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$repo/tools/deps.sh"
 
-echo "== building: native (sanitizers), x86_64, i686"
+echo "== building: native (sanitizers), fuzz targets, x86_64, i686"
 build_native
+build_fuzz
 build_windows x86_64
 build_windows i686
 
 status=0
 echo "== native tests"
 ctest --test-dir "$repo/build/native" --output-on-failure -j "$(nproc)" || status=1
+echo "== fuzz targets (a short run each)"
+ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$(nproc)" || status=1
 
 trap stop_session EXIT
 start_session
