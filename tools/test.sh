@@ -10,7 +10,8 @@ echo "== building: native (sanitizers), fuzz targets, x86_64, i686"
 build_native
 build_fuzz
 build_windows x86_64
-build_windows i686
+# The 32-bit build is the shipped program; the tests run in the 64-bit build.
+KOLVEX_NINJA_ARGS="${KOLVEX_NINJA_ARGS:-} kolvex" build_windows i686
 
 status=0
 echo "== native tests"
