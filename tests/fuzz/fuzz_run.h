@@ -30,6 +30,10 @@ namespace fuzz_run {
 // it to stop; and the turns a stop request may take to end every run going on.
 inline constexpr int64_t kTurnBudget = 400;
 inline constexpr int64_t kTurnsToStop = 10000;
+// The bytes the variables of the runs going on may hold: past them, as past the turn budget, every turn asks
+// for a stop. A value may grow to the resolution's bound of many megabytes, and copying such values line by
+// line is sound but would make an input take seconds.
+inline constexpr size_t kVariableBytesBudget = size_t{1} << 20;
 // The longest wait one turn stands for: the fake clock moves on by it at most.
 inline constexpr int64_t kLongestFakeWait = 60 * 60 * 1000;
 
@@ -198,12 +202,21 @@ private:
     void Turn()
     {
         ++turns_;
-        if (turns_ <= kTurnBudget) return;
-        FuzzCheck(turns_ <= kTurnBudget + kTurnsToStop, "a stop request did not end the run");
+        if (turnsStopping_ == 0 && turns_ <= kTurnBudget && VariableBytes() <= kVariableBytesBudget) return;
+        FuzzCheck(++turnsStopping_ <= kTurnsToStop, "a stop request did not end the run");
         StopMacro();
     }
 
+    size_t VariableBytes() const
+    {
+        size_t bytes = 0;
+        for (const TRunContext* run : state.ActiveRuns)
+            for (const TVariableTable& variable : run->Vars) bytes += variable.VarValue.size();
+        return bytes;
+    }
+
     int64_t turns_ = 0;
+    int64_t turnsStopping_ = 0;  // the turns since the first stop request
     intptr_t nextHandle_ = 0;
 };
 
