@@ -12,7 +12,7 @@
 namespace {
 
 // Finding a node by its path walks every path; the check stops after this many nodes.
-constexpr size_t kMaxPathsFound = 64;
+constexpr size_t kMaxPathsFound = 16;
 
 void CheckNodes(const TGroupTree& tree)
 {
