@@ -83,16 +83,19 @@ void TIniText::SetValue(std::string_view section, std::string_view key, std::str
 
 void TIniText::EraseSection(std::string_view section)
 {
+    section = TrimView(section);
     EraseSectionsWhere([section](std::string_view name) { return SameText(name, section); });
 }
 
 void TIniText::EraseSectionsUnder(std::string_view prefix)
 {
+    prefix = TrimLeftView(prefix);
     EraseSectionsWhere([prefix](std::string_view name) { return StartsWithText(name, prefix); });
 }
 
 void TIniText::RenameSectionsUnder(std::string_view prefix, std::string_view replacement)
 {
+    prefix = TrimLeftView(prefix);
     for (std::string& line : lines_) {
         const std::optional<std::string_view> name = HeaderName(line);
         if (!name || !StartsWithText(*name, prefix)) continue;
@@ -102,6 +105,7 @@ void TIniText::RenameSectionsUnder(std::string_view prefix, std::string_view rep
 
 std::optional<size_t> TIniText::FindSection(std::string_view section) const
 {
+    section = TrimView(section);
     for (size_t i = 0; i < lines_.size(); ++i) {
         const std::optional<std::string_view> name = HeaderName(lines_[i]);
         if (name && SameText(*name, section)) return i;

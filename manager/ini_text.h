@@ -7,7 +7,9 @@
 #include <vector>
 
 // Section and key names compare with letter case not counting; blanks around a header's name, a
-// key and a value do not count. Where a section appears twice, the first one is read.
+// key and a value do not count, nor blanks around the name of a section asked for (a group named
+// with a blank at its end has its section written so, and read back without it). Where a section
+// appears twice, the first one is read.
 class TIniText {
 public:
     TIniText() = default;

@@ -1,1 +1,11 @@
 # The library's files and the program's requests: macros.dat, groups.dat, groups.ini, run requests, hot keys, triggers.
+kolvex_add_fuzz_target(macros_dat SOURCES macros_dat/macros_dat_fuzz.cpp LIBRARIES kolvex_macro_table)
+kolvex_add_fuzz_target(groups_dat SOURCES groups_dat/groups_dat_fuzz.cpp LIBRARIES kolvex_groups)
+kolvex_add_fuzz_target(groups_ini SOURCES groups_ini/groups_ini_fuzz.cpp LIBRARIES kolvex_groups kolvex_group_names)
+kolvex_add_fuzz_target(run_request SOURCES run_request/run_request_fuzz.cpp
+  LIBRARIES kolvex_startup_rules kolvex_run_dispatch)
+kolvex_add_fuzz_target(hot_key SOURCES hot_key/hot_key_fuzz.cpp LIBRARIES kolvex_hot_key_rules)
+kolvex_add_fuzz_target(trigger SOURCES trigger/trigger_fuzz.cpp LIBRARIES kolvex_trigger_rules)
+# The open windows viewer's node texts read back.
+kolvex_add_fuzz_target(window_list_text SOURCES window_list_text/window_list_text_fuzz.cpp
+  LIBRARIES kolvex_window_list_rules)

@@ -66,4 +66,35 @@ TEST(IniText, ErasesAndRenamesSectionsByName)
     EXPECT_EQ(renamed.Value("Wx", "Path"), "C:\\Wx");
 }
 
+// A group may be named with a blank at either end: its section is written with the blanks and read
+// back without them, so the name asked for counts without them too.
+TEST(IniText, FindsTheSectionOfANameWithBlanksAtItsEnds)
+{
+    struct Case {
+        const char* name;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"Trailing ", "[Trailing ]"},
+        {" Leading", "[ Leading]"},
+        {"\tBoth\t ", "[\tBoth\t ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIniText ini;
+        ini.SetValue(c.name, "Path", "H:\\T");
+        ini.SetValue(c.name, "Path", "H:\\U");
+        EXPECT_EQ(ini.Text(), std::string(c.header) + "\r\nPath=H:\\U\r\n") << "set twice, one section";
+        const TIniText reread(ini.Text());
+        EXPECT_EQ(reread.Value(c.name, "Path"), "H:\\U");
+
+        TIniText renamed(ini.Text() + "[" + c.name + "\\Sub]\r\nPath=H:\\S\r\n");
+        renamed.RenameSectionsUnder(std::string(c.name) + "\\", "New\\");
+        EXPECT_EQ(renamed.Value("New\\Sub", "Path"), "H:\\S");
+        renamed.EraseSectionsUnder("New\\");
+        renamed.EraseSection(c.name);
+        EXPECT_EQ(renamed.Text(), "");
+    }
+}
+
 } // namespace
