@@ -42,19 +42,35 @@ bool HasReservedCharacter(const std::string& name)
     });
 }
 
+bool MatchesOne(char maskCharacter, char nameCharacter)
+{
+    return maskCharacter == '?' || Upper(maskCharacter) == Upper(nameCharacter);
+}
+
+// Walks name and mask once; on a mismatch the last "*" takes one more character and the walk goes on from
+// there, so a mask of many stars costs at most name times mask steps.
 bool MatchesFrom(std::string_view name, std::string_view mask)
 {
-    while (!mask.empty()) {
-        if (mask[0] == '*') {
-            for (size_t skip = 0; skip <= name.size(); ++skip)
-                if (MatchesFrom(name.substr(skip), mask.substr(1))) return true;
+    size_t at = 0;
+    size_t maskAt = 0;
+    size_t starAt = std::string_view::npos;
+    size_t starTakesUpTo = 0;
+    while (at < name.size()) {
+        if (maskAt < mask.size() && mask[maskAt] == '*') {
+            starAt = maskAt++;
+            starTakesUpTo = at;
+        } else if (maskAt < mask.size() && MatchesOne(mask[maskAt], name[at])) {
+            ++at;
+            ++maskAt;
+        } else if (starAt != std::string_view::npos) {
+            maskAt = starAt + 1;
+            at = ++starTakesUpTo;
+        } else {
             return false;
         }
-        if (name.empty() || (mask[0] != '?' && Upper(mask[0]) != Upper(name[0]))) return false;
-        name.remove_prefix(1);
-        mask.remove_prefix(1);
     }
-    return name.empty();
+    while (maskAt < mask.size() && mask[maskAt] == '*') ++maskAt;
+    return maskAt == mask.size();
 }
 
 // The lines of a listing, each without its CR LF or LF; empty lines are left out.

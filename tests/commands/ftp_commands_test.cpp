@@ -75,6 +75,11 @@ TEST(FtpNames, MasksMatchLettersOfAnyCase)
         {"a.txt", "*.txt", true},   {"A.TXT", "*.txt", true},  {"a.txt.bak", "*.txt", false},
         {"ab.txt", "?.txt", false}, {"b.txt", "?.txt", true},  {"notes", "*", true},
         {"x", "x*", true},          {"with space.txt", "w*e.txt", true},
+        {"", "*", true},            {"", "?", false},          {"abcabd", "*ab?", true},
+        {"mississippi", "*sip*", true}, {"mississippi", "m*iss*ppi*x", false},
+        // Many stars against a name they cannot match end at once instead of trying every split.
+        {std::string(30, 'Z'), std::string(20, '*') + "+" + std::string(20, '*'), false},
+        {std::string(40, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
 }
