@@ -27,29 +27,64 @@ bool IsDeviceName(const std::string& name)
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
     if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
-    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+    if (stem.size() != 4 || (!stem.starts_with("COM") && !stem.starts_with("LPT"))) return false;
+    // Windows takes the superscript digits of code page 1252 for port numbers as well.
+    return (stem[3] >= '1' && stem[3] <= '9') || std::string_view("\xB9\xB2\xB3").find(stem[3]) != std::string_view::npos;
 }
+
+// Windows drops a name's trailing dots and blanks: one made of nothing else names the folder or its parent.
+bool IsOnlyDotsAndBlanks(const std::string& name) { return name.find_first_not_of(". ") == std::string::npos; }
 
 bool HasReservedCharacter(const std::string& name)
 {
     return std::any_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
+        return static_cast<unsigned char>(c) < 32 || c == '\x7F' || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
     });
 }
 
+bool MatchesOne(char maskCharacter, char nameCharacter)
+{
+    return maskCharacter == '?' || Upper(maskCharacter) == Upper(nameCharacter);
+}
+
+// Walks name and mask once; on a mismatch the last "*" takes one more character and the walk goes on from
+// there, so a mask of many stars costs at most name times mask steps.
 bool MatchesFrom(std::string_view name, std::string_view mask)
 {
-    while (!mask.empty()) {
-        if (mask[0] == '*') {
-            for (size_t skip = 0; skip <= name.size(); ++skip)
-                if (MatchesFrom(name.substr(skip), mask.substr(1))) return true;
+    size_t at = 0;
+    size_t maskAt = 0;
+    size_t starAt = std::string_view::npos;
+    size_t starTakesUpTo = 0;
+    while (at < name.size()) {
+        if (maskAt < mask.size() && mask[maskAt] == '*') {
+            starAt = maskAt++;
+            starTakesUpTo = at;
+        } else if (maskAt < mask.size() && MatchesOne(mask[maskAt], name[at])) {
+            ++at;
+            ++maskAt;
+        } else if (starAt != std::string_view::npos) {
+            maskAt = starAt + 1;
+            at = ++starTakesUpTo;
+        } else {
             return false;
         }
-        if (name.empty() || (mask[0] != '?' && Upper(mask[0]) != Upper(name[0]))) return false;
-        name.remove_prefix(1);
-        mask.remove_prefix(1);
     }
-    return name.empty();
+    while (maskAt < mask.size() && mask[maskAt] == '*') ++maskAt;
+    return maskAt == mask.size();
+}
+
+// The lines of a listing, each without its CR LF or LF; empty lines are left out.
+std::vector<std::string> ListLinesOf(std::string_view listing)
+{
+    std::vector<std::string> lines;
+    while (!listing.empty()) {
+        const size_t end = listing.find('\n');
+        std::string_view line = listing.substr(0, end);
+        listing.remove_prefix(end == std::string_view::npos ? listing.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (!line.empty()) lines.emplace_back(line);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -89,8 +124,22 @@ std::string HostFileOf(const std::string& hostFolder, const std::string& name)
 
 bool IsSafeLocalName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (IsOnlyDotsAndBlanks(name)) return false;
     return !HasReservedCharacter(name) && !IsDeviceName(name);
+}
+
+std::vector<std::string> NamesToGet(std::string_view listing, const std::string& remote)
+{
+    const std::string mask = LastPathPart(remote);
+    const bool masked = HasWildcards(mask);
+    std::vector<std::string> names;
+    for (const std::string& line : ListLinesOf(listing)) {
+        if (IsSkippedListLine(line)) continue;
+        std::string name = LastPathPart(line);
+        if (masked && !MatchesMask(name, mask)) continue;
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CommandDispatcher;
@@ -34,10 +35,14 @@ std::string LastPathPart(const std::string& path);
 bool IsSkippedListLine(const std::string& line);
 // The remote file of a listed name in `hostFolder`.
 std::string HostFileOf(const std::string& hostFolder, const std::string& name);
-// Whether a server's name may name a file in a local folder: no folder parts, not "." or "..", no
-// reserved or control characters, no device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or
-// without an extension, any case).
+// Whether a server's name may name a file in a local folder: no folder parts, not made of dots and
+// blanks alone ("." and ".." among them), no reserved or control characters, no device name (CON, PRN,
+// AUX, NUL, COM1-9, LPT1-9 and COM or LPT with a superscript 1-3, with or without an extension, any case).
 bool IsSafeLocalName(const std::string& name);
+// The names a get fetches from the text of a name list: its lines (CR LF or LF, empty ones left out)
+// without those holding ".." or "./", each reduced to its last part, and the mask applied when the last
+// part of `remote` holds one.
+std::vector<std::string> NamesToGet(std::string_view listing, const std::string& remote);
 // Whether a name holds the wildcards * or ?.
 bool HasWildcards(const std::string& name);
 // Whether `name` matches `mask` (* any run, ? one character), letters of any case alike.

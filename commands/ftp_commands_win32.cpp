@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <windows.h>
@@ -83,15 +84,11 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::vector<std::string> LinesOf(const std::string& file)
+// The bytes of a file, whole.
+std::string FileText(const std::string& file)
 {
-    std::vector<std::string> lines;
     std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The temporary file of a name list, deleted when the command is done with it.
@@ -115,21 +112,6 @@ bool ListNamesToGet(TFtpSession& ftp, const std::string& hostFolder, const std::
     return ftp.ListInto("", remote, listFile, true);
 }
 
-// The listed names to fetch: lines with ".." or "./" left out, each reduced to its last part, and a
-// mask applied when the remote file holds one.
-std::vector<std::string> NamesToGet(const std::string& listFile, const std::string& remote)
-{
-    const std::string mask = LastPathPart(remote);
-    std::vector<std::string> names;
-    for (const std::string& line : LinesOf(listFile)) {
-        if (IsSkippedListLine(line)) continue;
-        const std::string name = LastPathPart(line);
-        if (HasWildcards(mask) && !MatchesMask(name, mask)) continue;
-        names.push_back(name);
-    }
-    return names;
-}
-
 }  // namespace
 
 void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
@@ -149,7 +131,7 @@ void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
         if (inFolder && ListNamesToGet(ftp, hostFolder, remote, listFile.Path())) {
             const bool toFolder = IsExistingFolder(local);
             ftp.SetBinary(IsBinaryMode(pieces[6]));
-            for (const std::string& name : NamesToGet(listFile.Path(), remote)) {
+            for (const std::string& name : NamesToGet(FileText(listFile.Path()), remote)) {
                 if (toFolder && !IsSafeLocalName(name)) {
                     refused.push_back(name);
                     continue;

@@ -71,8 +71,9 @@ struct TMailPart {
 std::vector<TMailPart> ParseParts(std::string_view message);
 
 // The name under which an attachment named by a server may be saved: its last path part ("/" and "\"
-// alike); none for ".", "..", an empty name, a name holding <>:"/\|?* or a control character, and a
-// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension).
+// alike); none for an empty name or one of dots and blanks alone ("." and ".." among them), a name holding
+// <>:"/\|?* or a control character, and a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 and COM or
+// LPT with a superscript 1-3, with or without an extension).
 std::optional<std::string> SafeAttachmentName(std::string_view serverName);
 
 }  // namespace mail_message

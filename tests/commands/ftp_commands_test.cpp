@@ -56,6 +56,11 @@ TEST(FtpNames, ServerNamesBecomeLocalFilesOnlyWhenSafe)
         {"a?b", false},         {"a*b", false},           {"tab\there", false}, {"CON", false},
         {"con.txt", false},     {"Nul.tar.gz", false},    {"aux", false},      {"PRN .log", false},
         {"com1", false},        {"LPT9.doc", false},
+        // Windows cuts trailing dots and blanks, so these name the folder itself or its parent.
+        {". ", false},          {". .", false},           {"...", false},      {".. ", false},
+        {"a.", true},           {"del\x7F", false},
+        // Superscript digits of code page 1252 make port devices too.
+        {"COM\xB9", false},     {"lpt\xB2.txt", false},   {"COM\xB3 .log", false}, {"COM\xB4", true},
     };
     for (const auto& [name, safe] : cases) EXPECT_EQ(IsSafeLocalName(name), safe) << "[" << name << "]";
 }
@@ -70,8 +75,31 @@ TEST(FtpNames, MasksMatchLettersOfAnyCase)
         {"a.txt", "*.txt", true},   {"A.TXT", "*.txt", true},  {"a.txt.bak", "*.txt", false},
         {"ab.txt", "?.txt", false}, {"b.txt", "?.txt", true},  {"notes", "*", true},
         {"x", "x*", true},          {"with space.txt", "w*e.txt", true},
+        {"", "*", true},            {"", "?", false},          {"abcabd", "*ab?", true},
+        {"mississippi", "*sip*", true}, {"mississippi", "m*iss*ppi*x", false},
+        // Many stars against a name they cannot match end at once instead of trying every split.
+        {std::string(30, 'Z'), std::string(20, '*') + "+" + std::string(20, '*'), false},
+        {std::string(40, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+}
+
+TEST(FtpNames, NamesToGetFromTheNameList)
+{
+    struct Case {
+        std::string listing, remote;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"a.txt\r\nb.txt\r\n", "/pub/a.txt", {"a.txt", "b.txt"}},
+        {"a.txt\nb.bin\n\nC.TXT", "/pub/*.txt", {"a.txt", "C.TXT"}},
+        {"\r\n\r\n", "*", {}},
+        // Folder parts are cut off before the mask is applied; parent and current folder lines never count.
+        {"pub/x.txt\r\nx\\y\\z.txt\r\n../up.txt\r\n./here.txt\r\nmy..txt\r\n", "*.txt", {"x.txt", "z.txt"}},
+        // Only a line's last CR is its break; a lone CR stays in the name.
+        {"a\rb\r\r\n", "f", {"a\rb\r"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NamesToGet(c.listing, c.remote), c.names) << c.remote;
 }
 
 TEST(FtpNames, PutFilesAndTheirRemoteNames)

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
 
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
@@ -53,4 +57,31 @@ inline TFuzzSplit SplitAtNul(std::string_view text)
     const size_t at = text.find('\0');
     if (at == std::string_view::npos) return {{}, text};
     return {text.substr(0, at), text.substr(at + 1)};
+}
+
+// A name Windows opens as a device in every folder: CON, PRN, AUX, NUL, COM and LPT with 1 to 9 or a
+// superscript digit of code page 1252, in any case, with or without an extension or trailing blanks.
+inline bool IsWindowsDeviceName(std::string_view name)
+{
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+    if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
+    if (stem.size() != 4 || (!stem.starts_with("COM") && !stem.starts_with("LPT"))) return false;
+    return (stem[3] >= '1' && stem[3] <= '9') || std::string_view("\xB9\xB2\xB3").find(stem[3]) != std::string_view::npos;
+}
+
+// Whether a name made from what a server sent may stand for a file in a local folder as Windows reads
+// it: no folder or drive part, no control character, not "." or ".." (nor a name Windows cuts down to
+// them by dropping trailing dots and blanks), no device name.
+inline bool IsSafeFolderEntryName(std::string_view name)
+{
+    const bool hasBadCharacter = std::any_of(name.begin(), name.end(), [](char c) {
+        return std::iscntrl(static_cast<unsigned char>(c)) || c == '/' || c == '\\' || c == ':';
+    });
+    if (hasBadCharacter) return false;
+    const size_t kept = name.find_last_not_of(". ");
+    if (kept == std::string_view::npos) return false;
+    return !IsWindowsDeviceName(name);
 }

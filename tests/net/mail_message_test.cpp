@@ -49,7 +49,16 @@ INSTANTIATE_TEST_SUITE_P(Names, SafeNames, testing::Values(
     TNameCase{"LPT9", std::nullopt},
     TNameCase{"COM0.txt", "COM0.txt"},
     TNameCase{"console.txt", "console.txt"},
-    TNameCase{"aux.tar.gz", std::nullopt}));
+    TNameCase{"aux.tar.gz", std::nullopt},
+    // Windows cuts trailing dots and blanks, and reads superscript digits as port numbers.
+    TNameCase{". ", std::nullopt},
+    TNameCase{"dir/.. .", std::nullopt},
+    TNameCase{"...", std::nullopt},
+    TNameCase{"a.", "a."},
+    TNameCase{"LPT\xB9", std::nullopt},
+    TNameCase{"com\xB2.txt", std::nullopt},
+    TNameCase{"COM\xB3", std::nullopt},
+    TNameCase{"COM\xBC", "COM\xBC"}));
 
 TEST(Base64, KnownTextsAndEveryByteRoundTrip)
 {
