@@ -11,6 +11,7 @@
 #include "desktop/transfer_status.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
+#include "net/local_file_names.h"
 
 namespace ftp_commands {
 
@@ -19,28 +20,6 @@ namespace {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-// The names the system keeps for devices, whatever extension follows them.
-bool IsDeviceName(const std::string& name)
-{
-    std::string stem = UpperCase(name.substr(0, name.find('.')));
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
-    if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
-    if (stem.size() != 4 || (!stem.starts_with("COM") && !stem.starts_with("LPT"))) return false;
-    // Windows takes the superscript digits of code page 1252 for port numbers as well.
-    return (stem[3] >= '1' && stem[3] <= '9') || std::string_view("\xB9\xB2\xB3").find(stem[3]) != std::string_view::npos;
-}
-
-// Windows drops a name's trailing dots and blanks: one made of nothing else names the folder or its parent.
-bool IsOnlyDotsAndBlanks(const std::string& name) { return name.find_first_not_of(". ") == std::string::npos; }
-
-bool HasReservedCharacter(const std::string& name)
-{
-    return std::any_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || c == '\x7F' || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
-    });
-}
 
 bool MatchesOne(char maskCharacter, char nameCharacter)
 {
@@ -122,11 +101,7 @@ std::string HostFileOf(const std::string& hostFolder, const std::string& name)
     return name;
 }
 
-bool IsSafeLocalName(const std::string& name)
-{
-    if (IsOnlyDotsAndBlanks(name)) return false;
-    return !HasReservedCharacter(name) && !IsDeviceName(name);
-}
+bool IsSafeLocalName(const std::string& name) { return IsSafeLocalFileName(name); }
 
 std::vector<std::string> NamesToGet(std::string_view listing, const std::string& remote)
 {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "net/local_file_names.h"
+
 namespace mail_message {
 namespace {
 
@@ -206,16 +208,6 @@ void CollectParts(const TEntity& entity, int depth, std::vector<TMailPart>& part
     parts.push_back(std::move(part));
 }
 
-bool IsDeviceName(std::string_view name)
-{
-    std::string base = Lower(Trim(name.substr(0, name.find('.'))));
-    static constexpr std::array<std::string_view, 4> plain = {"con", "prn", "aux", "nul"};
-    if (std::find(plain.begin(), plain.end(), base) != plain.end()) return true;
-    if (base.size() != 4 || (base.rfind("com", 0) != 0 && base.rfind("lpt", 0) != 0)) return false;
-    // Windows takes the superscript digits of code page 1252 for port numbers as well.
-    return (base[3] >= '1' && base[3] <= '9') || std::string_view("\xB9\xB2\xB3").find(base[3]) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitAddressList(std::string_view list)
@@ -407,13 +399,7 @@ std::optional<std::string> SafeAttachmentName(std::string_view serverName)
 {
     const size_t slash = serverName.find_last_of("/\\");
     const std::string_view name = slash == std::string_view::npos ? serverName : serverName.substr(slash + 1);
-    // Windows drops a name's trailing dots and blanks: one made of nothing else names the folder or its parent.
-    if (name.find_first_not_of(". ") == std::string_view::npos) return std::nullopt;
-    for (char c : name) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos) return std::nullopt;
-    }
-    if (IsDeviceName(name)) return std::nullopt;
+    if (!IsSafeLocalFileName(name)) return std::nullopt;
     return std::string(name);
 }
 

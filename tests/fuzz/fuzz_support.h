@@ -2,15 +2,16 @@
 // the exceptions a parser may raise to its caller by design.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
@@ -44,6 +45,22 @@ void EvaluatorFailuresAllowed(Read read)
     } catch (const EDivByZero&) {
     } catch (const EInvalidOp&) {
     }
+}
+
+// The lines of a text, cut at LF with a CR before it dropped, as the runner reads a script.
+inline std::vector<std::string_view> FuzzLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 // Splits the input at its first NUL byte: a prefix that chooses how the rest is read, and the rest.

@@ -11,21 +11,6 @@
 
 namespace {
 
-std::vector<std::string_view> LinesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Fields cut from the left, the last taking the rest: as many of them as the value has pieces join to it.
 void CheckFields(std::string_view value, std::initializer_list<const std::string*> fields)
 {
@@ -126,7 +111,7 @@ void CheckStartAndEndLines(std::string_view line)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text = FuzzText(data, size);
-    for (const std::string_view line : LinesOf(text)) {
+    for (const std::string_view line : FuzzLines(text)) {
         CheckBodyLine(line);
         CheckStartAndEndLines(line);
     }

@@ -12,22 +12,6 @@
 
 namespace {
 
-// The lines of a text, cut at LF with a CR before it dropped, as the runner reads a script.
-std::vector<std::string> LinesOf(std::string_view text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 void CheckLineCommand(const std::string& line)
 {
     const TLineCommand command = ParseLineCommand(line);
@@ -95,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Scans go over the whole list from every line: long texts would make each input slow.
     if (size > 4096) return 0;
-    const std::vector<std::string> lines = LinesOf(FuzzText(data, size));
+    const std::vector<std::string_view> views = FuzzLines(FuzzText(data, size));
+    const std::vector<std::string> lines(views.begin(), views.end());
     for (const std::string& line : lines) {
         CheckLineCommand(line);
         CheckNamedLines(line);
