@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,15 +68,42 @@ inline bool ContainsText(std::string_view text, std::string_view word)
                        [](char a, char b) { return UpCaseChar(a) == UpCaseChar(b); }) != text.end();
 }
 
-// Whether `part` occurs in `text` exactly. A long part goes through a skipping searcher, so that one
-// that nearly matches at many places is not compared in full at each of them.
+// Whether a part longer than a few bytes occurs in `text`, by a rolling hash of every window of the
+// part's length: time in proportion to the text's length whatever the two hold (a skipping searcher
+// compares a part again and again against a text that repeats itself), and no memory beyond a few numbers.
+inline bool ContainsLongPart(std::string_view text, std::string_view part)
+{
+    constexpr uint64_t kModulus = (uint64_t{1} << 31) - 1;
+    constexpr uint64_t kBase = 257;
+    auto hashOf = [](std::string_view bytes) {
+        uint64_t hash = 0;
+        for (const char c : bytes) hash = (hash * kBase + static_cast<unsigned char>(c)) % kModulus;
+        return hash;
+    };
+    // kBase to the power of the part's length less one: the weight of a window's first byte.
+    uint64_t leading = 1;
+    for (uint64_t power = kBase, exponent = part.size() - 1; exponent > 0; exponent >>= 1) {
+        if (exponent & 1) leading = leading * power % kModulus;
+        power = power * power % kModulus;
+    }
+    const uint64_t wanted = hashOf(part);
+    uint64_t window = hashOf(text.substr(0, part.size()));
+    for (size_t at = 0;; ++at) {
+        if (window == wanted && text.substr(at, part.size()) == part) return true;
+        if (at + part.size() >= text.size()) return false;
+        const uint64_t leaving = leading * static_cast<unsigned char>(text[at]) % kModulus;
+        window = (window + kModulus - leaving) % kModulus;
+        window = (window * kBase + static_cast<unsigned char>(text[at + part.size()])) % kModulus;
+    }
+}
+
+// Whether `part` occurs in `text` exactly.
 inline bool Contains(std::string_view text, std::string_view part)
 {
     constexpr size_t kShortPart = 64;
     if (part.size() >= text.size()) return part == text;
     if (part.size() <= kShortPart) return text.find(part) != std::string_view::npos;
-    const std::boyer_moore_horspool_searcher searcher(part.begin(), part.end());
-    return std::search(text.begin(), text.end(), searcher) != text.end();
+    return ContainsLongPart(text, part);
 }
 
 // A text cut at its first comma: the text before it, the text after it, and whether there was one.

@@ -105,15 +105,19 @@ private:
     std::string Expand(std::string_view text, bool recursive, const std::string& savedVarExplicit);
     std::string ResolveName(std::string_view name, bool recursive, const std::string& savedVarExplicit);
 
-    // ExpandPercentNames, each name counted against the pass's lookups.
+    // ExpandPercentNames, each name counted against the pass's lookups and each result against the
+    // bytes the pass may build.
     template <typename AppendName>
     std::optional<std::string> ExpandNames(std::string_view text, AppendName appendName)
     {
-        return ExpandPercentNames(text, [&](std::string_view name, std::string& out) {
+        std::optional<std::string> expanded = ExpandPercentNames(text, [&](std::string_view name, std::string& out) {
             if (lookupsLeft_ == 0) return false;
             --lookupsLeft_;
             return appendName(name, out);
         });
+        if (!expanded || expanded->size() > bytesLeft_) return std::nullopt;
+        bytesLeft_ -= expanded->size();
+        return expanded;
     }
 
     tVarArray& table_;
@@ -121,6 +125,7 @@ private:
     ExpressionHost& host_;
     int32_t depth_ = 0;
     int64_t lookupsLeft_ = kMaxNameLookups;
+    size_t bytesLeft_ = kMaxResolutionBytes;
 };
 
 std::string ResolutionPass::Resolve(std::string_view text, bool recursive, TextKind kind)

@@ -13,11 +13,14 @@
 
 // Bounds of one resolution, so that reference cycles and texts that grow at every level end.
 // Past the depth, a nested resolution gives its text back as it is. An expansion whose result would
-// be longer than the length, or that would pass the number of %name% lookups of the whole
-// resolution, is not built: its text stays unexpanded.
+// be longer than the length, that would pass the number of %name% lookups of the whole resolution,
+// or whose result would pass the bytes all the expansions of the resolution may build together, is
+// not built: its text stays unexpanded. (The last keeps a text that grows a little at each of many
+// levels from being built and searched at its full length at every one of them.)
 inline constexpr int32_t kMaxResolveDepth = 64;
 inline constexpr size_t kMaxResolvedLength = size_t{64} << 20;
 inline constexpr int64_t kMaxNameLookups = int64_t{1} << 18;
+inline constexpr size_t kMaxResolutionBytes = 2 * kMaxResolvedLength;
 
 // Resolves argument texts against one run's variables. Holds references only: the table, the
 // process's command-line parameters (after the program name) and the evaluator's host must outlive it.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,11 @@ inline constexpr int64_t kTurnsToStop = 10000;
 // for a stop. A value may grow to the resolution's bound of many megabytes, and copying such values line by
 // line is sound but would make an input take seconds.
 inline constexpr size_t kVariableBytesBudget = size_t{1} << 20;
+// The time a run may take before every turn asks for a stop. A line whose value names itself twice
+// resolves to the bounds of one resolution (a quarter million lookups), which is sound but takes a
+// tenth of a second here; a loop of such lines would take minutes within the turn budget. Only such
+// runs end by the clock, so only their coverage can differ from one try to the next.
+inline constexpr std::chrono::milliseconds kRunTimeBudget{2000};
 // The longest wait one turn stands for: the fake clock moves on by it at most.
 inline constexpr int64_t kLongestFakeWait = 60 * 60 * 1000;
 
@@ -202,7 +208,9 @@ private:
     void Turn()
     {
         ++turns_;
-        if (turnsStopping_ == 0 && turns_ <= kTurnBudget && VariableBytes() <= kVariableBytesBudget) return;
+        if (turnsStopping_ == 0 && turns_ <= kTurnBudget && VariableBytes() <= kVariableBytesBudget &&
+            std::chrono::steady_clock::now() - started_ <= kRunTimeBudget)
+            return;
         FuzzCheck(++turnsStopping_ <= kTurnsToStop, "a stop request did not end the run");
         StopMacro();
     }
@@ -215,6 +223,7 @@ private:
         return bytes;
     }
 
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     int64_t turns_ = 0;
     int64_t turnsStopping_ = 0;  // the turns since the first stop request
     intptr_t nextHandle_ = 0;

@@ -295,6 +295,19 @@ TEST_F(ResolveValueTest, TextsThatDoubleAtEachLevelEndQuickly)
     ExpectSwitches("0", "0");
 }
 
+// A value that names itself with a little more after it grows by that much at every level: the
+// bytes all levels build together end it long before the depth or the length would.
+TEST_F(ResolveValueTest, TextsThatGrowALittleAtEachLevelEndAtTheBytesBound)
+{
+    Set("GROWS", "%GROWS%" + std::string(size_t{1} << 20, '-'));
+    const std::string result = Resolve("%GROWS%.");
+    EXPECT_LT(result.size(), kMaxResolvedLength / 2);
+    EXPECT_EQ(result.rfind("%GROWS%", 0), 0u);
+    EXPECT_EQ(result.back(), '.');
+    EXPECT_EQ(Resolve("%GROWS%."), result);
+    ExpectSwitches("0", "0");
+}
+
 TEST_F(ResolveValueTest, LargeValuesExpandUpToTheLengthBound)
 {
     std::string big(size_t{50} << 20, 'x');
