@@ -90,13 +90,17 @@ std::vector<std::pair<std::string, std::string>> OtherGroupFolders(const TMacroG
 {
     std::vector<std::pair<std::string, std::string>> folders;
     const TGroupTree& tree = groups.Tree();
-    const std::string edited(TrimView(tree.PathOf(node)));
+    const std::string path = tree.PathOf(node);
+    const std::string edited(TrimView(path));
+    const size_t lastPart = path.rfind('\\');
+    const std::string renamed(TrimView(path.substr(0, lastPart == std::string::npos ? 0 : lastPart + 1) + std::string(kNewName)));
     for (size_t other = 1; other < tree.Count() && folders.size() < kMaxComparedGroups; ++other) {
         if (other >= node && other < tree.SubtreeEnd(node)) continue;
-        const std::string path = tree.PathOf(other);
-        // groups.ini reads its section names without blanks at their ends: "A" and "A " share one.
-        if (SameText(TrimView(path), edited) || SameText(TrimView(path), kNewName)) continue;
-        folders.emplace_back(path, groups.GroupFolder(path));
+        const std::string otherPath = tree.PathOf(other);
+        // groups.ini reads its section names without blanks at their ends: "A" and "A " share one, and
+        // so do the edited group, under its old name or its new one, and a sibling that looks the same.
+        if (SameText(TrimView(otherPath), edited) || SameText(TrimView(otherPath), renamed)) continue;
+        folders.emplace_back(otherPath, groups.GroupFolder(otherPath));
     }
     return folders;
 }

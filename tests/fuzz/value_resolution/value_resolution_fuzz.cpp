@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TFuzzSplit split = SplitAtNul(FuzzText(data + 1, size - 1));
     // A value naming itself twice doubles at every level until the resolution's bounds stop it: a second
     // each, which would starve the search; the bounds have tests of their own.
-    if (std::getenv("KEEP_ALL") == nullptr && std::count_if(split.Head.begin(), split.Head.end(), [](char c) { return c == 'V' || c == 'v'; }) > 1) return 0;
+    if (std::count_if(split.Head.begin(), split.Head.end(), [](char c) { return c == 'V' || c == 'v'; }) > 1) return 0;
 
     tVarArray table;
     SetRunStartSwitches(table);
