@@ -9,8 +9,8 @@ function(kolvex_add_gtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KOLVEX_TEST_ENVIRONMENT}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(WIN32)
-    # A Windows test owns a desktop (keyboard, focus, foreground, clipboard): a virtual display and a Wine
-    # prefix of its own, one of those tools/test.sh starts and names in its resource file for ctest -j.
-    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktop:1)
+    # Every Windows program of a run uses the one display (keyboard, focus, foreground, clipboard):
+    # never two at once, even under ctest -j.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
   endif()
 endfunction()

@@ -4,5 +4,4 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(KOLVEX_MINGW_TRIPLE x86_64-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 set(KOLVEX_WINE_LOADER /usr/lib/wine/wine64 CACHE FILEPATH "Wine loader for 64-bit programs")
-# Each test runs on the desktop CTest gives it (tools/wine_test.sh), so that tests run side by side.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine_test.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KOLVEX_WINE_LOADER})

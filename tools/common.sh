@@ -118,47 +118,6 @@ stop_session() {
   stop_display
 }
 
-# start_desktops N: N sessions side by side for the Windows tests, each a display and a Wine prefix of its
-# own, named to tools/wine_test.sh as KOLVEX_DESKTOP_<i>_DISPLAY and KOLVEX_DESKTOP_<i>_PREFIX, and listed
-# for CTest in the resource file $desktop_resources (ctest --resource-spec-file). stop_desktops ends them.
-desktop_xvfb_pids=()
-desktop_prefixes=()
-desktop_resources=""
-start_desktops() {
-  local count=$1 i entries=""
-  for ((i = 0; i < count; i++)); do
-    start_display
-    desktop_xvfb_pids+=("$xvfb_pid")
-    xvfb_pid=""
-    desktop_prefixes+=("$(mktemp -d "${TMPDIR:-/tmp}/kolvex-wine.XXXXXX")")
-    export "KOLVEX_DESKTOP_${i}_DISPLAY=$DISPLAY" "KOLVEX_DESKTOP_${i}_PREFIX=${desktop_prefixes[$i]}"
-    entries+="${entries:+,}{\"id\":\"$i\",\"slots\":1}"
-  done
-  # The prefixes are made side by side: each costs Wine's whole first start.
-  local pids=()
-  for ((i = 0; i < count; i++)); do
-    (init_wine_prefix "${desktop_prefixes[$i]}") & pids+=($!)
-  done
-  for i in "${pids[@]}"; do wait "$i"; done
-  export DISPLAY=$KOLVEX_DESKTOP_0_DISPLAY WINEPREFIX=${desktop_prefixes[0]}
-  desktop_resources=$(mktemp "${TMPDIR:-/tmp}/kolvex-desktops.XXXXXX.json")
-  printf '{"version":{"major":1,"minor":0},"local":[{"desktop":[%s]}]}\n' "$entries" >"$desktop_resources"
-}
-
-stop_desktops() {
-  local prefix pid
-  for prefix in "${desktop_prefixes[@]}"; do
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    rm -rf "$prefix"
-  done
-  for pid in "${desktop_xvfb_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  [ -z "$desktop_resources" ] || rm -f "$desktop_resources"
-  desktop_prefixes=() desktop_xvfb_pids=() desktop_resources=""
-}
-
 # start_sample_program PREFIX TOOL: the program as a user runs it, on a fresh copy of the sample library
 # (samples/library), started hidden to the tray without the welcome notice and the notice before Run
 # Now, under watch of kolvexctl (every box it shows printed on standard error and answered). Builds

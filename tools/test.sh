@@ -19,10 +19,8 @@ ctest --test-dir "$repo/build/native" --output-on-failure -j "$(nproc)" || statu
 echo "== fuzz targets (a short run each)"
 ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$(nproc)" || status=1
 
-# Windows tests side by side, each on a desktop of its own (KOLVEX_WINE_DESKTOPS of them, by default 2).
-desktops=${KOLVEX_WINE_DESKTOPS:-2}
-trap stop_desktops EXIT
-start_desktops "$desktops"
-echo "== Windows tests under Wine ($desktops desktops)"
-ctest --test-dir "$repo/build/x86_64" --output-on-failure -j "$desktops" --resource-spec-file "$desktop_resources" || status=1
+trap stop_session EXIT
+start_session
+echo "== Windows tests under Wine (display $DISPLAY)"
+ctest --test-dir "$repo/build/x86_64" --output-on-failure || status=1
 exit $status
