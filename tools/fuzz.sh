@@ -40,6 +40,8 @@ campaign() {
   local name=$1 program=$fuzz/tests/fuzz/$1_fuzz folder=$repo/tests/fuzz/$1 corpus=$fuzz/corpus/$1
   local options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$fuzz/artifacts/$name-")
   [ -f "$folder/$name.dict" ] && options+=(-dict="$folder/$name.dict")
+  # shellcheck disable=SC2207
+  [ -f "$folder/$name.options" ] && options+=($(cat "$folder/$name.options"))
   mkdir -p "$corpus"
   local limit=()
   [ -n "$runs" ] && limit=(-runs="$runs")

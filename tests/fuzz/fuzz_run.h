@@ -36,10 +36,11 @@ inline constexpr int64_t kTurnsToStop = 10000;
 // line is sound but would make an input take seconds.
 inline constexpr size_t kVariableBytesBudget = size_t{1} << 20;
 // The time a run may take before every turn asks for a stop. A line whose value names itself twice
-// resolves to the bounds of one resolution (a quarter million lookups), which is sound but takes a
-// tenth of a second here; a loop of such lines would take minutes within the turn budget. Only such
+// resolves to the bounds of one resolution (a quarter million lookups, or as many bytes built as two
+// values of the length bound), which is sound but takes up to a second here; a loop of such lines
+// would take minutes within the turn budget. Only such
 // runs end by the clock, so only their coverage can differ from one try to the next.
-inline constexpr std::chrono::milliseconds kRunTimeBudget{2000};
+inline constexpr std::chrono::milliseconds kRunTimeBudget{1000};
 // The longest wait one turn stands for: the fake clock moves on by it at most.
 inline constexpr int64_t kLongestFakeWait = 60 * 60 * 1000;
 
