@@ -76,6 +76,18 @@ inline TFuzzSplit SplitAtNul(std::string_view text)
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
+// The input's pieces between NUL bytes, at most `maxPieces` of them.
+inline std::vector<std::string> PiecesBetweenNuls(std::string_view bytes, size_t maxPieces)
+{
+    std::vector<std::string> pieces;
+    while (!bytes.empty() && pieces.size() < maxPieces) {
+        const size_t end = std::min(bytes.find('\0'), bytes.size());
+        pieces.emplace_back(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return pieces;
+}
+
 // A name Windows opens as a device in every folder: CON, PRN, AUX, NUL, COM and LPT with 1 to 9 or a
 // superscript digit of code page 1252, in any case, with or without an extension or trailing blanks.
 inline bool IsWindowsDeviceName(std::string_view name)

@@ -90,16 +90,7 @@ void CheckSwitches(const std::vector<std::string>& parameters)
 }
 
 // The command line's parameters: the input's pieces between NULs.
-std::vector<std::string> ParametersOf(std::string_view bytes)
-{
-    std::vector<std::string> parameters;
-    while (!bytes.empty() && parameters.size() < kMaxParameters) {
-        const size_t end = std::min(bytes.find('\0'), bytes.size());
-        parameters.emplace_back(bytes.substr(0, end));
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-    }
-    return parameters;
-}
+std::vector<std::string> ParametersOf(std::string_view bytes) { return PiecesBetweenNuls(bytes, kMaxParameters); }
 
 void CheckServed(std::string_view text)
 {

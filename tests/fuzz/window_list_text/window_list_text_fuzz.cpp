@@ -18,16 +18,7 @@ namespace {
 // A desktop shows a few hundred windows.
 constexpr size_t kMaxNodes = 256;
 
-std::vector<std::string> PiecesOf(std::string_view bytes)
-{
-    std::vector<std::string> pieces;
-    while (!bytes.empty() && pieces.size() < kMaxNodes) {
-        const size_t end = std::min(bytes.find('\0'), bytes.size());
-        pieces.emplace_back(bytes.substr(0, end));
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-    }
-    return pieces;
-}
+std::vector<std::string> PiecesOf(std::string_view bytes) { return PiecesBetweenNuls(bytes, kMaxNodes); }
 
 // A handle of the input's first bytes, so that any number is tried.
 uint64_t HandleOf(std::string_view bytes)
