@@ -12,7 +12,7 @@
 #include "desktop/window_search.h"
 #include "bench/window_peer.h"
 #include "interpreter/run_entries.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "ui/handles.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <windows.h>
 
 #include "interpreter/date_time.h"
-#include "manager/macro_list_win32.h"
-#include "manager/main_form.h"
-#include "manager/main_window.h"
-#include "manager/memory_settings_store.h"
+#include "manager/main_window/macro_list_win32.h"
+#include "manager/main_window/main_form.h"
+#include "manager/main_window/main_window.h"
+#include "manager/settings/memory_settings_store.h"
 #include "ui/application.h"
 
 namespace {

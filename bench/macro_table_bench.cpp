@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/macro_table.h"
-#include "manager/safe_save.h"
+#include "manager/library/macro_table.h"
+#include "manager/library/safe_save.h"
 #include "bench/bench_folder.h"
 
 namespace {

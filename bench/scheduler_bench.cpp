@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/macro_table.h"
-#include "manager/schedule_due.h"
+#include "manager/library/macro_table.h"
+#include "manager/scheduling/schedule_due.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "bench/bench_folder.h"
 #include "desktop/registry_values.h"
-#include "manager/settings_hive.h"
+#include "manager/settings/settings_hive.h"
 #include "tests/kit/default_macro.h"
 #include "tests/kit/program_control.h"
 #include "ui/command_line.h"

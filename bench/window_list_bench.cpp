@@ -9,7 +9,7 @@
 
 #include "bench/window_peer.h"
 #include "interpreter/run_entries.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "ui/handles.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "interpreter/command_dispatch.h"
 #include "interpreter/run_context.h"
 #include "interpreter/variable_table.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
 #include "ui/handles.h"

@@ -11,7 +11,7 @@
 #include "desktop/host_form.h"
 #include "interpreter/run_entries.h"
 #include "interpreter/text_encodings.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/kit_lines.h"
 #include "tests/kit/scratch_folder.h"

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "tests/kit/script_harness.h"
-#include "tests/manager/registry_fixture.h"
+#include "tests/manager/settings/registry_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "desktop/host_form.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "interpreter/run_context.h"
 #include "tests/kit/script_harness.h"
 #include "ui/application.h"

@@ -14,7 +14,7 @@
 #include "desktop/input_form.h"
 #include "desktop/message_form.h"
 #include "interpreter/run_entries.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/script_harness.h"

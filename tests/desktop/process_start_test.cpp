@@ -9,7 +9,7 @@
 
 #include "desktop/host_form.h"
 #include "desktop/process_start.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "tests/kit/child_program.h"
 #include "ui/timer.h"
 

@@ -16,7 +16,7 @@
 #include "desktop/host_form.h"
 #include "desktop/script_dialog_controls_win32.h"
 #include "interpreter/run_context.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/screenshot.h"
 #include "tests/ui/control_test_form.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "manager/macro_line.h"
+#include "manager/library/macro_line.h"
 
 // Every field empty but the name, the schedule enabled ("1"), the run state idle ("I") and quick launch on ("Y").
 inline std::string DefaultMacroLine(const std::string& name)

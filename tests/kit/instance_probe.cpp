@@ -1,5 +1,5 @@
 // instance_probe: takes the instance mutex named by its one argument and exits with 1 when it already existed, 0 when not, 2 on failure.
-#include "manager/single_instance.h"
+#include "manager/program/single_instance.h"
 
 int main(int argc, char** argv)
 {

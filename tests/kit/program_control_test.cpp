@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "desktop/registry_values.h"
-#include "manager/settings_hive.h"
+#include "manager/settings/settings_hive.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/script_harness.h"

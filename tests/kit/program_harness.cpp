@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "desktop/registry_values.h"
-#include "manager/settings_hive.h"
+#include "manager/settings/settings_hive.h"
 #include "tests/kit/kit_lines.h"
 #include "ui/command_line.h"
 #include "ui/module_path.h"

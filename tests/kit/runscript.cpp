@@ -11,7 +11,7 @@
 #include <io.h>
 
 #include "interpreter/run_entries.h"
-#include "manager/program_wiring.h"
+#include "manager/program/program_wiring.h"
 #include "tests/kit/kit_lines.h"
 #include "ui/timer.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "interpreter/script_text.h"
-#include "manager/group_tree.h"
-#include "manager/groups_dat.h"
+#include "manager/groups/group_tree.h"
+#include "manager/groups/groups_dat.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "interpreter/script_text.h"
-#include "manager/group_names.h"
-#include "manager/groups_dat.h"
-#include "manager/ini_text.h"
-#include "manager/macro_groups.h"
+#include "manager/groups/group_names.h"
+#include "manager/groups/groups_dat.h"
+#include "manager/library/ini_text.h"
+#include "manager/groups/macro_groups.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/manager/fake_group_services.h"
+#include "tests/manager/groups/fake_group_services.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "manager/hot_key_codes.h"
-#include "manager/hot_key_table.h"
-#include "manager/hot_key_text.h"
-#include "manager/macro_table.h"
+#include "manager/scheduling/hot_key_codes.h"
+#include "manager/scheduling/hot_key_table.h"
+#include "manager/scheduling/hot_key_text.h"
+#include "manager/library/macro_table.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "ui/shortcut_text.h"
 

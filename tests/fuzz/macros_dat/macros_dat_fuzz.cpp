@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "interpreter/script_text.h"
-#include "manager/macro_line.h"
-#include "manager/macro_table.h"
+#include "manager/library/macro_line.h"
+#include "manager/library/macro_table.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "interpreter/script_text.h"
-#include "manager/copy_data_reply.h"
-#include "manager/macro_table.h"
-#include "manager/run_dispatch.h"
-#include "manager/run_request.h"
-#include "manager/startup_switches.h"
+#include "manager/runs/copy_data_reply.h"
+#include "manager/library/macro_table.h"
+#include "manager/runs/run_dispatch.h"
+#include "manager/runs/run_request.h"
+#include "manager/program/startup_switches.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "manager/macro_line.h"
-#include "manager/trigger_text.h"
+#include "manager/library/macro_line.h"
+#include "manager/scheduling/trigger_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "interpreter/script_text.h"
-#include "manager/window_list_text.h"
+#include "manager/main_window/window_list_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

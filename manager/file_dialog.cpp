@@ -1,9 +1,0 @@
-// The manager's places that use the file dialog.
-#include "manager/file_dialog.h"
-
-bool ShowFileDialog(HWND owner, const TFileDialogSetting& setting, bool keepFolder, std::string& fileName,
-                    const std::string& startFolder)
-{
-    return ShowFileDialog(owner, setting.DefaultExtension, setting.Filter, setting.Save, keepFolder, true,
-                          setting.MustExist, fileName, setting.Title, startFolder);
-}

@@ -1,0 +1,141 @@
+// The macro list's rows: cell texts, the icon rules and the sort keys of one macro record.
+#include "manager/main_window/macro_list_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "interpreter/number_text.h"
+#include "interpreter/script_text.h"
+#include "manager/scheduling/hot_key_text.h"
+
+namespace {
+
+constexpr std::string_view kRecordedDays = "REC";
+constexpr std::string_view kScheduleOff = "0";
+// The digits taken on each side of the time's colon for its sort key.
+constexpr size_t kTimeKeyDigits = 2;
+
+bool DaysSet(std::string_view days) { return !days.empty() && days != "0"; }
+bool TimeFieldSet(std::string_view field) { return !field.empty() && field != "0" && field != "00"; }
+
+bool HasSchedule(const TSchedFields& record)
+{
+    return DaysSet(record.Days) || TimeFieldSet(record.Hour) || TimeFieldSet(record.Minute) ||
+           TimeFieldSet(record.DayOfMonth) || TimeFieldSet(record.Repeat);
+}
+
+// The icon by the schedule alone: rules before the encryption's.
+TMacroIcon ScheduleIconOf(const TSchedFields& record)
+{
+    if (record.Days == kRecordedDays) return TMacroIcon::Recording;
+    if (record.ScheduleEnabled == kScheduleOff) return TMacroIcon::ScheduleDisabled;
+    return HasSchedule(record) ? TMacroIcon::Scheduled : TMacroIcon::NotScheduled;
+}
+
+bool ShowsTime(TMacroIcon scheduleIcon)
+{
+    return scheduleIcon == TMacroIcon::Scheduled || scheduleIcon == TMacroIcon::ScheduleDisabled;
+}
+
+std::string_view DayText(char digit)
+{
+    switch (digit) {
+    case '1': return "Su";
+    case '2': return "M";
+    case '3': return "T";
+    case '4': return "W";
+    case '5': return "Th";
+    case '6': return "F";
+    case '7': return "S";
+    default: return {};
+    }
+}
+
+// "09:30" gives 930: the digits next to the colon on each side, joined.
+int32_t TimeKeyOf(std::string_view cell)
+{
+    const size_t colon = cell.find(':');
+    if (colon == std::string_view::npos) return MyStrToInt(cell);
+    const size_t hourStart = colon - std::min(colon, kTimeKeyDigits);
+    std::string joined(cell.substr(hourStart, colon - hourStart));
+    joined += cell.substr(colon + 1, kTimeKeyDigits);
+    return MyStrToInt(joined);
+}
+
+std::string WrittenKeyOf(const std::optional<TDateTimeParts>& written)
+{
+    if (!written) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d", static_cast<int>(written->Year),
+                  static_cast<int>(written->Month), static_cast<int>(written->Day), static_cast<int>(written->Hour),
+                  static_cast<int>(written->Minute));
+    return text;
+}
+
+std::string WrittenText(const std::optional<TDateTimeParts>& written, const TDateTimeText& formatLocal)
+{
+    if (!written) return {};
+    return formatLocal.ShortDate(*written) + " " + formatLocal.ShortTime(*written);
+}
+
+TMacroSortKeys SortKeysOf(const std::array<std::string, kMacroColumnCount>& cells,
+                          const std::optional<TDateTimeParts>& written)
+{
+    TMacroSortKeys keys;
+    keys.Name = UpperCase(cells[kMacroColumn]);
+    keys.Time = TimeKeyOf(cells[kTimeColumn]);
+    keys.Days = UpperCase(cells[kDaysColumn]);
+    keys.Repeat = MyStrToInt(cells[kRepeatColumn]);
+    keys.HotKey = UpperCase(cells[kHotKeyColumn]);
+    keys.Group = UpperCase(cells[kGroupColumn]);
+    keys.Written = WrittenKeyOf(written);
+    keys.LogFile = UpperCase(cells[kLogFileColumn]);
+    return keys;
+}
+
+} // namespace
+
+TMacroIcon MacroIconOf(const TSchedFields& record)
+{
+    const bool encrypted = !record.EncryptionMode.empty() && record.EncryptionMode != "0";
+    return encrypted ? TMacroIcon::Encrypted : ScheduleIconOf(record);
+}
+
+TMacroRow BuildMacroRow(const TSchedFields& record, std::optional<TDateTimeParts> scriptWritten,
+                        const TDateTimeText& formatLocal)
+{
+    TMacroRow row;
+    row.Icon = MacroIconOf(record);
+    row.Cells[kMacroColumn] = record.Name;
+    if (ShowsTime(ScheduleIconOf(record))) {
+        row.Cells[kTimeColumn] = record.Hour + ":" + record.Minute;
+        row.Cells[kDaysColumn] = DaysToText(record.Days);
+    }
+    row.Cells[kRepeatColumn] = RepeatToText(record.Repeat);
+    row.Cells[kHotKeyColumn] = HotKeyToText(record.HotKey);
+    row.Cells[kGroupColumn] = record.Group;
+    row.Cells[kLastModifiedColumn] = WrittenText(scriptWritten, formatLocal);
+    row.Cells[kLogFileColumn] = record.LogFile;
+    row.Keys = SortKeysOf(row.Cells, scriptWritten);
+    return row;
+}
+
+std::string DaysToText(std::string_view days)
+{
+    std::string text;
+    for (const char digit : TrimView(days)) {
+        const std::string_view day = DayText(digit);
+        if (day.empty()) continue;
+        if (!text.empty()) text += ',';
+        text += day;
+    }
+    return text;
+}
+
+std::string RepeatToText(std::string_view repeat)
+{
+    if (TrimView(repeat) == "0") return {};
+    return std::string(repeat);
+}
+
+int32_t MyStrToInt(std::string_view text) { return StrToIntOrZero(text); }

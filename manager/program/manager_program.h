@@ -1,0 +1,173 @@
+// TManagerProgram: the macro manager as a running program: its creation, the start that follows (a run request, or the tray program), the application message hook, and the exit path.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "manager/runs/dispatch_host.h"
+#include "manager/groups/group_files.h"
+#include "manager/scheduling/hot_keys_win32.h"
+#include "manager/groups/group_prompts.h"
+#include "manager/groups/library_files.h"
+#include "manager/groups/macro_groups.h"
+#include "manager/main_window/macro_actions.h"
+#include "manager/main_window/macro_action_services_win32.h"
+#include "manager/library/macro_library.h"
+#include "manager/main_window/macro_list_win32.h"
+#include "manager/main_window/main_window.h"
+#include "manager/main_window/open_windows_form.h"
+#include "manager/main_window/main_form.h"
+#include "manager/program/program_wiring.h"
+#include "manager/runs/run_dispatch.h"
+#include "manager/runs/run_requests.h"
+#include "manager/scheduling/schedule_due.h"
+#include "manager/runs/running_status.h"
+#include "manager/program/server_plugin.h"
+#include "manager/program/single_instance.h"
+#include "manager/scheduling/system_trigger_probe.h"
+#include "manager/scheduling/trigger_check.h"
+#include "manager/program/startup_switches.h"
+#include "manager/program/tray_menus.h"
+#include "manager/program/window_presence.h"
+#include "ui/timer.h"
+
+inline constexpr char kActivateMessageName[] = "Kolvex_Activate_Message";
+inline constexpr char kSingleInstanceMutexName[] = "Kolvex_Single_Instance";
+// Private messages: a scheduled run of the record whose index is the first parameter, and the
+// macro table read again from its file.
+inline constexpr UINT WM_RUNMACRO = WM_APP + 200;
+inline constexpr UINT WM_RELOADMACROS = WM_APP + 250;
+
+// What the entry knows before any form exists.
+struct TManagerStart {
+    TStartupSwitches Switches;
+    std::string RequestText;  // the parameters joined by blanks
+    UINT ActivationMessage = 0;
+};
+
+class TManagerProgram {
+public:
+    // Creates the main window and runs its creation steps.
+    TManagerProgram(TKolvexProgram& program, TManagerStart start);
+    ~TManagerProgram();
+    TManagerProgram(const TManagerProgram&) = delete;
+    TManagerProgram& operator=(const TManagerProgram&) = delete;
+
+    // The step once every form exists: a run request is served (the program then ends), or the
+    // tray program starts.
+    void StartUp();
+
+    TTavrixMainForm& MainForm() { return mainForm_; }
+
+private:
+    // Creation.
+    void FormCreate();
+    void SettleLibrary();
+    // A macro table that could not be read is shown to the user; nothing is saved over it.
+    void ReportLoadFailure(const TFileOutcome& outcome);
+    void WireMainForm();
+    void StartPlugin();
+
+    // The start.
+    void ServeRunRequest();
+    void NormalStart();
+    void GiveTrayIconItsMenu();
+
+    // Exit.
+    bool FormCloseQuery();
+    void SaveState();
+    void EndSession();
+
+    // Messages.
+    bool AppMessage(MSG& message);
+    void Activate();
+    void ReloadMacros();
+
+    // Runs.
+    void RunStarted();
+    void RunFinished(int32_t stillMarked);
+    void Stop();
+    void QuickLaunch();
+    void UpdateRunningStatus();
+    // The scheduler: the tick once a second, the clock it reads, the catch-up at start, bad times.
+    void SchedulerTick();
+    // Status panel 1: the time of day.
+    void ShowClock();
+    TScheduleClock Clock();
+    void PostDueRuns(const std::vector<std::string>& names);
+    void RunPosted(WPARAM index, LPARAM ticket);
+    void CatchUp();
+    void ReportBadTimes();
+    // Hot keys: a macro's key runs it once the keys held for it are released; the pause key.
+    void StartHotKeys();
+    void MacroHotKey(const THotKeyEntry& entry, uint8_t virtualKey);
+    void TogglePause();
+    void HideToTray();
+    void SaveTableOnHide();
+    // The main window's contents and commands.
+    void CreateMainWindow();
+    void CreateMacroActions();
+    TMainWindow::THandlers MainWindowHandlers();
+    void ApplyWindowSettings();
+    std::vector<TListedMacro> Selected() const;
+    void MenuItemClick(TMainMenuItem item);
+    void CloseSearchBar();
+    bool MainWindowMessage(MSG& message);
+    void DeleteMacros(bool withFiles);
+    void RenameMacro();
+    void RunNowClick();
+    void ViewSystemWindows();
+
+    TKolvexProgram& program_;
+    TManagerStart start_;
+    TTavrixMainForm mainForm_;
+    TWindowPresence presence_;
+    TTrayMenus trayMenus_;
+
+    TDiskFileSystem disk_;
+    std::unique_ptr<TMacroLibrary> library_;
+    std::unique_ptr<TMainWindow> mainWindow_;
+    std::unique_ptr<TMacroList> macroList_;
+    std::unique_ptr<TSystemMacroActionServices> actionServices_;
+    std::unique_ptr<TMacroActions> macroActions_;
+    // Made on first use, kept to the end.
+    std::unique_ptr<TFrmEnumWin> systemWindows_;
+    std::unique_ptr<TTableGroupRecords> records_;
+    std::unique_ptr<TDialogGroupPrompts> prompts_;
+    TShellGroupFiles groupFiles_;
+    std::unique_ptr<TSafeWholeFiles> wholeFiles_;
+    std::unique_ptr<TMacroGroups> groups_;
+    std::unique_ptr<TDispatchHost> dispatchHost_;
+    std::unique_ptr<TRunDispatch> dispatch_;
+    std::unique_ptr<TRunRequests> requests_;
+
+    TServerPlugin plugin_;
+    TRunningStatus runningStatus_;
+    TTimer tmrScheduler_;
+    TSystemTriggerProbe triggerProbe_;
+    TTriggerWatch triggerWatch_{triggerProbe_};
+    // Runs the tick posted, by ticket (the run message's second parameter): a run goes by its name.
+    std::map<LPARAM, std::string> postedRuns_;
+    LPARAM nextTicket_ = 1;
+    std::set<std::string> badTimesReported_;
+    std::unique_ptr<THotKeyWindow> hotKeys_;
+    std::string statusBeforePause_;
+    std::optional<TInstanceMutex> instanceMutex_;
+    int hookId_ = 0;
+
+    bool trayIcon_ = false;
+    bool running_ = false;
+    bool exitRequested_ = false;
+    bool schedulingOn_ = false;
+    bool servingRequest_ = false;
+    bool aboutShowing_ = false;
+    bool balloonsAllowed_ = true;
+    bool started_ = false;
+    // A run started by Run Now is under way.
+    bool mainRun_ = false;
+};

@@ -1,0 +1,127 @@
+// TWindowPresence over the real windows: the start placement applied, hide and show with the placement rules, the place read back at exit.
+#include "manager/program/window_presence.h"
+
+#include "manager/main_window/main_form.h"
+#include "ui/application.h"
+
+namespace {
+
+TScreenArea PrimaryMonitor()
+{
+    return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+TScreenArea BoundsOf(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Shows the hourglass for one scope.
+class TWaitCursor {
+public:
+    TWaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+    ~TWaitCursor() { ::SetCursor(previous_); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+} // namespace
+
+TWindowPresence::TWindowPresence(TPresenceParts parts, bool trayIcon, bool hideFlag, bool hasParameters)
+    : parts_(parts), trayIcon_(trayIcon), hideFlag_(hideFlag), hasParameters_(hasParameters)
+{
+}
+
+void TWindowPresence::SetHidden(bool hidden)
+{
+    hidden_ = hidden;
+    if (OnTrayItemCaption) OnTrayItemCaption(hidden ? kTrayItemShow : kTrayItemHide);
+}
+
+void TWindowPresence::ResetFormPosition()
+{
+    start_ = ::ResetFormPosition(parts_.Settings, hasParameters_, trayIcon_, PrimaryMonitor());
+    parts_.MainForm.CloseMinimises = start_.CloseMinimises;
+    if (start_.Borderless) parts_.MainForm.SetSizeableBorder(false);
+    parts_.MainForm.SetBounds(start_.Left, start_.Top, start_.Width, start_.Height);
+    SetHidden(start_.Hidden);
+}
+
+void TWindowPresence::ShowAtStart()
+{
+    if (hidden_) return;
+    ::ShowWindow(parts_.MainForm.Handle(), start_.StartIconic ? SW_SHOWMINNOACTIVE : SW_SHOW);
+}
+
+void TWindowPresence::HideToTray()
+{
+    if (trayIcon_ || hideFlag_) {
+        // The windows go first: their deactivation must still find the window shown.
+        parts_.Application.HideWindow();
+        parts_.MainForm.Hide();
+        parts_.HostForm.Hide();
+        SetHidden(true);
+    }
+    if (OnHidden) OnHidden();
+}
+
+void TWindowPresence::ShowOrHide()
+{
+    if (!hidden_) {
+        HideToTray();
+        return;
+    }
+    ShowFromTray();
+}
+
+void TWindowPresence::ShowFromTray()
+{
+    const TWaitCursor hourglass;
+    TTavrixMainForm& form = parts_.MainForm;
+    bool maximised = ::IsZoomed(form.Handle()) != FALSE;
+    if (!form.HasBorder()) {
+        // Shrunk at start-up: the size and place of the settings, or maximised.
+        const TShowPlacement placement = PlacementForShow(parts_.Settings, true, PrimaryMonitor());
+        form.SetSizeableBorder(true);
+        maximised = placement.Maximised;
+        if (!maximised) form.SetBounds(placement.Left, placement.Top, placement.Width, placement.Height);
+    }
+    if (!maximised) {
+        const TScreenArea kept = KeepOnDesktop(BoundsOf(form.Handle()), PrimaryMonitor());
+        form.SetBounds(kept.Left, kept.Top, kept.Width, kept.Height);
+    }
+    ::SetForegroundWindow(form.Handle());
+    ::ShowWindow(form.Handle(), maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    ::BringWindowToTop(form.Handle());
+    SetHidden(false);
+}
+
+void TWindowPresence::DoRestore(bool dispatchRunning)
+{
+    if (!hidden_ || dispatchRunning) return;
+    // A window still shrunk from a start in the tray gets its size and place as from the tray menu.
+    ShowFromTray();
+}
+
+void TWindowPresence::OwnerMinimised()
+{
+    if (hidden_) return;
+    parts_.MainForm.Hide();
+    SetHidden(true);
+}
+
+void TWindowPresence::Deactivated(bool dispatchRunning)
+{
+    if (hidden_ && !dispatchRunning) DoRestore(dispatchRunning);
+}
+
+void TWindowPresence::SaveWindowPart(int splitWidth)
+{
+    const HWND window = parts_.MainForm.Handle();
+    SaveWindowPlacement(parts_.Settings, hasParameters_, ::IsZoomed(window) != FALSE, BoundsOf(window), splitWidth);
+}

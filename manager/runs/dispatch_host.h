@@ -1,0 +1,52 @@
+// TDispatchHost: the run dispatch's host over the real program: the interpreter's run entry, the host form's password, the password dialog and file, the message boxes, the clock, and the main window's marks.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <windows.h>
+
+#include "manager/runs/run_dispatch.h"
+
+class TfrmDrellan;
+class TMacroGroups;
+
+// What the main window does around runs and prompts.
+struct TRunWindowMarks {
+    std::function<void()> Started;
+    std::function<void(int32_t stillMarked)> Finished;
+    std::function<void(bool running)> Scheduler;
+    // The window password prompts and boxes are placed on.
+    std::function<HWND()> Owner;
+};
+
+class TDispatchHost final : public TRunHost {
+public:
+    TDispatchHost(TfrmDrellan& host, const TMacroGroups& groups, std::string passwordFileKey, TRunWindowMarks marks)
+        : host_(host), groups_(groups), passwordFileKey_(std::move(passwordFileKey)), marks_(std::move(marks))
+    {
+    }
+
+    std::string GroupFolder(const std::string& groupPath) override;
+    bool FileExists(const std::string& path) override;
+    std::string RunScript(const TScriptRunOrder& order) override;
+    void SetMacroPassword(std::string_view password) override;
+    void ClearMacroPassword() override;
+    TSecretText AskPassword() override;
+    std::optional<TSecretText> ReadPasswordFile(const std::string& path) override;
+    void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void SetSchedulerRunning(bool running) override;
+    std::string Today() override;
+    TClockTime Now() override;
+    void RunStarted() override;
+    void RunFinished(int32_t stillMarked) override;
+
+private:
+    HWND Owner() const;
+
+    TfrmDrellan& host_;
+    const TMacroGroups& groups_;
+    std::string passwordFileKey_;
+    TRunWindowMarks marks_;
+};

@@ -1,0 +1,22 @@
+// The start-up catch-up pass over the macro table: every record idle again, repeat times advanced, and missed runs made up by each record's recovery mode.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "manager/library/macro_table.h"
+#include "manager/scheduling/schedule_due.h"
+
+// Recovery modes of a record.
+inline constexpr std::string_view kRecoverAtScheduledTime = "0";
+inline constexpr std::string_view kRecoverWhenMissed = "1";
+inline constexpr std::string_view kRecoverAtStartUp = "2";
+
+// Runs the macro of a name to its end as the catch-up pass does (password, marked as a manual run
+// with its last-run date unchanged, the run); true when it ran. It may let messages run, and the
+// table may change meanwhile: the pass finds each record again by name.
+using TCatchUpRun = std::function<bool(const std::string& name)>;
+
+// The catch-up pass, once at start-up, at the clock's time. The macro list's refreshes are held back
+// while it runs; stopping the scheduler timer around it is the caller's part.
+void CatchUpSchedule(TMacroTable& table, const TScheduleClock& clock, const TCatchUpRun& run);

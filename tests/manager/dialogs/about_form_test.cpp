@@ -1,0 +1,46 @@
+// Tests of TfrmAbout on real windows: the mark while it shows, one at a time, the link through the injected opener, Help's topic, the version line.
+#include <string>
+#include <vector>
+
+#include "manager/dialogs/about_form.h"
+#include "tests/kit/dialog_driver.h"
+#include "tests/manager/dialogs/dialog_test_owner.h"
+
+namespace {
+
+using namespace AboutFormIds;
+
+using AboutFormTest = ManagerDialogTest;
+
+TEST_F(AboutFormTest, MarkedWhileShownOneAtATimeTheLinkOpensTheHomePageAndHelpAsksForItsTopic)
+{
+    bool aboutShowing = false;
+    std::vector<std::string> opened;
+    std::vector<int> helpTopics;
+    bool markedAtLink = false;
+    TAboutOptions options;
+    options.OpenUrl = [&](const std::string& url) {
+        opened.push_back(url);
+        markedAtLink = aboutShowing;
+        // A second About box while one shows: returns at once.
+        ShowAbout(application, Owner(), Owner(), aboutShowing, options);
+    };
+    options.ShowHelp = [&](int topic) { helpTopics.push_back(topic); };
+    std::string version;
+    TDialogScript script([&](const TDialogDriver& driver) {
+        const TDrivenWindow form = driver.WaitForWindow(kAboutFormClass, "About Tavrix");
+        version = form.Text(lblVersion);
+        form.ClickAt(Label6);
+        form.Click("Help");
+        form.Click("&OK");
+    });
+    ShowAbout(application, Owner(), Owner(), aboutShowing, options);
+    EXPECT_EQ(script.Join(), "");
+    EXPECT_FALSE(aboutShowing);
+    EXPECT_TRUE(markedAtLink);
+    EXPECT_EQ(opened, std::vector<std::string>{"http://www.pelwor.example"});
+    EXPECT_EQ(helpTopics, std::vector<int>{10});
+    EXPECT_EQ(version, "Version 10.1.02e - April 2008");
+}
+
+} // namespace

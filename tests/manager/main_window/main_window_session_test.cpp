@@ -1,0 +1,344 @@
+// The real program's main window read and worked from outside as a user sees it: the group tree and the macro list with its cells, sorting, layout that lasts from one start to the next, the search bar, and deleting and renaming macros with their files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "manager/library/macro_line.h"
+#include "manager/settings/registry_settings_store.h"
+#include "tests/kit/default_macro.h"
+#include "tests/kit/program_control.h"
+#include "tests/kit/program_harness.h"
+#include "tests/kit/remote_controls.h"
+#include "tests/kit/screenshot.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartTimeout = 30s;
+const std::vector<std::string> kDesignOrder = {"Macro", "Time", "Days", "Repeat", "HotKey", "Group", "Last Modified",
+                                               "Log File"};
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 20s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+std::string Setting(const std::string& name)
+{
+    TRegistrySettingsStore settings;
+    return settings.ReadSetting(name);
+}
+
+std::string LineOf(TSchedFields record)
+{
+    if (record.QuickLaunch.empty()) record.QuickLaunch = "Y";
+    if (record.ScheduleEnabled.empty()) record.ScheduleEnabled = "1";
+    record.RunState = "I";
+    return BuildMacroLine(record);
+}
+
+// The id of a menu bar item, by its menu's and its own caption without "&" and shortcut.
+UINT MenuItemId(HWND window, const std::string& menu, const std::string& item)
+{
+    const auto plain = [](std::string caption) {
+        caption = caption.substr(0, caption.find('\t'));
+        std::string shown;
+        for (const char c : caption)
+            if (c != '&') shown += c;
+        return shown;
+    };
+    for (const TRemoteMenu& each : ReadMenuBar(window)) {
+        if (plain(each.Caption) != menu) continue;
+        for (const TRemoteMenuItem& entry : each.Items)
+            if (plain(entry.Caption) == item) return entry.Id;
+    }
+    return 0;
+}
+
+class MainWindowSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.WriteFile("groups.dat", "All Macros\r\n\tGeneral\r\n\tOffice\r\n");
+        program.WriteFile("groups.ini", "[General]\r\nPath=\r\n[Office]\r\nPath=\r\n[***SETTINGS***]\r\nCurGroup=0\r\n");
+        program.AddMacro(LineOf({.Name = "Charlie", .Days = "23", .Hour = "09", .Minute = "30", .Group = "General"}),
+                         "// sends the weekly figures\nLet>X=1");
+        program.AddMacro(LineOf({.Name = "alpha", .Hour = "08", .Minute = "00", .Repeat = "15", .StartHour = "08",
+                                 .StartMinute = "00",
+                                 .LogFile = "C:\\logs\\alpha.log", .Group = "Office"}),
+                         "Let>Greeting=hello");
+        program.AddMacro(LineOf({.Name = "Bravo", .HotKey = "F9", .Group = "General"}), "Send>figures");
+        program.SetSetting("StartMin", "0");
+    }
+
+    void StartReady(std::vector<std::string> answers = {})
+    {
+        program.Start({}, std::move(answers));
+        ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
+        window = FindProgramWindow();
+        ASSERT_NE(window, nullptr);
+        list = FindChildOfClass(window, WC_LISTVIEWA);
+        tree = FindChildOfClass(window, WC_TREEVIEWA);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(tree, nullptr);
+    }
+
+    std::vector<std::string> Column(int index) const
+    {
+        std::vector<std::string> cells;
+        for (const auto& row : ReadRemoteList(list).Rows) cells.push_back(row.at(static_cast<size_t>(index)));
+        return cells;
+    }
+
+    void Command(const std::string& menu, const std::string& item)
+    {
+        const UINT id = MenuItemId(window, menu, item);
+        ASSERT_NE(id, 0u) << menu << " / " << item;
+        ::PostMessageA(window, WM_COMMAND, id, 0);
+    }
+
+    bool NamesBecome(const std::vector<std::string>& names)
+    {
+        return WaitFor([&] { return Column(0) == names; });
+    }
+
+    std::string StatusText(size_t panel) const
+    {
+        const std::vector<std::string> panels = ReadRemoteStatusBar(FindChildOfClass(window, STATUSCLASSNAMEA));
+        return panel < panels.size() ? panels[panel] : std::string();
+    }
+
+    TProgramHarness program;
+    HWND window = nullptr;
+    HWND list = nullptr;
+    HWND tree = nullptr;
+};
+
+TEST_F(MainWindowSession, TheTreeAndTheListShowTheLibrary)
+{
+    StartReady();
+    const std::vector<TRemoteNode> nodes = ReadRemoteTree(tree);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].Text, "All Macros");
+    EXPECT_TRUE(nodes[0].Selected);
+    EXPECT_EQ(nodes[1].Text, "General");
+    EXPECT_EQ(nodes[2].Depth, 1);
+
+    const TRemoteList shown = ReadRemoteList(list);
+    EXPECT_EQ(shown.Captions(), kDesignOrder);
+    EXPECT_EQ(shown.View, TListView::Report);
+    EXPECT_TRUE(shown.GridLines);
+    ASSERT_EQ(shown.Rows.size(), 3u);
+    // Sorted by name, letter case aside.
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"alpha", "Bravo", "Charlie"}));
+    const std::vector<std::string> charlie = shown.Rows[2];
+    EXPECT_EQ(charlie[1], "09:30");
+    EXPECT_EQ(charlie[2], "M,T");
+    EXPECT_EQ(charlie[5], "General");
+    EXPECT_FALSE(charlie[6].empty()) << "the script's last write";
+    const std::vector<std::string> alpha = shown.Rows[0];
+    EXPECT_EQ(alpha[1], "08:00");
+    EXPECT_EQ(alpha[3], "15");
+    EXPECT_EQ(alpha[7], "C:\\logs\\alpha.log");
+    EXPECT_EQ(shown.Rows[1][4], "F9");
+    EXPECT_EQ(StatusText(0), "Press F1 For Help");
+    EXPECT_EQ(StatusText(2), "All Macros");
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("Split"), "150");
+
+    // Started in the tray, the window has no size: the group pane keeps its width all the same.
+    program.SetSetting("StartMin", "1");
+    StartReady();
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("Split"), "150");
+}
+
+TEST_F(MainWindowSession, AHeaderClickSortsAndASecondOneReverses)
+{
+    StartReady();
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 1));  // Time
+    EXPECT_TRUE(NamesBecome({"Bravo", "alpha", "Charlie"})) << "no time first, then 08:00, then 09:30";
+    // A second click, not a double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 1));
+    EXPECT_TRUE(NamesBecome({"Charlie", "alpha", "Bravo"}));
+    EXPECT_EQ(Setting("SortCol"), "1");
+    EXPECT_EQ(Setting("SortAscend"), "1");
+    // Another column keeps the order turned round.
+    std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
+    EXPECT_TRUE(NamesBecome({"Charlie", "Bravo", "alpha"}));
+    EXPECT_EQ(Setting("SortCol"), "0");
+    EXPECT_EQ(program.Close(), 0);
+
+    StartReady();
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Charlie", "Bravo", "alpha"})) << "the sort is kept";
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(MainWindowSession, ColumnsViewAndFontLastFromOneStartToTheNext)
+{
+    // The columns move one tag after the other: Macro to place 2, then Group to the front; the widths
+    // go by place, Group's 120 to the front.
+    const std::vector<std::string> moved = {"Group", "Time", "Days", "Macro", "Repeat", "HotKey", "Last Modified",
+                                            "Log File"};
+    program.SetSetting("Column0", "2");
+    program.SetSetting("Column5", "0");
+    program.SetSetting("Col0", "120");
+    StartReady();
+    const LRESULT rowsInDefaultFont = ::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    const auto widths = [this] {
+        std::vector<int> shown;
+        for (const TRemoteColumn& column : ReadRemoteList(list).Columns) shown.push_back(column.Width);
+        return shown;
+    };
+    TRemoteList shown = ReadRemoteList(list);
+    EXPECT_EQ(shown.Captions(), moved);
+    const std::vector<int> widthsAtFirst = widths();
+    EXPECT_EQ(widthsAtFirst.at(0), 120);
+    EXPECT_EQ(shown.DisplayedCells(0)[0], "Office") << "alpha's group, first";
+    Command("View", "Grid Lines");
+    EXPECT_TRUE(WaitFor([&] { return !ReadRemoteList(list).GridLines; }));
+    EXPECT_EQ(program.Close(), 0);
+
+    {
+        TRegistrySettingsStore settings;
+        settings.WriteText("lFontName", "Courier New");
+        settings.WriteInteger("lFontSize", 24);
+    }
+    StartReady();
+    const LRESULT rowsInLargeFont = ::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    EXPECT_LT(rowsInLargeFont, rowsInDefaultFont) << "the list font is applied";
+    shown = ReadRemoteList(list);
+    EXPECT_EQ(shown.Captions(), moved);
+    EXPECT_EQ(widths(), widthsAtFirst);
+    EXPECT_FALSE(shown.GridLines);
+    Command("View", "List");
+    EXPECT_TRUE(WaitFor([&] { return ReadRemoteList(list).View == TListView::List; }));
+    EXPECT_EQ(program.Close(), 0);
+
+    StartReady();
+    EXPECT_EQ(ReadRemoteList(list).View, TListView::List);
+    Command("View", "Details");
+    EXPECT_TRUE(WaitFor([&] { return ReadRemoteList(list).View == TListView::Report; }));
+    EXPECT_EQ(program.Close(), 0);
+
+    StartReady();
+    EXPECT_EQ(ReadRemoteList(list).Captions(), moved);
+    EXPECT_EQ(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), rowsInLargeFont) << "the font lasts";
+    EXPECT_EQ(TRegistrySettingsStore().ReadText("lFontName", ""), "Courier New");
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(MainWindowSession, TheSearchFindsScriptsAndNamesAcrossGroupsUntilItEnds)
+{
+    program.WriteFile("groups.ini", "[General]\r\nPath=\r\n[Office]\r\nPath=\r\n[***SETTINGS***]\r\nCurGroup=1\r\n");
+    StartReady();
+    EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"})) << "the group General";
+    Command("View", "Search Bar");
+    const HWND text = FindChildOfClass(window, "Edit");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(text) != FALSE; }));
+    // "FIGURES" is in two scripts, in other letter case; "ALPH" only in a name.
+    for (const auto& [search, found] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"FIGURES", {"Charlie", "Bravo"}}, {"ALPH", {"alpha"}}}) {
+        ::SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(search.c_str()));
+        ASSERT_TRUE(BringToForeground(window));
+        ::SetForegroundWindow(window);
+        ::PostMessageA(text, WM_KEYUP, VK_RETURN, 0);
+        EXPECT_TRUE(NamesBecome(found)) << search << ": matches stay in table order";
+        EXPECT_EQ(StatusText(2), "Found: " + std::to_string(found.size()));
+    }
+    // The table read again refreshes the list, but not over a result on show.
+    ASSERT_TRUE(PostReload(window));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"alpha"}));
+    // Enter again, the text unchanged, ends the search: the group shows again.
+    ::PostMessageA(text, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
+    EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
+{
+    program.WriteFile("Bravo.pwd", "x");
+    program.WriteFile("Charlie.mac", "x");
+    program.LeftToTest = {"TdlgRename"};
+    StartReady({"Yes"});
+    ASSERT_TRUE(NamesBecome({"alpha", "Bravo", "Charlie"}));
+
+    // Delete Bravo: asked once, gone from the list, the table and the folder.
+    ASSERT_TRUE(SelectRemoteRows(list, {1}));
+    Command("Edit", "Delete");
+    EXPECT_TRUE(NamesBecome({"alpha", "Charlie"}));
+    const std::string folder = program.DataFolder() + "\\";
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(folder + "Bravo.scp"); }));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Bravo.pwd"));
+    EXPECT_EQ(program.ReadDataFile("macros.dat").find("Bravo:"), std::string::npos) << "the table is written";
+
+    // Rename Charlie to Delta: the script and the recording follow.
+    ASSERT_TRUE(SelectRemoteRows(list, {1}));
+    Command("Edit", "Rename");
+    // The dialog once it shows, its controls made.
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = ::FindWindowA("TdlgRename", nullptr);
+        return dialog && ::IsWindowVisible(dialog) && ::GetDlgItem(dialog, 101);
+    }));
+    const HWND edit = ::GetDlgItem(dialog, 101);
+    ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Delta"));
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(NamesBecome({"alpha", "Delta"}));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Delta.scp"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Delta.mac"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Charlie.scp"));
+    EXPECT_NE(program.ReadDataFile("macros.dat").find("Delta:23:09:30"), std::string::npos);
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(program.Boxes(), (std::vector<std::string>{
+                                   "Confirm | Are you sure you want to delete the selected macro(s)? | Yes,No"}));
+}
+
+// The sample library as a user first sees it, photographed for anyone to look at (the build's
+// screens folder).
+TEST(MainWindowPicture, TheSampleLibraryShowsInTheMainWindow)
+{
+    const char* samples = std::getenv("KOLVEX_SAMPLE_LIBRARY");
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    ASSERT_TRUE(samples && screens) << "the test set-up names the sample library and the screens folder";
+    TProgramHarness program;
+    for (const auto& entry : std::filesystem::directory_iterator(samples))
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(program.DataFolder()) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    program.SetSetting("StartMin", "0");
+    program.Start();
+    ASSERT_TRUE(program.WaitReady(kStartTimeout));
+    const HWND window = FindProgramWindow();
+    ASSERT_NE(window, nullptr);
+    const HWND list = FindChildOfClass(window, WC_LISTVIEWA);
+    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 5; })) << "the five sample macros";
+    ASSERT_TRUE(BringToForeground(window));
+    std::filesystem::create_directories(screens);
+    const std::string picture = (std::filesystem::path(screens) / "main-window.png").string();
+    EXPECT_TRUE(SaveWindowPng(window, picture));
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// Shared by the scheduler tests: records of the shapes the scheduler meets, a fake clock and a run that sets the record back as the run dispatch does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "interpreter/number_text.h"
+#include "manager/library/macro_table.h"
+#include "manager/scheduling/repeat_time.h"
+#include "manager/scheduling/schedule_due.h"
+
+namespace schedule_fixture {
+
+// Monday 3 June 2024 and the day before, in the short date format "M/d/yyyy".
+inline constexpr const char* kToday = "6/3/2024";
+inline constexpr const char* kYesterday = "6/2/2024";
+inline constexpr int32_t kMonday = 2;
+
+inline TScheduleClock At(int32_t hour, int32_t minute, int32_t second = 0)
+{
+    return {.Today = kToday, .Weekday = kMonday, .DayOfMonth = 3, .Hour = hour, .Minute = minute, .Second = second};
+}
+
+// An idle, enabled record at a time of every day, not repeating, never run.
+inline TSchedFields Daily(const char* name, const char* hour, const char* minute)
+{
+    return {.Name = name, .Days = "1234567", .Hour = hour, .Minute = minute, .Repeat = "0", .DayOfMonth = "0",
+            .EncryptionMode = "0", .LogLevel = "0", .Purge = "0", .Recovery = "0", .TriggerState = "H",
+            .QuickLaunch = "N", .ScheduleEnabled = "1", .RunState = "I", .RepeatUntilHour = "nn",
+            .RepeatUntilMinute = "nn", .StartHour = hour, .StartMinute = minute, .LastRunDate = kYesterday};
+}
+
+// A record repeating every `interval` minutes from its start time until a time ("nn": all day).
+inline TSchedFields Repeating(const char* name, const char* startHour, const char* startMinute, const char* interval,
+                              const char* untilHour = "nn", const char* untilMinute = "nn")
+{
+    TSchedFields record = Daily(name, startHour, startMinute);
+    record.Repeat = interval;
+    record.RepeatUntilHour = untilHour;
+    record.RepeatUntilMinute = untilMinute;
+    return record;
+}
+
+template <typename Edit>
+TSchedFields With(TSchedFields record, Edit edit)
+{
+    edit(record);
+    return record;
+}
+
+// A scheduled run as the run dispatch makes it, done at once: checked idle and enabled, marked
+// running with today's date, then its repeat time advanced and the record idle again.
+inline bool RunAsDispatch(TMacroTable& table, const std::string& name, const TScheduleClock& clock)
+{
+    const int32_t index = table.FindMacro(name);
+    if (index < 0) return false;
+    const TSchedFields record = table.ReadMacroRecord(index);
+    if (record.RunState != kRunIdle || record.ScheduleEnabled == "0") return false;
+    table.MarkMacroRunning(false, name, clock.Today);
+    const TClockTime next = NextRepeatTime(table.ReadMacroRecord(table.FindMacro(name)), {clock.Hour, clock.Minute});
+    table.AdvanceRepeatTime(name, next.Hour, next.Minute);
+    const TSchedFields advanced = table.ReadMacroRecord(table.FindMacro(name));
+    table.SetNextRunTime(name, StrToIntOrZero(advanced.Hour), StrToIntOrZero(advanced.Minute), clock.Today);
+    return true;
+}
+
+inline TMacroTable TableOf(std::initializer_list<TSchedFields> records)
+{
+    TMacroTable table;
+    for (const TSchedFields& record : records) table.AppendRecord(record);
+    return table;
+}
+
+inline TSchedFields RecordOf(const TMacroTable& table, const char* name)
+{
+    return table.ReadMacroRecord(table.FindMacro(name));
+}
+
+} // namespace schedule_fixture
