@@ -34,7 +34,7 @@ void TManagerProgram::CreateMainWindow()
         .Settings = program_.Settings(),
         .GroupFolder = [this](const std::string& group) { return groups_->GroupFolder(group); },
         .CurrentGroup = [this] { return groups_ ? groups_->CurrentGroup() : std::string(kAllMacrosGroup); },
-        .RunUnderWay = [this] { return mainRun_; },
+        .RunUnderWay = [this] { return runMarks_ && runMarks_->Running(); },
         .DateText = {.ShortDate =
                          [&host](const TDateTimeParts& when) {
                              return ShortDateText(when, host.FormatSettings());
