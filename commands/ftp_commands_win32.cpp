@@ -13,6 +13,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/file_search.h"
 #include "interpreter/command_dispatch.h"
+#include "interpreter/file_access.h"
 #include "interpreter/script_text.h"
 #include "net/ftp_session.h"
 
@@ -112,17 +113,10 @@ bool ListNamesToGet(TFtpSession& ftp, const std::string& hostFolder, const std::
     return ftp.ListInto("", remote, listFile, true);
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
-}
-
 // A listing of the files a mask chooses: the name list of the mask's folder, matched here (many servers
 // expand no wildcards), and for a full listing each chosen file listed on its own. Gives FTP_RESULT.
-std::string ListMatchesInto(TRunContext& ctx, TFtpSession& ftp, const std::string& remote, const std::string& localFile, bool namesOnly)
+std::string ListMatchesInto(TRunContext& ctx, TFtpSession& ftp, const std::string& remote, const std::string& localFile,
+                            bool namesOnly)
 {
     const std::string folder = HostFolderOf(remote);
     std::string names;
