@@ -3,10 +3,12 @@
 // not. The kit's loopback servers (ports in KOLVEX_FORM_PORT_FILE, KOLVEX_SMTP_PORT_FILE, KOLVEX_POP3_PORT_FILE,
 // KOLVEX_FTPW_PORT_FILE) and the same kinds offering TLS with a self-signed certificate, the SMTP and FTP ones
 // taking a login only over it (KOLVEX_SMTP_TLS_*, KOLVEX_POP3_TLS_*, KOLVEX_FTP_TLS_*).
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,8 +114,14 @@ TEST_F(NetworkRules, AServerThatOffersTlsIsTalkedToOverIt)
     EXPECT_EQ(ReadWholeFile(smtpStore / "1.tls"), "yes\n");
     EXPECT_TRUE(fs::is_directory(fs::path(Environment("KOLVEX_FTP_TLS_ROOT")) / "w_tls"));
     // Dovecot counts a loopback client as secure and takes its login in the clear too; its log tells which.
-    const std::string logged = ReadWholeFile(pop3Log);
-    const size_t login = logged.rfind("Login: user=<kolvex>");
+    // The log process writes the line on its own time: it is waited for.
+    std::string logged;
+    size_t login = std::string::npos;
+    for (int look = 0; look < 1000 && login == std::string::npos; ++look) {
+        if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        logged = ReadWholeFile(pop3Log);
+        login = logged.rfind("Login: user=<kolvex>");
+    }
     ASSERT_NE(login, std::string::npos) << logged;
     EXPECT_NE(logged.substr(login, logged.find('\n', login) - login).find(", TLS,"), std::string::npos) << logged;
 }
