@@ -62,6 +62,12 @@ TCurlEasy::TCurlEasy()
     if (!easy_) throw std::runtime_error("The network library could not start a transfer.");
     // Signals are not the way of a Windows program; the time-outs work without them.
     Set(CURLOPT_NOSIGNAL, 1L);
+    // A proxy only when the script names one: none from the environment (its *_proxy and no_proxy).
+    Set(CURLOPT_PROXY, "");
+    Set(CURLOPT_NOPROXY, "");
+    // TLS whenever the server offers it (FTP's AUTH TLS, STARTTLS, STLS), so passwords do not cross in
+    // the clear; a server without it is still served in the clear.
+    Set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
 }
 
 CURLcode PerformTransfer(TCurlEasy& easy, const TTransferPump& pump)

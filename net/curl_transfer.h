@@ -35,7 +35,8 @@ private:
     TUniqueHandle<TCurlListTraits> list_;
 };
 
-// An easy handle; the library's process-wide start-up runs before the first one is made.
+// An easy handle; the library's process-wide start-up runs before the first one is made. Every transfer
+// uses no proxy but the one its command sets, and TLS when the server offers it.
 class TCurlEasy {
 public:
     TCurlEasy();  // throws std::runtime_error when the library cannot make one

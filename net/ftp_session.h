@@ -19,6 +19,8 @@ struct TFtpAccount {
     long TimeoutSeconds = 15;   // bounds the connect and every wait for the server
 };
 
+struct TDownloadTarget;
+
 struct TFtpEvents {
     // One session-log line: "> COMMAND ..." for what was sent, "< nnn text" for a server reply.
     std::function<void(const std::string&)> Display;
@@ -52,6 +54,8 @@ public:
     // NLST (names only) or LIST in `folder` (empty: the log-in folder) into `localFile`; of `argument`
     // (a file name or mask) when it is not empty, else of the folder itself.
     bool ListInto(const std::string& folder, const std::string& argument, const std::string& localFile, bool namesOnly);
+    // NLST or LIST of `argument` (a file, folder or mask; empty: the log-in folder) into `text`.
+    bool ListText(const std::string& argument, std::string& text, bool namesOnly);
     // RETR of `hostFile` into `localFile` (replaced; not made when the server refuses the file).
     bool Retrieve(const std::string& hostFile, const std::string& localFile);
     // STOR of `localFile` as `hostFile`.
@@ -73,6 +77,7 @@ private:
     struct TRequest;
     bool Perform(const TRequest& request);
     std::string AddressOf(const std::string& path, bool folder) const;
+    bool List(const std::string& folder, const std::string& argument, TDownloadTarget& target, bool namesOnly);
     bool RunQuote(const std::string& first, const std::string& second = {});
 
     TFtpAccount account_;
