@@ -45,8 +45,33 @@ protected:
         maildir_ = Environment("KOLVEX_POP3_MAILDIR");
         for (const char* sub : {"new", "cur"})
             for (const auto& entry : fs::directory_iterator(maildir_ / sub)) fs::remove(entry.path());
+        RemoveLoginHook();
         out_ = fs::path(harness_.Folder()) / "out";
         fs::create_directories(out_);
+    }
+
+    void TearDown() override { RemoveLoginHook(); }
+
+    // A shell script the server runs at every log-in, with the maildir as its argument ($1).
+    void SetLoginHook(const std::string& script) const
+    {
+        std::ofstream(maildir_.parent_path() / "login-hook.sh", std::ios::binary) << script;
+    }
+    void RemoveLoginHook() const
+    {
+        fs::remove(maildir_.parent_path() / "login-hook.sh");
+        fs::remove(maildir_ / "logins");
+    }
+
+    // The names of the messages left in the mailbox, as they were delivered.
+    std::vector<std::string> MessagesLeft() const
+    {
+        std::vector<std::string> names;
+        for (const char* sub : {"new", "cur"})
+            for (const auto& entry : fs::directory_iterator(maildir_ / sub))
+                names.push_back(entry.path().filename().string().substr(0, entry.path().filename().string().find(':')));
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TScriptRun Run(const std::string& lines, const std::string& parameters = {}) const
@@ -233,6 +258,24 @@ TEST_F(MailScripts, TheSizeLimitLeavesLargeMessagesAndDeleteRemovesTheFetched)
     const std::string again = Fetch();
     EXPECT_EQ(again.substr(0, again.find('|')), (out_ / "MSG2.TXT").string()) << again;
     EXPECT_NE(ReadWholeFile(out_ / "MSG2.TXT").find("Subject: big"), std::string::npos);
+}
+
+// Another client takes the first message away before the second log-in: numbers from an earlier log-in
+// would then fetch and delete the wrong messages, the large one kept back by the size limit among them.
+TEST_F(MailScripts, OneLogInFetchesAndDeletesByTheNumbersItListed)
+{
+    SetLoginHook("n=$(( $(cat \"$1/logins\" 2>/dev/null || echo 0) + 1 ))\necho $n > \"$1/logins\"\n"
+                 "if [ $n = 2 ]; then rm -f \"$1\"/new/1.first \"$1\"/cur/1.first*; fi\n");
+    Deliver("1.first", "Subject: first\r\n\r\nfirst text\r\n");
+    Deliver("2.second", "Subject: second\r\n\r\nsecond text\r\n");
+    Deliver("3.large", "Subject: large\r\n\r\n" + std::string(11 * 1024, 'x') + "\r\n");
+    const std::string fetched = Fetch("Let>POP3_MSGSIZELIMIT=10\nLet>POP3_DELETE=1\n");
+    EXPECT_EQ(fetched, (out_ / "MSG2.TXT").string() + ";" + (out_ / "MSG1.TXT").string() + "|+OK Logging out, messages deleted.\r\n");
+    EXPECT_EQ(ReadWholeFile(maildir_ / "logins"), "1\n");
+    EXPECT_NE(ReadWholeFile(out_ / "MSG1.TXT").find("first text"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(out_ / "MSG2.TXT").find("second text"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out_ / "MSG3.TXT"));
+    EXPECT_EQ(MessagesLeft(), std::vector<std::string>{"3.large"});
 }
 
 TEST_F(MailScripts, AttachmentNamesFromTheServerStayInTheFolder)

@@ -48,6 +48,12 @@ write_dovecot_config() {
   local state=$1 port=$2 root=$1.served
   mkdir -p "$root/run" "$root/state" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
   echo "kolvex:{PLAIN}secret" > "$root/passwd"
+  cat > "$root/postlogin.sh" <<SCRIPT
+#!/bin/sh
+if [ -f "$root/login-hook.sh" ]; then /bin/sh "$root/login-hook.sh" "$root/Maildir"; fi
+exec "\$@"
+SCRIPT
+  chmod 0755 "$root/postlogin.sh"
   # Dovecot never serves mail as root: then the mailbox belongs to nobody, and the tests (root) may fill it.
   local uid gid
   uid=$(id -u); gid=$(id -g)
@@ -77,6 +83,16 @@ service pop3-login {
   inet_listener pop3 {
     address = 127.0.0.1
     port = $port
+  }
+}
+# Every login runs login-hook.sh of the served folder, when a test has put one there, with the maildir as argument.
+service pop3 {
+  executable = pop3 postlogin
+}
+service postlogin {
+  executable = script-login $root/postlogin.sh
+  unix_listener postlogin {
+    mode = 0666
   }
 }
 service stats {
