@@ -259,7 +259,7 @@ void SMTPSendMail(TRunContext& ctx, const std::string& argument, int32_t)
     easy.Set(CURLOPT_MAIL_FROM, ("<" + mail.SenderAddress + ">").c_str());
     TCurlList recipients;
     for (const auto* list : {&mail.To, &mail.Cc, &blindCopies})
-        for (const std::string& address : *list) recipients.Append(address);
+        for (const std::string& address : *list) recipients.Append(ParseMailbox(address).Address);
     easy.Set(CURLOPT_MAIL_RCPT, recipients.Get());
     if (SettingIsOn(ctx, "SMTP_AUTH")) {
         easy.Set(CURLOPT_USERNAME, ReadSetting(ctx, "SMTP_USERID").c_str());

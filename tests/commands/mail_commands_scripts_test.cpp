@@ -137,6 +137,43 @@ TEST_F(MailScripts, AMailWithAttachmentsIsSentAndFetchedBack)
     EXPECT_EQ(ReadWholeFile(out_ / "MSG1_notes.txt"), "first\r\nsecond\r\n");
 }
 
+// A file named by the ANSI code page, as the program names its files.
+std::string ReadAnsiNamedFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(MailScripts, NamedRecipientsAndTextsBeyondAsciiGoOutEncodedAndNamesComeBackDecoded)
+{
+    const std::string attachment = harness_.WriteFile("caf\xE9.txt", "coffee");
+    const size_t before = StoredMessages().size();
+    const TScriptRun sent = Run("Let>SENDMAIL_STATUS=0\nLet>SMTP_CCLIST=Dora Dean <dora@example.org>\n"
+                                "SMTPSendMail>J\xF6rg <joerg@example.org>;Bob Smith <bob@example.org>,127.0.0.1,ann@example.org,"
+                                "Ren\xE9" "e,Gr\xFC\xDF" "e,Body," + attachment + "\nLet>MACRO_RESULT=%SMTP_RESULT%");
+    EXPECT_EQ(sent.Result(), "250 Message accepted for delivery") << sent.Errors;
+    const std::vector<fs::path> stored = StoredMessages();
+    ASSERT_EQ(stored.size(), before + 1);
+    EXPECT_EQ(ReadWholeFile(fs::path(stored.back()).replace_extension(".env")),
+              "ann@example.org\njoerg@example.org\nbob@example.org\ndora@example.org\n");
+    const std::string message = ReadWholeFile(stored.back());
+    for (const char* expected : {"\r\nFrom: =?windows-1252?Q?Ren=E9e?= <ann@example.org>\r\n",
+                                 "\r\nTo: =?windows-1252?Q?J=F6rg?= <joerg@example.org>, Bob Smith <bob@example.org>\r\n",
+                                 "\r\nCc: Dora Dean <dora@example.org>\r\n", "\r\nSubject: =?windows-1252?Q?Gr=FC=DFe?=\r\n",
+                                 "\r\nContent-Disposition: attachment; filename*=windows-1252''caf%E9.txt\r\n"})
+        EXPECT_NE(("\r\n" + HeaderBlock(message) + message).find(expected), std::string::npos) << expected << "\n" << message;
+
+    // Back, with a message from a mailer that names its attachments in UTF-8.
+    Deliver("1.sent", message);
+    Deliver("2.other", "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                       "Content-Type: text/plain; name=\"=?UTF-8?B?w6l0w6kudHh0?=\"\r\n\r\nsummer\r\n--b\r\n"
+                       "Content-Disposition: attachment; filename*=UTF-8''%E2%82%AC%CE%A9.txt\r\n\r\neuro\r\n--b--\r\n");
+    Fetch();
+    EXPECT_EQ(ReadAnsiNamedFile((out_ / "MSG1_").string() + "caf\xE9.txt"), "coffee");
+    EXPECT_EQ(ReadAnsiNamedFile((out_ / "MSG2_").string() + "\xE9t\xE9.txt"), "summer");
+    EXPECT_EQ(ReadAnsiNamedFile((out_ / "MSG2_").string() + "\x80_.txt"), "euro");
+}
+
 TEST_F(MailScripts, ASubjectWithLineBreaksAddsNoHeader)
 {
     const size_t before = StoredMessages().size();
