@@ -67,20 +67,22 @@ private:
     bool shown_;
 };
 
-// The server's reply lines as the library hands them over; the client's own lines (the password among
-// them) are never looked at.
+// The server's reply lines as the library hands them over; of the client's own lines (the password among
+// them) only the QUIT is looked for: the goodbye after it is not the result.
 struct TReplies {
     std::string LastLine;
+    bool Quitting = false;
     TMailStatus* Status = nullptr;
 };
 
 int KeepServerLines(CURL*, curl_infotype type, char* data, size_t size, void* target)
 {
-    if (type != CURLINFO_HEADER_IN) return 0;
     auto& replies = *static_cast<TReplies*>(target);
+    if (type == CURLINFO_HEADER_OUT && std::string_view(data, size).starts_with("QUIT")) replies.Quitting = true;
+    if (type != CURLINFO_HEADER_IN) return 0;
     std::string line(data, size);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    replies.LastLine = line;
+    if (!replies.Quitting) replies.LastLine = line;
     if (replies.Status) replies.Status->Show(line);
     return 0;
 }

@@ -149,27 +149,20 @@ const std::string* Find(const TParameters& parameters, const std::string& name)
     return found == parameters.end() ? nullptr : &found->second;
 }
 
-// RFC 2231's numbered pieces "name*0", "name*1*", ... joined; the charset is named by the first piece.
+// RFC 2231's numbered pieces "name*0", "name*1*", ... joined into one extended value, whose charset the first
+// piece names: a literal piece has its "%" escaped, and a literal first piece names no charset.
 std::string JoinedContinuations(const TParameters& parameters, const std::string& name)
 {
-    std::string bytes;
-    std::string charset;
+    std::string joined;
     for (size_t i = 0;; ++i) {
         const std::string key = name + "*" + std::to_string(i);
         if (const std::string* encoded = Find(parameters, key + "*")) {
-            std::string_view piece = *encoded;
-            const size_t languageEnd = i == 0 && piece.find('\'') != std::string_view::npos
-                                           ? piece.find('\'', piece.find('\'') + 1)
-                                           : std::string_view::npos;
-            if (languageEnd != std::string_view::npos) {
-                charset = piece.substr(0, piece.find('\''));
-                piece.remove_prefix(languageEnd + 1);
-            }
-            bytes += PercentDecoded(piece);
+            joined += *encoded;
         } else if (const std::string* literal = Find(parameters, key)) {
-            bytes += *literal;
+            if (i == 0) joined += "''";
+            for (char c : *literal) joined += c == '%' ? std::string("%25") : std::string(1, c);
         } else {
-            return ToCodePage1252(bytes, charset);
+            return DecodeExtendedValue(joined);
         }
     }
 }

@@ -61,6 +61,7 @@ void TPop3Session::OnReply(const char* data, size_t size)
     std::string line(data, size);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     lastReply_ = line;
+    ++replies_;
     if (events_.Reply) events_.Reply(line);
 }
 
@@ -76,6 +77,7 @@ bool TPop3Session::Perform(const TRequest& request, const TTransferPump& pump)
 {
     body_ = request.Body;
     received_ = 0;
+    const size_t repliesBefore = replies_;
     easy_.Set(CURLOPT_URL, (account_.Url + request.Path).c_str());
     const bool command = !request.CustomCommand.empty();
     easy_.Set(CURLOPT_CUSTOMREQUEST, command ? request.CustomCommand.c_str() : nullptr);
@@ -84,7 +86,10 @@ bool TPop3Session::Perform(const TRequest& request, const TTransferPump& pump)
     easy_.Set(CURLOPT_FORBID_REUSE, request.EndsSession ? 1L : 0L);
     const CURLcode code = PerformTransfer(easy_, pump);
     body_ = nullptr;
-    connected_ = !request.EndsSession && (code == CURLE_OK || !LeavesNoConnection(code));
+    // A command refused with "-ERR" leaves the session logged in: it goes on, and its deletes still take
+    // effect at its end.
+    const bool refused = code == CURLE_WEIRD_SERVER_REPLY && replies_ > repliesBefore && lastReply_.rfind("-ERR", 0) == 0;
+    connected_ = !request.EndsSession && (code == CURLE_OK || refused || !LeavesNoConnection(code));
     return code == CURLE_OK;
 }
 

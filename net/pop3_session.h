@@ -62,6 +62,7 @@ private:
     TTransferPump pump_;
     bool connected_ = false;
     std::string lastReply_;
+    size_t replies_ = 0;  // reply lines so far
     std::string* body_ = nullptr;  // where the running request's bytes go; none: they are dropped
     int64_t received_ = 0;
     TUniqueHandle<TCurlShareTraits> share_;  // keeps the logged-in connection between the requests

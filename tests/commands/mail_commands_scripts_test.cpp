@@ -270,6 +270,15 @@ TEST_F(MailScripts, ARefusedConnectionIsReported)
     EXPECT_EQ(run.Result(), "Unable to connect to server") << run.Errors;
 }
 
+TEST_F(MailScripts, ARefusedRecipientIsTheResultNotTheGoodbyeAfterIt)
+{
+    const size_t before = StoredMessages().size();
+    const TScriptRun run = Run("Let>SENDMAIL_STATUS=0\nSMTPSendMail>not <an> address,127.0.0.1,ann@example.org,Ann,S,B,\n"
+                               "Let>MACRO_RESULT=%SMTP_RESULT%");
+    EXPECT_EQ(run.Result(), "501 Syntax: RCPT TO: <address> [SP <mail-parameters>]") << run.Errors;
+    EXPECT_EQ(StoredMessages().size(), before);
+}
+
 const std::string kSimple = "Subject: one\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
                             "--b\r\nContent-Type: image/png\r\n\r\nxx\r\n--b\r\n\r\nsecond part text\r\n--b--\r\n";
 

@@ -300,6 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Names, EncodedAttachmentNames, testing::Values(
     TNamedPartCase{"Continuations",
                    "Content-Disposition: attachment;\r\n filename*1=\" part.txt\";\r\n filename*0*=UTF-8''caf%C3%A9",
                    "caf\xE9 part.txt", "caf\xE9 part.txt"},
+    TNamedPartCase{"LiteralContinuations", "Content-Disposition: attachment; filename*0=\"100%\"; filename*1=\" sure.txt\"",
+                   "100% sure.txt", "100% sure.txt"},
     TNamedPartCase{"MissingCharacters", "Content-Disposition: attachment; filename*=UTF-8''%CE%A9%F0%9F%98%80%C3.txt",
                    "___.txt", "___.txt"},
     TNamedPartCase{"UnknownCharset", "Content-Type: text/plain; name=\"=?koi8-r?B?8NLJ18XU?=.txt\"", "______.txt",
