@@ -1,6 +1,7 @@
 // Whole runs of SMTPSendMail and RetrievePOP3 through runscript.exe against loopback servers: aiosmtpd storing
 // each message (port in KOLVEX_SMTP_PORT_FILE, store in KOLVEX_SMTP_STORE) and Dovecot serving one maildir
-// (port in KOLVEX_POP3_PORT_FILE, maildir in KOLVEX_POP3_MAILDIR; user kolvex, password secret).
+// (port in KOLVEX_POP3_PORT_FILE, maildir in KOLVEX_POP3_MAILDIR; user kolvex, password secret; a log-in hook
+// beside the maildir plays another client).
 #include <algorithm>
 #include <cctype>
 #include <chrono>

@@ -8,7 +8,9 @@
 #                              odd/ of names a client must not trust, and a port that never answers in
 #                              STATE.silent-port), form (the kit's HTTP server: POST echo, 404, basic
 #                              authentication), smtp (each message stored into STATE.served), pop3 (Dovecot;
-#                              user kolvex, password secret, maildir STATE.served/Maildir).
+#                              user kolvex, password secret, maildir STATE.served/Maildir; every log-in first
+#                              runs STATE.served/login-hook.sh, when a test has put one there, with the maildir
+#                              as its argument).
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
