@@ -86,4 +86,23 @@ CURLcode PerformTransfer(TCurlEasy& easy, const TTransferPump& pump)
     return FinishedResult(multi.Get());
 }
 
+bool LeavesNoConnection(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_URL_MALFORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string CurlErrorText(CURLcode code) { return ::curl_easy_strerror(code); }

@@ -71,26 +71,6 @@ int TransferProgress(void* session, curl_off_t, curl_off_t received, curl_off_t,
     return 0;
 }
 
-// Results after which no logged-in connection is left to reuse or to quit.
-bool LeavesNoConnection(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_LOGIN_DENIED:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_ABORTED_BY_CALLBACK:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_URL_MALFORMAT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsFailureReply(const std::string& line) { return !line.empty() && (line[0] == '4' || line[0] == '5'); }
 
 std::string Escaped(CURL* easy, const std::string& text)

@@ -28,13 +28,6 @@ struct TFtpEvents {
     std::function<void(int64_t)> Progress;
 };
 
-struct TCurlShareTraits {
-    using Handle = CURLSH*;
-    static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle handle) { return handle != nullptr; }
-    static void Close(Handle handle) { ::curl_share_cleanup(handle); }
-};
-
 // Every request runs to its end before it returns, letting messages run, and a stop ends it. After
 // each one ErrorMessage() is empty on success, else the failing reply line or the library's text.
 class TFtpSession {

@@ -8,10 +8,12 @@
 #                              odd/ of names a client must not trust, and a port that never answers in
 #                              STATE.silent-port), form (the kit's HTTP server: POST echo, 404, basic
 #                              authentication), smtp (each message stored into STATE.served), pop3 (Dovecot;
-#                              user kolvex, password secret, maildir STATE.served/Maildir). The kinds ftp-tls,
-#                              smtp-tls and pop3-tls are ftp-login, smtp and pop3 offering TLS with a self-signed
-#                              certificate made for the run; ftp-tls and smtp-tls take a login only over TLS
-#                              (Dovecot counts a loopback client as secure: its log, STATE.log, tells ", TLS").
+#                              user kolvex, password secret, maildir STATE.served/Maildir; every log-in first
+#                              runs STATE.served/login-hook.sh, when a test has put one there, with the maildir
+#                              as its argument). The kinds ftp-tls, smtp-tls and pop3-tls are ftp-login, smtp
+#                              and pop3 offering TLS with a self-signed certificate made for the run; ftp-tls
+#                              and smtp-tls take a login only over TLS (Dovecot counts a loopback client as
+#                              secure: its log, STATE.log, tells ", TLS").
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
@@ -58,6 +60,12 @@ write_dovecot_config() {
   local state=$1 port=$2 root=$1.served
   mkdir -p "$root/run" "$root/state" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
   echo "kolvex:{PLAIN}secret" > "$root/passwd"
+  cat > "$root/postlogin.sh" <<SCRIPT
+#!/bin/sh
+if [ -f "$root/login-hook.sh" ]; then /bin/sh "$root/login-hook.sh" "$root/Maildir"; fi
+exec "\$@"
+SCRIPT
+  chmod 0755 "$root/postlogin.sh"
   # Dovecot never serves mail as root: then the mailbox belongs to nobody, and the tests (root) may fill it.
   local uid gid
   uid=$(id -u); gid=$(id -g)
@@ -86,6 +94,16 @@ service pop3-login {
   inet_listener pop3 {
     address = 127.0.0.1
     port = $port
+  }
+}
+# Every login runs login-hook.sh of the served folder, when a test has put one there, with the maildir as argument.
+service pop3 {
+  executable = pop3 postlogin
+}
+service postlogin {
+  executable = script-login $root/postlogin.sh
+  unix_listener postlogin {
+    mode = 0666
   }
 }
 service stats {
