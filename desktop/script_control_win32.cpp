@@ -26,8 +26,9 @@ namespace {
 
 // The engine's own time-out handling, where it has one, gets this long to end a call first.
 constexpr DWORD kTimeoutGraceMs = 250;
-// Between two looks at a runaway engine thread, the GUI thread answers the messages sent to it.
-constexpr DWORD kLookIntervalMs = 1;
+// While the engine thread is being taken off a runaway call, the GUI thread looks at it this often
+// (for when another thread opened the engine's code) and answers the messages sent to it between.
+constexpr DWORD kLookIntervalMs = 10;
 constexpr const char* kEngineModule = "vbscript.dll";
 
 enum class TCallKind { AddCode, Run, Eval, Quit };
@@ -126,24 +127,27 @@ DWORD CALLBACK EngineThreadMain(void* parameter)
 
 // ---- The GUI thread's side ----
 
-// Waits for `handle`, letting in the messages other threads send to this one; false after `limit`.
-bool WaitForEngine(HANDLE handle, DWORD limit)
+// Waits for one of `handles`, letting in the messages other threads send to this one; the index of
+// the one signalled, none after `limit`.
+std::optional<DWORD> WaitForAny(const HANDLE* handles, DWORD count, DWORD limit)
 {
     const uint64_t start = ::GetTickCount64();
     while (true) {
         DWORD left = INFINITE;
         if (limit != INFINITE) {
             const uint64_t passed = ::GetTickCount64() - start;
-            if (passed >= limit) return false;
+            if (passed >= limit) return std::nullopt;
             left = static_cast<DWORD>(limit - passed);
         }
-        const DWORD woken = ::MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_SENDMESSAGE);
-        if (woken == WAIT_OBJECT_0) return true;
-        if (woken == WAIT_TIMEOUT || woken == WAIT_FAILED) return false;
+        const DWORD woken = ::MsgWaitForMultipleObjects(count, handles, FALSE, left, QS_SENDMESSAGE);
+        if (woken < WAIT_OBJECT_0 + count) return woken - WAIT_OBJECT_0;
+        if (woken != WAIT_OBJECT_0 + count) return std::nullopt;
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
 }
+
+bool WaitForEngine(HANDLE handle, DWORD limit) { return WaitForAny(&handle, 1, limit).has_value(); }
 
 DWORD WaitLimit(int32_t timeout)
 {
@@ -202,15 +206,20 @@ public:
     }
 
 private:
-    // Looks at the engine thread until it runs the engine's code, and moves it off the call there;
-    // false when the call came to its end first.
+    // Takes the engine thread off the call at the next moment it runs the engine's code; false when
+    // the call came to its end first.
     bool EndRunawayCall()
     {
-        const HMODULE engine = ::GetModuleHandleA(kEngineModule);
-        while (!RedirectThreadInModule(thread_.Get(), engine, ServeCallsAfterTimeout, shared_.get())) {
-            if (WaitForEngine(shared_->CallDone.Get(), kLookIntervalMs)) return false;
+        const TModuleTrap trap(thread_.Get(), ::GetModuleHandleA(kEngineModule), ServeCallsAfterTimeout, shared_.get());
+        const HANDLE ends[] = {trap.Sprung(), shared_->CallDone.Get()};
+        while (true) {
+            const std::optional<DWORD> woken = WaitForAny(ends, 2, kLookIntervalMs);
+            if (woken == 1u) return false;
+            if (woken == 0u) break;
+            trap.LookNow();
         }
-        return true;
+        // The call may have come to its end just before the thread was taken: its result stands then.
+        return ::WaitForSingleObject(shared_->CallDone.Get(), 0) != WAIT_OBJECT_0;
     }
 
     std::unique_ptr<TEngineShared> shared_;

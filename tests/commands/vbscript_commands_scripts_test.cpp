@@ -273,8 +273,8 @@ TEST(VBScriptScripts, TheHostWindowAnswersWhileACallIsEndedAfterItsTimeOut)
         run = harness.RunScript(script);
         ended = true;
     });
-    // Far longer than any wait a user would bear, far shorter than the first look for the runaway
-    // call can take when the GUI thread does not answer while it looks.
+    // Far longer than any wait a user would bear, and shorter than ending such a call takes when the
+    // GUI thread stops answering while it ends it.
     constexpr UINT kAnswerBoundMs = 1000;
     int answered = 0;
     int unanswered = 0;
