@@ -30,6 +30,9 @@ constexpr DWORD kTimeoutGraceMs = 250;
 // (for when another thread opened the engine's code) and answers the messages sent to it between.
 constexpr DWORD kLookIntervalMs = 10;
 constexpr const char* kEngineModule = "vbscript.dll";
+// Every call ended after its time-out leaves its frames (about 2 KB) on the engine thread's stack,
+// never resumed: this much room holds many thousands of them in one run.
+constexpr SIZE_T kEngineStackReserve = 32 * 1024 * 1024;
 
 enum class TCallKind { AddCode, Run, Eval, Quit };
 
@@ -175,7 +178,8 @@ public:
         auto engine = std::make_unique<TEngine>(site);
         TEngineShared& shared = *engine->shared_;
         if (!shared.CallReady || !shared.CallDone) return nullptr;
-        engine->thread_.Reset(::CreateThread(nullptr, 0, EngineThreadMain, &shared, 0, nullptr));
+        engine->thread_.Reset(::CreateThread(nullptr, kEngineStackReserve, EngineThreadMain, &shared,
+                                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
         if (!engine->thread_) return nullptr;
         WaitForEngine(shared.CallDone.Get(), INFINITE);
         if (!shared.Control) return nullptr;

@@ -232,8 +232,8 @@ TEST(VBScriptScripts, VBS_TIMEOUTEndsAProcedureThatRunsTooLong)
     EXPECT_LT(run.Elapsed, std::chrono::seconds(20));
 }
 
-// After a time-out the run goes on with the same engine: what the code set before is still there, no
-// block's global code runs again, and the loop that ran too long does not go on counting.
+// After a time-out (twice over) the run goes on with the same engine: what the code set before is
+// still there, no block's global code runs again, and the loop that ran too long does not go on counting.
 TEST(VBScriptScripts, AfterATimeOutTheEngineKeepsItsStateAndTheCallIsOver)
 {
     const TScriptHarness harness;
@@ -246,14 +246,15 @@ TEST(VBScriptScripts, AfterATimeOutTheEngineKeepsItsStateAndTheCallIsOver)
                                                  "VBRun>Keep,one,two\n"
                                                  "Let>VBS_TIMEOUT=1000\n" +
                                                  "VBRun>" + procedure + "\n" +
+                                                 "VBRun>" + procedure + "\n" +
                                                  "VBEval>ticks,T1\n"
                                                  "Wait>0.5\n"
                                                  "VBEval>ticks = %T1%,STILL\n"
                                                  "VBEval>g,G\n"
                                                  "Let>MACRO_RESULT=%G% %STILL%");
         EXPECT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.Boxes.size(), 1u) << run.Errors;
-        if (!run.Boxes.empty()) EXPECT_NE(run.Boxes[0].find("VBScript time-out"), std::string::npos) << run.Boxes[0];
+        EXPECT_EQ(run.Boxes.size(), 2u) << run.Errors;
+        for (const std::string& box : run.Boxes) EXPECT_NE(box.find("VBScript time-out"), std::string::npos) << box;
         EXPECT_EQ(run.Result(), "one|two True");
         EXPECT_EQ(FileText(countFile), "block\r\n");
     }
