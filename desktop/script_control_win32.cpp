@@ -30,7 +30,7 @@ constexpr DWORD kTimeoutGraceMs = 250;
 // (for when another thread opened the engine's code) and answers the messages sent to it between.
 constexpr DWORD kLookIntervalMs = 10;
 constexpr const char* kEngineModule = "vbscript.dll";
-// Every call ended after its time-out leaves its frames (about 2 KB) on the engine thread's stack,
+// Every call ended after its time-out leaves its frames (about 3 KB) on the engine thread's stack,
 // never resumed: this much room holds many thousands of them in one run.
 constexpr SIZE_T kEngineStackReserve = 32 * 1024 * 1024;
 
