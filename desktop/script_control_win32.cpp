@@ -1,14 +1,15 @@
 // TVBScriptControl: calls handed to the engine thread that owns the script control, the wait for them, and the end of a call that outruns its time-out.
 //
-// The script control of the system we test on stores its Timeout property but never enforces it, and
-// its engine cannot be interrupted. So the control lives on a thread of its own: the GUI thread hands
-// it one call at a time and waits, letting in only the messages sent to it (the engine's own dialogs
-// need their owner to answer). A call still running past its time-out is ended by suspending that
-// thread where it runs the engine's own code (so it holds no lock of the process) and leaving it
-// behind; the next call starts a new engine and adds to it the code the old one had been given.
+// The control lives on a thread of its own: the GUI thread hands it one call at a time and waits,
+// letting in only the messages sent to it (the engine's own dialogs need their owner to answer). A
+// call still running past its time-out, when the control's own time-out handling has not ended it,
+// is ended by moving the engine thread, at a moment it runs the engine's own code, off that call
+// and back to serving calls: the same engine, with everything its code has set, takes the calls that
+// follow, and the call that ran too long is never resumed. (The script control of the system we
+// test on stores its Timeout property but never enforces it, and its engine can be neither
+// interrupted nor called from another thread.)
 #include "desktop/script_control_win32.h"
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "desktop/com_ptr.h"
 #include "desktop/script_dispatch_win32.h"
+#include "desktop/thread_redirect_win32.h"
 #include "interpreter/number_text.h"
 #include "ui/handles.h"
 
@@ -24,9 +26,13 @@ namespace {
 
 // The engine's own time-out handling, where it has one, gets this long to end a call first.
 constexpr DWORD kTimeoutGraceMs = 250;
-// Tries, one millisecond apart, to catch a runaway engine thread inside the engine's code.
-constexpr int kSuspendAttempts = 2000;
+// While the engine thread is being taken off a runaway call, the GUI thread looks at it this often
+// (for when another thread opened the engine's code) and answers the messages sent to it between.
+constexpr DWORD kLookIntervalMs = 10;
 constexpr const char* kEngineModule = "vbscript.dll";
+// Every call ended after its time-out leaves its frames (about 3 KB) on the engine thread's stack,
+// never resumed: this much room holds many thousands of them in one run.
+constexpr SIZE_T kEngineStackReserve = 32 * 1024 * 1024;
 
 enum class TCallKind { AddCode, Run, Eval, Quit };
 
@@ -39,25 +45,27 @@ struct TEngineCall {
     std::string Value;
 };
 
-// What the GUI thread and one engine thread share. The engine thread holds it as long as it lives,
-// so a thread left behind never touches freed memory.
-struct TEngineShared : std::enable_shared_from_this<TEngineShared> {
+// What the GUI thread and one engine thread share; it outlives the engine thread.
+struct TEngineShared {
     HWND Site = nullptr;
     TKernelHandle CallReady{::CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     TKernelHandle CallDone{::CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     TEngineCall Call;
-    bool Created = false;
-    int32_t ControlTimeout = kNoScriptTimeout;
-    std::atomic<bool> LeftBehind{false};
+    // Owned by the engine thread: its apartment and the control made in it.
+    std::optional<TComScope> Apartment;
+    std::optional<TScriptDispatch> Control;
+    int32_t ControlTimeout = kNoScriptTimeout;  // the control's time-out property as last set
 };
 
 // ---- The engine thread ----
 
-void Serve(TScriptDispatch& control, TEngineCall& call, int32_t& appliedTimeout)
+void Serve(TEngineShared& shared)
 {
-    if (call.Timeout != appliedTimeout) {
+    TEngineCall& call = shared.Call;
+    TScriptDispatch& control = *shared.Control;
+    if (call.Timeout != shared.ControlTimeout) {
         control.SetTimeout(call.Timeout);
-        appliedTimeout = call.Timeout;
+        shared.ControlTimeout = call.Timeout;
     }
     switch (call.Kind) {
     case TCallKind::AddCode: call.Error = control.AddCode(call.Text); break;
@@ -82,96 +90,72 @@ bool WaitForNextCall(HANDLE callReady)
     }
 }
 
-void ServeCalls(TEngineShared& shared, TScriptDispatch& control)
+void ServeCalls(TEngineShared& shared)
 {
-    int32_t appliedTimeout = shared.ControlTimeout;
     while (WaitForNextCall(shared.CallReady.Get())) {
         if (shared.Call.Kind == TCallKind::Quit) return;
-        Serve(control, shared.Call, appliedTimeout);
-        if (shared.LeftBehind) return;
+        Serve(shared);
         ::SetEvent(shared.CallDone.Get());
     }
 }
 
+void ReleaseControl(TEngineShared& shared)
+{
+    shared.Control.reset();
+    shared.Apartment.reset();
+}
+
 DWORD CALLBACK EngineThreadMain(void* parameter)
 {
-    const std::shared_ptr<TEngineShared> shared = static_cast<TEngineShared*>(parameter)->shared_from_this();
-    const TComScope com;
-    std::optional<TScriptDispatch> control = TScriptDispatch::Create(shared->Site);
-    shared->Created = control.has_value();
-    if (control) shared->ControlTimeout = control->Timeout();
-    ::SetEvent(shared->CallDone.Get());
-    if (control) ServeCalls(*shared, *control);
+    TEngineShared& shared = *static_cast<TEngineShared*>(parameter);
+    shared.Apartment.emplace();
+    shared.Control = TScriptDispatch::Create(shared.Site);
+    if (shared.Control) shared.ControlTimeout = shared.Control->Timeout();
+    const bool created = shared.Control.has_value();
+    ::SetEvent(shared.CallDone.Get());
+    if (created) ServeCalls(shared);
+    ReleaseControl(shared);
     return 0;
+}
+
+// Where the engine thread goes on when it was taken off a call that ran past its time-out. The stack
+// above holds that call, never resumed: the thread ends here, not by returning.
+[[noreturn]] void ServeCallsAfterTimeout(void* parameter)
+{
+    TEngineShared& shared = *static_cast<TEngineShared*>(parameter);
+    ServeCalls(shared);
+    ReleaseControl(shared);
+    ::ExitThread(0);
 }
 
 // ---- The GUI thread's side ----
 
-// Waits for `handle`, letting in the messages other threads send to this one; false after `limit`.
-bool WaitForEngine(HANDLE handle, DWORD limit)
+// Waits for one of `handles`, letting in the messages other threads send to this one; the index of
+// the one signalled, none after `limit`.
+std::optional<DWORD> WaitForAny(const HANDLE* handles, DWORD count, DWORD limit)
 {
     const uint64_t start = ::GetTickCount64();
     while (true) {
         DWORD left = INFINITE;
         if (limit != INFINITE) {
             const uint64_t passed = ::GetTickCount64() - start;
-            if (passed >= limit) return false;
+            if (passed >= limit) return std::nullopt;
             left = static_cast<DWORD>(limit - passed);
         }
-        const DWORD woken = ::MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_SENDMESSAGE);
-        if (woken == WAIT_OBJECT_0) return true;
-        if (woken == WAIT_TIMEOUT || woken == WAIT_FAILED) return false;
+        const DWORD woken = ::MsgWaitForMultipleObjects(count, handles, FALSE, left, QS_SENDMESSAGE);
+        if (woken < WAIT_OBJECT_0 + count) return woken - WAIT_OBJECT_0;
+        if (woken != WAIT_OBJECT_0 + count) return std::nullopt;
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
 }
 
+bool WaitForEngine(HANDLE handle, DWORD limit) { return WaitForAny(&handle, 1, limit).has_value(); }
+
 DWORD WaitLimit(int32_t timeout)
 {
     if (timeout <= 0) return INFINITE;
     return static_cast<DWORD>(timeout) + kTimeoutGraceMs;
-}
-
-uintptr_t InstructionPointer(const CONTEXT& context)
-{
-#if defined(_WIN64)
-    return static_cast<uintptr_t>(context.Rip);
-#else
-    return static_cast<uintptr_t>(context.Eip);
-#endif
-}
-
-// The address range of the engine's module; empty when it is not loaded.
-struct TAddressRange {
-    uintptr_t First = 0;
-    uintptr_t End = 0;
-    bool Contains(uintptr_t address) const { return address >= First && address < End; }
-};
-
-TAddressRange EngineCode()
-{
-    const HMODULE module = ::GetModuleHandleA(kEngineModule);
-    if (!module) return {};
-    const auto base = reinterpret_cast<const unsigned char*>(module);
-    const auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const auto first = reinterpret_cast<uintptr_t>(base);
-    return {first, first + nt->OptionalHeader.SizeOfImage};
-}
-
-// Suspends `thread` at a moment it runs the engine's own code; false when it never did.
-bool SuspendInsideEngine(HANDLE thread)
-{
-    const TAddressRange engine = EngineCode();
-    for (int attempt = 0; attempt < kSuspendAttempts; ++attempt) {
-        if (::SuspendThread(thread) == static_cast<DWORD>(-1)) return false;
-        CONTEXT context{};
-        context.ContextFlags = CONTEXT_CONTROL;
-        if (::GetThreadContext(thread, &context) && engine.Contains(InstructionPointer(context))) return true;
-        ::ResumeThread(thread);
-        ::Sleep(1);
-    }
-    return false;
 }
 
 TScriptError TimeoutError(int32_t timeout)
@@ -183,19 +167,10 @@ TScriptError TimeoutError(int32_t timeout)
     return error;
 }
 
-TScriptError EngineLostError()
-{
-    TScriptError error;
-    error.Number = static_cast<int32_t>(E_FAIL);
-    error.Source = "VBScript";
-    error.Description = "The script engine could not be started again.";
-    return error;
-}
-
 // One engine thread and the control it owns.
 class TEngine {
 public:
-    explicit TEngine(HWND site) : shared_(std::make_shared<TEngineShared>()) { shared_->Site = site; }
+    explicit TEngine(HWND site) : shared_(std::make_unique<TEngineShared>()) { shared_->Site = site; }
 
     // Starts the thread and waits until it has created its control; none when it could not.
     static std::unique_ptr<TEngine> Start(HWND site)
@@ -203,10 +178,11 @@ public:
         auto engine = std::make_unique<TEngine>(site);
         TEngineShared& shared = *engine->shared_;
         if (!shared.CallReady || !shared.CallDone) return nullptr;
-        engine->thread_.Reset(::CreateThread(nullptr, 0, EngineThreadMain, &shared, 0, nullptr));
+        engine->thread_.Reset(::CreateThread(nullptr, kEngineStackReserve, EngineThreadMain, &shared,
+                                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
         if (!engine->thread_) return nullptr;
         WaitForEngine(shared.CallDone.Get(), INFINITE);
-        if (!shared.Created) return nullptr;
+        if (!shared.Control) return nullptr;
         return engine;
     }
 
@@ -222,38 +198,42 @@ public:
 
     int32_t ControlTimeout() const { return shared_->ControlTimeout; }
 
-    // Carries out `call` on the engine thread; false when it ran past its time-out and the thread
-    // was left behind (this engine is then spent).
+    // Carries out `call` on the engine thread; false when it ran past its time-out and was ended.
     bool Perform(TEngineCall& call)
     {
         const DWORD limit = WaitLimit(call.Timeout);
         shared_->Call = std::move(call);
         ::SetEvent(shared_->CallReady.Get());
-        const bool done = WaitForEngine(shared_->CallDone.Get(), limit);
-        if (!done) {
-            LeaveBehind();
-            return false;
-        }
+        if (!WaitForEngine(shared_->CallDone.Get(), limit) && EndRunawayCall()) return false;
         call = std::move(shared_->Call);
         return true;
     }
 
 private:
-    void LeaveBehind()
+    // Takes the engine thread off the call at the next moment it runs the engine's code; false when
+    // the call came to its end first.
+    bool EndRunawayCall()
     {
-        shared_->LeftBehind = true;
-        SuspendInsideEngine(thread_.Get());
-        thread_.Reset();
+        const TModuleTrap trap(thread_.Get(), ::GetModuleHandleA(kEngineModule), ServeCallsAfterTimeout, shared_.get());
+        const HANDLE ends[] = {trap.Sprung(), shared_->CallDone.Get()};
+        while (true) {
+            const std::optional<DWORD> woken = WaitForAny(ends, 2, kLookIntervalMs);
+            if (woken == 1u) return false;
+            if (woken == 0u) break;
+            trap.LookNow();
+        }
+        // The call may have come to its end just before the thread was taken: its result stands then.
+        return ::WaitForSingleObject(shared_->CallDone.Get(), 0) != WAIT_OBJECT_0;
     }
 
-    std::shared_ptr<TEngineShared> shared_;
+    std::unique_ptr<TEngineShared> shared_;
     TKernelHandle thread_;
 };
 
 class TVBScriptControl : public ScriptControl {
 public:
-    TVBScriptControl(HWND site, std::unique_ptr<TEngine> engine)
-        : site_(site), engine_(std::move(engine)), timeout_(engine_->ControlTimeout())
+    explicit TVBScriptControl(std::unique_ptr<TEngine> engine)
+        : engine_(std::move(engine)), timeout_(engine_->ControlTimeout())
     {
     }
 
@@ -262,9 +242,7 @@ public:
     std::optional<TScriptError> AddCode(const std::string& code) override
     {
         TEngineCall call{TCallKind::AddCode, timeout_, code, {}, std::nullopt, {}};
-        std::optional<TScriptError> error = Perform(call);
-        if (!error) addedCode_.push_back(code);
-        return error;
+        return Perform(call);
     }
 
     std::optional<TScriptError> Run(const std::string& procedure, const std::vector<std::string>& arguments) override
@@ -284,32 +262,13 @@ public:
 private:
     std::optional<TScriptError> Perform(TEngineCall& call)
     {
-        if (!engine_ && !StartAgain()) return EngineLostError();
         const int32_t timeout = call.Timeout;
         if (engine_->Perform(call)) return std::move(call.Error);
-        engine_.reset();
         return TimeoutError(timeout);
     }
 
-    // A new engine after a time-out, given the code the spent one had been given.
-    bool StartAgain()
-    {
-        engine_ = TEngine::Start(site_);
-        if (!engine_) return false;
-        for (const std::string& code : addedCode_) {
-            TEngineCall call{TCallKind::AddCode, timeout_, code, {}, std::nullopt, {}};
-            if (!engine_->Perform(call)) {
-                engine_.reset();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    HWND site_;
     std::unique_ptr<TEngine> engine_;
     int32_t timeout_;
-    std::vector<std::string> addedCode_;
 };
 
 } // namespace
@@ -318,5 +277,5 @@ std::unique_ptr<ScriptControl> CreateVBScriptControl(HWND site)
 {
     std::unique_ptr<TEngine> engine = TEngine::Start(site);
     if (!engine) return nullptr;
-    return std::make_unique<TVBScriptControl>(site, std::move(engine));
+    return std::make_unique<TVBScriptControl>(std::move(engine));
 }

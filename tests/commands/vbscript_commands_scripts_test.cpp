@@ -1,12 +1,22 @@
 // Whole runs of VBSTART blocks, VBRun and VBEval through runscript.exe and the system's script control: code that stays callable, arguments, values, the error box and the time-out.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
+
+#include <windows.h>
+
+#include <tlhelp32.h>
 
 #include "tests/kit/script_harness.h"
+#include "ui/handles.h"
 
 namespace {
+
+constexpr const char* kHostCaption = "Shift+Esc To Stop";
 
 // A block of procedures the cases call: a global, procedures with arguments, a division by zero and an endless loop.
 const std::string kLibraryBlock =
@@ -40,6 +50,85 @@ const std::string kLibraryBlock =
     "  g = \"done\"\n"
     "End Sub\n"
     "VBEND\n";
+
+// A block that notes in `countFile` each time its global code runs, and procedures that count their
+// passes round an endless loop: one in the engine's own code, one that spends its passes copying
+// text in the system's libraries. Each marks its start by creating `startFile`.
+std::string CountingBlock(const std::string& countFile, const std::string& startFile)
+{
+    return "VBSTART\n"
+           "Dim ticks, files, note\n"
+           "Set files = CreateObject(\"Scripting.FileSystemObject\")\n"
+           "Set note = files.OpenTextFile(\"" + countFile + "\", 8, True)\n"
+           "note.WriteLine \"block\"\n"
+           "note.Close\n"
+           "Sub MarkStart()\n"
+           "  files.CreateTextFile(\"" + startFile + "\", True).Close\n"
+           "End Sub\n"
+           "Sub CountInTheEngine()\n"
+           "  MarkStart\n"
+           "  Do\n"
+           "    ticks = ticks + 1\n"
+           "  Loop\n"
+           "End Sub\n"
+           "Sub CountWhileCopying()\n"
+           "  Dim big, copy\n"
+           "  big = Space(400000)\n"
+           "  MarkStart\n"
+           "  Do\n"
+           "    copy = big & big & big\n"
+           "    ticks = ticks + 1\n"
+           "  Loop\n"
+           "End Sub\n"
+           "VBEND\n";
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The runscript.exe this test process started; 0 while there is none.
+DWORD ChildProcess()
+{
+    const TKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32First(snapshot.Get(), &entry); more; more = ::Process32Next(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId()) return entry.th32ProcessID;
+    }
+    return 0;
+}
+
+struct THostSearch {
+    DWORD Process = 0;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK MatchHostWindow(HWND window, LPARAM parameter)
+{
+    THostSearch& search = *reinterpret_cast<THostSearch*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof(caption));
+    if (process != search.Process || std::string(caption) != kHostCaption) return TRUE;
+    search.Found = window;
+    return FALSE;
+}
+
+// The host window of the runscript.exe this test process started; none while there is none.
+HWND HostWindowOfChild()
+{
+    THostSearch search;
+    search.Process = ChildProcess();
+    if (!search.Process) return nullptr;
+    ::EnumWindows(MatchHostWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
 
 std::string Numbers(int last)
 {
@@ -141,6 +230,72 @@ TEST(VBScriptScripts, VBS_TIMEOUTEndsAProcedureThatRunsTooLong)
     // The code added before the time-out is still there for the calls that follow.
     EXPECT_EQ(run.Result(), "8");
     EXPECT_LT(run.Elapsed, std::chrono::seconds(20));
+}
+
+// After a time-out (twice over) the run goes on with the same engine: what the code set before is
+// still there, no block's global code runs again, and the loop that ran too long does not go on counting.
+TEST(VBScriptScripts, AfterATimeOutTheEngineKeepsItsStateAndTheCallIsOver)
+{
+    const TScriptHarness harness;
+    const char* procedures[] = {"CountInTheEngine", "CountWhileCopying"};
+    for (const char* procedure : procedures) {
+        SCOPED_TRACE(procedure);
+        const std::string countFile = harness.Folder() + "\\" + procedure + "-blocks.txt";
+        const std::string startFile = harness.Folder() + "\\" + procedure + "-started.txt";
+        const TScriptRun run = harness.RunScript(kLibraryBlock + CountingBlock(countFile, startFile) +
+                                                 "VBRun>Keep,one,two\n"
+                                                 "Let>VBS_TIMEOUT=1000\n" +
+                                                 "VBRun>" + procedure + "\n" +
+                                                 "VBRun>" + procedure + "\n" +
+                                                 "VBEval>ticks,T1\n"
+                                                 "Wait>0.5\n"
+                                                 "VBEval>ticks = %T1%,STILL\n"
+                                                 "VBEval>g,G\n"
+                                                 "Let>MACRO_RESULT=%G% %STILL%");
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Boxes.size(), 2u) << run.Errors;
+        for (const std::string& box : run.Boxes) EXPECT_NE(box.find("VBScript time-out"), std::string::npos) << box;
+        EXPECT_EQ(run.Result(), "one|two True");
+        EXPECT_EQ(FileText(countFile), "block\r\n");
+    }
+}
+
+// A message sent to the host window from another program is answered while a call runs past its
+// time-out and is ended.
+TEST(VBScriptScripts, TheHostWindowAnswersWhileACallIsEndedAfterItsTimeOut)
+{
+    const TScriptHarness harness;
+    const std::string startFile = harness.Folder() + "\\started.txt";
+    const std::string script = CountingBlock(harness.Folder() + "\\blocks.txt", startFile) +
+                               "Let>VBS_TIMEOUT=1000\nVBRun>CountWhileCopying\nLet>MACRO_RESULT=after";
+    std::atomic<bool> ended{false};
+    TScriptRun run;
+    std::thread runner([&] {
+        run = harness.RunScript(script);
+        ended = true;
+    });
+    // Far longer than any wait a user would bear, and shorter than ending such a call takes when the
+    // GUI thread stops answering while it ends it.
+    constexpr UINT kAnswerBoundMs = 1000;
+    int answered = 0;
+    int unanswered = 0;
+    while (!ended) {
+        const HWND host = FileExists(startFile) ? HostWindowOfChild() : nullptr;
+        if (!host) {
+            ::Sleep(10);
+            continue;
+        }
+        DWORD_PTR result = 0;
+        if (::SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerBoundMs, &result))
+            ++answered;
+        else if (::IsWindow(host))
+            ++unanswered;
+        ::Sleep(5);
+    }
+    runner.join();
+    EXPECT_EQ(run.Result(), "after") << run.Errors;
+    EXPECT_GT(answered, 0);
+    EXPECT_EQ(unanswered, 0);
 }
 
 TEST(VBScriptScripts, ProceduresWithinTheirTimeOutOrWithoutOneRunToTheirEnd)
