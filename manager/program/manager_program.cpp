@@ -2,12 +2,9 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
-#include "interpreter/date_time.h"
 #include "manager/dialogs/about_form.h"
-#include "manager/scheduling/catch_up.h"
 #include "manager/groups/group_names.h"
 #include "manager/dialogs/message_dialogs.h"
-#include "manager/scheduling/schedule_check.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
 #include "ui/application.h"
@@ -27,8 +24,6 @@ constexpr int kStatusPanelHelp = 0;
 constexpr int kStatusPanelClock = 1;
 constexpr int kStatusPanelRuns = 2;
 
-std::string TwoDigits(int32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
 } // namespace
 
 TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
@@ -42,7 +37,6 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                   .QuickLaunch = [this] { QuickLaunch(); }}),
       trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
 {
-    tmrScheduler_.SetEnabled(false);
     FormCreate();
 }
 
@@ -72,14 +66,12 @@ void TManagerProgram::FormCreate()
     hookId_ = application.AddMessageHook([this](MSG& message) { return AppMessage(message); });
     WireMainForm();
     if (start_.Switches.Editor) return;
-    schedulingOn_ = true;
+    scheduler_->SetSchedulingOn(true);
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(macroList_.get());
-    ReportBadTimes();
+    scheduler_->ReportBadTimes();
     if (!start_.Switches.RunRequest) StartHotKeys();
-    tmrScheduler_.OnTimer = [this] { SchedulerTick(); };
-    tmrScheduler_.SetInterval(1000);
-    tmrScheduler_.SetEnabled(true);
+    scheduler_->Start();
     StartPlugin();
 }
 
@@ -105,7 +97,26 @@ void TManagerProgram::SettleLibrary()
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
+    CreateScheduler();
     CreateMacroActions();
+}
+
+void TManagerProgram::CreateScheduler()
+{
+    TSchedulerHandlers handlers;
+    handlers.ShowRunningStatus = [this] { UpdateRunningStatus(); };
+    handlers.ShowClock = [this](const std::string& time) { mainForm_.SetStatusText(kStatusPanelClock, time); };
+    handlers.ExitRequested = [this] { return exitRequested_; };
+    handlers.CloseMainWindow = [this] {
+        exitRequested_ = false;
+        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
+    };
+    handlers.ReportBadTime = [this](const std::string& name, const std::string& message) {
+        ShowMessageDialog(program_.Application(), name + ": " + message, TMessageKind::Warning, TMessageButtons::Ok,
+                          mainForm_.Handle());
+    };
+    handlers.LetMessagesRun = [this] { program_.Application().ProcessMessages(); };
+    scheduler_ = std::make_unique<TProgramScheduler>(library_->Table(), *dispatch_, program_.HostForm(), std::move(handlers));
 }
 
 void TManagerProgram::ReportLoadFailure(const TFileOutcome& outcome)
@@ -178,8 +189,8 @@ void TManagerProgram::GiveTrayIconItsMenu()
 
 void TManagerProgram::ServeRunRequest()
 {
-    schedulingOn_ = false;
-    tmrScheduler_.SetEnabled(false);
+    scheduler_->SetSchedulingOn(false);
+    scheduler_->Stop();
     presence_.HideToTray();
     groups_->LoadFolders();
     requests_->ServeCommandLine(start_.RequestText);
@@ -191,7 +202,7 @@ void TManagerProgram::NormalStart()
 {
     macroList_->SetColWidths();
     groups_->Start();
-    CatchUp();
+    scheduler_->CatchUp();
     macroList_->LoadColPositions();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
@@ -218,7 +229,7 @@ bool TManagerProgram::FormCloseQuery()
 
 void TManagerProgram::SaveState()
 {
-    tmrScheduler_.SetEnabled(false);
+    scheduler_->Stop();
     // A process that served a run request leaves the user's files alone: its table is stale by now.
     if (servingRequest_ || start_.Switches.Editor) return;
     presence_.SaveWindowPart(mainWindow_->SplitWidth());
@@ -257,7 +268,7 @@ bool TManagerProgram::AppMessage(MSG& message)
         ReloadMacros();
         return true;
     case WM_RUNMACRO:
-        RunPosted(message.wParam, message.lParam);
+        scheduler_->RunPosted(message.wParam, message.lParam);
         return true;
     default:
         return false;
@@ -286,11 +297,11 @@ void TManagerProgram::ReloadMacros()
             return false;
         }));
     }
-    ReportBadTimes();
+    scheduler_->ReportBadTimes();
     // The hot-key table holds indexes: it is built again for the table as it is now.
     if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
     macroList_->Refresh();
-    schedulingOn_ = true;
+    scheduler_->SetSchedulingOn(true);
 }
 
 // ---- Runs ----------------------------------------------------------------------------------------
@@ -352,101 +363,6 @@ void TManagerProgram::UpdateRunningStatus()
     TTrayIcon& tray = program_.HostForm().TrayIcon1;
     if (tray.Hint() != status.Hint) tray.SetHint(status.Hint);
     if (status.Balloon) tray.ShowBalloonHint(*status.Balloon);
-}
-
-// ---- The scheduler -------------------------------------------------------------------------------
-
-TScheduleClock TManagerProgram::Clock()
-{
-    TfrmDrellan& host = program_.HostForm();
-    const TDateTimeParts now = host.Now();
-    TScheduleClock clock;
-    clock.Today = FormatDateTime(host.FormatSettings().ShortDateFormat, now, host.FormatSettings());
-    clock.Weekday = now.DayOfWeek + 1;
-    clock.DayOfMonth = now.Day;
-    clock.Hour = now.Hour;
-    clock.Minute = now.Minute;
-    clock.Second = now.Second;
-    return clock;
-}
-
-void TManagerProgram::SchedulerTick()
-{
-    // While paused, the status shows how to resume.
-    if (!program_.HostForm().State().Paused) UpdateRunningStatus();
-    ShowClock();
-    TMacroTable& table = library_->Table();
-    TTriggerTick look = triggerWatch_.BeginTick();
-    const TTriggerCheck checkTrigger = [&look](const TSchedFields& record) {
-        const TTriggerCheckResult checked = CheckTrigger(record.Trigger, record.TriggerState, look);
-        TTriggerOutcome outcome;
-        outcome.Fires = checked.Fired;
-        if (checked.StateChanged) outcome.NewState = checked.State;
-        return outcome;
-    };
-    const TTickResult result = ::SchedulerTick(
-        table, Clock(), {schedulingOn_, exitRequested_, program_.HostForm().State().Paused ? 0 : table.GetRunningMacros()},
-        checkTrigger);
-    ApplyTickChanges(table, result);
-    PostDueRuns(result.DueRuns);
-    if (result.CloseMainWindow) {
-        exitRequested_ = false;
-        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
-    }
-}
-
-void TManagerProgram::ShowClock()
-{
-    const TDateTimeParts now = program_.HostForm().Now();
-    mainForm_.SetStatusText(kStatusPanelClock,
-                            TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second));
-}
-
-void TManagerProgram::PostDueRuns(const std::vector<std::string>& names)
-{
-    for (const std::string& name : names) {
-        const int32_t index = library_->Table().FindMacro(name);
-        if (index < 0) continue;
-        const LPARAM ticket = nextTicket_++;
-        postedRuns_[ticket] = name;
-        ::PostMessageA(program_.Application().Handle(), WM_RUNMACRO, static_cast<WPARAM>(index), ticket);
-    }
-}
-
-void TManagerProgram::RunPosted(WPARAM index, LPARAM ticket)
-{
-    // A run the tick posted goes by its name, wherever its record stands now; any other run message
-    // names an index, checked by the dispatch.
-    const auto posted = postedRuns_.find(ticket);
-    if (posted == postedRuns_.end()) {
-        dispatch_->RunScheduled(static_cast<int32_t>(index));
-        return;
-    }
-    const std::string name = posted->second;
-    postedRuns_.erase(posted);
-    const int32_t now = library_->Table().FindMacro(name);
-    if (now >= 0) dispatch_->RunScheduled(now);
-}
-
-void TManagerProgram::CatchUp()
-{
-    tmrScheduler_.SetEnabled(false);
-    CatchUpSchedule(library_->Table(), Clock(), [this](const std::string& name) {
-        const bool ran = dispatch_->RunCaughtUp(name);
-        program_.Application().ProcessMessages();
-        return ran;
-    });
-    tmrScheduler_.SetEnabled(true);
-}
-
-void TManagerProgram::ReportBadTimes()
-{
-    // Each bad record once: the tick never reports, it only finds such a record never due.
-    for (const TBadTimeRecord& bad : ListBadTimeRecords(library_->Table())) {
-        if (!badTimesReported_.insert(bad.Name).second) continue;
-        ShowMessageDialog(program_.Application(), bad.Name + ": " + bad.Message, TMessageKind::Warning,
-                          TMessageButtons::Ok, mainForm_.Handle());
-    }
 }
 
 // ---- Hot keys ------------------------------------------------------------------------------------
