@@ -100,7 +100,7 @@ void TProgramScheduler::CatchUp()
 {
     const bool wasRunning = timer_.Enabled();
     Stop();
-    CatchUpSchedule(table_, Clock(), [this](const std::string& name) {
+    CatchUpSchedule(table_, [this] { return Clock(); }, [this](const std::string& name) {
         const bool ran = runs_.RunCaughtUp(name);
         if (handlers_.LetMessagesRun) handlers_.LetMessagesRun();
         return ran;
