@@ -10,6 +10,7 @@
 
 #include "manager/library/macro_line.h"
 #include "manager/runs/run_dispatch.h"
+#include "manager/scheduling/schedule_due.h"
 
 namespace {
 
@@ -118,6 +119,25 @@ TEST_F(RunDispatchTest, AStaleRunMessageDoesNothing)
     for (const int32_t index : {-1, 0, 1, 2, 1000}) dispatch.RunScheduled(index);
     EXPECT_TRUE(host.log.empty()) << host.log.front();
     EXPECT_EQ(table.Text(), before);
+}
+
+// A record the tick finds due is one the run takes: the two read its schedule switch alike.
+TEST_F(RunDispatchTest, WhatTheTickPostsTheRunRuns)
+{
+    const TScheduleClock at930{.Today = kToday, .Weekday = 3, .DayOfMonth = 15, .Hour = 9, .Minute = 30};
+    for (const char* enabled : {"1", "0", "", "Y"}) {
+        SCOPED_TRACE(std::string("schedule enabled \"") + enabled + "\"");
+        TMacroTable one;
+        TSchedFields record = Macro("Switch");
+        record.ScheduleEnabled = enabled;
+        one.AppendRecord(record);
+        FakeRunHost oneHost{one};
+        TRunDispatch oneDispatch{one, oneHost};
+        const TTickResult tick = SchedulerTick(one, at930, {.SchedulingOn = true}, {});
+        for (const std::string& name : tick.DueRuns) oneDispatch.RunScheduled(one.FindMacro(name));
+        EXPECT_EQ(oneHost.runs.size(), tick.DueRuns.size());
+        EXPECT_EQ(tick.DueRuns.empty(), std::string_view(enabled) == "0");
+    }
 }
 
 TEST_F(RunDispatchTest, AScheduledRunMarksTheRecordRunsItsGroupScriptAndSetsItBack)
