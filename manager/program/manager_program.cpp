@@ -291,11 +291,17 @@ void TManagerProgram::ReloadMacros()
             const TSchedFields record = table.ReadMacroRecord(i);
             if (IsRunningState(record.RunState)) running.push_back(record.Name);
         }
-        ReportLoadFailure(library_->LoadTable([&running](std::string_view name) {
+        const TFileOutcome outcome = library_->LoadTable([&running](std::string_view name) {
             for (const std::string& each : running)
                 if (each == name) return true;
             return false;
-        }));
+        });
+        // The table in memory stays, and is saved at exit as before.
+        if (!outcome.Succeeded())
+            ShowMessageDialog(program_.Application(),
+                              "The macros were not read again.\r\n" + outcome.Message +
+                                  "\r\n\r\nThe macros as the program holds them are kept.",
+                              TMessageKind::Warning, TMessageButtons::Ok, mainForm_.Handle());
     }
     scheduler_->ReportBadTimes();
     // The hot-key table holds indexes: it is built again for the table as it is now.
