@@ -92,12 +92,14 @@ void TManagerProgram::SettleLibrary()
     marks.Started = [this] { RunStarted(); };
     marks.Finished = [this](int32_t stillMarked) { RunFinished(stillMarked); };
     marks.Owner = [this] { return mainForm_.Handle(); };
+    CreateScheduler();
     dispatchHost_ = std::make_unique<TDispatchHost>(program_.HostForm(), *groups_,
-                                                    SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks));
+                                                    SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks),
+                                                    *scheduler_);
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
+    scheduler_->ConnectRuns(*dispatch_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
-    CreateScheduler();
     CreateMacroActions();
 }
 
@@ -116,7 +118,7 @@ void TManagerProgram::CreateScheduler()
                           mainForm_.Handle());
     };
     handlers.LetMessagesRun = [this] { program_.Application().ProcessMessages(); };
-    scheduler_ = std::make_unique<TProgramScheduler>(library_->Table(), *dispatch_, program_.HostForm(), std::move(handlers));
+    scheduler_ = std::make_unique<TProgramScheduler>(library_->Table(), program_.HostForm(), std::move(handlers));
 }
 
 void TManagerProgram::ReportLoadFailure(const TFileOutcome& outcome)
@@ -268,7 +270,9 @@ bool TManagerProgram::AppMessage(MSG& message)
         ReloadMacros();
         return true;
     case WM_RUNMACRO:
-        scheduler_->RunPosted(message.wParam, message.lParam);
+        // The scheduler's own runs go to its window; another program's come to the main window.
+        if (message.hwnd == scheduler_->RunWindow()) return false;
+        scheduler_->RunPeerMessage(message.wParam);
         return true;
     default:
         return false;

@@ -15,18 +15,56 @@ std::string TwoDigits(int32_t value) { return (value < 10 ? "0" : "") + std::to_
 
 } // namespace
 
-TProgramScheduler::TProgramScheduler(TMacroTable& table, TScheduledRuns& runs, TfrmDrellan& host,
-                                     TSchedulerHandlers handlers)
-    : table_(table), runs_(runs), host_(host), handlers_(std::move(handlers))
+TProgramScheduler::TRunWindow::TRunWindow(TProgramScheduler& scheduler) : scheduler_(scheduler)
+{
+    TWindowCreateParams params;
+    params.ClassName = "KolvexScheduler";
+    params.Style = 0;
+    params.X = params.Y = params.Width = params.Height = 0;
+    params.Parent = HWND_MESSAGE;
+    CreateWindowFromParams(params);
+}
+
+LRESULT TProgramScheduler::TRunWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_RUNMACRO) return TWindow::HandleMessage(message, wParam, lParam);
+    RunGuarded("scheduled run", [&] { scheduler_.RunPosted(wParam, lParam); });
+    return 0;
+}
+
+TProgramScheduler::TProgramScheduler(TMacroTable& table, TfrmDrellan& host, TSchedulerHandlers handlers)
+    : table_(table), host_(host), handlers_(std::move(handlers))
 {
     timer_.SetEnabled(false);
     timer_.SetInterval(kTickMilliseconds);
     timer_.OnTimer = [this] { Tick(); };
 }
 
-void TProgramScheduler::Start() { timer_.SetEnabled(true); }
+void TProgramScheduler::Start()
+{
+    started_ = true;
+    ApplyTimer();
+}
 
-void TProgramScheduler::Stop() { timer_.SetEnabled(false); }
+void TProgramScheduler::Stop()
+{
+    stopped_ = true;
+    ApplyTimer();
+}
+
+void TProgramScheduler::Hold()
+{
+    ++holds_;
+    ApplyTimer();
+}
+
+void TProgramScheduler::Release()
+{
+    if (holds_ > 0) --holds_;
+    ApplyTimer();
+}
+
+void TProgramScheduler::ApplyTimer() { timer_.SetEnabled(started_ && !stopped_ && holds_ == 0); }
 
 TScheduleClock TProgramScheduler::Clock() const
 {
@@ -77,35 +115,38 @@ void TProgramScheduler::PostDueRuns(const std::vector<std::string>& names)
         if (index < 0) continue;
         const LPARAM ticket = nextTicket_++;
         postedRuns_[ticket] = name;
-        ::PostMessageA(host_.Application().Handle(), WM_RUNMACRO, static_cast<WPARAM>(index), ticket);
+        ::PostMessageA(RunWindow(), WM_RUNMACRO, static_cast<WPARAM>(index), ticket);
     }
 }
 
 void TProgramScheduler::RunPosted(WPARAM index, LPARAM ticket)
 {
-    // A run the tick posted goes by its name, wherever its record stands now; any other run message
-    // names an index, checked by the run.
+    // A run the tick posted goes by its name, wherever its record stands now; a message without a
+    // ticket of ours names an index, checked by the run.
     const auto posted = postedRuns_.find(ticket);
     if (posted == postedRuns_.end()) {
-        runs_.RunScheduled(static_cast<int32_t>(index));
+        RunPeerMessage(index);
         return;
     }
     const std::string name = posted->second;
     postedRuns_.erase(posted);
     const int32_t now = table_.FindMacro(name);
-    if (now >= 0) runs_.RunScheduled(now);
+    if (now >= 0 && runs_) runs_->RunScheduled(now);
+}
+
+void TProgramScheduler::RunPeerMessage(WPARAM index)
+{
+    if (runs_) runs_->RunScheduled(static_cast<int32_t>(index));
 }
 
 void TProgramScheduler::CatchUp()
 {
-    const bool wasRunning = timer_.Enabled();
-    Stop();
+    const TSchedulerHoldScope held(*this);
     CatchUpSchedule(table_, [this] { return Clock(); }, [this](const std::string& name) {
-        const bool ran = runs_.RunCaughtUp(name);
+        const bool ran = runs_ && runs_->RunCaughtUp(name);
         if (handlers_.LetMessagesRun) handlers_.LetMessagesRun();
         return ran;
     });
-    if (wasRunning) Start();
 }
 
 void TProgramScheduler::ReportBadTimes()

@@ -16,10 +16,12 @@
 #include "manager/scheduling/system_trigger_probe.h"
 #include "manager/scheduling/trigger_check.h"
 #include "ui/timer.h"
+#include "ui/window.h"
 
 class TfrmDrellan;
 
-// A scheduled run of the record whose index is the first parameter.
+// A scheduled run of the record whose index is the first parameter. The scheduler posts it to a
+// window of its own; other programs post it to the main window.
 inline constexpr UINT WM_RUNMACRO = WM_APP + 200;
 
 // What the scheduler shows and asks of the program around it.
@@ -37,16 +39,23 @@ struct TSchedulerHandlers {
     std::function<void()> LetMessagesRun;
 };
 
-class TProgramScheduler {
+class TProgramScheduler final : public TSchedulerPause {
 public:
-    // `table`, `runs` and `host` (its clock and pause flag) must outlive the scheduler. The timer is
-    // stopped until Start.
-    TProgramScheduler(TMacroTable& table, TScheduledRuns& runs, TfrmDrellan& host, TSchedulerHandlers handlers);
+    // `table` and `host` (its clock and pause flag) must outlive the scheduler. The timer is stopped
+    // until Start; nothing runs until ConnectRuns.
+    TProgramScheduler(TMacroTable& table, TfrmDrellan& host, TSchedulerHandlers handlers);
     TProgramScheduler(const TProgramScheduler&) = delete;
     TProgramScheduler& operator=(const TProgramScheduler&) = delete;
 
+    // The runs, made after the scheduler (their prompts hold it); they must outlive it.
+    void ConnectRuns(TScheduledRuns& runs) { runs_ = &runs; }
+
     void Start();
+    // For good: neither Start nor the end of a hold turns the timer on again (the exit, a process
+    // that serves a run request).
     void Stop();
+    void Hold() override;
+    void Release() override;
     bool TimerRunning() const { return timer_.Enabled(); }
 
     // The scheduling switch: the tick walks the table only while it is on.
@@ -57,20 +66,40 @@ public:
     void CatchUp();
     // Tells of each record with a bad time not told before.
     void ReportBadTimes();
-    // The run message, from the tick (its second parameter a ticket) or from another program.
-    void RunPosted(WPARAM index, LPARAM ticket);
+    // The run message another program posted to the main window: the record at the index.
+    void RunPeerMessage(WPARAM index);
+    // The window the tick posts its runs to: its messages are served by any message loop, a modal
+    // loop of the system's (menus, dialogs, moving a window) as well as the program's.
+    HWND RunWindow() const { return runWindow_.Handle(); }
 
 private:
+    class TRunWindow final : public TWindow {
+    public:
+        explicit TRunWindow(TProgramScheduler& scheduler);
+
+    protected:
+        LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        TProgramScheduler& scheduler_;
+    };
+
+    void ApplyTimer();
+    void RunPosted(WPARAM index, LPARAM ticket);
     void Tick();
     TScheduleClock Clock() const;
     void ShowClock(const TScheduleClock& clock);
     void PostDueRuns(const std::vector<std::string>& names);
 
     TMacroTable& table_;
-    TScheduledRuns& runs_;
+    TScheduledRuns* runs_ = nullptr;
     TfrmDrellan& host_;
     TSchedulerHandlers handlers_;
     TTimer timer_;
+    TRunWindow runWindow_{*this};
+    bool started_ = false;
+    bool stopped_ = false;
+    int holds_ = 0;
     bool schedulingOn_ = false;
     TSystemTriggerProbe triggerProbe_;
     TTriggerWatch triggerWatch_{triggerProbe_};
