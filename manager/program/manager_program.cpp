@@ -70,8 +70,11 @@ void TManagerProgram::FormCreate()
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(macroList_.get());
     scheduler_->ReportBadTimes();
-    if (!start_.Switches.RunRequest) StartHotKeys();
-    scheduler_->Start();
+    // A process that serves a run request schedules nothing.
+    if (!start_.Switches.RunRequest) {
+        StartHotKeys();
+        scheduler_->Start();
+    }
     StartPlugin();
 }
 
