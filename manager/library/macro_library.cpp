@@ -19,7 +19,8 @@ TFileOutcome TMacroLibrary::LoadTable(const TRunningNow& runningNow)
         return Unreachable(folder_);
     }
     TFileOutcome outcome = table_.Load(TablePath(), files_, runningNow);
-    loaded_ = outcome.Succeeded();
+    // A failed load leaves the table as it was: one read before is still the user's, and saved.
+    if (outcome.Succeeded()) loaded_ = true;
     return outcome;
 }
 

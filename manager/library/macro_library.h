@@ -19,6 +19,7 @@ public:
 
     // Replaces the table by the file's lines (records left running by an earlier process come back
     // idle). While the data folder cannot be reached the table is left empty and the outcome says why.
+    // A file that cannot be read leaves the table as it was, and as free to be saved as it was.
     TFileOutcome LoadTable(const TRunningNow& runningNow = {});
     // Whether SaveTable may write at all: the folder is reachable and the table was read from it. A
     // refusal does not change by trying again.

@@ -99,10 +99,7 @@ bool WritesLogon(std::string_view mode) { return !mode.empty() && mode != "0" &&
 // Whether the field's value goes into the line (its separators always do).
 bool IsWritten(const TSchedFields& record, size_t field)
 {
-    const TFieldRule& rule = kFieldRules[field];
     if (field == At(TMacroField::Reserved)) return false;
-    // A padded field reads "0" only from an empty one: written so, it reads "0" again.
-    if (rule.Padded && record.*rule.Member == "0") return false;
     if (field == At(TMacroField::LogonUser) || field == At(TMacroField::LogonPassword))
         return WritesLogon(record.LogonMode);
     return true;
@@ -111,7 +108,14 @@ bool IsWritten(const TSchedFields& record, size_t field)
 void AppendField(std::string& line, const TSchedFields& record, size_t field)
 {
     if (!IsWritten(record, field)) return;
-    const std::string& value = record.*kFieldRules[field].Member;
+    const TFieldRule& rule = kFieldRules[field];
+    const std::string& value = record.*rule.Member;
+    // A time of "0" (an empty field reads so, and the user may type it) is written as the "00" it
+    // means: an empty field would mean the same to the parser but not to a look at the bare line.
+    if (rule.Padded && value == "0") {
+        line.append("00");
+        return;
+    }
     if (field != At(TMacroField::Trigger)) {
         line.append(value);
         return;

@@ -73,7 +73,8 @@ TSchedFields ParseMacroLine(std::string_view line);
 
 // The line of a record, all 27 fields. The reserved field is written empty; the logon user and
 // password only when the logon mode asks for them (not empty, "0" or "6"), their colons always.
-// Read back, the line gives the record again (except what is not written).
+// Read back, the line gives the record again (except what is not written), but for a time of "0",
+// written as "00": the same time.
 std::string BuildMacroLine(const TSchedFields& record);
 
 // The width a field is cut to when read; 0 for none.

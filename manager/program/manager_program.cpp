@@ -2,12 +2,9 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
-#include "interpreter/date_time.h"
 #include "manager/dialogs/about_form.h"
-#include "manager/scheduling/catch_up.h"
 #include "manager/groups/group_names.h"
 #include "manager/dialogs/message_dialogs.h"
-#include "manager/scheduling/schedule_check.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
 #include "ui/application.h"
@@ -27,8 +24,6 @@ constexpr int kStatusPanelHelp = 0;
 constexpr int kStatusPanelClock = 1;
 constexpr int kStatusPanelRuns = 2;
 
-std::string TwoDigits(int32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
 } // namespace
 
 TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
@@ -42,7 +37,6 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                   .QuickLaunch = [this] { QuickLaunch(); }}),
       trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
 {
-    tmrScheduler_.SetEnabled(false);
     FormCreate();
 }
 
@@ -72,15 +66,14 @@ void TManagerProgram::FormCreate()
     hookId_ = application.AddMessageHook([this](MSG& message) { return AppMessage(message); });
     WireMainForm();
     if (start_.Switches.Editor) return;
-    schedulingOn_ = true;
+    scheduler_->SetSchedulingOn(true);
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(macroList_.get());
-    ReportBadTimes();
+    scheduler_->ReportBadTimes();
     // A run request's process can stop and pause its run; the macros' keys are the tray program's.
     hotKeys_->Start(SettingOr(settings, "PauseKeyID"), SettingOr(settings, "ActPauseID"), !start_.Switches.RunRequest);
-    tmrScheduler_.OnTimer = [this] { SchedulerTick(); };
-    tmrScheduler_.SetInterval(1000);
-    tmrScheduler_.SetEnabled(true);
+    // A process that serves a run request schedules nothing.
+    if (!start_.Switches.RunRequest) scheduler_->Start();
     StartPlugin();
 }
 
@@ -102,15 +95,36 @@ void TManagerProgram::SettleLibrary()
     marks.Started = [this] { runMarks_->RunStarted(); };
     marks.Finished = [this](int32_t stillMarked) { RunFinished(stillMarked); };
     marks.Owner = [this] { return mainForm_.Handle(); };
+    CreateScheduler();
     dispatchHost_ = std::make_unique<TDispatchHost>(program_.HostForm(), *groups_,
-                                                    SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks));
+                                                    SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks),
+                                                    *scheduler_);
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
+    scheduler_->ConnectRuns(*dispatch_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
     hotKeys_ = std::make_unique<TRunHotKeys>(library_->Table(), *dispatch_, program_.HostForm(),
                                              TProgramKeyActions{.Stop = [this] { Stop(); },
                                                                 .Pause = [this] { TogglePause(); }});
     CreateMacroActions();
+}
+
+void TManagerProgram::CreateScheduler()
+{
+    TSchedulerHandlers handlers;
+    handlers.ShowRunningStatus = [this] { UpdateRunningStatus(); };
+    handlers.ShowClock = [this](const std::string& time) { mainForm_.SetStatusText(kStatusPanelClock, time); };
+    handlers.ExitRequested = [this] { return exitRequested_; };
+    handlers.CloseMainWindow = [this] {
+        exitRequested_ = false;
+        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
+    };
+    handlers.ReportBadTime = [this](const std::string& name, const std::string& message) {
+        ShowMessageDialog(program_.Application(), name + ": " + message, TMessageKind::Warning, TMessageButtons::Ok,
+                          mainForm_.Handle());
+    };
+    handlers.LetMessagesRun = [this] { program_.Application().ProcessMessages(); };
+    scheduler_ = std::make_unique<TProgramScheduler>(library_->Table(), program_.HostForm(), std::move(handlers));
 }
 
 void TManagerProgram::ReportLoadFailure(const TFileOutcome& outcome)
@@ -179,8 +193,8 @@ void TManagerProgram::GiveTrayIconItsMenu()
 
 void TManagerProgram::ServeRunRequest()
 {
-    schedulingOn_ = false;
-    tmrScheduler_.SetEnabled(false);
+    scheduler_->SetSchedulingOn(false);
+    scheduler_->Stop();
     presence_.HideToTray();
     groups_->LoadFolders();
     requests_->ServeCommandLine(start_.RequestText);
@@ -192,7 +206,7 @@ void TManagerProgram::NormalStart()
 {
     macroList_->SetColWidths();
     groups_->Start();
-    CatchUp();
+    scheduler_->CatchUp();
     macroList_->LoadColPositions();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
@@ -219,7 +233,7 @@ bool TManagerProgram::FormCloseQuery()
 
 void TManagerProgram::SaveState()
 {
-    tmrScheduler_.SetEnabled(false);
+    scheduler_->Stop();
     // A process that served a run request leaves the user's files alone: its table is stale by now.
     if (servingRequest_ || start_.Switches.Editor) return;
     presence_.SaveWindowPart(mainWindow_->SplitWidth());
@@ -258,7 +272,9 @@ bool TManagerProgram::AppMessage(MSG& message)
         ReloadMacros();
         return true;
     case WM_RUNMACRO:
-        RunPosted(message.wParam, message.lParam);
+        // The scheduler's own runs go to its window; another program's come to the main window.
+        if (message.hwnd == scheduler_->RunWindow()) return false;
+        scheduler_->RunPeerMessage(message.wParam);
         return true;
     default:
         return false;
@@ -280,17 +296,23 @@ void TManagerProgram::ReloadMacros()
             const TSchedFields record = table.ReadMacroRecord(i);
             if (IsRunningState(record.RunState)) running.push_back(record.Name);
         }
-        ReportLoadFailure(library_->LoadTable([&running](std::string_view name) {
+        const TFileOutcome outcome = library_->LoadTable([&running](std::string_view name) {
             for (const std::string& each : running)
                 if (each == name) return true;
             return false;
-        }));
+        });
+        // The table in memory stays, and is saved at exit as before.
+        if (!outcome.Succeeded())
+            ShowMessageDialog(program_.Application(),
+                              "The macros were not read again.\r\n" + outcome.Message +
+                                  "\r\n\r\nThe macros as the program holds them are kept.",
+                              TMessageKind::Warning, TMessageButtons::Ok, mainForm_.Handle());
     }
-    ReportBadTimes();
+    scheduler_->ReportBadTimes();
     // The hot-key table holds indexes: it is built again for the table as it is now.
     if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
     macroList_->Refresh();
-    schedulingOn_ = true;
+    scheduler_->SetSchedulingOn(true);
 }
 
 // ---- Runs ----------------------------------------------------------------------------------------
@@ -339,101 +361,6 @@ void TManagerProgram::UpdateRunningStatus()
     TTrayIcon& tray = program_.HostForm().TrayIcon1;
     if (tray.Hint() != status.Hint) tray.SetHint(status.Hint);
     if (status.Balloon) tray.ShowBalloonHint(*status.Balloon);
-}
-
-// ---- The scheduler -------------------------------------------------------------------------------
-
-TScheduleClock TManagerProgram::Clock()
-{
-    TfrmDrellan& host = program_.HostForm();
-    const TDateTimeParts now = host.Now();
-    TScheduleClock clock;
-    clock.Today = FormatDateTime(host.FormatSettings().ShortDateFormat, now, host.FormatSettings());
-    clock.Weekday = now.DayOfWeek + 1;
-    clock.DayOfMonth = now.Day;
-    clock.Hour = now.Hour;
-    clock.Minute = now.Minute;
-    clock.Second = now.Second;
-    return clock;
-}
-
-void TManagerProgram::SchedulerTick()
-{
-    // While paused, the status shows how to resume.
-    if (!program_.HostForm().State().Paused) UpdateRunningStatus();
-    ShowClock();
-    TMacroTable& table = library_->Table();
-    TTriggerTick look = triggerWatch_.BeginTick();
-    const TTriggerCheck checkTrigger = [&look](const TSchedFields& record) {
-        const TTriggerCheckResult checked = CheckTrigger(record.Trigger, record.TriggerState, look);
-        TTriggerOutcome outcome;
-        outcome.Fires = checked.Fired;
-        if (checked.StateChanged) outcome.NewState = checked.State;
-        return outcome;
-    };
-    const TTickResult result = ::SchedulerTick(
-        table, Clock(), {schedulingOn_, exitRequested_, program_.HostForm().State().Paused ? 0 : table.GetRunningMacros()},
-        checkTrigger);
-    ApplyTickChanges(table, result);
-    PostDueRuns(result.DueRuns);
-    if (result.CloseMainWindow) {
-        exitRequested_ = false;
-        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
-    }
-}
-
-void TManagerProgram::ShowClock()
-{
-    const TDateTimeParts now = program_.HostForm().Now();
-    mainForm_.SetStatusText(kStatusPanelClock,
-                            TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second));
-}
-
-void TManagerProgram::PostDueRuns(const std::vector<std::string>& names)
-{
-    for (const std::string& name : names) {
-        const int32_t index = library_->Table().FindMacro(name);
-        if (index < 0) continue;
-        const LPARAM ticket = nextTicket_++;
-        postedRuns_[ticket] = name;
-        ::PostMessageA(program_.Application().Handle(), WM_RUNMACRO, static_cast<WPARAM>(index), ticket);
-    }
-}
-
-void TManagerProgram::RunPosted(WPARAM index, LPARAM ticket)
-{
-    // A run the tick posted goes by its name, wherever its record stands now; any other run message
-    // names an index, checked by the dispatch.
-    const auto posted = postedRuns_.find(ticket);
-    if (posted == postedRuns_.end()) {
-        dispatch_->RunScheduled(static_cast<int32_t>(index));
-        return;
-    }
-    const std::string name = posted->second;
-    postedRuns_.erase(posted);
-    const int32_t now = library_->Table().FindMacro(name);
-    if (now >= 0) dispatch_->RunScheduled(now);
-}
-
-void TManagerProgram::CatchUp()
-{
-    tmrScheduler_.SetEnabled(false);
-    CatchUpSchedule(library_->Table(), Clock(), [this](const std::string& name) {
-        const bool ran = dispatch_->RunCaughtUp(name);
-        program_.Application().ProcessMessages();
-        return ran;
-    });
-    tmrScheduler_.SetEnabled(true);
-}
-
-void TManagerProgram::ReportBadTimes()
-{
-    // Each bad record once: the tick never reports, it only finds such a record never due.
-    for (const TBadTimeRecord& bad : ListBadTimeRecords(library_->Table())) {
-        if (!badTimesReported_.insert(bad.Name).second) continue;
-        ShowMessageDialog(program_.Application(), bad.Name + ": " + bad.Message, TMessageKind::Warning,
-                          TMessageButtons::Ok, mainForm_.Handle());
-    }
 }
 
 // ---- The pause key -------------------------------------------------------------------------------

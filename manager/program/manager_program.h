@@ -1,9 +1,7 @@
 // TManagerProgram: the macro manager as a running program: its creation, the start that follows (a run request, or the tray program), the application message hook, and the exit path.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <optional>
 #include <string>
 
@@ -27,22 +25,17 @@
 #include "manager/runs/run_hot_keys.h"
 #include "manager/runs/run_marks.h"
 #include "manager/runs/run_requests.h"
-#include "manager/scheduling/schedule_due.h"
+#include "manager/scheduling/program_scheduler_win32.h"
 #include "manager/runs/running_status.h"
 #include "manager/program/server_plugin.h"
 #include "manager/program/single_instance.h"
-#include "manager/scheduling/system_trigger_probe.h"
-#include "manager/scheduling/trigger_check.h"
 #include "manager/program/startup_switches.h"
 #include "manager/program/tray_menus.h"
 #include "manager/program/window_presence.h"
-#include "ui/timer.h"
 
 inline constexpr char kActivateMessageName[] = "Kolvex_Activate_Message";
 inline constexpr char kSingleInstanceMutexName[] = "Kolvex_Single_Instance";
-// Private messages: a scheduled run of the record whose index is the first parameter, and the
-// macro table read again from its file.
-inline constexpr UINT WM_RUNMACRO = WM_APP + 200;
+// Private message: the macro table read again from its file.
 inline constexpr UINT WM_RELOADMACROS = WM_APP + 250;
 
 // What the entry knows before any form exists.
@@ -96,15 +89,7 @@ private:
     void Stop();
     void QuickLaunch();
     void UpdateRunningStatus();
-    // The scheduler: the tick once a second, the clock it reads, the catch-up at start, bad times.
-    void SchedulerTick();
-    // Status panel 1: the time of day.
-    void ShowClock();
-    TScheduleClock Clock();
-    void PostDueRuns(const std::vector<std::string>& names);
-    void RunPosted(WPARAM index, LPARAM ticket);
-    void CatchUp();
-    void ReportBadTimes();
+    void CreateScheduler();
     // The pause key.
     void TogglePause();
     void HideToTray();
@@ -148,13 +133,7 @@ private:
 
     TServerPlugin plugin_;
     TRunningStatus runningStatus_;
-    TTimer tmrScheduler_;
-    TSystemTriggerProbe triggerProbe_;
-    TTriggerWatch triggerWatch_{triggerProbe_};
-    // Runs the tick posted, by ticket (the run message's second parameter): a run goes by its name.
-    std::map<LPARAM, std::string> postedRuns_;
-    LPARAM nextTicket_ = 1;
-    std::set<std::string> badTimesReported_;
+    std::unique_ptr<TProgramScheduler> scheduler_;
     std::unique_ptr<TRunMarkWindows> runMarkWindows_;
     std::unique_ptr<TRunMarks> runMarks_;
     std::unique_ptr<TRunHotKeys> hotKeys_;
@@ -164,7 +143,6 @@ private:
 
     bool trayIcon_ = false;
     bool exitRequested_ = false;
-    bool schedulingOn_ = false;
     bool servingRequest_ = false;
     bool aboutShowing_ = false;
     bool balloonsAllowed_ = true;

@@ -76,7 +76,7 @@ void TManagerProgram::CreateMacroActions()
             [this] {
                 if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
             },
-        .SchedulerRunning = [this](bool running) { tmrScheduler_.SetEnabled(running); },
+        .SchedulerRunning = [this](bool running) { running ? scheduler_->Release() : scheduler_->Hold(); },
         .ScriptKeyPrefix = [this] { return program_.HostForm().State().ScriptKeyPrefix; },
         .DesktopFolder = {},
     };

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "manager/runs/run_dispatch.h"
+#include "manager/scheduling/scheduled_runs.h"
 
 class TfrmDrellan;
 class TMacroGroups;
@@ -15,15 +16,17 @@ class TMacroGroups;
 struct TRunWindowMarks {
     std::function<void()> Started;
     std::function<void(int32_t stillMarked)> Finished;
-    std::function<void(bool running)> Scheduler;
     // The window password prompts and boxes are placed on.
     std::function<HWND()> Owner;
 };
 
 class TDispatchHost final : public TRunHost {
 public:
-    TDispatchHost(TfrmDrellan& host, const TMacroGroups& groups, std::string passwordFileKey, TRunWindowMarks marks)
-        : host_(host), groups_(groups), passwordFileKey_(std::move(passwordFileKey)), marks_(std::move(marks))
+    // `scheduler` is held while a password prompt is open.
+    TDispatchHost(TfrmDrellan& host, const TMacroGroups& groups, std::string passwordFileKey, TRunWindowMarks marks,
+                  TSchedulerPause& scheduler)
+        : host_(host), groups_(groups), passwordFileKey_(std::move(passwordFileKey)), marks_(std::move(marks)),
+          scheduler_(scheduler)
     {
     }
 
@@ -49,4 +52,5 @@ private:
     const TMacroGroups& groups_;
     std::string passwordFileKey_;
     TRunWindowMarks marks_;
+    TSchedulerPause& scheduler_;
 };

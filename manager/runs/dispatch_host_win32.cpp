@@ -63,7 +63,10 @@ void TDispatchHost::ShowWarning(const std::string& text)
 
 void TDispatchHost::SetSchedulerRunning(bool running)
 {
-    if (marks_.Scheduler) marks_.Scheduler(running);
+    if (running)
+        scheduler_.Release();
+    else
+        scheduler_.Hold();
 }
 
 std::string TDispatchHost::Today()

@@ -5,6 +5,7 @@
 #include "interpreter/script_text.h"
 #include "manager/library/folder_paths.h"
 #include "manager/runs/run_request.h"
+#include "manager/scheduling/schedule_due.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void TRunDispatch::RunScheduled(int32_t index)
 {
     if (index < 0 || index >= table_.Count()) return;
     const TSchedFields record = table_.ReadMacroRecord(index);
-    if (record.RunState != "I" || record.ScheduleEnabled != "1") return;
+    if (record.RunState != kRunIdle || !ScheduleIsOn(record)) return;
     const TDispatchScope dispatching(*this);
     const std::string folder = host_.GroupFolder(record.Group);
     table_.MarkMacroRunning(false, record.Name, host_.Today());

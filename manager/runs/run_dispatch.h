@@ -10,6 +10,7 @@
 #include "manager/runs/macro_passwords.h"
 #include "manager/library/macro_table.h"
 #include "manager/scheduling/repeat_time.h"
+#include "manager/scheduling/scheduled_runs.h"
 #include "manager/runs/run_request.h"
 #include "manager/library/secret_text.h"
 
@@ -58,17 +59,17 @@ struct TRequestOutcome {
     std::string Result;   // the run's result; empty when nothing ran
 };
 
-class TRunDispatch {
+class TRunDispatch final : public TScheduledRuns {
 public:
     TRunDispatch(TMacroTable& table, TRunHost& host) : table_(table), host_(host) {}
 
     // A scheduled run of the record at `index` (the run message). Does nothing unless a record is
     // still there, idle and with its schedule on: the index may have gone stale since it was posted,
     // or come from another program.
-    void RunScheduled(int32_t index);
+    void RunScheduled(int32_t index) override;
     // The start-up catch-up's run of a missed macro: the password as for a scheduled run, marked as a
     // manual run; the catch-up sets the record's times itself. True when it ran.
-    bool RunCaughtUp(const std::string& name);
+    bool RunCaughtUp(const std::string& name) override;
     // Run Now, a hot key or the quick-launch menu: a manual run of the macro of that name.
     void RunManual(const std::string& name);
     // A run request (command line or copy-data message): a macro name or script path with its options.

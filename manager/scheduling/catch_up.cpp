@@ -35,6 +35,11 @@ struct TCatchUpMoment {
     int32_t NowMinute = 0;    // minute of the day
 };
 
+TCatchUpMoment MomentOf(const TScheduleClock& clock)
+{
+    return {clock, clock.Hour * 100 + clock.Minute, clock.Hour * kMinutesPerHour + clock.Minute};
+}
+
 int32_t TimeNumberOf(int32_t minuteOfDay) { return minuteOfDay / kMinutesPerHour * 100 + minuteOfDay % kMinutesPerHour; }
 
 int32_t NumberOr(const std::string& hour, const std::string& minute, int32_t fallback)
@@ -97,39 +102,43 @@ void AdvanceOnly(TMacroTable& table, const TSchedFields& record, const TCatchUpM
 
 // Recovery "1" of a record that repeats within a window: run when now is in the window and its next
 // run is past.
-void RecoverWindow(TMacroTable& table, const TSchedFields& record, const TCatchUpMoment& moment, const TCatchUpRun& run)
+void RecoverWindow(TMacroTable& table, const TSchedFields& record, const TCatchUpMoment& moment,
+                   const TReadScheduleClock& clock, const TCatchUpRun& run)
 {
     const int32_t start = NumberOr(record.StartHour, record.StartMinute, 0);
     const int32_t until = NumberOr(record.RepeatUntilHour, record.RepeatUntilMinute, 0);
     const int32_t next = NumberOr(record.Hour, record.Minute, 0);
     if (moment.Now < start || moment.Now > until || next >= moment.Now) return;
     if (!run(record.Name)) return;
-    AdvanceFromNow(table, record.Name, moment, moment.Clock.Today);
+    const TCatchUpMoment after = MomentOf(clock());
+    AdvanceFromNow(table, record.Name, after, after.Clock.Today);
 }
 
 // Recovery "1" of any other record: run when scheduled today and its time is past, once a day unless it repeats.
 void RecoverMissed(TMacroTable& table, const TSchedFields& record, const TCatchUpMoment& moment, bool repeats,
-                   const TCatchUpRun& run)
+                   const TReadScheduleClock& clock, const TCatchUpRun& run)
 {
     if (!IsDueDay(record, moment.Clock)) return;
     if (moment.Now <= NumberOr(record.Hour, record.Minute, 0)) return;
     if (!repeats && record.LastRunDate == moment.Clock.Today) return;
     if (!run(record.Name)) return;
+    const TCatchUpMoment after = MomentOf(clock());
     if (repeats) {
-        const auto after = Reread(table, record.Name);
-        if (after) AdvanceFromNow(table, record.Name, moment, after->LastRunDate);
+        const auto ran = Reread(table, record.Name);
+        if (ran) AdvanceFromNow(table, record.Name, after, ran->LastRunDate);
         return;
     }
-    SetNext(table, record.Name, StartMinuteOfDay(record), moment.Clock.Today);
+    SetNext(table, record.Name, StartMinuteOfDay(record), after.Clock.Today);
 }
 
-void RecoverAtStartUp(TMacroTable& table, const TSchedFields& record, const TCatchUpMoment& moment, const TCatchUpRun& run)
+void RecoverAtStartUp(TMacroTable& table, const TSchedFields& record, const TReadScheduleClock& clock,
+                      const TCatchUpRun& run)
 {
     if (!run(record.Name)) return;
-    SetOwnTime(table, record, moment.Clock.Today);
+    SetOwnTime(table, record, clock().Today);
 }
 
-void CatchUpRecord(TMacroTable& table, const std::string& name, const TCatchUpMoment& moment, const TCatchUpRun& run)
+void CatchUpRecord(TMacroTable& table, const std::string& name, const TReadScheduleClock& clock, const TCatchUpRun& run)
 {
     const int32_t index = table.FindMacro(name);
     if (index < 0) return;
@@ -142,25 +151,26 @@ void CatchUpRecord(TMacroTable& table, const std::string& name, const TCatchUpMo
     SetOwnTime(table, found, found.LastRunDate);
     const TSchedFields record = *Reread(table, name);
     if (record.ScheduleEnabled != kScheduleOn) return;
+    // Runs of the records before may have taken minutes.
+    const TCatchUpMoment moment = MomentOf(clock());
     const int32_t interval = StrToIntOrZero(record.Repeat);
     if (record.Recovery == kRecoverAtScheduledTime && interval > 0) return AdvanceOnly(table, record, moment, interval);
     if (record.Recovery == kRecoverWhenMissed) {
         if (interval > 0 && HasEndTime(record) && !record.RepeatUntilHour.empty()) {
-            return RecoverWindow(table, record, moment, run);
+            return RecoverWindow(table, record, moment, clock, run);
         }
-        return RecoverMissed(table, record, moment, interval > 0, run);
+        return RecoverMissed(table, record, moment, interval > 0, clock, run);
     }
-    if (record.Recovery == kRecoverAtStartUp) RecoverAtStartUp(table, record, moment, run);
+    if (record.Recovery == kRecoverAtStartUp) RecoverAtStartUp(table, record, clock, run);
 }
 
 } // namespace
 
-void CatchUpSchedule(TMacroTable& table, const TScheduleClock& clock, const TCatchUpRun& run)
+void CatchUpSchedule(TMacroTable& table, const TReadScheduleClock& clock, const TCatchUpRun& run)
 {
     const TRefreshHold hold(table);
-    const TCatchUpMoment moment{clock, clock.Hour * 100 + clock.Minute, clock.Hour * kMinutesPerHour + clock.Minute};
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(table.Count()));
     for (int32_t index = 0; index < table.Count(); ++index) names.emplace_back(MacroLineName(table.Line(index)));
-    for (const std::string& name : names) CatchUpRecord(table, name, moment, run);
+    for (const std::string& name : names) CatchUpRecord(table, name, clock, run);
 }

@@ -17,6 +17,10 @@ inline constexpr std::string_view kRecoverAtStartUp = "2";
 // table may change meanwhile: the pass finds each record again by name.
 using TCatchUpRun = std::function<bool(const std::string& name)>;
 
-// The catch-up pass, once at start-up, at the clock's time. The macro list's refreshes are held back
+// The moment now; a run between two reads moves it on.
+using TReadScheduleClock = std::function<TScheduleClock()>;
+
+// The catch-up pass, once at start-up. The clock is read for each record, and again after a run:
+// what a run made up is advanced from the time it ended. The macro list's refreshes are held back
 // while it runs; stopping the scheduler timer around it is the caller's part.
-void CatchUpSchedule(TMacroTable& table, const TScheduleClock& clock, const TCatchUpRun& run);
+void CatchUpSchedule(TMacroTable& table, const TReadScheduleClock& clock, const TCatchUpRun& run);

@@ -17,11 +17,13 @@ std::string TwoDigits(int32_t value)
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
-// Whether a field as the line holds it reads, once padded to two characters, as the two digits of `value`.
+// Whether a field as the line holds it reads, padded as the record reads it (one "0" in front of a
+// shorter one, so that an empty field reads "0"), as the two digits of `value`.
 bool MatchesTwoDigits(std::string_view field, int32_t value)
 {
     const std::string digits = TwoDigits(value);
     if (field.size() == 2) return field == digits;
+    if (field.empty()) return value == 0;
     return field.size() == 1 && digits[0] == '0' && field[0] == digits[1];
 }
 
@@ -96,6 +98,8 @@ void Decide(const TSchedFields& record, const TScheduleClock& clock, bool fired,
 
 } // namespace
 
+bool ScheduleIsOn(const TSchedFields& record) { return record.ScheduleEnabled != kScheduleOff; }
+
 bool IsScheduledToday(std::string_view days, int32_t weekday)
 {
     if (weekday < 1 || weekday > 7) return false;
@@ -109,7 +113,7 @@ bool IsDueDay(const TSchedFields& record, const TScheduleClock& clock)
 
 TDueAction ScheduleDecision(const TSchedFields& record, const TScheduleClock& clock, bool triggerFired)
 {
-    if (record.RunState != kRunIdle || record.ScheduleEnabled == kScheduleOff) return TDueAction::None;
+    if (record.RunState != kRunIdle || !ScheduleIsOn(record)) return TDueAction::None;
     if (BadTimeText(record)) return TDueAction::None;
     const bool dueBySchedule = IsDueDay(record, clock) && AtRecordTime(record, clock);
     if (!dueBySchedule && !triggerFired) return TDueAction::None;

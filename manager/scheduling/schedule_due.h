@@ -41,6 +41,9 @@ enum class TDueAction : uint8_t {
 // window and the last-run rule. A record that is not idle, or whose times are no numbers, is never due.
 TDueAction ScheduleDecision(const TSchedFields& record, const TScheduleClock& clock, bool triggerFired);
 
+// Whether the record's schedule is on: any field but "0". The tick and the run it posts both ask this.
+bool ScheduleIsOn(const TSchedFields& record);
+
 // Whether today's weekday digit occurs in the days text.
 bool IsScheduledToday(std::string_view days, int32_t weekday);
 // Whether the record is scheduled today by its weekdays or by its day of the month.

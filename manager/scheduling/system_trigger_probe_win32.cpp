@@ -1,28 +1,35 @@
-// TSystemTriggerProbe over the system: EnumWindows for the window snapshot, file attributes and FindFirstFileA for paths and folders.
+// TSystemTriggerProbe over the system: the window search's snapshot for the windows, file attributes and FindFirstFileA for paths and folders.
 #include "manager/scheduling/system_trigger_probe.h"
 
 #include <algorithm>
 
 #include <windows.h>
 
+#include "desktop/window_search.h"
 #include "ui/handles.h"
 
 namespace {
 
-// Titles are read up to this many characters, as the window search reads them.
-constexpr int kTitleLength = 254;
+// The window search's modes the triggers use: every top-level window, or the visible windows with
+// their visible descendants.
+constexpr int32_t kAllTopLevelMode = 0;
+constexpr int32_t kVisibleMode = 2;
 
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 
-BOOL CALLBACK AddTopLevelWindow(HWND window, LPARAM data)
-{
-    auto& windows = *reinterpret_cast<TWindowSnapshot*>(data);
-    char buffer[kTitleLength + 1];
-    const int length = ::GetWindowTextA(window, buffer, sizeof(buffer));
-    if (length <= 0) return TRUE;
-    windows.push_back({std::string(buffer, static_cast<size_t>(length)), ::IsWindowVisible(window) != FALSE});
-    return TRUE;
-}
+// One snapshot taken in the visible mode, which answers the modes below it too.
+class TSearchWindowLook final : public TWindowLook {
+public:
+    TSearchWindowLook() : snapshot_(TakeSearchSnapshot(TWindowSearch{.Mode = kVisibleMode})) {}
+
+    bool HasWindow(std::string_view title, bool visibleOnly) override
+    {
+        return FindNamedWindowIn(snapshot_, visibleOnly ? kVisibleMode : kAllTopLevelMode, std::string(title)) != 0;
+    }
+
+private:
+    TSearchSnapshot snapshot_;
+};
 
 // The errors that mean the path is simply not there (as opposed to a system that did not answer).
 bool MeansMissing(DWORD error)
@@ -35,12 +42,7 @@ bool IsFolder(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY)
 
 } // namespace
 
-TWindowSnapshot TSystemTriggerProbe::Windows()
-{
-    TWindowSnapshot windows;
-    ::EnumWindows(AddTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
+std::unique_ptr<TWindowLook> TSystemTriggerProbe::LookAtWindows() { return std::make_unique<TSearchWindowLook>(); }
 
 std::optional<TPathKind> TSystemTriggerProbe::PathKind(const std::string& path)
 {

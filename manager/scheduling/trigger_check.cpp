@@ -52,15 +52,14 @@ TTriggerCheckResult OnVanishing(bool there, std::string_view state)
     return Keep(state);
 }
 
-TTriggerCheckResult OnCount(int32_t count, std::string_view state, bool onMore)
+TTriggerCheckResult OnCount(std::optional<int32_t> count, std::string_view state, bool onMore)
 {
+    if (!count) return Keep(state);
     const std::optional<int32_t> stored = StoredCount(state);
-    if (!stored) return Store(state, std::to_string(count), false);
-    const bool fires = onMore ? *stored < count : count < *stored;
-    return fires ? Store(state, std::to_string(count), true) : Keep(state);
+    if (!stored) return Store(state, std::to_string(*count), false);
+    const bool fires = onMore ? *stored < *count : *count < *stored;
+    return fires ? Store(state, std::to_string(*count), true) : Keep(state);
 }
-
-bool SameLetters(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
 } // namespace
 
@@ -98,9 +97,9 @@ TTriggerTick::TTriggerTick(TTriggerProbe& probe, TPathBackOff& backOff, std::map
 {
 }
 
-const TWindowSnapshot& TTriggerTick::Windows()
+TWindowLook& TTriggerTick::Windows()
 {
-    if (!windows_) windows_ = probe_.Windows();
+    if (!windows_) windows_ = probe_.LookAtWindows();
     return *windows_;
 }
 
@@ -128,35 +127,23 @@ TPathKind TTriggerTick::PathKind(const std::string& path)
     return kind;
 }
 
-int32_t TTriggerTick::FileCount(const std::string& folder)
+std::optional<int32_t> TTriggerTick::FileCount(const std::string& folder)
 {
     const std::string key = PathKey(folder);
     if (const auto known = counts_.find(key); known != counts_.end()) return known->second;
-    int32_t files = lastCounts_.contains(key) ? lastCounts_[key] : 0;
     if (MayAsk(key)) {
         const int64_t startedAt = probe_.SteadyMilliseconds();
         const TFolderCount answer = probe_.CountFiles(WithBackslash(folder));
         Noted(key, startedAt, !answer.Answered);
-        files = answer.Answered ? answer.Files : 0;
-        lastCounts_[key] = files;
+        if (answer.Answered) lastCounts_[key] = answer.Files;
     }
+    std::optional<int32_t> files;
+    if (const auto last = lastCounts_.find(key); last != lastCounts_.end()) files = last->second;
     counts_[key] = files;
     return files;
 }
 
 // ---- The tests.
-
-bool SnapshotHasWindow(const TWindowSnapshot& windows, std::string_view title, bool visibleOnly)
-{
-    const bool substring = title.ends_with('*');
-    const std::string_view text = substring ? title.substr(0, title.size() - 1) : title;
-    const std::string wanted = UpperCase(text);
-    return std::any_of(windows.begin(), windows.end(), [&](const TWindowEntry& window) {
-        if (visibleOnly && !window.Visible) return false;
-        if (SameLetters(window.Title, text)) return true;
-        return substring && UpperCase(window.Title).find(wanted) != std::string::npos;
-    });
-}
 
 TTriggerCheckResult CheckTrigger(std::string_view triggerText, std::string_view state, TTriggerTick& tick)
 {
@@ -164,13 +151,10 @@ TTriggerCheckResult CheckTrigger(std::string_view triggerText, std::string_view 
     switch (trigger.Kind) {
     case TTriggerKind::None: return Keep(state);
     case TTriggerKind::WindowOpened:
-        return OnAppearing(SnapshotHasWindow(tick.Windows(), trigger.Subject, false), state);
-    case TTriggerKind::VisibleWindowOpened:
-        return OnAppearing(SnapshotHasWindow(tick.Windows(), trigger.Subject, true), state);
-    case TTriggerKind::VisibleWindowClosed:
-        return OnVanishing(SnapshotHasWindow(tick.Windows(), trigger.Subject, true), state);
-    case TTriggerKind::WindowClosed:
-        return OnVanishing(SnapshotHasWindow(tick.Windows(), trigger.Subject, false), state);
+        return OnAppearing(tick.Windows().HasWindow(trigger.Subject, false), state);
+    case TTriggerKind::VisibleWindowOpened: return OnAppearing(tick.Windows().HasWindow(trigger.Subject, true), state);
+    case TTriggerKind::VisibleWindowClosed: return OnVanishing(tick.Windows().HasWindow(trigger.Subject, true), state);
+    case TTriggerKind::WindowClosed: return OnVanishing(tick.Windows().HasWindow(trigger.Subject, false), state);
     case TTriggerKind::FileExists: return OnAppearing(tick.PathKind(trigger.Subject) == TPathKind::File, state);
     case TTriggerKind::FileMissing: return OnVanishing(tick.PathKind(trigger.Subject) == TPathKind::File, state);
     case TTriggerKind::FolderExists: return OnAppearing(tick.PathKind(trigger.Subject) == TPathKind::Folder, state);

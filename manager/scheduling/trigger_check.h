@@ -47,10 +47,11 @@ public:
     TTriggerTick(TTriggerProbe& probe, TPathBackOff& backOff, std::map<std::string, TPathKind>& lastKinds,
                  std::map<std::string, int32_t>& lastCounts);
 
-    const TWindowSnapshot& Windows();
+    TWindowLook& Windows();
     TPathKind PathKind(const std::string& path);
-    // The folder's file count, 0 when it cannot be read. The folder is given a trailing backslash.
-    int32_t FileCount(const std::string& folder);
+    // The folder's file count; none when it cannot be read and never could (a folder that could is
+    // taken at the count it last gave). The folder is given a trailing backslash.
+    std::optional<int32_t> FileCount(const std::string& folder);
 
 private:
     // Whether the path may be asked now; then `Noted` records how its answer went.
@@ -61,9 +62,9 @@ private:
     TPathBackOff& backOff_;
     std::map<std::string, TPathKind>& lastKinds_;
     std::map<std::string, int32_t>& lastCounts_;
-    std::optional<TWindowSnapshot> windows_;
+    std::unique_ptr<TWindowLook> windows_;
     std::map<std::string, TPathKind> kinds_;
-    std::map<std::string, int32_t> counts_;
+    std::map<std::string, std::optional<int32_t>> counts_;
 };
 
 // The trigger tests of the scheduler, kept from tick to tick: each tick begins a fresh shared look.
@@ -79,11 +80,6 @@ private:
     std::map<std::string, TPathKind> lastKinds_;
     std::map<std::string, int32_t> lastCounts_;
 };
-
-// Whether a window of the snapshot answers to the title: exactly (letter case aside), or, for a
-// title ending in "*", holding the text before it (letter case aside). With `visibleOnly` only
-// visible windows count.
-bool SnapshotHasWindow(const TWindowSnapshot& windows, std::string_view title, bool visibleOnly);
 
 // The result of one test: whether the trigger fired, and the state to store (the one given when it
 // did not change).
@@ -101,5 +97,5 @@ struct TTriggerCheckResult {
 // missing kinds store "V" while the watched thing is there and fire when it is gone while the state
 // is "V", storing "H". The counting kinds store the first count (state "H", "V" or no number) without
 // firing, then fire on a count above (new file) or below (file deleted) the stored one and store it;
-// any other count leaves the stored one.
+// any other count, or a folder that cannot be read, leaves the stored one.
 TTriggerCheckResult CheckTrigger(std::string_view triggerText, std::string_view state, TTriggerTick& tick);

@@ -1,19 +1,21 @@
-// TTriggerProbe: what the trigger tests ask of the system (the windows, a path's kind, a folder's file count, a steady clock), behind one interface.
+// TTriggerProbe: what the trigger tests ask of the system (a look at the windows, a path's kind, a folder's file count, a steady clock), behind one interface.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-// One top-level window as a snapshot holds it.
-struct TWindowEntry {
-    std::string Title;
-    bool Visible = false;
-
-    bool operator==(const TWindowEntry&) const = default;
+// The windows as one look saw them, asked for every window trigger of a tick.
+class TWindowLook {
+public:
+    virtual ~TWindowLook() = default;
+    // Whether a window answers to the title as the window search finds it: exactly (letter case
+    // aside), or, for a title ending in "*", holding the text before it. All top-level windows take
+    // part; with `visibleOnly`, visible ones only, and their visible descendants too.
+    virtual bool HasWindow(std::string_view title, bool visibleOnly) = 0;
 };
-using TWindowSnapshot = std::vector<TWindowEntry>;
 
 enum class TPathKind : uint8_t { Missing, File, Folder };
 
@@ -27,8 +29,8 @@ struct TFolderCount {
 class TTriggerProbe {
 public:
     virtual ~TTriggerProbe() = default;
-    // The top-level windows with a title, in the system's order.
-    virtual TWindowSnapshot Windows() = 0;
+    // A look at the windows as they are now.
+    virtual std::unique_ptr<TWindowLook> LookAtWindows() = 0;
     // What the path names; none when the system gave no answer.
     virtual std::optional<TPathKind> PathKind(const std::string& path) = 0;
     // The entries of the folder matching "*.*" that are not folders, hidden and system files included.

@@ -48,6 +48,24 @@ TEST(MacroLibrary, LoadsRecordsLeftRunningAsIdleAndSavesThemBack)
     EXPECT_EQ(disk.Files[BackupPathOf("D:\\Library\\macros.dat")], kTable);
 }
 
+TEST(MacroLibrary, AFailedReloadKeepsTheTableAndItsLeaveToBeSaved)
+{
+    TMemoryFileSystem disk;
+    disk.Files["D:\\Library\\macros.dat"] = kTable;
+    TMacroLibrary library(Folder(true), disk);
+    ASSERT_TRUE(library.LoadTable().Succeeded());
+    library.Table().SetScheduleEnabled("Daily", false, false);
+    const std::string edited = library.Table().Text();
+
+    disk.Unreadable.insert("D:\\Library\\macros.dat");
+    EXPECT_FALSE(library.LoadTable().Succeeded());
+    EXPECT_EQ(library.Table().Text(), edited);
+    EXPECT_TRUE(library.MaySave());
+    disk.Unreadable.clear();
+    ASSERT_TRUE(library.SaveTable().Succeeded());
+    EXPECT_EQ(disk.Files["D:\\Library\\macros.dat"], edited);
+}
+
 TEST(MacroLibrary, AFailedSaveIsAskedAboutUntilItWorksOrTheUserGivesUp)
 {
     TMemoryFileSystem disk;

@@ -90,14 +90,15 @@ TEST(MacroLine, PadsTimesCutsToWidthAndRestoresTriggerColons)
         std::string text;
         std::string TSchedFields::*member;
         std::string expected;
+        std::string rereadAs = {};  // the field once the record is written and read again, when not `expected`
     };
     const Case cases[] = {
         {TMacroField::Hour, "5", &TSchedFields::Hour, "05"},
-        {TMacroField::Hour, "", &TSchedFields::Hour, "0"},
+        {TMacroField::Hour, "", &TSchedFields::Hour, "0", "00"},
         {TMacroField::Hour, "12", &TSchedFields::Hour, "12"},
         {TMacroField::Minute, "7", &TSchedFields::Minute, "07"},
         {TMacroField::RepeatUntilHour, "nnn", &TSchedFields::RepeatUntilHour, "nn"},
-        {TMacroField::RepeatUntilMinute, "", &TSchedFields::RepeatUntilMinute, "0"},
+        {TMacroField::RepeatUntilMinute, "", &TSchedFields::RepeatUntilMinute, "0", "00"},
         {TMacroField::StartHour, "5", &TSchedFields::StartHour, "5"},
         {TMacroField::StartMinute, "123", &TSchedFields::StartMinute, "12"},
         {TMacroField::RunState, "RX", &TSchedFields::RunState, "R"},
@@ -111,7 +112,9 @@ TEST(MacroLine, PadsTimesCutsToWidthAndRestoresTriggerColons)
         SCOPED_TRACE(line);
         const TSchedFields record = ParseMacroLine(line);
         EXPECT_EQ(record.*c.member, c.expected);
-        EXPECT_EQ(ParseMacroLine(BuildMacroLine(record)), record);
+        TSchedFields reread = record;
+        if (!c.rereadAs.empty()) reread.*c.member = c.rereadAs;
+        EXPECT_EQ(ParseMacroLine(BuildMacroLine(record)), reread);
     }
 }
 
@@ -130,8 +133,11 @@ TEST(MacroLine, ARewriteWritesAllFieldsAndIsStable)
         {"recorder", kRecorderLine, R"(Rec1:REC:01:00:0:0:0:0:"":0:::nn:nn:0::0:0:1::H:W\R::I:::)", true},
         {"importer", kImporterLine, kImporterLine + ":::", true},
         {"full", kFullLine, kWrittenFullLine, true},
-        {"empty times stay empty", kEmptyTimes, kEmptyTimes, true},
-        {"short", "Short:1234567:9:30:", "Short:1234567:09:30:::::\"\"" + std::string(18, ':'), true},
+        {"empty times are written as the zeros they read as", kEmptyTimes,
+         LineWith({{TMacroField::Hour, "00"}, {TMacroField::Minute, "00"}, {TMacroField::RepeatUntilHour, "00"},
+                   {TMacroField::RepeatUntilMinute, "00"}}),
+         false},
+        {"short", "Short:1234567:9:30:", "Short:1234567:09:30:::::\"\"::::00:00" + std::string(13, ':'), false},
         {"no logon user with mode 0", LineWith({{TMacroField::LogonUser, "bob"}}), LineWith({}), false},
         {"no logon user with mode 6", LineWith({{TMacroField::LogonMode, "6"}, {TMacroField::LogonPassword, "x"}}),
          LineWith({{TMacroField::LogonMode, "6"}}), false},
@@ -352,7 +358,8 @@ TEST(MacroTableFile, ReadsEveryLineWhateverItsEndAndSkipsLinesWithoutText)
 TEST(MacroTableFile, MacrosLeftRunningComeBackIdleUnlessRunningNow)
 {
     const auto line = [](const char* name, const char* state) {
-        return BuildMacroLine({.Name = name, .RunState = state, .Group = "G"});
+        return BuildMacroLine({.Name = name, .Hour = "00", .Minute = "00", .RunState = state, .RepeatUntilHour = "00",
+                               .RepeatUntilMinute = "00", .Group = "G"});
     };
     TMemoryFileSystem files;
     files.Files["macros.dat"] = line("Manual", "M") + "\r\n" + line("Sched", "R") + "\r\n" + line("Busy", "R") + "\r\n" +

@@ -389,6 +389,27 @@ TEST_F(ProgramSession, TheReloadMessageReadsTheTableAgain)
     EXPECT_EQ(Reply("First"), "first  ");
 }
 
+TEST_F(ProgramSession, AReloadThatCannotReadTheTableSaysSoAndKeepsTheTableToSaveAtTheEnd)
+{
+    program.AddMacro(DefaultMacroLine("Kept"), "WriteLn>%SCRIPT_DIR%\\ran.txt,a,ran");
+    StartReady();
+    {
+        // Held open by another program, unshared, while the program reads the table again.
+        const TKernelHandle held(::CreateFileA(ScriptPath("macros.dat").c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        ::PostMessageA(window, kReloadMessage, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); }));
+    }
+    // A scheduled run changes the table in memory: its last-run date.
+    ::PostMessageA(window, kRunMacroMessage, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(ScriptPath("ran.txt")); }));
+    EXPECT_EQ(program.Close(), 0);
+    ASSERT_EQ(program.Boxes().size(), 1u);
+    EXPECT_TRUE(program.Boxes()[0].starts_with("Warning | The macros were not read again.")) << program.Boxes()[0];
+    EXPECT_FALSE(RecordIn(program.ReadDataFile("macros.dat"), "Kept").LastRunDate.empty()) << "the table was not saved";
+}
+
 TEST_F(ProgramSession, AnEncipheredMacroRunsWithThePasswordOfItsFile)
 {
     TSchedFields secret = ParseMacroLine(DefaultMacroLine("Secret"));

@@ -10,81 +10,13 @@
 
 #include "manager/library/macro_line.h"
 #include "manager/runs/run_dispatch.h"
+#include "manager/scheduling/schedule_due.h"
+#include "tests/manager/runs/fake_run_host.h"
 
 namespace {
 
-constexpr const char* kToday = "12/15/2026";
-
-// The program around the dispatch: files by path, the password prompt's answers, and a log of what happened.
-class FakeRunHost final : public TRunHost {
-public:
-    explicit FakeRunHost(TMacroTable& table) : table_(table) {}
-
-    std::map<std::string, std::string> passwordFiles;  // path -> the password it keeps
-    std::vector<std::string> existingFiles;
-    std::vector<std::string> promptAnswers;            // "" cancels
-    std::string result = "done";
-    bool runThrows = false;
-    TClockTime now{10, 0};
-
-    std::vector<std::string> log;
-    std::vector<TScriptRunOrder> runs;
-    std::vector<std::string> statesDuringRun;  // the run state of the macro run, as it ran
-    std::vector<std::string> passwordsDuringRun;
-    std::string macroPassword;
-    bool schedulerRunning = true;
-
-    std::string GroupFolder(const std::string& groupPath) override
-    {
-        return groupPath.empty() ? "D:\\Data" : "D:\\Groups\\" + groupPath;
-    }
-    bool FileExists(const std::string& path) override
-    {
-        for (const std::string& file : existingFiles)
-            if (file == path) return true;
-        return false;
-    }
-    std::string RunScript(const TScriptRunOrder& order) override
-    {
-        runs.push_back(order);
-        const int32_t index = table_.FindMacro(order.Name);
-        statesDuringRun.push_back(index < 0 ? "-" : table_.ReadMacroRecord(index).RunState);
-        passwordsDuringRun.push_back(macroPassword);
-        log.push_back("run " + order.Name);
-        if (runThrows) throw std::runtime_error("the run broke");
-        return result;
-    }
-    void SetMacroPassword(std::string_view password) override { macroPassword = password; }
-    void ClearMacroPassword() override { macroPassword.clear(); }
-    TSecretText AskPassword() override
-    {
-        log.push_back(std::string("prompt, scheduler ") + (schedulerRunning ? "on" : "off"));
-        TSecretText answer;
-        if (!promptAnswers.empty()) {
-            answer.Assign(promptAnswers.front());
-            promptAnswers.erase(promptAnswers.begin());
-        }
-        return answer;
-    }
-    std::optional<TSecretText> ReadPasswordFile(const std::string& path) override
-    {
-        const auto found = passwordFiles.find(path);
-        if (found == passwordFiles.end()) return std::nullopt;
-        TSecretText password;
-        password.Assign(found->second);
-        return password;
-    }
-    void ShowError(const std::string& text) override { log.push_back("error: " + text); }
-    void ShowWarning(const std::string& text) override { log.push_back("warning: " + text); }
-    void SetSchedulerRunning(bool running) override { schedulerRunning = running; }
-    std::string Today() override { return kToday; }
-    TClockTime Now() override { return now; }
-    void RunStarted() override { log.push_back("started"); }
-    void RunFinished(int32_t stillMarked) override { log.push_back("finished " + std::to_string(stillMarked)); }
-
-private:
-    TMacroTable& table_;
-};
+using fake_run_host::FakeRunHost;
+using fake_run_host::kToday;
 
 TSchedFields Macro(const std::string& name)
 {
@@ -118,6 +50,25 @@ TEST_F(RunDispatchTest, AStaleRunMessageDoesNothing)
     for (const int32_t index : {-1, 0, 1, 2, 1000}) dispatch.RunScheduled(index);
     EXPECT_TRUE(host.log.empty()) << host.log.front();
     EXPECT_EQ(table.Text(), before);
+}
+
+// A record the tick finds due is one the run takes: the two read its schedule switch alike.
+TEST_F(RunDispatchTest, WhatTheTickPostsTheRunRuns)
+{
+    const TScheduleClock at930{.Today = kToday, .Weekday = 3, .DayOfMonth = 15, .Hour = 9, .Minute = 30};
+    for (const char* enabled : {"1", "0", "", "Y"}) {
+        SCOPED_TRACE(std::string("schedule enabled \"") + enabled + "\"");
+        TMacroTable one;
+        TSchedFields record = Macro("Switch");
+        record.ScheduleEnabled = enabled;
+        one.AppendRecord(record);
+        FakeRunHost oneHost{one};
+        TRunDispatch oneDispatch{one, oneHost};
+        const TTickResult tick = SchedulerTick(one, at930, {.SchedulingOn = true}, {});
+        for (const std::string& name : tick.DueRuns) oneDispatch.RunScheduled(one.FindMacro(name));
+        EXPECT_EQ(oneHost.runs.size(), tick.DueRuns.size());
+        EXPECT_EQ(tick.DueRuns.empty(), std::string_view(enabled) == "0");
+    }
 }
 
 TEST_F(RunDispatchTest, AScheduledRunMarksTheRecordRunsItsGroupScriptAndSetsItBack)

@@ -89,7 +89,7 @@ TEST(CatchUpSchedule, RecoveryModes)
         SCOPED_TRACE(c.name);
         TMacroTable table = TableOf({c.record});
         FakeRun run{.table = &table, .succeeds = c.runSucceeds, .names = {}};
-        CatchUpSchedule(table, c.clock, run.Run());
+        CatchUpSchedule(table, [&c] { return c.clock; }, run.Run());
         EXPECT_EQ(run.names.size(), c.runs ? 1u : 0u);
         const TSchedFields after = RecordOf(table, c.record.Name.c_str());
         EXPECT_EQ(after.Hour + ":" + after.Minute, c.nextTime);
@@ -102,8 +102,8 @@ TEST(CatchUpSchedule, MissedRunIsMadeUpOnceAcrossTwoStarts)
 {
     TMacroTable table = TableOf({Recovering(Daily("Nine", "09", "00"), "1")});
     FakeRun run{.table = &table, .succeeds = true, .names = {}};
-    CatchUpSchedule(table, At(11, 0), run.Run());
-    CatchUpSchedule(table, At(11, 30), run.Run());
+    CatchUpSchedule(table, [] { return At(11, 0); }, run.Run());
+    CatchUpSchedule(table, [] { return At(11, 30); }, run.Run());
     EXPECT_EQ(run.names, (std::vector<std::string>{"Nine"}));
     EXPECT_EQ(RecordOf(table, "Nine").LastRunDate, kToday);
 }
@@ -113,13 +113,43 @@ TEST(CatchUpSchedule, FindsRecordsByNameWhenARunRemovesOne)
     TMacroTable table = TableOf({Recovering(Daily("First", "09", "00"), "2"), Recovering(Daily("Gone", "09", "00"), "2"),
                                  Recovering(Daily("Last", "09", "00"), "2")});
     std::vector<std::string> ran;
-    CatchUpSchedule(table, At(11, 0), [&](const std::string& name) {
+    CatchUpSchedule(table, [] { return At(11, 0); }, [&](const std::string& name) {
         ran.push_back(name);
         if (name == "First") table.Remove(table.FindMacro("Gone"));
         return true;
     });
     EXPECT_EQ(ran, (std::vector<std::string>{"First", "Last"}));
     EXPECT_EQ(RecordOf(table, "Last").LastRunDate, kToday);
+}
+
+TEST(CatchUpSchedule, ReadsTheClockForEachRecordAndAdvancesFromTheEndOfARun)
+{
+    // Each made-up run takes ten minutes of the clock.
+    int32_t minuteOfDay = 11 * 60;
+    const TReadScheduleClock clock = [&minuteOfDay] { return At(minuteOfDay / 60, minuteOfDay % 60); };
+    const TSchedFields every15 = Recovering(Repeating("Every 15", "08", "00", "15"), "0");
+    TMacroTable table = TableOf({
+        Recovering(Daily("Long first", "09", "00"), "2"),
+        With(every15, [](auto& r) { r.Hour = "11"; r.Minute = "05"; }),
+        Recovering(Repeating("Missed, repeating", "09", "00", "15"), "1"),
+        Recovering(Repeating("Missed in its window", "09", "00", "15", "17", "00"), "1"),
+    });
+    std::vector<std::string> ran;
+    CatchUpSchedule(table, clock, [&](const std::string& name) {
+        ran.push_back(name);
+        minuteOfDay += 10;
+        return true;
+    });
+    EXPECT_EQ(ran, (std::vector<std::string>{"Long first", "Missed, repeating", "Missed in its window"}));
+    // Read at 11:10, after the first run: 11:05 has passed, the next time is 11:15.
+    const auto timeOf = [&](const char* name) {
+        const TSchedFields record = RecordOf(table, name);
+        return record.Hour + ":" + record.Minute;
+    };
+    EXPECT_EQ(timeOf("Every 15"), "11:15");
+    // Ran from 11:10 to 11:20, and from 11:20 to 11:30: the next times come after those ends.
+    EXPECT_EQ(timeOf("Missed, repeating"), "11:35");
+    EXPECT_EQ(timeOf("Missed in its window"), "11:45");
 }
 
 } // namespace

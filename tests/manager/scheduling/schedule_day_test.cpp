@@ -1,11 +1,13 @@
-// A simulated day of the scheduler: a fixture table ticked every second for 24 hours, its due runs made as the run dispatch makes them.
+// A simulated day of the scheduler: a fixture table ticked every second for 24 hours, its due runs made by the real run dispatch over a fake host.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "manager/runs/run_dispatch.h"
 #include "manager/scheduling/schedule_due.h"
+#include "tests/manager/runs/fake_run_host.h"
 #include "tests/manager/scheduling/schedule_fixture.h"
 
 namespace {
@@ -46,6 +48,8 @@ TMacroTable DayFixture()
 TEST(SchedulerDay, RunsExactlyTheExpectedListOverOneDay)
 {
     TMacroTable table = DayFixture();
+    fake_run_host::FakeRunHost host{table};
+    TRunDispatch dispatch{table, host};
     TScheduleClock clock;
     // The file appears once in the watched folder at 14:00:05: both inbox triggers see it.
     const TTriggerCheck trigger = [&clock](const TSchedFields&) {
@@ -57,8 +61,12 @@ TEST(SchedulerDay, RunsExactlyTheExpectedListOverOneDay)
         clock = At(second / 3600, second / 60 % 60, second % 60);
         const TTickResult result = SchedulerTick(table, clock, {.SchedulingOn = true}, trigger);
         ApplyTickChanges(table, result);
+        host.now = {clock.Hour, clock.Minute};
+        host.today = clock.Today;
         for (const std::string& name : result.DueRuns) {
-            if (RunAsDispatch(table, name, clock)) runs.push_back(Stamp(clock, name));
+            const size_t before = host.runs.size();
+            dispatch.RunScheduled(table.FindMacro(name));
+            if (host.runs.size() > before) runs.push_back(Stamp(clock, name));
         }
     }
     const std::vector<std::string> expected = {

@@ -122,6 +122,16 @@ TEST(SchedulerTick, HandsDueRecordsToTheRunByNameInTableOrder)
     EXPECT_TRUE(trigger.tested.empty());
 }
 
+TEST(SchedulerTick, AMidnightTimeIsDueWhateverItsDigits)
+{
+    // As typed ("0", "00") and as an older line may hold it (empty): all read as 00:00.
+    TMacroTable table = TableOf({Daily("Typed", "0", "0"), Daily("Padded", "00", "00"), Daily("Noon", "12", "0")});
+    table.LoadText(table.Text() + BuildMacroLine(Daily("Empty", "", "")));
+    const TTickResult result = SchedulerTick(table, At(0, 0), {.SchedulingOn = true}, {});
+    EXPECT_EQ(result.DueRuns, (std::vector<std::string>{"Typed", "Padded", "Empty"}));
+    EXPECT_EQ(SchedulerTick(table, At(12, 0), {.SchedulingOn = true}, {}).DueRuns, std::vector<std::string>{"Noon"});
+}
+
 TEST(SchedulerTick, TestsTriggersOfIdleRecordsAndKeepsTheStateOfDisabledOnes)
 {
     TMacroTable table = TableOf({Triggered("Enabled watcher", "1"), Triggered("Disabled watcher", "0"),

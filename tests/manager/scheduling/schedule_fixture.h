@@ -1,10 +1,9 @@
-// Shared by the scheduler tests: records of the shapes the scheduler meets, a fake clock and a run that sets the record back as the run dispatch does.
+// Shared by the scheduler tests: records of the shapes the scheduler meets and a fake clock.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "interpreter/number_text.h"
 #include "manager/library/macro_table.h"
 #include "manager/scheduling/repeat_time.h"
 #include "manager/scheduling/schedule_due.h"
@@ -46,22 +45,6 @@ TSchedFields With(TSchedFields record, Edit edit)
 {
     edit(record);
     return record;
-}
-
-// A scheduled run as the run dispatch makes it, done at once: checked idle and enabled, marked
-// running with today's date, then its repeat time advanced and the record idle again.
-inline bool RunAsDispatch(TMacroTable& table, const std::string& name, const TScheduleClock& clock)
-{
-    const int32_t index = table.FindMacro(name);
-    if (index < 0) return false;
-    const TSchedFields record = table.ReadMacroRecord(index);
-    if (record.RunState != kRunIdle || record.ScheduleEnabled == "0") return false;
-    table.MarkMacroRunning(false, name, clock.Today);
-    const TClockTime next = NextRepeatTime(table.ReadMacroRecord(table.FindMacro(name)), {clock.Hour, clock.Minute});
-    table.AdvanceRepeatTime(name, next.Hour, next.Minute);
-    const TSchedFields advanced = table.ReadMacroRecord(table.FindMacro(name));
-    table.SetNextRunTime(name, StrToIntOrZero(advanced.Hour), StrToIntOrZero(advanced.Minute), clock.Today);
-    return true;
 }
 
 inline TMacroTable TableOf(std::initializer_list<TSchedFields> records)

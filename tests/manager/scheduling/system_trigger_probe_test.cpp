@@ -48,21 +48,42 @@ TEST(SystemTriggerProbe, AWindowThatAppearsAndGoes)
     TWindowHandle window = CreateTestWindow();
     ASSERT_TRUE(window);
     TSystemTriggerProbe probe;
-    EXPECT_TRUE(SnapshotHasWindow(probe.Windows(), kTitle, false));
-    EXPECT_FALSE(SnapshotHasWindow(probe.Windows(), kTitle, true));
+    EXPECT_TRUE(probe.LookAtWindows()->HasWindow(kTitle, false));
+    EXPECT_FALSE(probe.LookAtWindows()->HasWindow(kTitle, true));
     EXPECT_TRUE(opened.Tick(openedTrigger));
     EXPECT_FALSE(opened.Tick(openedTrigger));
 
     ::ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(SnapshotHasWindow(probe.Windows(), kTitle, true));
+    EXPECT_TRUE(probe.LookAtWindows()->HasWindow(kTitle, true));
     EXPECT_FALSE(visibleClosed.Tick(visibleClosedTrigger));
     EXPECT_EQ(visibleClosed.state, "V");
 
     window.Reset();
-    EXPECT_FALSE(SnapshotHasWindow(probe.Windows(), kTitle, false));
+    EXPECT_FALSE(probe.LookAtWindows()->HasWindow(kTitle, false));
     EXPECT_TRUE(visibleClosed.Tick(visibleClosedTrigger));
     EXPECT_FALSE(opened.Tick(openedTrigger));
     EXPECT_EQ(opened.state, "H");
+}
+
+// The visible mode of the window search takes in the visible descendants of windows; the plain
+// triggers see the top-level windows alone.
+TEST(SystemTriggerProbe, VisibleWindowTriggersSeeVisibleChildWindows)
+{
+    TWindowHandle parent = CreateTestWindow();
+    ASSERT_TRUE(parent);
+    const HWND child = ::CreateWindowExA(0, "STATIC", "Kolvex probe child pane", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20,
+                                         parent.Get(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    TSystemTriggerProbe probe;
+    EXPECT_FALSE(probe.LookAtWindows()->HasWindow("probe child*", true)) << "its parent is hidden";
+    ::ShowWindow(parent.Get(), SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(probe.LookAtWindows()->HasWindow("probe child*", true));
+    EXPECT_FALSE(probe.LookAtWindows()->HasWindow("probe child*", false));
+
+    TTriggerRun visibleOpened;
+    EXPECT_TRUE(visibleOpened.Tick("\xA4\xA4\xA4" "child pane*"));
+    ::ShowWindow(child, SW_HIDE);
+    EXPECT_FALSE(probe.LookAtWindows()->HasWindow("probe child*", true));
 }
 
 TEST(SystemTriggerProbe, AFileThatAppearsInAFolder)

@@ -7,15 +7,42 @@
 
 #include <gtest/gtest.h>
 
+#include "interpreter/script_text.h"
 #include "manager/scheduling/trigger_check.h"
 
 namespace {
+
+// Windows by title and whether they are visible, matched exactly or by a trailing "*" (letter case aside).
+struct TFakeWindow {
+    std::string Title;
+    bool Visible = false;
+};
+
+class TFakeWindowLook final : public TWindowLook {
+public:
+    explicit TFakeWindowLook(std::vector<TFakeWindow> windows) : windows_(std::move(windows)) {}
+
+    bool HasWindow(std::string_view title, bool visibleOnly) override
+    {
+        const bool substring = title.ends_with('*');
+        const std::string wanted = UpperCase(substring ? title.substr(0, title.size() - 1) : title);
+        for (const TFakeWindow& window : windows_) {
+            if (visibleOnly && !window.Visible) continue;
+            const std::string seen = UpperCase(window.Title);
+            if (seen == wanted || (substring && seen.find(wanted) != std::string::npos)) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<TFakeWindow> windows_;
+};
 
 // A system the test sets up: windows, path kinds, folder counts, paths that fail or answer slowly,
 // and a clock that moves only when asked to (or while a slow path answers).
 class TFakeProbe : public TTriggerProbe {
 public:
-    TWindowSnapshot WindowList;
+    std::vector<TFakeWindow> WindowList;
     std::map<std::string, TPathKind> Kinds;  // absent: missing
     std::map<std::string, int32_t> Counts;   // folders given with their trailing backslash
     std::set<std::string> Failing;
@@ -24,10 +51,10 @@ public:
     int32_t WindowCalls = 0;
     std::map<std::string, int32_t> Asked;
 
-    TWindowSnapshot Windows() override
+    std::unique_ptr<TWindowLook> LookAtWindows() override
     {
         ++WindowCalls;
-        return WindowList;
+        return std::make_unique<TFakeWindowLook>(WindowList);
     }
     std::optional<TPathKind> PathKind(const std::string& path) override
     {
@@ -63,6 +90,7 @@ struct TStep {
     int32_t files;
     bool fires;
     const char* state;  // the state stored after the look
+    bool unreadable = false;  // the folder gives no answer
 };
 
 struct TEdgeCase {
@@ -78,6 +106,8 @@ void Arrange(TFakeProbe& probe, const TTrigger& trigger, const TStep& step)
     probe.WindowList.clear();
     probe.Kinds.clear();
     probe.Counts["C:\\in\\"] = step.files;
+    probe.Failing.clear();
+    if (step.unreadable) probe.Failing.insert("C:\\in\\");
     if (!step.holds) return;
     switch (trigger.Kind) {
     case TTriggerKind::WindowOpened:
@@ -115,6 +145,11 @@ const TEdgeCase kEdgeCases[] = {
     {"file deleted", "23\xA4" "C\x87\\in", "V",
      {{false, 15, false, "15"}, {false, 16, false, "15"}, {false, 14, true, "14"}, {false, 14, false, "14"}}},
     {"a state that is no count starts counting", "22\xA4" "C:\\in", "x", {{false, 3, false, "3"}}},
+    // A folder that gives no answer has no count: the stored one stands until it answers again.
+    {"file deleted: a folder not answering keeps its count", "23\xA4" "C:\\in", "H",
+     {{false, 5, false, "5"}, {false, 5, false, "5", true}, {false, 5, false, "5", true}, {false, 4, true, "4"}}},
+    {"new file: a folder never read is not counted", "22\xA4" "C:\\in", "H",
+     {{false, 3, false, "H", true}, {false, 3, false, "3"}, {false, 4, true, "4"}}},
 };
 
 TEST(CheckTrigger, FiresOnceOnEachEdgeAndStoresTheState)
@@ -134,6 +169,8 @@ TEST(CheckTrigger, FiresOnceOnEachEdgeAndStoresTheState)
             EXPECT_EQ(outcome.State, step.state);
             EXPECT_EQ(outcome.StateChanged, outcome.State != state);
             state = outcome.State;
+            // Past any pause of the back-off: every look asks the system.
+            bench.probe.Now += kLongestPauseMilliseconds;
         }
     }
 }
@@ -144,26 +181,6 @@ TEST(CheckTrigger, NoTriggerNeverLooks)
     TTriggerTick tick = bench.watch.BeginTick();
     EXPECT_EQ(CheckTrigger("", "V", tick), (TTriggerCheckResult{false, "V", false}));
     EXPECT_EQ(bench.probe.WindowCalls, 0);
-}
-
-TEST(SnapshotHasWindow, ExactOrTrailingStarSubstring)
-{
-    const TWindowSnapshot windows = {{"Untitled - Notepad", false}, {"Calculator", true}};
-    struct Case {
-        const char* title;
-        bool visibleOnly;
-        bool found;
-    };
-    const Case cases[] = {
-        {"untitled - notepad", false, true}, {"untitled - notepad", true, false}, {"Untitled", false, false},
-        {"Untitled*", false, true},          {"*notepad*", false, false},        {"NOTE*", false, true},
-        {"calc*", true, true},               {"Calculator*", true, true},         {"", false, false},
-        {"*", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        EXPECT_EQ(SnapshotHasWindow(windows, c.title, c.visibleOnly), c.found);
-    }
 }
 
 TEST(TriggerTick, RecordsOfOneTickShareTheSnapshotAndEachPathsAnswer)
@@ -186,7 +203,7 @@ TEST(TriggerTick, RecordsOfOneTickShareTheSnapshotAndEachPathsAnswer)
 }
 
 // A folder on a share that stopped answering: asked again only after pauses that double, up to the
-// longest; meanwhile it counts as unreadable (no files), and once it answers well it is asked every tick.
+// longest; meanwhile it has no count, and once it answers well it is asked every tick.
 TEST(TriggerTick, BacksOffAPathThatFails)
 {
     TTestBench bench;
@@ -199,7 +216,7 @@ TEST(TriggerTick, BacksOffAPathThatFails)
     for (int second = 0; second < 400; ++second) {
         const int32_t before = probe.Asked[folder];
         TTriggerTick tick = bench.watch.BeginTick();
-        EXPECT_EQ(tick.FileCount("\\\\server\\share"), 0);
+        EXPECT_EQ(tick.FileCount("\\\\server\\share"), std::nullopt);
         if (probe.Asked[folder] != before) askedAt.push_back(probe.Now);
         probe.Now += 1'000;
     }
