@@ -10,18 +10,10 @@
 #include <windows.h>
 
 #include "manager/runs/dispatch_host.h"
-#include "manager/groups/group_files.h"
 #include "manager/scheduling/hot_keys_win32.h"
-#include "manager/groups/group_prompts.h"
-#include "manager/groups/library_files.h"
-#include "manager/groups/macro_groups.h"
-#include "manager/main_window/macro_actions.h"
-#include "manager/main_window/macro_action_services_win32.h"
 #include "manager/library/macro_library.h"
-#include "manager/main_window/macro_list_win32.h"
-#include "manager/main_window/main_window.h"
-#include "manager/main_window/open_windows_form.h"
 #include "manager/main_window/main_form.h"
+#include "manager/main_window/main_window_commands.h"
 #include "manager/program/program_wiring.h"
 #include "manager/runs/run_dispatch.h"
 #include "manager/runs/run_requests.h"
@@ -50,11 +42,11 @@ struct TManagerStart {
     UINT ActivationMessage = 0;
 };
 
-class TManagerProgram {
+class TManagerProgram : private TMainWindowHost {
 public:
     // Creates the main window and runs its creation steps.
     TManagerProgram(TKolvexProgram& program, TManagerStart start);
-    ~TManagerProgram();
+    ~TManagerProgram() override;
     TManagerProgram(const TManagerProgram&) = delete;
     TManagerProgram& operator=(const TManagerProgram&) = delete;
 
@@ -107,21 +99,15 @@ private:
     void StartHotKeys();
     void MacroHotKey(const THotKeyEntry& entry, uint8_t virtualKey);
     void TogglePause();
-    void HideToTray();
+    void HideToTray() override;
     void SaveTableOnHide();
-    // The main window's contents and commands.
-    void CreateMainWindow();
-    void CreateMacroActions();
-    TMainWindow::THandlers MainWindowHandlers();
-    void ApplyWindowSettings();
-    std::vector<TListedMacro> Selected() const;
-    void MenuItemClick(TMainMenuItem item);
-    void CloseSearchBar();
-    bool MainWindowMessage(MSG& message);
-    void DeleteMacros(bool withFiles);
-    void RenameMacro();
-    void RunNowClick();
-    void ViewSystemWindows();
+    // ---- TMainWindowHost: what the main window's commands ask of the program.
+    void CloseProgram() override { mainForm_.Close(); }
+    void StopRuns() override { Stop(); }
+    void ShowRunningStatus() override { UpdateRunningStatus(); }
+    void SetSchedulerRunning(bool running) override { tmrScheduler_.SetEnabled(running); }
+    void UnregisterMacroHotKeys() override;
+    void RegisterMacroHotKeys() override;
 
     TKolvexProgram& program_;
     TManagerStart start_;
@@ -131,20 +117,10 @@ private:
 
     TDiskFileSystem disk_;
     std::unique_ptr<TMacroLibrary> library_;
-    std::unique_ptr<TMainWindow> mainWindow_;
-    std::unique_ptr<TMacroList> macroList_;
-    std::unique_ptr<TSystemMacroActionServices> actionServices_;
-    std::unique_ptr<TMacroActions> macroActions_;
-    // Made on first use, kept to the end.
-    std::unique_ptr<TFrmEnumWin> systemWindows_;
-    std::unique_ptr<TTableGroupRecords> records_;
-    std::unique_ptr<TDialogGroupPrompts> prompts_;
-    TShellGroupFiles groupFiles_;
-    std::unique_ptr<TSafeWholeFiles> wholeFiles_;
-    std::unique_ptr<TMacroGroups> groups_;
     std::unique_ptr<TDispatchHost> dispatchHost_;
     std::unique_ptr<TRunDispatch> dispatch_;
     std::unique_ptr<TRunRequests> requests_;
+    std::unique_ptr<TMainWindowCommands> mainWindow_;
 
     TServerPlugin plugin_;
     TRunningStatus runningStatus_;
@@ -165,9 +141,6 @@ private:
     bool exitRequested_ = false;
     bool schedulingOn_ = false;
     bool servingRequest_ = false;
-    bool aboutShowing_ = false;
     bool balloonsAllowed_ = true;
     bool started_ = false;
-    // A run started by Run Now is under way.
-    bool mainRun_ = false;
 };

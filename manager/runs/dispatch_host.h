@@ -6,10 +6,10 @@
 
 #include <windows.h>
 
+#include "manager/library/folder_paths.h"
 #include "manager/runs/run_dispatch.h"
 
 class TfrmDrellan;
-class TMacroGroups;
 
 // What the main window does around runs and prompts.
 struct TRunWindowMarks {
@@ -22,8 +22,10 @@ struct TRunWindowMarks {
 
 class TDispatchHost final : public TRunHost {
 public:
-    TDispatchHost(TfrmDrellan& host, const TMacroGroups& groups, std::string passwordFileKey, TRunWindowMarks marks)
-        : host_(host), groups_(groups), passwordFileKey_(std::move(passwordFileKey)), marks_(std::move(marks))
+    // `groupFolder` finds the folder of a group path's macros.
+    TDispatchHost(TfrmDrellan& host, TGroupFolderOf groupFolder, std::string passwordFileKey, TRunWindowMarks marks)
+        : host_(host), groupFolder_(std::move(groupFolder)), passwordFileKey_(std::move(passwordFileKey)),
+          marks_(std::move(marks))
     {
     }
 
@@ -46,7 +48,7 @@ private:
     HWND Owner() const;
 
     TfrmDrellan& host_;
-    const TMacroGroups& groups_;
+    TGroupFolderOf groupFolder_;
     std::string passwordFileKey_;
     TRunWindowMarks marks_;
 };
