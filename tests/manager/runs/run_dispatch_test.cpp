@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,8 @@ public:
     std::string result = "done";
     bool runThrows = false;
     TClockTime now{10, 0};
+    // What happens while the script runs.
+    std::function<void()> duringRun;
 
     std::vector<std::string> log;
     std::vector<TScriptRunOrder> runs;
@@ -51,6 +54,7 @@ public:
         statesDuringRun.push_back(index < 0 ? "-" : table_.ReadMacroRecord(index).RunState);
         passwordsDuringRun.push_back(macroPassword);
         log.push_back("run " + order.Name);
+        if (duringRun) duringRun();
         if (runThrows) throw std::runtime_error("the run broke");
         return result;
     }
@@ -301,6 +305,44 @@ TEST_F(RunDispatchTest, ACaughtUpRunAsksAsAScheduledOneAndLeavesTheTimesToTheCat
     EXPECT_EQ(host.statesDuringRun[0], "M");
     EXPECT_EQ(Record("Missed").LastRunDate, "12/1/2026");
     EXPECT_FALSE(dispatch.RunCaughtUp("Gone"));
+}
+
+// ---- A rename while the macro runs -------------------------------------------------------------
+
+// Every kind of run sets back the record it started from by the name it has when the run ends: by
+// its old name nothing would be found, and the record would stay running for good.
+TEST_F(RunDispatchTest, AMacroRenamedWhileItRunsIsSetBackByItsNewName)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string hourAndMinute;  // a scheduled run moves on to the next repeat
+    };
+    const Case cases[] = {
+        {"scheduled", [&] { dispatch.RunScheduled(0); }, "10:00"},
+        {"manual", [&] { dispatch.RunManual("Poll"); }, "09:30"},
+        {"requested", [&] { dispatch.RunRequest("Poll"); }, "09:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.LoadText("");
+        TSchedFields record = Macro("Poll");
+        record.Repeat = "15";
+        Add(record);
+        host.existingFiles = {"D:\\Data\\Poll.scp"};
+        host.now = {9, 50};
+        host.log.clear();
+        host.duringRun = [&] {
+            table.RenameRecord(table.FindMacro("Poll"), "Nightly");
+            dispatch.MacroRenamed("POLL", "Nightly");
+        };
+        c.run();
+        ASSERT_EQ(table.FindMacro("Poll"), -1);
+        EXPECT_EQ(Record("Nightly").RunState, "I");
+        EXPECT_EQ(Record("Nightly").Hour + ":" + Record("Nightly").Minute, c.hourAndMinute);
+        EXPECT_EQ(table.GetRunningMacros(), 0);
+        EXPECT_EQ(host.log, (std::vector<std::string>{"started", "run Poll", "finished 1"}));
+    }
 }
 
 // ---- Run requests ------------------------------------------------------------------------------
