@@ -7,6 +7,7 @@
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/dialogs/rename_dialog.h"
 #include "manager/groups/group_names.h"
+#include "manager/main_window/web_pages.h"
 #include "ui/application.h"
 #include "ui/shortcut_keys.h"
 
@@ -158,7 +159,13 @@ bool TMainWindowCommands::HandleMessage(MSG& message)
     return IsShortCut(window_->Actions(), message);
 }
 
-void TMainWindowCommands::ShowAbout() { ::ShowAbout(parts_.Application, FormHandle(), FormHandle(), aboutShowing_); }
+void TMainWindowCommands::ShowAbout()
+{
+    TAboutOptions options;
+    options.HomePage = std::string(kWebPagesHost);
+    options.OpenHomePage = [this] { macroActions_->OpenWebPage(TWebPage::AboutLink); };
+    ::ShowAbout(parts_.Application, FormHandle(), FormHandle(), aboutShowing_, options);
+}
 
 void TMainWindowCommands::OpenProperties()
 {
