@@ -208,10 +208,7 @@ void TMainWindowCommands::ToggleLargeButtons()
 void TMainWindowCommands::CloseSearchBar()
 {
     window_->ShowSearchBar(false);
-    if (list_->SearchShowing()) {
-        list_->EndSearch();
-        list_->RefreshMacroList(groups_->CurrentGroup());
-    }
+    list_->CloseSearch();
     parts_.Settings.WriteSetting("SearchBar", "0");
 }
 

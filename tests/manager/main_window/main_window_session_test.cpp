@@ -123,6 +123,19 @@ protected:
         return panel < panels.size() ? panels[panel] : std::string();
     }
 
+    // The command of the search bar's close box: the second button of the bar whose first is the
+    // search button.
+    UINT SearchBarCloseBox() const
+    {
+        for (int nth = 0;; ++nth) {
+            const HWND bar = FindChildOfClass(window, TOOLBARCLASSNAMEA, nth);
+            if (!bar) return 0;
+            const std::vector<TRemoteButton> buttons = ReadRemoteToolbar(bar);
+            if (buttons.size() == 2 && (buttons[0].Text == "Go" || buttons[0].Text == "X"))
+                return static_cast<UINT>(buttons[1].CommandId);
+        }
+    }
+
     TProgramHarness program;
     HWND window = nullptr;
     HWND list = nullptr;
@@ -273,6 +286,30 @@ TEST_F(MainWindowSession, TheSearchFindsScriptsAndNamesAcrossGroupsUntilItEnds)
     EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
     EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
     EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(MainWindowSession, ClosingTheSearchBarShowsTheGroupAgainAfterItsTextWasEdited)
+{
+    program.WriteFile("groups.ini", "[General]\r\nPath=\r\n[Office]\r\nPath=\r\n[***SETTINGS***]\r\nCurGroup=1\r\n");
+    StartReady();
+    EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
+    Command("View", "Search Bar");
+    const HWND text = FindChildOfClass(window, "Edit");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(text) != FALSE; }));
+    ::SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("ALPH"));
+    ASSERT_TRUE(BringToForeground(window));
+    ::PostMessageA(text, WM_KEYUP, VK_RETURN, 0);
+    ASSERT_TRUE(NamesBecome({"alpha"}));
+    // An edit of the text leaves the result on show; closing the bar ends the search all the same.
+    ::SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("BRAV"));
+    const UINT closeBox = SearchBarCloseBox();
+    ASSERT_NE(closeBox, 0u);
+    ::PostMessageA(window, WM_COMMAND, closeBox, 0);
+    EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
+    EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("SearchBar"), "0");
 }
 
 TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
