@@ -1,6 +1,9 @@
 // The control commands' rules that need no Windows header: the caption match, the class selection and the menu walk.
 #include "commands/control_commands.h"
 
+#include <optional>
+
+#include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
 
 namespace control_commands {
@@ -27,6 +30,12 @@ TClassSelection SelectClassEntry(const std::vector<std::string>& classNames, std
         return selection;
     }
     return selection;
+}
+
+bool RestIsOwnHandle(std::string_view rest, int32_t handle)
+{
+    const std::optional<int64_t> number = TryStrToInt64(rest);
+    return number && *number == handle;
 }
 
 TMenuChoice WalkMenu(uintptr_t menuBar, size_t positionCount, const std::function<int32_t(size_t)>& positionAt,

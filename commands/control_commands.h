@@ -46,6 +46,12 @@ struct TClassSelection {
 TClassSelection SelectClassEntry(const std::vector<std::string>& classNames, std::string_view classArgument,
                                  int32_t index, const std::function<std::string(size_t)>& entryText);
 
+// Whether the rest of a handle entry (class name and handle, after as many characters as the class
+// argument has) names the control the entry was made of: only when it reads as that control's own
+// handle. A class argument that stops short of a class name's trailing digits, or runs into the
+// handle's digits ("Edit1" on an "Edit" control), leaves some other number there.
+bool RestIsOwnHandle(std::string_view rest, int32_t handle);
+
 // A menu item: the menu it is in and its position there.
 struct TMenuChoice {
     uintptr_t Menu = 0;

@@ -260,8 +260,10 @@ void SetControlText(TRunContext& ctx, const std::string& argument, int32_t)
             return WindowHandleText(reinterpret_cast<intptr_t>(controls[position]));
         });
     if (selection.Outcome != TClassOutcome::Selected) return;
-    // A longer class name than the argument leaves letters before the digits: that reads as handle 0.
-    HWND control = AsWindow(WindowHandleFromNumber(StrToIntOrZero(selection.Rest)));
+    // A rest that is not the selected control's own handle (letters of a longer class name, or digits
+    // cut from a class name or from the handle) names no control: never some other window.
+    HWND control = controls[selection.Position];
+    if (!RestIsOwnHandle(selection.Rest, static_cast<int32_t>(reinterpret_cast<intptr_t>(control)))) return;
     DesktopOf(ctx).WindowMessenger().SetText(control, ctx.Resolve(pieces.Last));
 }
 

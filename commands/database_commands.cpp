@@ -63,10 +63,13 @@ std::string WithoutPasswords(std::string reason, const std::string& connectionSt
     return reason;
 }
 
-// A failed statement: the reason into the error variable, then the error report.
+// A failed query or statement: only the reason in the error variable; the run goes on without a box.
+void NoteDatabaseError(TRunContext& ctx, const std::string& reason) { SetResult(ctx, kErrorVariable, reason); }
+
+// A failed close: the reason into the error variable, then the error report.
 void ReportDatabaseError(TRunContext& ctx, const std::string& reason)
 {
-    SetResult(ctx, kErrorVariable, reason);
+    NoteDatabaseError(ctx, reason);
     ReportCommandError(ctx, "Database Error: " + reason);
 }
 
@@ -140,7 +143,7 @@ void DBQuery(TRunContext& ctx, const std::string& argument, int32_t)
     const TWalk walk = WalkQuery(ctx, *database, ctx.Resolve(pieces[1]), pieces[2]);
     SetResult(ctx, pieces[4], IntToStr(static_cast<int64_t>(walk.Fields)));
     SetResult(ctx, pieces[3], IntToStr(walk.Rows));
-    if (walk.Error) return ReportDatabaseError(ctx, *walk.Error);
+    if (walk.Error) return NoteDatabaseError(ctx, *walk.Error);
     SetResult(ctx, kErrorVariable, "");
 }
 
@@ -157,7 +160,7 @@ void DBExec(TRunContext& ctx, const std::string& argument, int32_t)
         error = failure.what();
     }
     SetResult(ctx, pieces[2], IntToStr(rows));
-    if (error) return ReportDatabaseError(ctx, *error);
+    if (error) return NoteDatabaseError(ctx, *error);
     SetResult(ctx, kErrorVariable, "");
 }
 

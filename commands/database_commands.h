@@ -12,6 +12,8 @@ namespace database_commands {
 void Bind(CommandDispatcher& dispatcher);
 
 void DBConnect(TRunContext& ctx, const std::string& argument, int32_t extra);
+// DBQuery and DBExec never raise: a failure leaves the rows read so far (or 0 rows affected) and its
+// reason in kErrorVariable, without a box.
 void DBQuery(TRunContext& ctx, const std::string& argument, int32_t extra);
 void DBExec(TRunContext& ctx, const std::string& argument, int32_t extra);
 void DBClose(TRunContext& ctx, const std::string& argument, int32_t extra);

@@ -218,7 +218,10 @@ bool ResetControl(TRunContext& ctx, const ScriptDialog& dialog, ScriptDialogCont
     case TDialogControlKind::Image:
         // Only a picture the script named: an unset variable keeps the picture the block gave.
         if (!VariableExists(ctx, variable)) return true;
-        return LoadDialogPicture(ctx, control, value) != TDialogPictureLoad::Bad;
+        // Marker data that cannot be decoded is ignored; a file that cannot be read is reported.
+        if (LoadDialogPicture(ctx, control, value) != TDialogPictureLoad::BadFile) return true;
+        ReportCommandError(ctx, "Picture cannot be read: " + value);
+        return false;
     default: return true;
     }
 }

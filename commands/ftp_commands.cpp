@@ -117,13 +117,20 @@ std::vector<std::string> NamesToGet(std::string_view listing, const std::string&
     return names;
 }
 
+std::vector<std::string> MatchingListLines(std::string_view listing, const std::string& mask)
+{
+    std::vector<std::string> lines = ListLinesOf(listing);
+    std::erase_if(lines, [&](const std::string& line) { return !MatchesMask(LastPathPart(line), mask); });
+    return lines;
+}
+
 bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 bool MatchesMask(const std::string& name, const std::string& mask) { return MatchesFrom(name, mask); }
 
 std::string PutLocalFileOf(const std::string& localArgument, const std::string& name)
 {
-    const size_t last = localArgument.find_last_of("\\:");
+    const size_t last = localArgument.find_last_of("\\/:");
     if (last == std::string::npos) return name;
     return localArgument.substr(0, last + 1) + name;
 }
@@ -170,6 +177,12 @@ void TStatusFeed::Progress(int64_t bytes)
 }
 
 std::string ResultText(const std::string& errorMessage) { return errorMessage.empty() ? kSuccess : errorMessage; }
+
+std::string BatchResultText(const std::string& errorMessage, size_t chosen)
+{
+    if (errorMessage.empty() && chosen == 0) return kNothingMatched;
+    return ResultText(errorMessage);
+}
 
 std::string RefusedNamesText(const std::vector<std::string>& names)
 {

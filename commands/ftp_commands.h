@@ -16,6 +16,8 @@ namespace ftp_commands {
 
 inline constexpr const char* kResultVariable = "FTP_RESULT";
 inline constexpr const char* kSuccess = "Success";
+// FTP_RESULT of a get, put or masked listing whose mask or listing chose no file.
+inline constexpr const char* kNothingMatched = "No files found";
 inline constexpr const char* kStatusCaption = "FTP Status";
 // The client's time-out when FTP_TIMEOUT is not set.
 inline constexpr long kDefaultTimeoutSeconds = 15;
@@ -43,12 +45,14 @@ bool IsSafeLocalName(const std::string& name);
 // without those holding ".." or "./", each reduced to its last part, and the mask applied when the last
 // part of `remote` holds one.
 std::vector<std::string> NamesToGet(std::string_view listing, const std::string& remote);
+// The lines of a listing (CR LF or LF, empty ones left out) whose last part matches `mask`.
+std::vector<std::string> MatchingListLines(std::string_view listing, const std::string& mask);
 // Whether a name holds the wildcards * or ?.
 bool HasWildcards(const std::string& name);
 // Whether `name` matches `mask` (* any run, ? one character), letters of any case alike.
 bool MatchesMask(const std::string& name, const std::string& mask);
-// The local file of a stored entry: the local argument's folder and the entry's name; a bare mask
-// gives the name alone (in the current folder).
+// The local file of a stored entry: the local argument's folder (up to its last "\", "/" or ":") and the
+// entry's name; a bare mask gives the name alone (in the current folder).
 std::string PutLocalFileOf(const std::string& localArgument, const std::string& name);
 // The remote file of a stored entry: the remote path followed by the name when it ends with "/",
 // "\" or ":", else the remote path itself.
@@ -83,6 +87,9 @@ private:
 
 // FTP_RESULT of an error message: "Success" when it is empty.
 std::string ResultText(const std::string& errorMessage);
+// FTP_RESULT of a command that moves or lists the files its mask chose: the last request's error, else
+// "No files found" when `chosen` is 0, else "Success".
+std::string BatchResultText(const std::string& errorMessage, size_t chosen);
 // The result of a get that refused names from the server for a local folder.
 std::string RefusedNamesText(const std::vector<std::string>& names);
 // A line of an FTP command as the run log shows it: resolved, its password piece (the third) "***".

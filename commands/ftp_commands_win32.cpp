@@ -13,6 +13,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/file_search.h"
 #include "interpreter/command_dispatch.h"
+#include "interpreter/file_access.h"
 #include "interpreter/script_text.h"
 #include "net/ftp_session.h"
 
@@ -112,6 +113,29 @@ bool ListNamesToGet(TFtpSession& ftp, const std::string& hostFolder, const std::
     return ftp.ListInto("", remote, listFile, true);
 }
 
+// A listing of the files a mask chooses: the name list of the mask's folder, matched here (many servers
+// expand no wildcards), and for a full listing each chosen file listed on its own. Gives FTP_RESULT.
+std::string ListMatchesInto(TRunContext& ctx, TFtpSession& ftp, const std::string& remote, const std::string& localFile,
+                            bool namesOnly)
+{
+    const std::string folder = HostFolderOf(remote);
+    std::string names;
+    if (!ftp.ListText(folder, names, true)) return ResultText(ftp.ErrorMessage());
+    const std::vector<std::string> chosen = MatchingListLines(names, LastPathPart(remote));
+    std::string listing;
+    for (const std::string& line : chosen) {
+        if (namesOnly) {
+            listing += line + "\r\n";
+            continue;
+        }
+        std::string entry;
+        if (ftp.ListText(HostFileOf(folder, line.substr(line.rfind('/') + 1)), entry, false)) listing += entry;
+        if (ctx.StopSeen()) break;
+    }
+    if (!WriteWholeFile(localFile, listing)) return "Cannot create the file " + localFile;
+    return BatchResultText(ftp.ErrorMessage(), chosen.size());
+}
+
 }  // namespace
 
 void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
@@ -124,6 +148,7 @@ void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
     TFtpSession& ftp = command.Ftp();
     command.Feed().ClearSizeText();
     std::vector<std::string> refused;
+    size_t chosen = 0;
     if (ftp.Connect()) {
         const TTemporaryFile listFile(DesktopOf(ctx).NewTemporaryFile());
         const std::string hostFolder = HostFolderOf(remote);
@@ -131,7 +156,9 @@ void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
         if (inFolder && ListNamesToGet(ftp, hostFolder, remote, listFile.Path())) {
             const bool toFolder = IsExistingFolder(local);
             ftp.SetBinary(IsBinaryMode(pieces[6]));
-            for (const std::string& name : NamesToGet(FileText(listFile.Path()), remote)) {
+            const std::vector<std::string> names = NamesToGet(FileText(listFile.Path()), remote);
+            chosen = names.size();
+            for (const std::string& name : names) {
                 if (toFolder && !IsSafeLocalName(name)) {
                     refused.push_back(name);
                     continue;
@@ -142,7 +169,7 @@ void FTPGetFile(TRunContext& ctx, const std::string& argument, int32_t)
         }
     }
     const std::string error = ftp.ErrorMessage();
-    SetResult(ctx, kResultVariable, error.empty() && !refused.empty() ? RefusedNamesText(refused) : ResultText(error));
+    SetResult(ctx, kResultVariable, error.empty() && !refused.empty() ? RefusedNamesText(refused) : BatchResultText(error, chosen));
     if (!ctx.StopSeen()) ftp.Quit();
 }
 
@@ -154,15 +181,17 @@ void FTPPutFile(TRunContext& ctx, const std::string& argument, int32_t)
     if (remote.empty()) remote = "/";
     TCommandSession command(ctx, LoginOf(pieces));
     TFtpSession& ftp = command.Ftp();
+    size_t chosen = 0;
     if (ftp.Connect()) {
         ftp.SetBinary(IsBinaryMode(pieces[6]));
         ForEachFoundEntry(local, [&](const WIN32_FIND_DATAA& entry) {
             if (IsFolderEntry(entry) || IsDotEntry(entry)) return true;
+            ++chosen;
             ftp.Store(PutLocalFileOf(local, entry.cFileName), PutHostFileOf(remote, entry.cFileName));
             return !ctx.StopSeen();
         });
     }
-    SetResult(ctx, kResultVariable, ResultText(ftp.ErrorMessage()));
+    SetResult(ctx, kResultVariable, BatchResultText(ftp.ErrorMessage(), chosen));
     if (!ctx.StopSeen()) ftp.Quit();
 }
 
@@ -172,8 +201,15 @@ void FTPGetDirList(TRunContext& ctx, const std::string& argument, int32_t)
     TCommandSession command(ctx, LoginOf(pieces));
     TFtpSession& ftp = command.Ftp();
     command.Feed().ClearSizeText();
-    ftp.ListInto(pieces[5], "", pieces[4], IsNameListMode(pieces[6]));
-    SetResult(ctx, kResultVariable, ResultText(ftp.ErrorMessage()));
+    const std::string& remote = pieces[5];
+    const bool namesOnly = IsNameListMode(pieces[6]);
+    if (HasWildcards(LastPathPart(remote))) {
+        SetResult(ctx, kResultVariable, ListMatchesInto(ctx, ftp, remote, pieces[4], namesOnly));
+    } else {
+        // A folder, a file or nothing (the log-in folder): the server lists what it names.
+        ftp.ListInto("", remote, pieces[4], namesOnly);
+        SetResult(ctx, kResultVariable, ResultText(ftp.ErrorMessage()));
+    }
     if (!ctx.StopSeen()) ftp.Quit();
 }
 

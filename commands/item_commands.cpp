@@ -30,13 +30,18 @@ bool ItemTextMatches(const TItemTextMatch& match, const std::string& itemText)
     return text == wanted;
 }
 
-std::optional<int32_t> ControlOfEntries(const std::vector<std::string>& entries, const std::string& className,
+std::optional<int32_t> ControlOfEntries(const std::vector<TDescendantEntry>& entries, const std::string& className,
                                         int32_t instance)
 {
     int32_t count = 0;
-    for (const std::string& entry : entries) {
+    for (const TDescendantEntry& descendant : entries) {
+        const std::string entry = descendant.ClassName + IntToStr(descendant.Handle);
         if (!entry.starts_with(className)) continue;
-        if (count++ == instance) return StrictWholeNumber(entry.substr(className.size()));
+        if (count++ != instance) continue;
+        const std::string rest = entry.substr(className.size());
+        const int32_t number = StrictWholeNumber(rest);
+        if (number != descendant.Handle) throw std::invalid_argument("'" + rest + "' is not the handle of the control");
+        return number;
     }
     return std::nullopt;
 }

@@ -20,12 +20,20 @@ struct TItemTextMatch {
 };
 bool ItemTextMatches(const TItemTextMatch& match, const std::string& itemText);
 
-// The control of the entries (each a class name followed at once by a window handle in decimal, in
-// the order the descendants were listed): the `instance`-th (from 0) entry beginning with
-// `className`, whose rest after the class argument is the handle. None when no entry has that
-// count. Throws std::invalid_argument with the class library's conversion message when the rest is
-// no whole number of 32 bits (a class argument that only begins a longer class name).
-std::optional<int32_t> ControlOfEntries(const std::vector<std::string>& entries, const std::string& className,
+// A descendant of the window as the control search lists it: its class name and its handle (whose
+// entry is the class name followed at once by the handle in decimal).
+struct TDescendantEntry {
+    std::string ClassName;
+    int32_t Handle = 0;
+};
+
+// The control of the entries (in the order the descendants were listed): the `instance`-th (from 0)
+// entry beginning with `className`, whose rest after the class argument is the handle. None when no
+// entry has that count. Throws std::invalid_argument when the rest is no whole number of 32 bits (the
+// class library's conversion message: a class argument that only begins a longer class name), or a
+// number that is not the entry's own handle (a class argument that stops short of a class name's
+// trailing digits, or runs into the handle's digits).
+std::optional<int32_t> ControlOfEntries(const std::vector<TDescendantEntry>& entries, const std::string& className,
                                         int32_t instance);
 
 // GetTreeNode>window title,control class,instance,item text,prefix flag,case flag,position

@@ -55,16 +55,16 @@ BOOL CALLBACK ListEntry(HWND window, LPARAM data)
 {
     char className[kClassNameLength + 1];
     const int length = ::GetClassNameA(window, className, sizeof(className));
-    auto& entries = *reinterpret_cast<std::vector<std::string>*>(data);
-    entries.push_back(std::string(className, static_cast<size_t>(length > 0 ? length : 0)) +
-                      WindowHandleText(reinterpret_cast<intptr_t>(window)));
+    auto& entries = *reinterpret_cast<std::vector<TDescendantEntry>*>(data);
+    entries.push_back({std::string(className, static_cast<size_t>(length > 0 ? length : 0)),
+                       static_cast<int32_t>(reinterpret_cast<intptr_t>(window))});
     return TRUE;
 }
 
 // The entries of the window's descendants, or of the top-level windows for window 0.
-std::vector<std::string> DescendantEntries(HWND window)
+std::vector<TDescendantEntry> DescendantEntries(HWND window)
 {
-    std::vector<std::string> entries;
+    std::vector<TDescendantEntry> entries;
     if (window)
         ::EnumChildWindows(window, ListEntry, reinterpret_cast<LPARAM>(&entries));
     else

@@ -18,8 +18,9 @@ std::string LoggedRetrieveLine(TRunContext& ctx, const std::string& line);
 #ifdef _WIN32
 // RetrievePOP3>server,user,password,output folder: each message of the mailbox (below POP3_MSGSIZELIMIT
 // kilobytes when set) into MSGk.TXT of the folder, its attachments as MSGk_<name> and its text parts as
-// MSGk_BODYj.TXT; POP3_DELETE "1" deletes the saved messages on the server. POP3_MSGFILES lists the
-// message files newest first, POP3_RESULT holds the server's last reply.
+// MSGk_BODYj.TXT; POP3_DELETE "1" deletes the saved messages on the server. One session does it all, so
+// the numbers listed hold to the end, and the deletes take effect when it ends with QUIT. POP3_MSGFILES
+// lists the message files newest first, POP3_RESULT holds the server's last reply.
 void RetrievePOP3(TRunContext& ctx, const std::string& argument, int32_t extra);
 // SMTPSendMail>recipients,server,sender address,sender name,subject,body,attachments: SMTP_RESULT
 // is "Unable to connect to server" or the code and text of the reply that ended the send.

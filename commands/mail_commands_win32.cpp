@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "commands/command_pattern.h"
 #include "commands/file_commands.h"
@@ -21,6 +20,7 @@
 #include "interpreter/run_context.h"
 #include "net/curl_transfer.h"
 #include "net/mail_message.h"
+#include "net/pop3_session.h"
 
 namespace mail_commands {
 namespace {
@@ -67,36 +67,24 @@ private:
     bool shown_;
 };
 
-// The server's reply lines as the library hands them over; the client's own lines (the password among
-// them) are never looked at.
+// The server's reply lines as the library hands them over; of the client's own lines (the password among
+// them) only the QUIT is looked for: the goodbye after it is not the result.
 struct TReplies {
     std::string LastLine;
+    bool Quitting = false;
     TMailStatus* Status = nullptr;
 };
 
 int KeepServerLines(CURL*, curl_infotype type, char* data, size_t size, void* target)
 {
-    if (type != CURLINFO_HEADER_IN) return 0;
     auto& replies = *static_cast<TReplies*>(target);
+    if (type == CURLINFO_HEADER_OUT && std::string_view(data, size).starts_with("QUIT")) replies.Quitting = true;
+    if (type != CURLINFO_HEADER_IN) return 0;
     std::string line(data, size);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    replies.LastLine = line;
+    if (!replies.Quitting) replies.LastLine = line;
     if (replies.Status) replies.Status->Show(line);
     return 0;
-}
-
-// What a POP3 request receives, with the work event: the bytes received so far, in decimal.
-struct TReceived {
-    std::string* Body;
-    TMailStatus* Status;
-};
-
-size_t AppendBytes(char* data, size_t size, size_t count, void* target)
-{
-    auto& received = *static_cast<TReceived*>(target);
-    received.Body->append(data, size * count);
-    if (received.Status && size * count > 0) received.Status->Show(std::to_string(received.Body->size()));
-    return size * count;
 }
 
 void WatchReplies(TCurlEasy& easy, TReplies& replies)
@@ -118,50 +106,6 @@ int PortSetting(TRunContext& ctx, const std::string& name, int standard)
 }
 
 // ---- POP3 ----
-
-struct TMailbox {
-    std::string Url;
-    std::string User;
-    std::string Password;
-    long ConnectMilliseconds = kPop3ConnectMilliseconds;
-    TReplies Replies;
-};
-
-// One session: log in, one request, quit. The reply to the quit is the last the script sees.
-CURLcode Pop3Session(TRunContext& ctx, TMailbox& box, const std::string& path, std::string* body,
-                     const char* command = nullptr)
-{
-    TCurlEasy easy;
-    easy.Set(CURLOPT_URL, (box.Url + path).c_str());
-    easy.Set(CURLOPT_USERNAME, box.User.c_str());
-    easy.Set(CURLOPT_PASSWORD, box.Password.c_str());
-    easy.Set(CURLOPT_CONNECTTIMEOUT_MS, box.ConnectMilliseconds);
-    easy.Set(CURLOPT_FORBID_REUSE, 1L);
-    WatchReplies(easy, box.Replies);
-    std::string ignored;
-    TReceived received{body ? body : &ignored, box.Replies.Status};
-    easy.Set(CURLOPT_WRITEFUNCTION, AppendBytes);
-    easy.Set(CURLOPT_WRITEDATA, &received);
-    if (command) {
-        easy.Set(CURLOPT_CUSTOMREQUEST, command);
-        easy.Set(CURLOPT_NOBODY, 1L);
-    }
-    return PerformTransfer(easy, TransferPumpOf(ctx));
-}
-
-struct TListedMessage {
-    int Number = 0;
-    int64_t Size = 0;
-};
-
-std::vector<TListedMessage> ParseList(const std::string& listing)
-{
-    std::vector<TListedMessage> messages;
-    std::istringstream lines(listing);
-    TListedMessage message;
-    while (lines >> message.Number >> message.Size) messages.push_back(message);
-    return messages;
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -258,37 +202,36 @@ void RetrievePOP3(TRunContext& ctx, const std::string& argument, int32_t)
     const std::vector<std::string> pieces = CutResolvingRest(ctx, argument, 4);
     const std::string& folder = pieces[3];
     if (!DirectoryExists(folder)) return SetResult(ctx, "POP3_RESULT", kNoOutputFolder);
-    TMailbox box;
-    box.Url = ServerUrl("pop3", pieces[0], PortSetting(ctx, "POP3_PORT", kPop3Port));
-    box.User = pieces[1];
-    box.Password = pieces[2];
+    TPop3Account account;
+    account.Url = ServerUrl("pop3", pieces[0], PortSetting(ctx, "POP3_PORT", kPop3Port));
+    account.User = pieces[1];
+    account.Password = pieces[2];
+    account.ConnectMilliseconds = kPop3ConnectMilliseconds;
     if (const std::optional<std::string> seconds = SettingIfSet(ctx, "POP3_TIMEOUT"); seconds && StrToIntOrZero(*seconds) > 0)
-        box.ConnectMilliseconds = static_cast<long>(StrToIntOrZero(*seconds)) * 1000L;
+        account.ConnectMilliseconds = static_cast<long>(StrToIntOrZero(*seconds)) * 1000L;
     const bool deleteSaved = SettingIsOn(ctx, "POP3_DELETE");
     const std::optional<std::string> limitSetting = SettingIfSet(ctx, "POP3_MSGSIZELIMIT");
     const int64_t limit = limitSetting ? StrToIntOrZero(*limitSetting) * kKilobyte : 0;
     TMailStatus status(ctx, "POP3_STATUS", "POP3 Status");
-    box.Replies.Status = &status;
+    TPop3Events events;
+    events.Reply = [&status](const std::string& line) { status.Show(line); };
+    events.Received = [&status](int64_t bytes) { status.Show(std::to_string(bytes)); };
 
+    // One session: its numbers hold from the listing to the deletes, which the server carries out at its end.
+    TPop3Session session(account, events, TransferPumpOf(ctx));
     std::string names;
-    std::vector<int> saved;
-    std::string listing;
-    if (Pop3Session(ctx, box, "", &listing) == CURLE_OK) {
-        for (const TListedMessage& listed : ParseList(listing)) {
-            if (limit > 0 && listed.Size >= limit) continue;
-            std::string message;
-            if (Pop3Session(ctx, box, std::to_string(listed.Number), &message) != CURLE_OK) break;
-            names = SaveMessage(folder, message) + ";" + names;
-            saved.push_back(listed.Number);
+    if (const std::optional<std::vector<TListedMessage>> listed = session.List()) {
+        for (const TListedMessage& message : *listed) {
+            if (limit > 0 && message.Size >= limit) continue;
+            std::string text;
+            if (!session.Retrieve(message.Number, text)) break;
+            names = SaveMessage(folder, text) + ";" + names;
+            if (deleteSaved && !session.Delete(message.Number)) break;
             if (ctx.StopSeen()) break;
         }
     }
-    // Each session ends on its own; deleting from the highest number keeps the lower numbers valid.
-    if (deleteSaved) {
-        for (auto number = saved.rbegin(); number != saved.rend() && !ctx.StopSeen(); ++number)
-            if (Pop3Session(ctx, box, std::to_string(*number), nullptr, "DELE") != CURLE_OK) break;
-    }
-    SetResult(ctx, "POP3_RESULT", box.Replies.LastLine.empty() ? std::string() : box.Replies.LastLine + "\r\n");
+    session.Quit();
+    SetResult(ctx, "POP3_RESULT", session.LastReply().empty() ? std::string() : session.LastReply() + "\r\n");
     if (!names.empty()) names.pop_back();
     SetResult(ctx, "POP3_MSGFILES", names);
 }
@@ -318,7 +261,7 @@ void SMTPSendMail(TRunContext& ctx, const std::string& argument, int32_t)
     easy.Set(CURLOPT_MAIL_FROM, ("<" + mail.SenderAddress + ">").c_str());
     TCurlList recipients;
     for (const auto* list : {&mail.To, &mail.Cc, &blindCopies})
-        for (const std::string& address : *list) recipients.Append(address);
+        for (const std::string& address : *list) recipients.Append(ParseMailbox(address).Address);
     easy.Set(CURLOPT_MAIL_RCPT, recipients.Get());
     if (SettingIsOn(ctx, "SMTP_AUTH")) {
         easy.Set(CURLOPT_USERNAME, ReadSetting(ctx, "SMTP_USERID").c_str());

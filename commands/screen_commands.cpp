@@ -40,15 +40,6 @@ private:
     std::string path_;
 };
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
-{
-    std::error_code error;
-    TFileStream file = OpenFileStream(path, "wb", error);
-    if (!file) return false;
-    const bool written = WriteToStream(file.get(), bytes);
-    return CloseFileStream(file) && written;
-}
-
 } // namespace
 
 int32_t ScanPixelCount(const std::string& resolvedSetting)

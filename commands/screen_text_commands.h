@@ -32,7 +32,8 @@ void GetTextInRect(TRunContext& ctx, const std::string& argument, int32_t extra)
 void GetWindowTextEx(TRunContext& ctx, const std::string& argument, int32_t extra);
 // WaitScreenText>text: WST_RESULT "TRUE" once the primary screen's text contains the text (case
 // sensitive; an empty text is never found), "FALSE" once WST_TIMEOUT seconds (0: no limit) have
-// passed without it; RES receives the screen's text at every round. A stop ends the wait.
+// passed without it; RES receives the screen's text at every round. A stop ends the wait. Without
+// the library the box is shown once and the wait runs all the same, never seeing the text.
 void WaitScreenText(TRunContext& ctx, const std::string& argument, int32_t extra);
 
 // Binds GTA, GTI, GWE and WST.

@@ -190,11 +190,12 @@ void GetWindowTextEx(TRunContext& ctx, const std::string& argument, int32_t)
 void WaitScreenText(TRunContext& ctx, const std::string& argument, int32_t)
 {
     const std::string text = ctx.Resolve(argument);
-    // Without a library the wait could never see a text: it is reported once and not begun.
+    // Without a library the wait never sees a text: that is reported once, and the wait runs to its
+    // time-out (or a stop) as any wait for a text that does not come, so that WST_RESULT tells.
     HMODULE library = CaptureLibrary(ctx);
-    if (!library) return;
     const double seconds = TimeoutSeconds(ctx, ReadSetting(ctx, "WST_TIMEOUT"));
     WaitWithTimeout(ctx, "WST_RESULT", seconds, [&ctx, &text, library] {
+        if (!library) return false;
         const std::optional<TCaptureFunctions> functions = CaptureFunctionsOf(library);
         if (!functions) return false;
         const std::string screen = CaptureInRect(*functions, PrimaryScreen());

@@ -26,10 +26,7 @@ void ExitWindowsWithPrivilege(TRunContext& ctx, uint32_t flags)
         session.EndLogon(flags);
         return;
     }
-    if (IgnoreErrors(ctx)) return;
-    if (ctx.Host.MessageDlgOnTop(kNoShutdownPrivilege, TMsgDlgType::mtError, 0, TMsgDlgButtons::OkAbort) ==
-        TModalResult::mrAbort)
-        ctx.Host.StopMacro();
+    ReportCommandError(ctx, kNoShutdownPrivilege, TMsgDlgType::mtError);
 }
 
 } // namespace

@@ -104,11 +104,13 @@ bool NameUniquely(TDialogBuild& build, ScriptDialogControl& control, std::string
     return false;
 }
 
+std::string CreateDialogError(const std::string& name) { return "Error trying to create dialog: " + name; }
+
 // An error that ends the building: the box, and the rest of the block is read past.
 void FailBuilding(TDialogBuild& build)
 {
     build.Failed = true;
-    ShowScriptError(build.Ctx, "Error trying to create dialog: " + build.Name, TMsgDlgType::mtWarning);
+    ShowScriptError(build.Ctx, CreateDialogError(build.Name), TMsgDlgType::mtWarning);
 }
 
 void AddTabBook(TDialogBuild& build, std::string_view value)
@@ -146,7 +148,8 @@ void AddImage(TDialogBuild& build, std::string_view value)
 {
     const TImageFields fields = SplitImageLine(value);
     ScriptDialogControl& image = NewControl(build, TDialogControlKind::Image);
-    LoadDialogPicture(build.Ctx, image, Text(build, fields.Picture));
+    // A file that cannot be read leaves the image hidden, without its click; the building goes on.
+    if (LoadDialogPicture(build.Ctx, image, Text(build, fields.Picture)) == TDialogPictureLoad::BadFile) return;
     image.SetBounds(Bounds(build, fields.Left, fields.Top, fields.Width, fields.Height));
     const std::string name = Text(build, fields.Name);
     if (!name.empty() && !Named(build, image, name)) return;
@@ -185,7 +188,10 @@ void AddButton(TDialogBuild& build, std::string_view value)
     button.SetBounds(Bounds(build, fields.Left, fields.Top, fields.Width, fields.Height));
     button.SetTag(Number(build, fields.Result));
     button.SetHint(fields.Hint);
-    if (!fields.Picture.empty()) LoadDialogPicture(build.Ctx, button, Text(build, fields.Picture));
+    // A glyph file that cannot be read ends the building.
+    if (!fields.Picture.empty() &&
+        LoadDialogPicture(build.Ctx, button, Text(build, fields.Picture)) == TDialogPictureLoad::BadFile)
+        return FailBuilding(build);
     if (!NameUniquely(build, button, kButtonPrefix)) return FailBuilding(build);
     button.Activate();
     SetHandleVariable(build, button);
@@ -337,23 +343,6 @@ void WireFileBrowse(TDialogBuild& build, std::string_view value)
 
 // ---- Lines ----
 
-bool IsCommentText(std::string_view line)
-{
-    const std::string_view text = TrimLeftView(line);
-    return text.starts_with("//") || text.starts_with("/*");
-}
-
-// A line with "=" whose key is none of the block's: the error box names it (its number and text),
-// and the building goes on.
-void ReportUnknownLine(TDialogBuild& build, int32_t lineNumber, const std::string& line, const std::string& key)
-{
-    tVarArray& vars = build.Ctx.Vars;
-    const int32_t dialogLine = vars.LineNumber();
-    vars.SetLineNumber(lineNumber);
-    ShowScriptError(build.Ctx, "Unknown dialog key \"" + key + "\" in line: " + TrimLeft(line));
-    vars.SetLineNumber(dialogLine);
-}
-
 void ApplyKey(TDialogBuild& build, TDialogKey key, std::string_view value)
 {
     ScriptDialog& dialog = build.Dialog;
@@ -387,12 +376,12 @@ void ApplyKey(TDialogBuild& build, TDialogKey key, std::string_view value)
     }
 }
 
-void ApplyLine(TDialogBuild& build, int32_t lineNumber, const std::string& line)
+// A line whose key is none of the block's (a blank before "=" included) does nothing.
+void ApplyLine(TDialogBuild& build, const std::string& line)
 {
     const TDialogBodyLine body = ReadDialogBodyLine(line);
     if (body.EndTabBook) return EndTabBook(build);
-    if (body.Key != TDialogKey::Unknown) return ApplyKey(build, body.Key, body.Value);
-    if (line.find('=') != std::string::npos && !IsCommentText(line)) ReportUnknownLine(build, lineNumber, line, body.KeyText);
+    ApplyKey(build, body.Key, body.Value);
 }
 
 // Reads up to the end line; true when it was found.
@@ -417,9 +406,9 @@ bool GoesOn(const TDialogBuild& build) { return !build.Failed && !build.Ctx.Stop
 bool ReadBlock(TDialogBuild& build)
 {
     std::string line;
-    for (size_t next = build.Ctx.LineIndex; ReadBlockLine(build.Ctx, line); next = build.Ctx.LineIndex) {
+    while (ReadBlockLine(build.Ctx, line)) {
         if (IsDialogEndLine(line, build.Name)) return true;
-        if (GoesOn(build)) ApplyLine(build, static_cast<int32_t>(next + 1), line);
+        if (GoesOn(build)) ApplyLine(build, line);
     }
     return false;
 }
@@ -441,14 +430,15 @@ void BuildDialog(TRunContext& ctx, const std::string& argument)
 {
     const std::string name = ctx.Resolve(argument);
     ScriptDialogFactory* factory = ctx.Host.Dialogs();
-    // A block reached again (in a loop) keeps the dialog its first pass built.
-    if (!factory || FindRunDialog(ctx, name)) {
+    if (!factory) {
         ReadPastBlock(ctx, name);
         return;
     }
-    std::unique_ptr<ScriptDialog> created = factory->CreateScriptDialog(ctx, name);
+    // A block reached again (in a loop) names a dialog the run has already: that fails as any other
+    // name the dialog cannot take, and the first pass's dialog stays.
+    std::unique_ptr<ScriptDialog> created = FindRunDialog(ctx, name) ? nullptr : factory->CreateScriptDialog(ctx, name);
     if (!created) {
-        ShowScriptError(ctx, "Error trying to create dialog: " + name, TMsgDlgType::mtWarning);
+        ShowScriptError(ctx, CreateDialogError(name), TMsgDlgType::mtWarning);
         ReadPastBlock(ctx, name);
         return;
     }

@@ -7,14 +7,14 @@
 #include "interpreter/file_access.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_dialogs.h"
-#include "interpreter/script_errors.h"
 #include "interpreter/text_encodings.h"
 
 namespace {
 
-// What a picture name gives: the bytes, or none for a file or marker data that cannot be read.
+// What a picture name gives: where it was found, and the bytes, or none for a file or marker data
+// that cannot be read.
 struct TPictureSource {
-    bool Found = false;
+    TDialogPictureLoad Unreadable = TDialogPictureLoad::Missing;  // the outcome when no picture comes of it
     std::optional<std::string> Bytes;
 };
 
@@ -30,13 +30,13 @@ TPictureSource MarkerData(const TRunContext& ctx, const std::string& picture)
 {
     const std::string marker = picture + ":";
     for (size_t index = 0; index + 1 < ctx.Lines.size(); ++index)
-        if (ctx.Lines[index] == marker) return {true, HexToStream(ctx.Lines[index + 1])};
+        if (ctx.Lines[index] == marker) return {TDialogPictureLoad::BadMarker, HexToStream(ctx.Lines[index + 1])};
     return {};
 }
 
 TPictureSource FindPicture(const TRunContext& ctx, const std::string& picture)
 {
-    if (NamesAPath(picture) && FileExists(picture)) return {true, FileBytes(picture)};
+    if (NamesAPath(picture) && FileExists(picture)) return {TDialogPictureLoad::BadFile, FileBytes(picture)};
     return MarkerData(ctx, picture);
 }
 
@@ -45,9 +45,8 @@ TPictureSource FindPicture(const TRunContext& ctx, const std::string& picture)
 TDialogPictureLoad LoadDialogPicture(TRunContext& ctx, ScriptDialogControl& control, const std::string& picture)
 {
     const TPictureSource source = FindPicture(ctx, picture);
-    if (!source.Found) return TDialogPictureLoad::Missing;
+    if (source.Unreadable == TDialogPictureLoad::Missing) return TDialogPictureLoad::Missing;
     // Data that cannot be read still goes to the control, as nothing, so that its picture is empty.
     if (control.SetPicture(source.Bytes.value_or(std::string()))) return TDialogPictureLoad::Loaded;
-    ShowScriptError(ctx, "Picture cannot be read: " + picture);
-    return TDialogPictureLoad::Bad;
+    return source.Unreadable;
 }

@@ -73,6 +73,16 @@ inline bool WriteToStream(std::FILE* file, std::string_view bytes)
 // Closes the stream; false when the flush that closing does failed (a failed write).
 inline bool CloseFileStream(TFileStream& file) { return std::fclose(file.release()) == 0; }
 
+// Makes or replaces the file at `path` with `bytes`; false when it cannot be opened or written whole.
+inline bool WriteWholeFile(const std::string& path, std::string_view bytes)
+{
+    std::error_code error;
+    TFileStream file = OpenFileStream(path, "wb", error);
+    if (!file) return false;
+    const bool written = WriteToStream(file.get(), bytes);
+    return CloseFileStream(file) && written;
+}
+
 // The size in bytes of the file open in `file`; none when the system cannot tell.
 std::optional<uint64_t> FileStreamSize(std::FILE* file);
 

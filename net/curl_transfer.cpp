@@ -62,6 +62,12 @@ TCurlEasy::TCurlEasy()
     if (!easy_) throw std::runtime_error("The network library could not start a transfer.");
     // Signals are not the way of a Windows program; the time-outs work without them.
     Set(CURLOPT_NOSIGNAL, 1L);
+    // A proxy only when the script names one: none from the environment (its *_proxy and no_proxy).
+    Set(CURLOPT_PROXY, "");
+    Set(CURLOPT_NOPROXY, "");
+    // TLS whenever the server offers it (FTP's AUTH TLS, STARTTLS, STLS), so passwords do not cross in
+    // the clear; a server without it is still served in the clear.
+    Set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
 }
 
 CURLcode PerformTransfer(TCurlEasy& easy, const TTransferPump& pump)
@@ -78,6 +84,25 @@ CURLcode PerformTransfer(TCurlEasy& easy, const TTransferPump& pump)
         if (pump.StopRequested && pump.StopRequested()) return CURLE_ABORTED_BY_CALLBACK;
     }
     return FinishedResult(multi.Get());
+}
+
+bool LeavesNoConnection(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_URL_MALFORMAT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string CurlErrorText(CURLcode code) { return ::curl_easy_strerror(code); }

@@ -24,6 +24,13 @@ struct TCurlListTraits {
     static void Close(Handle handle) { ::curl_slist_free_all(handle); }
 };
 
+struct TCurlShareTraits {
+    using Handle = CURLSH*;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::curl_share_cleanup(handle); }
+};
+
 // A list of texts handed to an option (headers, recipients, FTP commands); it must outlive the transfer.
 class TCurlList {
 public:
@@ -35,7 +42,8 @@ private:
     TUniqueHandle<TCurlListTraits> list_;
 };
 
-// An easy handle; the library's process-wide start-up runs before the first one is made.
+// An easy handle; the library's process-wide start-up runs before the first one is made. Every transfer
+// uses no proxy but the one its command sets, and TLS when the server offers it.
 class TCurlEasy {
 public:
     TCurlEasy();  // throws std::runtime_error when the library cannot make one
@@ -59,6 +67,9 @@ struct TTransferPump {
 // Runs the transfer of `easy` to its end, letting messages run at least every few milliseconds; a stop
 // ends it with CURLE_ABORTED_BY_CALLBACK. The callbacks set on `easy` run inside this call.
 CURLcode PerformTransfer(TCurlEasy& easy, const TTransferPump& pump);
+
+// Whether a transfer that ended with `code` leaves no logged-in connection to reuse or to quit.
+bool LeavesNoConnection(CURLcode code);
 
 // The library's text for a result code.
 std::string CurlErrorText(CURLcode code);

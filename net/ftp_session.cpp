@@ -17,27 +17,41 @@ struct TFileClose {
 };
 using TFile = std::unique_ptr<std::FILE, TFileClose>;
 
-// Where a retrieve writes: the file is made at the first bytes, so a refused retrieve leaves none.
+}  // namespace
+
+// Where a retrieve or a listing writes: into memory, or into a file made at the first bytes, so a refused
+// retrieve leaves none.
 struct TDownloadTarget {
     std::string Path;
+    std::string* Memory = nullptr;
     TFile File;
     bool OpenFailed = false;
 
     bool Open()
     {
+        if (Memory) return true;
         if (!File && !OpenFailed) {
             File.reset(std::fopen(Path.c_str(), "wb"));
             OpenFailed = !File;
         }
         return static_cast<bool>(File);
     }
+    size_t Write(const char* data, size_t bytes)
+    {
+        if (!Open()) return 0;
+        if (Memory) {
+            Memory->append(data, bytes);
+            return bytes;
+        }
+        return std::fwrite(data, 1, bytes, File.get());
+    }
 };
+
+namespace {
 
 size_t WriteToTarget(char* data, size_t size, size_t count, void* target)
 {
-    auto& download = *static_cast<TDownloadTarget*>(target);
-    if (!download.Open()) return 0;
-    return std::fwrite(data, size, count, download.File.get()) * size;
+    return static_cast<TDownloadTarget*>(target)->Write(data, size * count);
 }
 
 size_t ReadFromFile(char* buffer, size_t size, size_t count, void* file)
@@ -55,26 +69,6 @@ int TransferProgress(void* session, curl_off_t, curl_off_t received, curl_off_t,
 {
     static_cast<TFtpSession*>(session)->OnProgress(received > sent ? received : sent);
     return 0;
-}
-
-// Results after which no logged-in connection is left to reuse or to quit.
-bool LeavesNoConnection(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_LOGIN_DENIED:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_ABORTED_BY_CALLBACK:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_URL_MALFORMAT:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool IsFailureReply(const std::string& line) { return !line.empty() && (line[0] == '4' || line[0] == '5'); }
@@ -111,7 +105,6 @@ TFtpSession::TFtpSession(TFtpAccount account, TFtpEvents events, TTransferPump p
     easy_.Set(CURLOPT_SHARE, share_.Get());
     easy_.Set(CURLOPT_USERNAME, account_.User.c_str());
     easy_.Set(CURLOPT_PASSWORD, account_.Password.c_str());
-    easy_.Set(CURLOPT_NOPROXY, "*");
     const long timeout = account_.TimeoutSeconds > 0 ? account_.TimeoutSeconds : 15L;
     easy_.Set(CURLOPT_CONNECTTIMEOUT, timeout);
     easy_.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
@@ -233,7 +226,21 @@ bool TFtpSession::ChangeDirectory(const std::string& folder)
 bool TFtpSession::ListInto(const std::string& folder, const std::string& argument, const std::string& localFile,
                            bool namesOnly)
 {
-    TDownloadTarget target{localFile, nullptr, false};
+    TDownloadTarget target;
+    target.Path = localFile;
+    return List(folder, argument, target, namesOnly);
+}
+
+bool TFtpSession::ListText(const std::string& argument, std::string& text, bool namesOnly)
+{
+    text.clear();
+    TDownloadTarget target;
+    target.Memory = &text;
+    return List("", argument, target, namesOnly);
+}
+
+bool TFtpSession::List(const std::string& folder, const std::string& argument, TDownloadTarget& target, bool namesOnly)
+{
     TRequest request;
     request.Address = AddressOf(folder, true);
     request.NoBody = false;
@@ -243,7 +250,7 @@ bool TFtpSession::ListInto(const std::string& folder, const std::string& argumen
     const bool done = Perform(request);
     // An empty listing is still a file of its own.
     if (done && !target.Open()) {
-        error_ = "Cannot create the file " + localFile;
+        error_ = "Cannot create the file " + target.Path;
         return false;
     }
     return done;
@@ -251,7 +258,8 @@ bool TFtpSession::ListInto(const std::string& folder, const std::string& argumen
 
 bool TFtpSession::Retrieve(const std::string& hostFile, const std::string& localFile)
 {
-    TDownloadTarget target{localFile, nullptr, false};
+    TDownloadTarget target;
+    target.Path = localFile;
     TRequest request;
     request.Address = AddressOf(hostFile, false);
     request.NoBody = false;

@@ -19,18 +19,13 @@ struct TFtpAccount {
     long TimeoutSeconds = 15;   // bounds the connect and every wait for the server
 };
 
+struct TDownloadTarget;
+
 struct TFtpEvents {
     // One session-log line: "> COMMAND ..." for what was sent, "< nnn text" for a server reply.
     std::function<void(const std::string&)> Display;
     // The bytes moved so far by the running transfer.
     std::function<void(int64_t)> Progress;
-};
-
-struct TCurlShareTraits {
-    using Handle = CURLSH*;
-    static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle handle) { return handle != nullptr; }
-    static void Close(Handle handle) { ::curl_share_cleanup(handle); }
 };
 
 // Every request runs to its end before it returns, letting messages run, and a stop ends it. After
@@ -52,6 +47,8 @@ public:
     // NLST (names only) or LIST in `folder` (empty: the log-in folder) into `localFile`; of `argument`
     // (a file name or mask) when it is not empty, else of the folder itself.
     bool ListInto(const std::string& folder, const std::string& argument, const std::string& localFile, bool namesOnly);
+    // NLST or LIST of `argument` (a file, folder or mask; empty: the log-in folder) into `text`.
+    bool ListText(const std::string& argument, std::string& text, bool namesOnly);
     // RETR of `hostFile` into `localFile` (replaced; not made when the server refuses the file).
     bool Retrieve(const std::string& hostFile, const std::string& localFile);
     // STOR of `localFile` as `hostFile`.
@@ -73,6 +70,7 @@ private:
     struct TRequest;
     bool Perform(const TRequest& request);
     std::string AddressOf(const std::string& path, bool folder) const;
+    bool List(const std::string& folder, const std::string& argument, TDownloadTarget& target, bool namesOnly);
     bool RunQuote(const std::string& first, const std::string& second = {});
 
     TFtpAccount account_;

@@ -6,9 +6,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "net/local_file_names.h"
+#include "net/mail_header_text.h"
+#include "net/mail_text.h"
 
 namespace mail_message {
 namespace {
@@ -19,28 +22,6 @@ constexpr size_t kBase64LineLength = 76;
 constexpr size_t kQuotedLineLength = 75;
 // Nested multiparts deeper than this are not walked into (a hostile message cannot exhaust the stack).
 constexpr int kMaxPartDepth = 16;
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // Every line break (CR LF, lone CR, lone LF) as CR LF.
 std::string WithCrLf(std::string_view text)
@@ -58,17 +39,6 @@ std::string WithCrLf(std::string_view text)
         }
     }
     return out;
-}
-
-// A parameter value in double quotes, its quotes and backslashes escaped.
-std::string Quoted(std::string_view value)
-{
-    std::string out = "\"";
-    for (char c : OneLine(value)) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
 }
 
 // ---- Cutting a received message ----
@@ -117,36 +87,93 @@ TEntity CutEntity(std::string_view text)
     return entity;
 }
 
-// The value of `name` among the "; name=value" parameters of a header value (a quoted value may hold
-// ";" and escaped quotes); empty when the parameter is not there.
-std::string ParameterOf(std::string_view headerValue, std::string_view name)
+using TParameters = std::map<std::string, std::string>;
+
+// The first ";" at or after `from` that is not inside a quoted text.
+size_t NextSemicolon(std::string_view text, size_t from)
 {
     bool inQuotes = false;
-    for (size_t i = 0; i < headerValue.size(); ++i) {
-        const char c = headerValue[i];
-        if (c == '"') inQuotes = !inQuotes;
-        if (inQuotes || c != ';') continue;
-        size_t start = i + 1;
-        while (start < headerValue.size() && std::isspace(static_cast<unsigned char>(headerValue[start]))) ++start;
-        const size_t equals = headerValue.find('=', start);
-        if (equals == std::string_view::npos) return {};
-        if (Lower(Trim(headerValue.substr(start, equals - start))) != name) continue;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '"') inQuotes = !inQuotes;
+        if (!inQuotes && text[i] == ';') return i;
+    }
+    return std::string_view::npos;
+}
+
+// A quoted value starting after its opening quote at `at`, which moves past the closing one. Only a quote
+// or a backslash is escaped: mailers write Windows paths with bare backslashes.
+std::string QuotedValue(std::string_view text, size_t& at)
+{
+    std::string value;
+    for (; at < text.size() && text[at] != '"'; ++at) {
+        if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '"' || text[at + 1] == '\\')) ++at;
+        value += text[at];
+    }
+    if (at < text.size()) ++at;
+    return value;
+}
+
+// The "; name=value" parameters of a header value (a quoted value may hold ";" and escaped quotes), names in
+// lower case; the first of a name counts.
+TParameters ParametersOf(std::string_view headerValue)
+{
+    TParameters parameters;
+    for (size_t at = NextSemicolon(headerValue, 0); at != std::string_view::npos;) {
+        const size_t start = at + 1;
+        const size_t equals = headerValue.find_first_of("=;", start);
+        if (equals == std::string_view::npos) break;
+        if (headerValue[equals] == ';') {
+            at = equals;
+            continue;
+        }
+        const std::string name = Lower(Trim(headerValue.substr(start, equals - start)));
         size_t v = equals + 1;
         while (v < headerValue.size() && std::isspace(static_cast<unsigned char>(headerValue[v]))) ++v;
+        std::string value;
         if (v < headerValue.size() && headerValue[v] == '"') {
-            std::string value;
-            for (++v; v < headerValue.size() && headerValue[v] != '"'; ++v) {
-                // Only a quote or a backslash is escaped: mailers write Windows paths with bare backslashes.
-                if (headerValue[v] == '\\' && v + 1 < headerValue.size() &&
-                    (headerValue[v + 1] == '"' || headerValue[v + 1] == '\\'))
-                    ++v;
-                value += headerValue[v];
-            }
-            return value;
+            value = QuotedValue(headerValue, ++v);
+        } else {
+            const size_t end = std::min(headerValue.find(';', v), headerValue.size());
+            value = std::string(Trim(headerValue.substr(v, end - v)));
+            v = end;
         }
-        const size_t end = headerValue.find(';', v);
-        return std::string(Trim(headerValue.substr(v, end == std::string_view::npos ? end : end - v)));
+        parameters.emplace(name, std::move(value));
+        at = NextSemicolon(headerValue, v);
     }
+    return parameters;
+}
+
+const std::string* Find(const TParameters& parameters, const std::string& name)
+{
+    const auto found = parameters.find(name);
+    return found == parameters.end() ? nullptr : &found->second;
+}
+
+// RFC 2231's numbered pieces "name*0", "name*1*", ... joined into one extended value, whose charset the first
+// piece names: a literal piece has its "%" escaped, and a literal first piece names no charset.
+std::string JoinedContinuations(const TParameters& parameters, const std::string& name)
+{
+    std::string joined;
+    for (size_t i = 0;; ++i) {
+        const std::string key = name + "*" + std::to_string(i);
+        if (const std::string* encoded = Find(parameters, key + "*")) {
+            joined += *encoded;
+        } else if (const std::string* literal = Find(parameters, key)) {
+            if (i == 0) joined += "''";
+            for (char c : *literal) joined += c == '%' ? std::string("%25") : std::string(1, c);
+        } else {
+            return DecodeExtendedValue(joined);
+        }
+    }
+}
+
+// A parameter's text in code page 1252: RFC 2231's extended or continued forms first, then the plain form
+// with any encoded words decoded (mail programs put them in quoted names too).
+std::string DecodedParameter(const TParameters& parameters, const std::string& name)
+{
+    if (const std::string* extended = Find(parameters, name + "*")) return DecodeExtendedValue(*extended);
+    if (Find(parameters, name + "*0") || Find(parameters, name + "*0*")) return JoinedContinuations(parameters, name);
+    if (const std::string* plain = Find(parameters, name)) return DecodeEncodedWords(*plain);
     return {};
 }
 
@@ -195,15 +222,16 @@ void CollectParts(const TEntity& entity, int depth, std::vector<TMailPart>& part
     const std::string contentType = entity.Headers.Value("content-type");
     const std::string type = MediaType(contentType);
     if (type.rfind("multipart/", 0) == 0) {
-        const std::string boundary = ParameterOf(contentType, "boundary");
-        if (boundary.empty() || depth >= kMaxPartDepth) return;
-        for (std::string_view part : CutMultipart(entity.Body, boundary)) CollectParts(CutEntity(part), depth + 1, parts);
+        const TParameters parameters = ParametersOf(contentType);
+        const std::string* boundary = Find(parameters, "boundary");
+        if (!boundary || boundary->empty() || depth >= kMaxPartDepth) return;
+        for (std::string_view part : CutMultipart(entity.Body, *boundary)) CollectParts(CutEntity(part), depth + 1, parts);
         return;
     }
     TMailPart part;
     part.ContentType = type;
-    part.FileName = ParameterOf(entity.Headers.Value("content-disposition"), "filename");
-    if (part.FileName.empty()) part.FileName = ParameterOf(contentType, "name");
+    part.FileName = DecodedParameter(ParametersOf(entity.Headers.Value("content-disposition")), "filename");
+    if (part.FileName.empty()) part.FileName = DecodedParameter(ParametersOf(contentType), "name");
     part.Body = DecodedBody(entity.Headers, entity.Body);
     parts.push_back(std::move(part));
 }
@@ -213,15 +241,54 @@ void CollectParts(const TEntity& entity, int depth, std::vector<TMailPart>& part
 std::vector<std::string> SplitAddressList(std::string_view list)
 {
     std::vector<std::string> addresses;
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t end = list.find_first_of(";,", start);
-        const std::string_view address = Trim(list.substr(start, end == std::string_view::npos ? end : end - start));
+    auto add = [&addresses](std::string_view address) {
+        address = Trim(address);
         if (!address.empty()) addresses.push_back(OneLine(address));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
+    };
+    // A quoted name or an address in angle brackets may hold the separators.
+    bool inQuotes = false;
+    bool inAngles = false;
+    size_t start = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (c == '\\' && inQuotes) {
+            ++i;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == '<' || c == '>')) {
+            inAngles = c == '<';
+        } else if (!inQuotes && !inAngles && (c == ';' || c == ',')) {
+            add(list.substr(start, i - start));
+            start = i + 1;
+        }
     }
+    add(list.substr(std::min(start, list.size())));
     return addresses;
+}
+
+TMailbox ParseMailbox(std::string_view written)
+{
+    const std::string_view text = Trim(written);
+    const size_t open = text.rfind('<');
+    if (text.empty() || text.back() != '>' || open == std::string_view::npos) return {{}, std::string(text)};
+    TMailbox mailbox{{}, std::string(Trim(text.substr(open + 1, text.size() - open - 2)))};
+    const std::string_view name = Trim(text.substr(0, open));
+    if (name.size() < 2 || name.front() != '"' || name.back() != '"') {
+        mailbox.Name = name;
+        return mailbox;
+    }
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+        if (name[i] == '\\' && i + 2 < name.size()) ++i;
+        mailbox.Name += name[i];
+    }
+    return mailbox;
+}
+
+std::string MailboxText(const TMailbox& mailbox)
+{
+    const std::string address = OneLine(mailbox.Address);
+    if (Trim(mailbox.Name).empty()) return address;
+    return PhraseText(mailbox.Name) + " <" + address + ">";
 }
 
 std::string OneLine(std::string_view value)
@@ -281,7 +348,6 @@ std::string DecodeBase64(std::string_view text)
 
 std::string EncodeQuotedPrintable(std::string_view text)
 {
-    static constexpr std::string_view hex = "0123456789ABCDEF";
     std::string out;
     size_t lineLength = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -295,7 +361,7 @@ std::string EncodeQuotedPrintable(std::string_view text)
         const bool beforeBreak = i + 1 == text.size() || text[i + 1] == '\r';
         const bool plain = (c >= 33 && c <= 126 && c != '=') || (c == ' ' && !beforeBreak) || (c == '\t' && !beforeBreak);
         const std::string piece = plain ? std::string(1, static_cast<char>(c))
-                                        : std::string{'=', hex[c >> 4], hex[c & 15]};
+                                        : std::string{'=', kHexDigits[c >> 4], kHexDigits[c & 15]};
         if (lineLength + piece.size() > kQuotedLineLength) {
             out += "=\r\n";
             lineLength = 0;
@@ -344,42 +410,42 @@ std::string MailDate(const std::tm& utc)
 
 std::string SenderText(const TOutgoingMail& mail)
 {
-    const std::string name = mail.SenderName.empty() ? kDefaultSenderName : OneLine(mail.SenderName);
-    return name + " <" + OneLine(mail.SenderAddress) + ">";
+    return MailboxText({mail.SenderName.empty() ? kDefaultSenderName : mail.SenderName, mail.SenderAddress});
 }
 
 std::string BuildMessage(const TOutgoingMail& mail)
 {
     auto join = [](const std::vector<std::string>& addresses) {
         std::string text;
-        for (const std::string& address : addresses) text += (text.empty() ? "" : ", ") + OneLine(address);
+        for (const std::string& address : addresses) text += (text.empty() ? "" : ", ") + MailboxText(ParseMailbox(address));
         return text;
     };
     const std::string boundary = "----=_Part_" + OneLine(mail.MessageId);
     std::string message;
+    // Every value is on one line already; encoded words may fold it.
     auto header = [&message](std::string_view name, const std::string& value) {
-        message += std::string(name) + ": " + OneLine(value) + "\r\n";
+        message += std::string(name) + ": " + value + "\r\n";
     };
     header("From", SenderText(mail));
-    header("Reply-To", mail.SenderAddress);
+    header("Reply-To", OneLine(mail.SenderAddress));
     header("To", join(mail.To));
     if (!mail.Cc.empty()) header("Cc", join(mail.Cc));
-    header("Subject", mail.Subject);
-    header("Date", mail.Date);
-    header("Message-ID", "<" + mail.MessageId + ">");
+    header("Subject", EncodeHeaderText(mail.Subject));
+    header("Date", OneLine(mail.Date));
+    header("Message-ID", "<" + OneLine(mail.MessageId) + ">");
     header("X-Mailer", kMailer);
     if (mail.Receipt) header("Disposition-Notification-To", SenderText(mail));
     header("MIME-Version", "1.0");
-    header("Content-Type", "multipart/mixed; boundary=" + Quoted(boundary));
+    header("Content-Type", "multipart/mixed" + ParameterText("boundary", boundary));
     message += "\r\nThis is a multi-part message in MIME format.\r\n";
     message += "\r\n--" + boundary + "\r\n";
     message += "Content-Type: text/plain; charset=\"windows-1252\"\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n";
     message += EncodeQuotedPrintable(WithCrLf(mail.Body)) + "\r\n";
     for (const TAttachment& attachment : mail.Attachments) {
         message += "--" + boundary + "\r\n";
-        message += "Content-Type: application/octet-stream; name=" + Quoted(attachment.FileName) + "\r\n";
+        message += "Content-Type: application/octet-stream" + ParameterText("name", attachment.FileName) + "\r\n";
         message += "Content-Transfer-Encoding: base64\r\n";
-        message += "Content-Disposition: attachment; filename=" + Quoted(attachment.FileName) + "\r\n\r\n";
+        message += "Content-Disposition: attachment" + ParameterText("filename", attachment.FileName) + "\r\n\r\n";
         message += EncodeBase64(attachment.Bytes);
     }
     message += "--" + boundary + "--\r\n";

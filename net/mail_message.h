@@ -13,8 +13,18 @@ namespace mail_message {
 // The mailer name every sent message carries.
 inline constexpr const char* kMailer = "Drellan 10.1.02";
 
-// The addresses of a list written with ";" or "," between them, each trimmed; empty ones are dropped.
+// The addresses of a list written with ";" or "," between them (not those inside a quoted name or angle
+// brackets), each trimmed; empty ones are dropped.
 std::vector<std::string> SplitAddressList(std::string_view list);
+// An address as a script writes it: "address", "<address>", "Name <address>" or "\"Name\" <address>".
+struct TMailbox {
+    std::string Name;     // empty for none
+    std::string Address;  // what the envelope carries
+};
+TMailbox ParseMailbox(std::string_view written);
+// A mailbox as an address header writes it: the address alone without a name, else the name (in quotes when
+// it holds a character with a meaning in addresses, encoded words beyond ASCII) and the address in angle brackets.
+std::string MailboxText(const TMailbox& mailbox);
 // A header value (or an envelope address) from script text on one line: every run of CR and LF
 // becomes one blank, so no text can start a header or a protocol command of its own.
 std::string OneLine(std::string_view value);
@@ -53,14 +63,16 @@ inline constexpr const char* kDefaultSenderName = "Tavrix User";
 
 // The sender as the From header writes it: the name (or "Tavrix User") and the address in angle brackets.
 std::string SenderText(const TOutgoingMail& mail);
-// The whole message with CR LF line breaks: the headers, then a multipart/mixed body holding the body
-// text (quoted-printable) and each attachment (base64).
+// The whole message with CR LF line breaks: the headers (texts beyond ASCII as windows-1252 encoded words),
+// then a multipart/mixed body holding the body text (quoted-printable) and each attachment (base64; a name
+// beyond ASCII in RFC 2231's form).
 std::string BuildMessage(const TOutgoingMail& mail);
 
 // One leaf part of a received message, its body decoded.
 struct TMailPart {
     std::string ContentType;  // lower case, without parameters; "text/plain" when the part names none
-    std::string FileName;     // from the disposition's filename or the type's name; empty for none
+    std::string FileName;     // from the disposition's filename or the type's name, decoded into code page
+                              // 1252 (RFC 2231 forms, encoded words); empty for none
     std::string Body;
     bool IsAttachment() const { return !FileName.empty(); }
     bool IsText() const { return FileName.empty() && ContentType.rfind("text/", 0) == 0; }

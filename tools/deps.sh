@@ -11,7 +11,8 @@ curl_version=7.88.1
 
 packages=(cmake ninja-build ccache g++ dpkg-dev googletest clang libclang-rt-14-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          wine wine64 xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd dovecot-pop3d curl
+          wine wine64 xvfb xauth python3 python3-pyftpdlib python3-openssl openssl python3-aiosmtpd
+          dovecot-pop3d curl
           unixodbc odbcinst libsqliteodbc
           inetutils-telnetd socat)
 

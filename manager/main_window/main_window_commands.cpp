@@ -45,7 +45,7 @@ void TMainWindowCommands::CreateList()
         .Settings = parts_.Settings,
         .GroupFolder = [this](const std::string& group) { return groups_->GroupFolder(group); },
         .CurrentGroup = [this] { return groups_ ? groups_->CurrentGroup() : std::string(kAllMacrosGroup); },
-        .RunUnderWay = [this] { return mainRun_; },
+        .RunUnderWay = [this] { return parts_.Host.RunUnderWay(); },
         .DateText = {.ShortDate =
                          [&host](const TDateTimeParts& when) {
                              return ShortDateText(when, host.FormatSettings());

@@ -36,6 +36,8 @@ public:
     virtual void StopRuns() = 0;
     // Status panel 2 and the tray's hint: the running macros, or the group shown.
     virtual void ShowRunningStatus() = 0;
+    // A run of any kind is under way: Run Now is off.
+    virtual bool RunUnderWay() const = 0;
     virtual void SetSchedulerRunning(bool running) = 0;
     virtual void UnregisterMacroHotKeys() = 0;
     virtual void RegisterMacroHotKeys() = 0;

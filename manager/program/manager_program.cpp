@@ -1,4 +1,4 @@
-// TManagerProgram: creation (data folder, library, window, plug-in), the start (a run request or the tray program), the message hook, the runs' marks and the exit path.
+// TManagerProgram: creation (data folder, library, window, plug-in), the start (a run request or the tray program), the message hook, the runs' marks and hot keys wired, and the exit path.
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
@@ -74,7 +74,8 @@ void TManagerProgram::FormCreate()
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(&mainWindow_->List());
     ReportBadTimes();
-    if (!start_.Switches.RunRequest) StartHotKeys();
+    // A run request's process can stop and pause its run; the macros' keys are the tray program's.
+    hotKeys_->Start(SettingOr(settings, "PauseKeyID"), SettingOr(settings, "ActPauseID"), !start_.Switches.RunRequest);
     tmrScheduler_.OnTimer = [this] { SchedulerTick(); };
     tmrScheduler_.SetInterval(1000);
     tmrScheduler_.SetEnabled(true);
@@ -89,7 +90,7 @@ void TManagerProgram::SettleLibrary()
     library_ = std::make_unique<TMacroLibrary>(folder, disk_);
 
     TRunWindowMarks marks;
-    marks.Started = [this] { RunStarted(); };
+    marks.Started = [this] { runMarks_->RunStarted(); };
     marks.Finished = [this](int32_t stillMarked) { RunFinished(stillMarked); };
     marks.Owner = [this] { return mainForm_.Handle(); };
     dispatchHost_ = std::make_unique<TDispatchHost>(
@@ -98,6 +99,9 @@ void TManagerProgram::SettleLibrary()
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
+    hotKeys_ = std::make_unique<TRunHotKeys>(library_->Table(), *dispatch_, program_.HostForm(),
+                                             TProgramKeyActions{.Stop = [this] { Stop(); },
+                                                                .Pause = [this] { TogglePause(); }});
     mainWindow_ = std::make_unique<TMainWindowCommands>(TMainWindowParts{
         .Form = mainForm_,
         .Application = program_.Application(),
@@ -109,6 +113,7 @@ void TManagerProgram::SettleLibrary()
         .Host = *this,
         .TrayIcon = trayIcon_,
     });
+    CreateRunMarks();
 }
 
 void TManagerProgram::ReportLoadFailure(const TFileOutcome& outcome)
@@ -154,11 +159,7 @@ void TManagerProgram::StartUp()
     if (trayIcon_) GiveTrayIconItsMenu();
     // The mark of a running instance, held from here on: also while a run request is served.
     instanceMutex_.emplace(kSingleInstanceMutexName);
-    if (trayIcon_ && presence_.StartMinimised()) HideToTray();
-    if (start_.Switches.Hide) {
-        program_.Application().HideWindow();
-        mainForm_.Hide();
-    }
+    presence_.HideAtStart();
     if (start_.Switches.RunRequest) {
         ServeRunRequest();
         return;
@@ -269,8 +270,7 @@ bool TManagerProgram::AppMessage(MSG& message)
 
 void TManagerProgram::Activate()
 {
-    presence_.DoRestore(dispatch_->DispatchRunning());
-    ::SetForegroundWindow(mainForm_.Handle());
+    presence_.Activate(dispatch_->DispatchRunning());
 }
 
 void TManagerProgram::ReloadMacros()
@@ -298,41 +298,28 @@ void TManagerProgram::ReloadMacros()
 
 // ---- Runs ----------------------------------------------------------------------------------------
 
-void TManagerProgram::RunStarted()
+void TManagerProgram::CreateRunMarks()
 {
-    running_ = true;
-    trayMenus_.SetStopEnabled(true);
-    mainWindow_->Window().Enable(TMainAction::Break, true);
-    UpdateRunningStatus();
+    runMarkWindows_ = std::make_unique<TRunMarkWindows>(TRunMarkWindowParts{
+        .Application = program_.Application(),
+        .HostForm = program_.HostForm(),
+        .MainWindow = mainWindow_->Window(),
+        .MacroList = mainWindow_->List(),
+        .TrayMenus = trayMenus_,
+        .ShowRunningStatus = [this] { UpdateRunningStatus(); },
+    });
+    runMarks_ = std::make_unique<TRunMarks>(*runMarkWindows_, trayIcon_);
 }
 
 void TManagerProgram::RunFinished(int32_t stillMarked)
 {
-    if (stillMarked < 2) {
-        running_ = false;
-        trayMenus_.SetStopEnabled(false);
-        mainWindow_->Window().Enable(TMainAction::Break, false);
-        if (trayIcon_) {
-            program_.HostForm().TrayIcon1.SetIcon(program_.Application().Icon());
-            program_.HostForm().State().BlinkTray = false;
-        }
-    }
     // A close that waited for the runs goes on once the last one is set back.
-    if (exitRequested_ && stillMarked < 2) {
-        exitRequested_ = false;
-        ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
-    }
+    if (!runMarks_->RunFinished(stillMarked) || !exitRequested_) return;
+    exitRequested_ = false;
+    ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
 }
 
-void TManagerProgram::Stop()
-{
-    if (!running_) return;
-    program_.HostForm().StopMacro();
-    running_ = false;
-    trayMenus_.SetStopEnabled(false);
-    mainWindow_->Window().Enable(TMainAction::Break, false);
-    if (trayIcon_) program_.HostForm().State().BlinkTray = false;
-}
+void TManagerProgram::Stop() { runMarks_->Stop(); }
 
 void TManagerProgram::QuickLaunch()
 {
@@ -452,44 +439,7 @@ void TManagerProgram::ReportBadTimes()
     }
 }
 
-// ---- Hot keys ------------------------------------------------------------------------------------
-
-void TManagerProgram::StartHotKeys()
-{
-    THotKeyHandlers handlers;
-    handlers.MacroKey = [this](const THotKeyEntry& entry, uint8_t virtualKey) { MacroHotKey(entry, virtualKey); };
-    handlers.ProgramKey = [this](TProgramKey key) {
-        if (key == TProgramKey::Stop) Stop();
-        if (key == TProgramKey::Pause) TogglePause();
-    };
-    hotKeys_ = std::make_unique<THotKeyWindow>(library_->Table(), std::move(handlers));
-    hotKeys_->RegisterProgramKeys(SettingOr(program_.Settings(), "PauseKeyID"),
-                                  SettingOr(program_.Settings(), "ActPauseID"));
-    hotKeys_->RegisterMacroHotKeys();
-}
-
-namespace {
-
-void SendKeyUp(WORD virtualKey)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-} // namespace
-
-void TManagerProgram::MacroHotKey(const THotKeyEntry& entry, uint8_t virtualKey)
-{
-    const TRunDispatch::TDispatchScope dispatching(*dispatch_);
-    // The keys still held for the hot key would reach the script's first keystrokes.
-    program_.HostForm().ReleaseModifierKeys();
-    for (const WORD key : {WORD(VK_LWIN), WORD(VK_RWIN), WORD(virtualKey)}) SendKeyUp(key);
-    dispatch_->RunManual(entry.Name);
-    SendKeyUp(virtualKey);
-}
+// ---- The pause key -------------------------------------------------------------------------------
 
 void TManagerProgram::TogglePause()
 {

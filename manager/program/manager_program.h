@@ -10,12 +10,14 @@
 #include <windows.h>
 
 #include "manager/runs/dispatch_host.h"
-#include "manager/scheduling/hot_keys_win32.h"
 #include "manager/library/macro_library.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
 #include "manager/program/program_wiring.h"
+#include "manager/program/run_mark_windows.h"
 #include "manager/runs/run_dispatch.h"
+#include "manager/runs/run_hot_keys.h"
+#include "manager/runs/run_marks.h"
 #include "manager/runs/run_requests.h"
 #include "manager/scheduling/schedule_due.h"
 #include "manager/runs/running_status.h"
@@ -81,7 +83,7 @@ private:
     void ReloadMacros();
 
     // Runs.
-    void RunStarted();
+    void CreateRunMarks();
     void RunFinished(int32_t stillMarked);
     void Stop();
     void QuickLaunch();
@@ -95,9 +97,7 @@ private:
     void RunPosted(WPARAM index, LPARAM ticket);
     void CatchUp();
     void ReportBadTimes();
-    // Hot keys: a macro's key runs it once the keys held for it are released; the pause key.
-    void StartHotKeys();
-    void MacroHotKey(const THotKeyEntry& entry, uint8_t virtualKey);
+    // The pause key.
     void TogglePause();
     void HideToTray() override;
     void SaveTableOnHide();
@@ -105,6 +105,7 @@ private:
     void CloseProgram() override { mainForm_.Close(); }
     void StopRuns() override { Stop(); }
     void ShowRunningStatus() override { UpdateRunningStatus(); }
+    bool RunUnderWay() const override { return runMarks_ && runMarks_->Running(); }
     void SetSchedulerRunning(bool running) override { tmrScheduler_.SetEnabled(running); }
     void UnregisterMacroHotKeys() override;
     void RegisterMacroHotKeys() override;
@@ -131,13 +132,14 @@ private:
     std::map<LPARAM, std::string> postedRuns_;
     LPARAM nextTicket_ = 1;
     std::set<std::string> badTimesReported_;
-    std::unique_ptr<THotKeyWindow> hotKeys_;
+    std::unique_ptr<TRunMarkWindows> runMarkWindows_;
+    std::unique_ptr<TRunMarks> runMarks_;
+    std::unique_ptr<TRunHotKeys> hotKeys_;
     std::string statusBeforePause_;
     std::optional<TInstanceMutex> instanceMutex_;
     int hookId_ = 0;
 
     bool trayIcon_ = false;
-    bool running_ = false;
     bool exitRequested_ = false;
     bool schedulingOn_ = false;
     bool servingRequest_ = false;

@@ -43,7 +43,9 @@ TStartPlacement ResetFormPosition(TSettingsStore& settings, bool hasParameters, 
     TStartPlacement placement;
     placement.StartMinimised = SettingFlag(settings, "StartMin") || hasParameters;
     placement.CloseMinimises = SettingFlag(settings, "CloseButtonMinimizes");
-    if (placement.StartMinimised) {
+    // Shrunk to nothing it waits in the tray; without one it waits minimised on the task bar, as it
+    // will be shown from there.
+    if (placement.StartMinimised && trayIcon) {
         placement.Borderless = true;
     } else {
         const TSize size = SettingsSize(settings);
@@ -92,10 +94,10 @@ TScreenArea KeepOnDesktop(const TScreenArea& window, const TScreenArea& desktop)
     return kept;
 }
 
-void SaveWindowPlacement(TSettingsStore& settings, bool hasParameters, bool maximised, const TScreenArea& bounds, int splitWidth)
+void SaveWindowPlacement(TSettingsStore& settings, bool placeOfItsOwn, bool maximised, const TScreenArea& bounds, int splitWidth)
 {
     WriteSettingNumber(settings, "Split", splitWidth);
-    if (hasParameters) return;
+    if (!placeOfItsOwn) return;
     if (!maximised) WriteBoundsUnlessZero(settings, bounds);
     WriteSettingFlag(settings, "MainMax", maximised);
 }

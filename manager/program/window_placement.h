@@ -8,7 +8,7 @@ struct TScreenArea { int Left = 0; int Top = 0; int Width = 0; int Height = 0; }
 struct TStartPlacement {
     bool StartMinimised = false;
     bool CloseMinimises = false;
-    bool Borderless = false;     // started minimised: no border, zero size
+    bool Borderless = false;     // started minimised to the tray: no border, zero size
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Hidden = false;         // hidden to the tray from the start
     bool StartIconic = false;    // no tray icon: the window starts minimised (iconic)
@@ -17,8 +17,9 @@ struct TStartPlacement {
 
 // The placement at start from the settings StartMin, CloseButtonMinimizes, Height, Width, Top, Left
 // and Split (StartMin and CloseButtonMinimizes are written "1" when missing). Any command-line
-// parameter starts the window minimised. A missing Top or Left centres the window on the primary
-// monitor in that direction; without a tray icon it is centred horizontally whatever Left says.
+// parameter starts the window minimised: with a tray icon shrunk to nothing and hidden, without one
+// iconic in its own size. A missing Top or Left centres the window on the primary monitor in that
+// direction; without a tray icon it is centred horizontally whatever Left says.
 TStartPlacement ResetFormPosition(TSettingsStore& settings, bool hasParameters, bool trayIcon, const TScreenArea& primaryMonitor);
 
 struct TShowPlacement { bool Maximised = false; bool Resize = false; int Left = 0, Top = 0, Width = 0, Height = 0; };
@@ -34,7 +35,9 @@ TShowPlacement PlacementForShow(TSettingsStore& settings, bool shrunk, const TSc
 // vertically.
 TScreenArea KeepOnDesktop(const TScreenArea& window, const TScreenArea& desktop);
 
-// What the window writes at exit: nothing of Top/Left/Height/Width/MainMax when the program was
-// started with parameters; otherwise, when not maximised, Top, Left, Height and Width each only when
-// not 0; then MainMax ("1" maximised, "0" not). Split always.
-void SaveWindowPlacement(TSettingsStore& settings, bool hasParameters, bool maximised, const TScreenArea& bounds, int splitWidth);
+// What the window writes at exit: Split always; nothing of Top/Left/Height/Width/MainMax unless its
+// place is its own (not so when the program was started with parameters, or when the window was never
+// shown with its border: shrunk to nothing at start, its place is only where it waited); otherwise,
+// when not maximised, Top, Left, Height and Width each only when not 0; then MainMax ("1" maximised,
+// "0" not).
+void SaveWindowPlacement(TSettingsStore& settings, bool placeOfItsOwn, bool maximised, const TScreenArea& bounds, int splitWidth);

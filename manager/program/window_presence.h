@@ -32,8 +32,11 @@ public:
     std::function<void()> OnHidden;
     std::function<void(const std::string& caption)> OnTrayItemCaption;
 
-    // The window's size, place and border from the settings, at creation.
+    // The window's size, place and border from the settings, at creation. Without a tray icon the
+    // window keeps its border and has a button on the task bar: that is where the user finds it.
     void ResetFormPosition();
+    // Once the program's windows exist: a start in the tray, or with the hide switch, hides the window.
+    void HideAtStart();
     // Hides the application, the main window and the host form to the tray.
     void HideToTray();
     // The tray item and the tray icon's double click: hides a shown window, shows a hidden one.
@@ -41,11 +44,15 @@ public:
     // The application is restored (a second start, a restore): shows a hidden window, unless a
     // scheduled, hot-key or quick-launch run is under way.
     void DoRestore(bool dispatchRunning);
+    // A second start's wake-up: the window shown as by DoRestore, a minimised one restored, and
+    // brought to the front.
+    void Activate(bool dispatchRunning);
     void OwnerMinimised();
     void Deactivated(bool dispatchRunning);
     // The group pane's width the settings give.
     int StartSplitWidth() const { return start_.SplitWidth; }
-    // Writes the window's place and the group pane's width for the next start.
+    // Writes the window's place and the group pane's width for the next start; the place only of a
+    // window that was shown with its border (a window shrunk at start has no place of its own).
     void SaveWindowPart(int splitWidth);
     // Shows the window at the end of a start that does not begin in the tray.
     void ShowAtStart();
@@ -60,4 +67,5 @@ private:
     bool hasParameters_;
     TStartPlacement start_;
     bool hidden_ = false;
+    bool shownWithBorder_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "manager/main_window/main_form.h"
 #include "ui/application.h"
+#include "ui/form.h"
 
 namespace {
 
@@ -48,14 +49,26 @@ void TWindowPresence::ResetFormPosition()
     start_ = ::ResetFormPosition(parts_.Settings, hasParameters_, trayIcon_, PrimaryMonitor());
     parts_.MainForm.CloseMinimises = start_.CloseMinimises;
     if (start_.Borderless) parts_.MainForm.SetSizeableBorder(false);
+    // The form is owned by the hidden application window, which has no button of its own.
+    if (!trayIcon_) {
+        const HWND form = parts_.MainForm.Handle();
+        ApplyWindowStyles(form, static_cast<DWORD>(::GetWindowLongPtrA(form, GWL_STYLE)),
+                          static_cast<DWORD>(::GetWindowLongPtrA(form, GWL_EXSTYLE)) | WS_EX_APPWINDOW);
+    }
     parts_.MainForm.SetBounds(start_.Left, start_.Top, start_.Width, start_.Height);
     SetHidden(start_.Hidden);
+}
+
+void TWindowPresence::HideAtStart()
+{
+    if ((trayIcon_ && start_.StartMinimised) || hideFlag_) HideToTray();
 }
 
 void TWindowPresence::ShowAtStart()
 {
     if (hidden_) return;
     ::ShowWindow(parts_.MainForm.Handle(), start_.StartIconic ? SW_SHOWMINNOACTIVE : SW_SHOW);
+    shownWithBorder_ = parts_.MainForm.HasBorder();
 }
 
 void TWindowPresence::HideToTray()
@@ -98,6 +111,7 @@ void TWindowPresence::ShowFromTray()
     ::SetForegroundWindow(form.Handle());
     ::ShowWindow(form.Handle(), maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     ::BringWindowToTop(form.Handle());
+    shownWithBorder_ = true;
     SetHidden(false);
 }
 
@@ -106,6 +120,14 @@ void TWindowPresence::DoRestore(bool dispatchRunning)
     if (!hidden_ || dispatchRunning) return;
     // A window still shrunk from a start in the tray gets its size and place as from the tray menu.
     ShowFromTray();
+}
+
+void TWindowPresence::Activate(bool dispatchRunning)
+{
+    DoRestore(dispatchRunning);
+    const HWND form = parts_.MainForm.Handle();
+    if (!hidden_ && ::IsIconic(form)) ::ShowWindow(form, SW_RESTORE);
+    ::SetForegroundWindow(form);
 }
 
 void TWindowPresence::OwnerMinimised()
@@ -123,5 +145,6 @@ void TWindowPresence::Deactivated(bool dispatchRunning)
 void TWindowPresence::SaveWindowPart(int splitWidth)
 {
     const HWND window = parts_.MainForm.Handle();
-    SaveWindowPlacement(parts_.Settings, hasParameters_, ::IsZoomed(window) != FALSE, BoundsOf(window), splitWidth);
+    SaveWindowPlacement(parts_.Settings, !hasParameters_ && shownWithBorder_, ::IsZoomed(window) != FALSE,
+                        BoundsOf(window), splitWidth);
 }

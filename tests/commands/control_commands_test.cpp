@@ -100,6 +100,37 @@ TEST_F(ClassSelectionTest, ReadsOnlyTheTextsThatDecideOrAreSelected)
     EXPECT_EQ(asked, (std::vector<size_t>{1, 4}));
 }
 
+// SetControlText's selection over class names followed by handles: the rest is used only when it is
+// the selected control's own handle, never as the number of some other window.
+TEST(HandleEntryTest, OnlyTheSelectedControlsOwnHandleNamesIt)
+{
+    const std::vector<std::string> classes{"Edit", "SysTreeView32", "Pane0"};
+    const std::vector<int32_t> handles{1234, 5678, 77};
+    const struct {
+        const char* classArgument;
+        std::string rest;
+        bool ownHandle;
+    } cases[] = {
+        {"Edit", "1234", true},
+        {"SysTreeView32", "5678", true},
+        // Short of the class name's trailing digits, or into the handle's leading ones.
+        {"SysTreeView3", "25678", false},
+        {"Edit1", "234", false},
+        // Letters of a longer class name.
+        {"SysTree", "View325678", false},
+        // A class name ending in 0 leaves a leading zero: still the control's handle.
+        {"Pane", "077", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classArgument);
+        const TClassSelection selection = SelectClassEntry(
+            classes, c.classArgument, 1, [&handles](size_t position) { return std::to_string(handles[position]); });
+        ASSERT_EQ(selection.Outcome, TClassOutcome::Selected);
+        EXPECT_EQ(selection.Rest, c.rest);
+        EXPECT_EQ(RestIsOwnHandle(selection.Rest, handles[selection.Position]), c.ownHandle);
+    }
+}
+
 // A menu tree: each menu's items, an item opening a submenu naming it (0 for a plain item).
 class MenuWalkTest : public ::testing::Test {
 protected:

@@ -109,35 +109,25 @@ TEST_F(DatabaseScripts, AConnectionThatFailsGivesErrAndTheRunGoesOn)
     EXPECT_TRUE(run.Boxes.empty());
 }
 
-TEST_F(DatabaseScripts, ABadStatementIsReportedAndNamed)
+TEST_F(DatabaseScripts, ABadStatementShowsNoBoxAndIsNamed)
 {
     MakeStock();
     const struct {
         std::string name;
         std::string line;
-        Texts answers;
-        std::string resultStart;
+        std::string counts;  // what the result holds before the reason
     } cases[] = {
-        {"query, OK goes on", "DBQuery>%H%,SELEKT nonsense,B,RECS,FIELDS\nLet>MACRO_RESULT=%RECS%|%FIELDS%|%DB_ERROR%",
-         {"OK"}, "0|0|"},
-        {"exec, OK goes on", "DBExec>%H%,DELETE FROM nowhere,N\nLet>MACRO_RESULT=%N%|%DB_ERROR%", {"OK"}, "0|"},
-        {"exec, Abort stops", "DBExec>%H%,DELETE FROM nowhere,N\nLet>MACRO_RESULT=after", {"Abort"}, "before"},
+        {"query", "DBQuery>%H%,SELEKT nonsense,B,RECS,FIELDS\nLet>MACRO_RESULT=%RECS%|%FIELDS%|%DB_ERROR%", "0|0|"},
+        {"exec", "DBExec>%H%,DELETE FROM nowhere,N\nLet>MACRO_RESULT=%N%|%DB_ERROR%", "0|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TScriptRun run = Run("Let>MACRO_RESULT=before\nDBConnect>%DB%,H\n" + c.line, c.answers);
+        const TScriptRun run = Run("Let>MACRO_RESULT=before\nDBConnect>%DB%,H\n" + c.line);
         const std::string result = run.Result();
-        EXPECT_EQ(result.substr(0, c.resultStart.size()), c.resultStart) << result << run.Errors;
-        ASSERT_EQ(run.Boxes.size(), 1u);
-        const std::string boxStart = "Information | Line: 4 Database Error: ";
-        EXPECT_EQ(run.Boxes[0].substr(0, boxStart.size()), boxStart) << run.Boxes[0];
-        EXPECT_NE(run.Boxes[0].find("OK,Abort"), std::string::npos) << run.Boxes[0];
-        if (c.resultStart != "before") {
-            // The variable holds the reason the box shows.
-            const std::string reason = result.substr(c.resultStart.size());
-            EXPECT_FALSE(reason.empty());
-            EXPECT_NE(run.Boxes[0].find(reason), std::string::npos) << reason;
-        }
+        EXPECT_EQ(result.substr(0, c.counts.size()), c.counts) << result << run.Errors;
+        // The reason the database gave.
+        EXPECT_GT(result.size(), c.counts.size()) << result;
+        EXPECT_TRUE(run.Boxes.empty());
     }
 }
 

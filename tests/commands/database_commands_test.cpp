@@ -213,7 +213,8 @@ TEST_F(DatabaseCommandsTest, QueryWritesEveryFieldAndBothCounts)
     }
 }
 
-TEST_F(DatabaseCommandsTest, SqlErrorsAreReportedAndNamedInTheErrorVariable)
+// A query or statement that fails never raises: no box, the run goes on, and DB_ERROR holds why.
+TEST_F(DatabaseCommandsTest, SqlErrorsShowNoBoxAndAreNamedInTheErrorVariable)
 {
     host.databases.data.failingAfter["SELECT id FROM stock"] = {2, "disk I/O error"};
     Connect();
@@ -231,32 +232,17 @@ TEST_F(DatabaseCommandsTest, SqlErrorsAreReportedAndNamedInTheErrorVariable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
-        host.boxes.clear();
+        // A box answered Abort would stop the run: none is asked.
+        host.answers = {TModalResult::mrAbort};
         Run(c.code, c.argument);
         for (const auto& [name, value] : c.written) EXPECT_EQ(Value(name), value) << name;
         EXPECT_EQ(Value("DB_ERROR"), c.reason);
-        EXPECT_EQ(BoxTexts(), (Texts{"Line: 7 Database Error: " + c.reason}));
+        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_EQ(host.stopCalls, 0);
         // A success afterwards empties the error variable.
         Run("DBE", "1,UPDATE stock SET qty = 0,N");
         EXPECT_EQ(Value("DB_ERROR"), "");
     }
-}
-
-TEST_F(DatabaseCommandsTest, SqlErrorUnderIgnoreErrorsShowsNothingButKeepsTheReason)
-{
-    Connect();
-    Set("IGNOREERRORS", "1");
-    Run("DBQ", "1,SELEKT nonsense,R,RECS,FIELDS");
-    EXPECT_TRUE(BoxTexts().empty());
-    EXPECT_EQ(Value("DB_ERROR"), "near \"SELEKT\": syntax error");
-}
-
-TEST_F(DatabaseCommandsTest, SqlErrorBoxAnsweredAbortStopsTheRun)
-{
-    Connect();
-    host.answers.push_back(TModalResult::mrAbort);
-    Run("DBE", "1,SELEKT nonsense,N");
-    EXPECT_EQ(host.stopCalls, 1);
 }
 
 TEST_F(DatabaseCommandsTest, ExecGivesTheRowsAffectedAndTheSqlAsWritten)

@@ -213,9 +213,11 @@ TEST_F(DesktopCommandsTest, ShutDownWindowsStopsTheRunThenAsksForTheActionAndClo
 TEST_F(DesktopCommandsTest, ShutDownWindowsWithoutThePrivilegeShowsWhyUnlessErrorsAreIgnored)
 {
     host.desktop.session.privilegeGranted = false;
+    ctx.Vars.NameLineNumberEntry();
+    ctx.Vars.SetLineNumber(12);
     Run("SDW", "1");
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].Text, "Unable to modify security rights for shutdown privileges.");
+    EXPECT_EQ(host.boxes[0].Text, "Line: 12 Unable to modify security rights for shutdown privileges.");
     EXPECT_EQ(host.boxes[0].Type, TMsgDlgType::mtError);
     EXPECT_EQ(host.boxes[0].Buttons, TMsgDlgButtons::OkAbort);
     EXPECT_TRUE(host.desktop.session.requests.empty());

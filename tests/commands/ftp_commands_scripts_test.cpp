@@ -160,7 +160,10 @@ TEST_F(FtpScripts, RefusalsOfTheServerAreTheResult)
         {"a wrong password for a listing", "FTPGetDirList>%H%,%U%,wrong,%PORT%," + local + ",pub,L", "530 "},
         {"a delete of a missing file", "FTPDelFile>%H%,%U%,%P%,%PORT%,pub/none.txt", "550 "},
         {"a rename of a missing file", "FTPRenameFile>%H%,%U%,%P%,%PORT%,pub/none.txt,pub/x.txt", "550 "},
-        {"a store of a missing local file", "FTPPutFile>%H%,%U%,%P%,%PORT%,LOCAL\\none.txt,/,I", "Success"},
+        // Nothing to move is not a success.
+        {"a store of a missing local file", "FTPPutFile>%H%,%U%,%P%,%PORT%,LOCAL\\none.txt,/,I", "No files found"},
+        {"a store of a mask that matches nothing", "FTPPutFile>%H%,%U%,%P%,%PORT%,LOCAL\\*.none,/,I", "No files found"},
+        {"a get of a mask that matches nothing", "FTPGetFile>%H%,%U%,%P%,%PORT%,LOCAL\\,pub/*.zip,I", "No files found"},
         {"no server on the port", "FTPDelFile>%H%,%U%,%P%,1,pub/a.txt", "Couldn't connect"},
     };
     for (const Case& c : cases) {
@@ -211,6 +214,18 @@ TEST_F(FtpScripts, PutsStoreTheFilesAMaskMatchesButNoFolders)
     }
 }
 
+TEST_F(FtpScripts, APutMaskWrittenWithSlashesTakesItsFilesFromItsFolder)
+{
+    std::string from = LocalFolder("slashed");
+    std::ofstream(from + "s.txt", std::ios::binary) << "from the folder";
+    std::replace(from.begin(), from.end(), '\\', '/');
+    const TScriptRun run = Run("FTPMakeDir>%H%,%U%,%P%,%PORT%,w_slashed\n"
+                               "FTPPutFile>%H%,%U%,%P%,%PORT%," + from + "*.txt,/w_slashed/,I\n"
+                               "Let>MACRO_RESULT=%FTP_RESULT%");
+    EXPECT_EQ(run.Result(), "Success") << run.Errors;
+    EXPECT_EQ(ReadWholeFile(root_ / "w_slashed" / "s.txt"), "from the folder");
+}
+
 TEST_F(FtpScripts, ListingsFullAndNamesOnly)
 {
     const std::string names = harness_.Folder() + "\\names.txt";
@@ -229,6 +244,43 @@ TEST_F(FtpScripts, ListingsFullAndNamesOnly)
     ASSERT_EQ(lines.size(), 3u) << ReadWholeFile(full);
     for (const std::string& line : lines) EXPECT_EQ(line.rfind("-rw", 0), 0u) << line;
     EXPECT_NE(ReadWholeFile(full).find(" c.log"), std::string::npos);
+}
+
+TEST_F(FtpScripts, ListingsOfAMaskOrOfOneFile)
+{
+    struct Case {
+        std::string remote, mode;
+        std::vector<std::string> names;  // the names the lines end with
+        std::string result = "Success";
+    };
+    const Case cases[] = {
+        {"pub/*.txt", "L", {"a.txt", "b.txt"}},
+        {"/pub/*.TXT", "X", {"a.txt", "b.txt"}},
+        {"pub/c.log", "L", {"c.log"}},
+        {"/pub/a.txt", "X", {"a.txt"}},
+        {"odd/with*", "X", {"with space.txt"}},
+        {"pub/*.zip", "L", {}, "No files found"},
+    };
+    for (const bool passive : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.remote + "," + c.mode + (passive ? " passive" : " active"));
+            const std::string local = harness_.Folder() + "\\listed.txt";
+            fs::remove(local);
+            const TScriptRun run =
+                Run("FTPGetDirList>%H%,%U%,%P%,%PORT%," + local + "," + c.remote + "," + c.mode + "\n"
+                    "Let>MACRO_RESULT=%FTP_RESULT%",
+                    passive);
+            EXPECT_EQ(run.Result(), c.result) << run.Errors;
+            const std::set<std::string> lines = LinesOf(ReadWholeFile(local));
+            ASSERT_EQ(lines.size(), c.names.size()) << ReadWholeFile(local);
+            for (const std::string& name : c.names) {
+                const bool listed = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                    return line == name || (c.mode == "X" && line.starts_with("-rw") && line.ends_with(" " + name));
+                });
+                EXPECT_TRUE(listed) << name << " in " << ReadWholeFile(local);
+            }
+        }
+    }
 }
 
 TEST_F(FtpScripts, RemoteFilesAndFoldersAreMadeRenamedAndRemoved)

@@ -102,6 +102,22 @@ TEST(FtpNames, NamesToGetFromTheNameList)
     for (const Case& c : cases) EXPECT_EQ(NamesToGet(c.listing, c.remote), c.names) << c.remote;
 }
 
+TEST(FtpNames, ListLinesAMaskChooses)
+{
+    struct Case {
+        std::string listing, mask;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a.txt\r\nB.TXT\r\nc.log\r\n", "*.txt", {"a.txt", "B.TXT"}},
+        // The line stays as the server wrote it; the mask looks at its last part.
+        {"pub/a.txt\nx\\y.txt\nz.log\n\n", "?.txt", {"pub/a.txt", "x\\y.txt"}},
+        {"a.txt\r\n", "*.zip", {}},
+        {"", "*", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchingListLines(c.listing, c.mask), c.lines) << c.mask;
+}
+
 TEST(FtpNames, PutFilesAndTheirRemoteNames)
 {
     struct Case {
@@ -114,6 +130,10 @@ TEST(FtpNames, PutFilesAndTheirRemoteNames)
         // A bare mask is in the current folder, not at the root of the drive.
         {"*.txt", "/", "a.txt", "a.txt", "/a.txt"},
         {"C:\\data\\*.txt", "ftp:", "a.txt", "C:\\data\\a.txt", "ftp:a.txt"},
+        // A folder written with "/" is the folder, not the current folder of the drive.
+        {"C:/data/*.txt", "/up/", "a.txt", "C:/data/a.txt", "/up/a.txt"},
+        {"data/sub\\*.txt", "/", "a.txt", "data/sub\\a.txt", "/a.txt"},
+        {"C:\\data/a.txt", "x", "a.txt", "C:\\data/a.txt", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local + " " + c.remote);
@@ -209,10 +229,15 @@ TEST(FtpStatusWindow, WithoutAWindowNothingIsShownButTheSizeIsKept)
     EXPECT_EQ(ReplyCodeOf("<"), "");
 }
 
-TEST(FtpResults, SuccessOrTheErrorAndRefusedNames)
+TEST(FtpResults, SuccessNothingChosenOrTheErrorAndRefusedNames)
 {
     EXPECT_EQ(ResultText(""), "Success");
     EXPECT_EQ(ResultText("550 No such file or directory."), "550 No such file or directory.");
+    // A mask or listing that chose no file is not a success; a failing request still tells its own reply.
+    EXPECT_EQ(BatchResultText("", 0), "No files found");
+    EXPECT_EQ(BatchResultText("", 2), "Success");
+    EXPECT_EQ(BatchResultText("530 Authentication failed.", 0), "530 Authentication failed.");
+    EXPECT_EQ(BatchResultText("550 Not enough space.", 3), "550 Not enough space.");
     EXPECT_EQ(RefusedNamesText({"CON"}), "Refused unsafe local file name: CON");
     EXPECT_EQ(RefusedNamesText({"a|b", "x\ty"}), "Refused unsafe local file names: a|b, x?y");
 }

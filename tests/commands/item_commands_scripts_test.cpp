@@ -111,11 +111,17 @@ TEST_F(ItemScripts, GetListItemGivesTheIndexOfTheItemWithTheTextInTheColumn)
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }
 
-TEST_F(ItemScripts, AClassThatOnlyBeginsTheControlsClassEndsTheRunWithTheConversionError)
+TEST_F(ItemScripts, AClassThatDoesNotEndWhereTheControlsClassEndsEndsTheRunWithAnError)
 {
     const std::string rest = "View32" + HandleText(Control(kItems, "SysListView32", 0));
     const std::string box = "Error | '" + rest + "' is not a valid integer value | OK";
+    // Short of the class name's last digit: the digit and the handle are no other window's number.
+    const std::string treeBox =
+        "Error | '2" + HandleText(Control(kItems, "SysTreeView32", 0)) + "' is not the handle of the control | OK";
     const TScriptCase cases[] = {
+        {"GetTreeNode short of the class name's digits",
+         "Let>MACRO_RESULT=before\n" + TreeScript(kItems + ",SysTreeView3,0,ABC,0,0") + "\nLet>MACRO_RESULT=after",
+         {}, "before", {treeBox}},
         {"GetListItem", "Let>MACRO_RESULT=before\n" + ListScript(kItems + ",SysList,0,Apple,0,0,0") +
                             "\nLet>MACRO_RESULT=after",
          {}, "before", {box}},

@@ -1,6 +1,7 @@
 // The item commands' rules: item texts under the prefix and case flags, and the control an entry of the descendants names.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace {
 
 using item_commands::ControlOfEntries;
+using item_commands::TDescendantEntry;
 using item_commands::ItemTextMatches;
 using item_commands::TItemTextMatch;
 
@@ -41,8 +43,8 @@ TEST(ItemCommands, ItemTextsMatchAsThePrefixAndCaseFlagsSay)
 
 TEST(ItemCommands, TheInstanceCountsTheEntriesThatBeginWithTheClass)
 {
-    const std::vector<std::string> entries{"Button100", "SysListView32200", "SysHeader32201", "SysListView32300",
-                                           "Static-5"};
+    const std::vector<TDescendantEntry> entries{
+        {"Button", 100}, {"SysListView32", 200}, {"SysHeader32", 201}, {"SysListView32", 300}, {"Static", -5}};
     struct TCase {
         const char* ClassName;
         int32_t Instance;
@@ -59,19 +61,35 @@ TEST(ItemCommands, TheInstanceCountsTheEntriesThatBeginWithTheClass)
         EXPECT_EQ(ControlOfEntries(entries, c.ClassName, c.Instance), c.Control) << c.ClassName << " " << c.Instance;
 }
 
-TEST(ItemCommands, AClassThatOnlyBeginsTheEntrysClassLeavesNoNumber)
+// The rest of the entry is taken as a handle only when it is the entry's own: otherwise the search
+// ends with an error instead of acting on whatever window has the number left over.
+TEST(ItemCommands, AClassThatDoesNotEndWhereTheClassNameEndsNamesNoControl)
 {
-    const std::vector<std::string> entries{"SysListView32200"};
-    try {
-        ControlOfEntries(entries, "SysList", 0);
-        ADD_FAILURE() << "no conversion error";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "'View32200' is not a valid integer value");
+    struct TCase {
+        TDescendantEntry Entry;
+        const char* ClassName;
+        const char* Error;
+    };
+    const TCase cases[] = {
+        // Letters of the longer class name are left: the class library's conversion error.
+        {{"SysListView32", 200}, "SysList", "'View32200' is not a valid integer value"},
+        // An empty class begins every entry: the whole entry is then no number either.
+        {{"SysListView32", 200}, "", "'SysListView32200' is not a valid integer value"},
+        // The class name's trailing digits, or the handle's leading ones, go to the wrong side.
+        {{"SysTreeView32", 5678}, "SysTreeView3", "'25678' is not the handle of the control"},
+        {{"Edit", 1234}, "Edit1", "'234' is not the handle of the control"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ClassName);
+        try {
+            ControlOfEntries({c.Entry}, c.ClassName, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), c.Error);
+        }
     }
-    // An empty class begins every entry: the whole entry is then no number either.
-    EXPECT_THROW(ControlOfEntries(entries, "", 0), std::invalid_argument);
-    // The rest of a shorter class can still read as a number: another handle than the entry's.
-    EXPECT_EQ(ControlOfEntries(entries, "SysListView3", 0), 2200);
+    // A class name ending in 0 leaves a leading zero before the handle: still the entry's own.
+    EXPECT_EQ(ControlOfEntries({{"Pane0", 77}}, "Pane", 0), 77);
 }
 
 } // namespace

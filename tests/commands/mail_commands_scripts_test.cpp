@@ -1,6 +1,7 @@
 // Whole runs of SMTPSendMail and RetrievePOP3 through runscript.exe against loopback servers: aiosmtpd storing
 // each message (port in KOLVEX_SMTP_PORT_FILE, store in KOLVEX_SMTP_STORE) and Dovecot serving one maildir
-// (port in KOLVEX_POP3_PORT_FILE, maildir in KOLVEX_POP3_MAILDIR; user kolvex, password secret).
+// (port in KOLVEX_POP3_PORT_FILE, maildir in KOLVEX_POP3_MAILDIR; user kolvex, password secret; a log-in hook
+// beside the maildir plays another client).
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -45,8 +46,33 @@ protected:
         maildir_ = Environment("KOLVEX_POP3_MAILDIR");
         for (const char* sub : {"new", "cur"})
             for (const auto& entry : fs::directory_iterator(maildir_ / sub)) fs::remove(entry.path());
+        RemoveLoginHook();
         out_ = fs::path(harness_.Folder()) / "out";
         fs::create_directories(out_);
+    }
+
+    void TearDown() override { RemoveLoginHook(); }
+
+    // A shell script the server runs at every log-in, with the maildir as its argument ($1).
+    void SetLoginHook(const std::string& script) const
+    {
+        std::ofstream(maildir_.parent_path() / "login-hook.sh", std::ios::binary) << script;
+    }
+    void RemoveLoginHook() const
+    {
+        fs::remove(maildir_.parent_path() / "login-hook.sh");
+        fs::remove(maildir_ / "logins");
+    }
+
+    // The names of the messages left in the mailbox, as they were delivered.
+    std::vector<std::string> MessagesLeft() const
+    {
+        std::vector<std::string> names;
+        for (const char* sub : {"new", "cur"})
+            for (const auto& entry : fs::directory_iterator(maildir_ / sub))
+                names.push_back(entry.path().filename().string().substr(0, entry.path().filename().string().find(':')));
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TScriptRun Run(const std::string& lines, const std::string& parameters = {}) const
@@ -110,6 +136,43 @@ TEST_F(MailScripts, AMailWithAttachmentsIsSentAndFetchedBack)
     EXPECT_EQ(ReadWholeFile(out_ / "MSG1_BODY1.TXT"), "Hello Bob");
     EXPECT_EQ(ReadWholeFile(out_ / "MSG1_figures.bin"), std::string("\x00\x01\xFF\r\n.\r\n", 7));
     EXPECT_EQ(ReadWholeFile(out_ / "MSG1_notes.txt"), "first\r\nsecond\r\n");
+}
+
+// A file named by the ANSI code page, as the program names its files.
+std::string ReadAnsiNamedFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(MailScripts, NamedRecipientsAndTextsBeyondAsciiGoOutEncodedAndNamesComeBackDecoded)
+{
+    const std::string attachment = harness_.WriteFile("caf\xE9.txt", "coffee");
+    const size_t before = StoredMessages().size();
+    const TScriptRun sent = Run("Let>SENDMAIL_STATUS=0\nLet>SMTP_CCLIST=Dora Dean <dora@example.org>\n"
+                                "SMTPSendMail>J\xF6rg <joerg@example.org>;Bob Smith <bob@example.org>,127.0.0.1,ann@example.org,"
+                                "Ren\xE9" "e,Gr\xFC\xDF" "e,Body," + attachment + "\nLet>MACRO_RESULT=%SMTP_RESULT%");
+    EXPECT_EQ(sent.Result(), "250 Message accepted for delivery") << sent.Errors;
+    const std::vector<fs::path> stored = StoredMessages();
+    ASSERT_EQ(stored.size(), before + 1);
+    EXPECT_EQ(ReadWholeFile(fs::path(stored.back()).replace_extension(".env")),
+              "ann@example.org\njoerg@example.org\nbob@example.org\ndora@example.org\n");
+    const std::string message = ReadWholeFile(stored.back());
+    for (const char* expected : {"\r\nFrom: =?windows-1252?Q?Ren=E9e?= <ann@example.org>\r\n",
+                                 "\r\nTo: =?windows-1252?Q?J=F6rg?= <joerg@example.org>, Bob Smith <bob@example.org>\r\n",
+                                 "\r\nCc: Dora Dean <dora@example.org>\r\n", "\r\nSubject: =?windows-1252?Q?Gr=FC=DFe?=\r\n",
+                                 "\r\nContent-Disposition: attachment; filename*=windows-1252''caf%E9.txt\r\n"})
+        EXPECT_NE(("\r\n" + HeaderBlock(message) + message).find(expected), std::string::npos) << expected << "\n" << message;
+
+    // Back, with a message from a mailer that names its attachments in UTF-8.
+    Deliver("1.sent", message);
+    Deliver("2.other", "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                       "Content-Type: text/plain; name=\"=?UTF-8?B?w6l0w6kudHh0?=\"\r\n\r\nsummer\r\n--b\r\n"
+                       "Content-Disposition: attachment; filename*=UTF-8''%E2%82%AC%CE%A9.txt\r\n\r\neuro\r\n--b--\r\n");
+    Fetch();
+    EXPECT_EQ(ReadAnsiNamedFile((out_ / "MSG1_").string() + "caf\xE9.txt"), "coffee");
+    EXPECT_EQ(ReadAnsiNamedFile((out_ / "MSG2_").string() + "\xE9t\xE9.txt"), "summer");
+    EXPECT_EQ(ReadAnsiNamedFile((out_ / "MSG2_").string() + "\x80_.txt"), "euro");
 }
 
 TEST_F(MailScripts, ASubjectWithLineBreaksAddsNoHeader)
@@ -208,6 +271,15 @@ TEST_F(MailScripts, ARefusedConnectionIsReported)
     EXPECT_EQ(run.Result(), "Unable to connect to server") << run.Errors;
 }
 
+TEST_F(MailScripts, ARefusedRecipientIsTheResultNotTheGoodbyeAfterIt)
+{
+    const size_t before = StoredMessages().size();
+    const TScriptRun run = Run("Let>SENDMAIL_STATUS=0\nSMTPSendMail>not <an> address,127.0.0.1,ann@example.org,Ann,S,B,\n"
+                               "Let>MACRO_RESULT=%SMTP_RESULT%");
+    EXPECT_EQ(run.Result(), "501 Syntax: RCPT TO: <address> [SP <mail-parameters>]") << run.Errors;
+    EXPECT_EQ(StoredMessages().size(), before);
+}
+
 const std::string kSimple = "Subject: one\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
                             "--b\r\nContent-Type: image/png\r\n\r\nxx\r\n--b\r\n\r\nsecond part text\r\n--b--\r\n";
 
@@ -233,6 +305,24 @@ TEST_F(MailScripts, TheSizeLimitLeavesLargeMessagesAndDeleteRemovesTheFetched)
     const std::string again = Fetch();
     EXPECT_EQ(again.substr(0, again.find('|')), (out_ / "MSG2.TXT").string()) << again;
     EXPECT_NE(ReadWholeFile(out_ / "MSG2.TXT").find("Subject: big"), std::string::npos);
+}
+
+// Another client takes the first message away before the second log-in: numbers from an earlier log-in
+// would then fetch and delete the wrong messages, the large one kept back by the size limit among them.
+TEST_F(MailScripts, OneLogInFetchesAndDeletesByTheNumbersItListed)
+{
+    SetLoginHook("n=$(( $(cat \"$1/logins\" 2>/dev/null || echo 0) + 1 ))\necho $n > \"$1/logins\"\n"
+                 "if [ $n = 2 ]; then rm -f \"$1\"/new/1.first \"$1\"/cur/1.first*; fi\n");
+    Deliver("1.first", "Subject: first\r\n\r\nfirst text\r\n");
+    Deliver("2.second", "Subject: second\r\n\r\nsecond text\r\n");
+    Deliver("3.large", "Subject: large\r\n\r\n" + std::string(11 * 1024, 'x') + "\r\n");
+    const std::string fetched = Fetch("Let>POP3_MSGSIZELIMIT=10\nLet>POP3_DELETE=1\n");
+    EXPECT_EQ(fetched, (out_ / "MSG2.TXT").string() + ";" + (out_ / "MSG1.TXT").string() + "|+OK Logging out, messages deleted.\r\n");
+    EXPECT_EQ(ReadWholeFile(maildir_ / "logins"), "1\n");
+    EXPECT_NE(ReadWholeFile(out_ / "MSG1.TXT").find("first text"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(out_ / "MSG2.TXT").find("second text"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out_ / "MSG3.TXT"));
+    EXPECT_EQ(MessagesLeft(), std::vector<std::string>{"3.large"});
 }
 
 TEST_F(MailScripts, AttachmentNamesFromTheServerStayInTheFolder)

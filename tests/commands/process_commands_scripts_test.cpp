@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "tests/kit/child_program.h"
+#include "tests/kit/environment_override.h"
 #include "tests/kit/script_harness.h"
 
 namespace {
@@ -135,28 +136,6 @@ TEST_F(ProcessScripts, TheProgramInheritsWhatSetEnvVarSet)
     EXPECT_EQ(::GetEnvironmentVariableA("KVX_CHILD_VALUE", nullptr, 0), 0u);
 }
 
-// A variable of the test's own environment for the runs it starts, put back when the test ends.
-class TTestVariable {
-public:
-    TTestVariable(std::string name, const std::string& value) : name_(std::move(name))
-    {
-        const DWORD size = ::GetEnvironmentVariableA(name_.c_str(), nullptr, 0);
-        if (size > 0) {
-            std::string old(size, '\0');
-            old.resize(::GetEnvironmentVariableA(name_.c_str(), old.data(), size));
-            old_ = old;
-        }
-        ::SetEnvironmentVariableA(name_.c_str(), value.c_str());
-    }
-    ~TTestVariable() { ::SetEnvironmentVariableA(name_.c_str(), old_ ? old_->c_str() : nullptr); }
-    TTestVariable(const TTestVariable&) = delete;
-    TTestVariable& operator=(const TTestVariable&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
 std::string PathValue()
 {
     std::string value(::GetEnvironmentVariableA("PATH", nullptr, 0), '\0');
@@ -168,8 +147,8 @@ TEST_F(ProcessScripts, GetEnvVarGivesTheWholeValueHoweverLong)
 {
     std::string longPath = PathValue();
     while (longPath.size() < 2000) longPath += ";C:\\kolvex\\tools\\folder" + std::to_string(longPath.size());
-    const TTestVariable path("PATH", longPath);
-    const TTestVariable inherited("KVX_INHERITED", std::string(5000, 'i'));
+    const TEnvironmentOverride path("PATH", longPath);
+    const TEnvironmentOverride inherited("KVX_INHERITED", std::string(5000, 'i'));
     struct Case {
         std::string name;
         std::string lines;

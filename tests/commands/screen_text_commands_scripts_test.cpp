@@ -216,12 +216,13 @@ TEST(ScreenTextWithoutLibrary, EveryCommandShowsTheBoxOnceAndChangesNothing)
          {NoLibraryBox(2), NoLibraryBox(3)}},
         {"the text at a point", "Let>T=t\nLet>N=n\nGetTextAtPoint>1,2,T,N\nLet>MACRO_RESULT=%T%|%N%", {}, "t|n",
          {NoLibraryBox(3)}},
-        {"the wait is not begun", "Let>WST_TIMEOUT=30\nWaitScreenText>x\nLet>MACRO_RESULT=%WST_RESULT%", {},
-         "%WST_RESULT%", {NoLibraryBox(2)}},
+        // The wait never sees the text: an earlier success does not stand.
+        {"the wait times out", "Let>WST_RESULT=TRUE\nLet>WST_TIMEOUT=0.2\nWaitScreenText>x\nLet>MACRO_RESULT=%WST_RESULT%",
+         {}, "FALSE", {NoLibraryBox(3)}},
         {"IGNOREERRORS is silent",
-         "Let>IGNOREERRORS=1\nLet>T=before\nGetTextInRect>1,2,3,4,T\nGetTextAtPoint>1,2,T,N\nWaitScreenText>x\n"
-         "Let>MACRO_RESULT=%T%|%N%|%WST_RESULT%",
-         {}, "before|%N%|%WST_RESULT%", {}},
+         "Let>IGNOREERRORS=1\nLet>WST_TIMEOUT=0.2\nLet>T=before\nGetTextInRect>1,2,3,4,T\nGetTextAtPoint>1,2,T,N\n"
+         "WaitScreenText>x\nLet>MACRO_RESULT=%T%|%N%|%WST_RESULT%",
+         {}, "before|%N%|FALSE", {}},
     };
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }

@@ -13,6 +13,7 @@
 #include "desktop/host_form.h"
 #include "manager/program/program_wiring.h"
 #include "interpreter/run_context.h"
+#include "tests/kit/environment_override.h"
 #include "tests/kit/script_harness.h"
 #include "ui/application.h"
 #include "ui/command_line.h"
@@ -209,25 +210,6 @@ TEST_F(HostFormTest, TheIdleTimerAnswersAConfirmBoxOnceTheCountDownHasRunOut)
         }
     }
 }
-
-// Puts an environment variable back as it was when the scope ends.
-class TEnvironmentOverride {
-public:
-    TEnvironmentOverride(const char* name, const std::string& value) : name_(name)
-    {
-        char buffer[32768];
-        const DWORD length = ::GetEnvironmentVariableA(name, buffer, sizeof(buffer));
-        if (length > 0 && length < sizeof(buffer)) previous_ = std::string(buffer, length);
-        ::SetEnvironmentVariableA(name, value.c_str());
-    }
-    ~TEnvironmentOverride() { ::SetEnvironmentVariableA(name_, previous_ ? previous_->c_str() : nullptr); }
-    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
-    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 

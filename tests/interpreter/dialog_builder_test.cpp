@@ -303,11 +303,9 @@ TEST_F(DialogBuilderTest, PicturesComeFromAFileOrTheLineAfterAMarker)
         // The marker is the whole line, unindented, and needs a line after it.
         {"Image=logo,1,2,3,4,I,0\nEndDialog>D\nExit>\n logo:\n" + hex, "", {}},
         {"Image=logo,1,2,3,4,I,0\nEndDialog>D\nExit>\nlogo:", "", {}},
-        // Data that is no hexadecimal text, or no picture, gives the error and an empty picture.
-        {"Image=logo,1,2,3,4,I,0\nEndDialog>D\nExit>\nlogo:\nXYZ", "", {"Line: 2 Picture cannot be read: logo"}},
-        {"Button=OK,1,2,3,4,1,logo\nEndDialog>D\nExit>\nlogo:\n" + StreamToHex("BAD"), "",
-         {"Line: 2 Picture cannot be read: logo"}},
-        {"Let>IGNOREERRORS=1\nDialog>D\nImage=logo,1,2,3,4,I,0\nEndDialog>D\nExit>\nlogo:\nXYZ", "", {}},
+        // Marker data that is no hexadecimal text, or no picture, leaves the picture empty without a box.
+        {"Image=logo,1,2,3,4,I,0\nEndDialog>D\nExit>\nlogo:\nXYZ", "", {}},
+        {"Button=OK,1,2,3,4,1,logo\nEndDialog>D\nExit>\nlogo:\n" + StreamToHex("BAD"), "", {}},
     };
     for (const auto& [script, picture, boxes] : cases) {
         SCOPED_TRACE(script);
@@ -319,6 +317,27 @@ TEST_F(DialogBuilderTest, PicturesComeFromAFileOrTheLineAfterAMarker)
         EXPECT_TRUE(dialog.controls[0]->activated);
         EXPECT_EQ(BoxTexts(), boxes);
     }
+}
+
+TEST_F(DialogBuilderTest, APictureFileThatCannotBeReadHidesTheImageAndEndsTheBuildingAtAButton)
+{
+    const std::string bad = folder_.Write("bad.bmp", "BADfile");
+    // The image stays hidden, without its click (no tag), and the next line still builds.
+    const FakeDialogState& dialog = Build("Image=" + bad + ",1,2,3,4,I,5\nEdit=E,1,2,3,t");
+    ASSERT_EQ(dialog.controls.size(), 2u);
+    EXPECT_FALSE(dialog.controls[0]->activated);
+    EXPECT_EQ(dialog.controls[0]->tag, 0);
+    EXPECT_EQ(dialog.controls[0]->name, "");
+    EXPECT_EQ(Describe(*dialog.controls[1]), "Edit E [1,2,3,0] 't'");
+    EXPECT_TRUE(host_.boxes.empty());
+
+    // A button's glyph file ends the building: the box, no later line of the block is built or run.
+    host_.probes.clear();
+    Run("Let>G=" + bad + "\nDialog>D\nButton=OK,1,2,3,4,1,%G%\nEdit=E,1,2,3,t\nMessage>in\nEndDialog>D\nMessage>after");
+    ASSERT_EQ(BoxTexts(), Texts{"Line: 2 Error trying to create dialog: D"});
+    EXPECT_EQ(host_.boxes[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(host_.dialogLog.Dialog("D")->controls.size(), 1u);
+    EXPECT_EQ(host_.probes, Texts{"after"});
 }
 
 TEST_F(DialogBuilderTest, FailureBoxes)
@@ -358,40 +377,26 @@ TEST_F(DialogBuilderTest, FailureBoxes)
     EXPECT_EQ(host_.dialogLog.dialogs[0]->caption, "kept");
 }
 
-TEST_F(DialogBuilderTest, BlockInALoopBuildsItsDialogOnce)
+TEST_F(DialogBuilderTest, BlockReachedAgainFailsAndTheRunGoesOnAfterIt)
 {
     Run("Let>k=0\nLabel>again\nLet>k=%k%+1\nLet>D=d\nDialog>%D%\nButton=OK,1,2,3,4,1\nEndDialog>d\nIf>k<3,again\n"
         "Message>done");
     EXPECT_EQ(host_.probes, Texts{"done"});
     ASSERT_EQ(host_.dialogLog.dialogs.size(), 1u);
     EXPECT_EQ(host_.dialogLog.dialogs[0]->controls.size(), 1u);
-    EXPECT_TRUE(host_.boxes.empty());
+    ASSERT_EQ(BoxTexts(), (Texts{"Line: 5 Error trying to create dialog: d", "Line: 5 Error trying to create dialog: d"}));
+    EXPECT_EQ(host_.boxes[0].Type, TMsgDlgType::mtWarning);
 }
 
-TEST_F(DialogBuilderTest, UnknownKeysNameTheirLineAndTheRestOfTheBlockLoads)
+TEST_F(DialogBuilderTest, UnknownKeysAreIgnoredWithoutABox)
 {
-    const std::string block = "Dialog>D\nFoo=bar\nButton=OK,1,2,3,4,1\nCaption =spaced\n  no equals sign\n"
-                              "// a=comment\nLabel=L,1,2\nEndDialog>D\nMessage>after";
-    Run(block);
-    EXPECT_EQ(BoxTexts(), (Texts{"Line: 2 Unknown dialog key \"Foo\" in line: Foo=bar",
-                                 "Line: 4 Unknown dialog key \"Caption \" in line: Caption =spaced"}));
-    EXPECT_EQ(host_.dialogLog.Dialog("D")->controls.size(), 2u);
-    EXPECT_EQ(host_.dialogLog.Dialog("D")->caption, "D");
-    EXPECT_EQ(host_.probes, Texts{"after"});
-
-    host_.boxes.clear();
-    Run("Let>IGNOREERRORS=1\n" + block);
+    Run("Dialog>D\nFoo=bar\nButton=OK,1,2,3,4,1\nCaption =spaced\n  no equals sign\n// a=comment\nLabel=L,1,2\n"
+        "EndDialog>D\nMessage>after");
     EXPECT_TRUE(host_.boxes.empty());
     EXPECT_EQ(host_.dialogLog.Dialog("D")->controls.size(), 2u);
-
-    // Abort stops the run: nothing more is built, and the lines after the block do not run.
-    host_.boxes.clear();
-    host_.probes.clear();
-    host_.answers = {TModalResult::mrAbort};
-    Run(block);
-    EXPECT_EQ(host_.boxes.size(), 1u);
-    EXPECT_TRUE(host_.dialogLog.Dialog("D")->controls.empty());
-    EXPECT_TRUE(host_.probes.empty());
+    // A blank before "=" makes the key unknown.
+    EXPECT_EQ(host_.dialogLog.Dialog("D")->caption, "D");
+    EXPECT_EQ(host_.probes, Texts{"after"});
 }
 
 TEST_F(DialogBuilderTest, RunEndFreesItsDialogsAndTheirEventRecords)

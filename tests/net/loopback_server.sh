@@ -8,7 +8,12 @@
 #                              odd/ of names a client must not trust, and a port that never answers in
 #                              STATE.silent-port), form (the kit's HTTP server: POST echo, 404, basic
 #                              authentication), smtp (each message stored into STATE.served), pop3 (Dovecot;
-#                              user kolvex, password secret, maildir STATE.served/Maildir).
+#                              user kolvex, password secret, maildir STATE.served/Maildir; every log-in first
+#                              runs STATE.served/login-hook.sh, when a test has put one there, with the maildir
+#                              as its argument). The kinds ftp-tls, smtp-tls and pop3-tls are ftp-login, smtp
+#                              and pop3 offering TLS with a self-signed certificate made for the run; ftp-tls
+#                              and smtp-tls take a login only over TLS (Dovecot counts a loopback client as
+#                              secure: its log, STATE.log, tells ", TLS").
 #   stop STATE:                    ends that server and removes what start made.
 set -euo pipefail
 
@@ -43,11 +48,24 @@ write_ftp_login_files() {
   printf 'escape\n' > "$1/odd/..\\evil.txt"
 }
 
+# A self-signed certificate for 127.0.0.1 and its key, STATE.tls/cert.pem and STATE.tls/key.pem.
+write_certificate() {
+  mkdir -p "$1.tls"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
+    -keyout "$1.tls/key.pem" -out "$1.tls/cert.pem" 2>/dev/null
+}
+
 # Dovecot's own configuration in the served folder: POP3 only, plain logins from a password file, one maildir.
 write_dovecot_config() {
   local state=$1 port=$2 root=$1.served
   mkdir -p "$root/run" "$root/state" "$root/Maildir/new" "$root/Maildir/cur" "$root/Maildir/tmp"
   echo "kolvex:{PLAIN}secret" > "$root/passwd"
+  cat > "$root/postlogin.sh" <<SCRIPT
+#!/bin/sh
+if [ -f "$root/login-hook.sh" ]; then /bin/sh "$root/login-hook.sh" "$root/Maildir"; fi
+exec "\$@"
+SCRIPT
+  chmod 0755 "$root/postlogin.sh"
   # Dovecot never serves mail as root: then the mailbox belongs to nobody, and the tests (root) may fill it.
   local uid gid
   uid=$(id -u); gid=$(id -g)
@@ -60,8 +78,7 @@ base_dir = $root/run
 state_dir = $root/state
 instance_name = kolvex-$port
 log_path = $state.log
-ssl = no
-disable_plaintext_auth = no
+$(dovecot_tls_lines "$state")
 auth_mechanisms = plain login
 mail_location = maildir:$root/Maildir:INDEX=MEMORY
 pop3_uidl_format = %08Xu%08Xv
@@ -79,6 +96,16 @@ service pop3-login {
     port = $port
   }
 }
+# Every login runs login-hook.sh of the served folder, when a test has put one there, with the maildir as argument.
+service pop3 {
+  executable = pop3 postlogin
+}
+service postlogin {
+  executable = script-login $root/postlogin.sh
+  unix_listener postlogin {
+    mode = 0666
+  }
+}
 service stats {
   unix_listener stats-reader {
     mode = 0600
@@ -90,25 +117,39 @@ service stats {
 CONF
 }
 
+# Plain logins without TLS; or, with the certificate, TLS offered (STLS).
+dovecot_tls_lines() {
+  if [ -f "$1.tls/cert.pem" ]; then
+    printf 'ssl = yes\nssl_cert = <%s\nssl_key = <%s\ndisable_plaintext_auth = yes\n' "$1.tls/cert.pem" "$1.tls/key.pem"
+  else
+    printf 'ssl = no\ndisable_plaintext_auth = no\n'
+  fi
+}
+
 start() {
   local folder=$1 state=$2 kind=${3:-http} port pid
   local -a command
   case "$kind" in
-    http|ftp|ftp-login|form|smtp|pop3) ;;
+    http|ftp|ftp-login|ftp-tls|form|smtp|smtp-tls|pop3|pop3-tls) ;;
     *) echo "unknown server kind $kind" >&2; return 2 ;;
   esac
   stop "$state"
   mkdir -p "$state.served"
   cp -R "$folder/." "$state.served/"
   write_large_file "$state.served"
-  [ "$kind" = ftp-login ] && write_ftp_login_files "$state.served"
+  case "$kind" in ftp-login|ftp-tls) write_ftp_login_files "$state.served" ;; esac
+  case "$kind" in *-tls) write_certificate "$state" ;; esac
   port=$(free_port)
   case "$kind" in
     ftp-login) command=("$python" "$here/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port") ;;
+    ftp-tls) command=("$python" "$here/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port"
+                      "$state.tls/cert.pem" "$state.tls/key.pem") ;;
     ftp) command=("$python" -m pyftpdlib --interface 127.0.0.1 --port "$port" --directory "$state.served") ;;
     form) command=("$python" "$here/form_server.py" "$port" "$state.served") ;;
     smtp) command=("$python" "$here/mail_store_server.py" "$port" "$state.served") ;;
-    pop3) write_dovecot_config "$state" "$port"; command=(/usr/sbin/dovecot -F -c "$state.served/dovecot.conf") ;;
+    smtp-tls) command=("$python" "$here/mail_store_server.py" "$port" "$state.served" "$state.tls/cert.pem"
+                       "$state.tls/key.pem") ;;
+    pop3|pop3-tls) write_dovecot_config "$state" "$port"; command=(/usr/sbin/dovecot -F -c "$state.served/dovecot.conf") ;;
     *) command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served") ;;
   esac
   # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
@@ -141,11 +182,11 @@ stop() {
       sleep 0.1
     done
   fi
-  rm -rf "$state.pid" "$state.port" "$state.served" "$state.silent-port"
+  rm -rf "$state.pid" "$state.port" "$state.served" "$state.silent-port" "$state.tls"
 }
 
 case "${1:-}" in
   start) start "$2" "$3" "${4:-http}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start FOLDER STATE [http|ftp|ftp-login|form|smtp|pop3] | stop STATE" >&2; exit 2 ;;
+  *) echo "usage: $0 start FOLDER STATE [http|ftp|ftp-login|ftp-tls|form|smtp|smtp-tls|pop3|pop3-tls] | stop STATE" >&2; exit 2 ;;
 esac

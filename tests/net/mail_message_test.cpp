@@ -1,6 +1,8 @@
 // Tests of mail messages: encodings, building, cutting into parts, and the safe names of attachments.
 #include "net/mail_message.h"
 
+#include "net/mail_header_text.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -114,7 +116,37 @@ TEST(AddressLists, SplitAtSemicolonsAndCommas)
     EXPECT_EQ(SplitAddressList(" ;a@x.org;;"), (Texts{"a@x.org"}));
     EXPECT_EQ(SplitAddressList(""), Texts{});
     EXPECT_EQ(SplitAddressList("a@x.org\r\nRCPT TO:<b@y.org>"), (Texts{"a@x.org RCPT TO:<b@y.org>"}));
+    // Separators inside a quoted name or angle brackets belong to the address.
+    EXPECT_EQ(SplitAddressList("\"Smith, Ann\" <ann@x.org>; Bob <b;o@y.org>,\"a \\\" ; b\" <c@z.org>"),
+              (Texts{"\"Smith, Ann\" <ann@x.org>", "Bob <b;o@y.org>", "\"a \\\" ; b\" <c@z.org>"}));
 }
+
+struct TMailboxCase {
+    std::string Written;
+    std::string Name;
+    std::string Address;
+    std::string HeaderText;  // as a To header writes it
+};
+
+class Mailboxes : public testing::TestWithParam<TMailboxCase> {};
+
+TEST_P(Mailboxes, GiveTheEnvelopeTheAddressAndTheHeaderAnEncodedName)
+{
+    const TMailbox mailbox = ParseMailbox(GetParam().Written);
+    EXPECT_EQ(mailbox.Name, GetParam().Name);
+    EXPECT_EQ(mailbox.Address, GetParam().Address);
+    EXPECT_EQ(MailboxText(mailbox), GetParam().HeaderText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, Mailboxes, testing::Values(
+    TMailboxCase{"bob@example.org", "", "bob@example.org", "bob@example.org"},
+    TMailboxCase{" <bob@example.org> ", "", "bob@example.org", "bob@example.org"},
+    TMailboxCase{"Bob Smith <bob@example.org>", "Bob Smith", "bob@example.org", "Bob Smith <bob@example.org>"},
+    TMailboxCase{"\"Smith, Bob\" <bob@example.org>", "Smith, Bob", "bob@example.org", "\"Smith, Bob\" <bob@example.org>"},
+    TMailboxCase{"\"say \\\"hi\\\"\" <a@x.org>", "say \"hi\"", "a@x.org", "\"say \\\"hi\\\"\" <a@x.org>"},
+    TMailboxCase{"J\xF6rg M\xFCller <j@x.org>", "J\xF6rg M\xFCller", "j@x.org", "=?windows-1252?Q?J=F6rg_M=FCller?= <j@x.org>"},
+    TMailboxCase{"bob@example.org>", "", "bob@example.org>", "bob@example.org>"}));
+
 
 TOutgoingMail SampleMail()
 {
@@ -183,7 +215,7 @@ TEST(BuiltMessages, ScriptTextCannotAddHeaderLines)
         EXPECT_NE(line.rfind("X-Other:", 0), 0u) << line;
     }
     EXPECT_NE(std::find(headers.begin(), headers.end(), "Subject: Hi Bcc: eve@example.org"), headers.end());
-    EXPECT_NE(std::find(headers.begin(), headers.end(), "Disposition-Notification-To: Ann X-Injected: 1 <ann@example.org>"),
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "Disposition-Notification-To: \"Ann X-Injected: 1\" <ann@example.org>"),
               headers.end());
 }
 
@@ -233,6 +265,104 @@ INSTANTIATE_TEST_SUITE_P(Messages, ReceivedParts, testing::Values(
     TPartsCase{"NoClosingBoundary", "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\ncut off", {}},
     TPartsCase{"MissingBoundaryParameter", "Content-Type: multipart/mixed\r\n\r\n--b\r\n\r\nx\r\n--b--\r\n", {}}),
     [](const testing::TestParamInfo<TPartsCase>& info) { return info.param.Name; });
+
+struct TNamedPartCase {
+    std::string Name;
+    std::string Headers;   // the part's header lines
+    std::string FileName;  // decoded into code page 1252
+    std::optional<std::string> Saved;
+};
+
+class EncodedAttachmentNames : public testing::TestWithParam<TNamedPartCase> {};
+
+TEST_P(EncodedAttachmentNames, AreDecodedAndThenCheckedForSafety)
+{
+    const std::vector<TMailPart> parts = ParseParts("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n" +
+                                                    GetParam().Headers + "\r\n\r\nx\r\n--b--\r\n");
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].FileName, GetParam().FileName);
+    EXPECT_EQ(SafeAttachmentName(parts[0].FileName), GetParam().Saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EncodedAttachmentNames, testing::Values(
+    TNamedPartCase{"EncodedWordBase64", "Content-Type: application/pdf; name=\"=?UTF-8?B?UmVwb3J0LnBkZg==?=\"",
+                   "Report.pdf", "Report.pdf"},
+    TNamedPartCase{"EncodedWordQLatin1", "Content-Type: text/plain; name=\"=?iso-8859-1?q?caf=E9_1.txt?=\"",
+                   "caf\xE9 1.txt", "caf\xE9 1.txt"},
+    TNamedPartCase{"EncodedWordsAndText", "Content-Disposition: attachment; filename=\"=?UTF-8?Q?a?= \t=?UTF-8?Q?b?= c.txt\"",
+                   "ab c.txt", "ab c.txt"},
+    TNamedPartCase{"ExtendedUtf8", "Content-Disposition: attachment; filename*=UTF-8''%C3%A9t%C3%A9%20%E2%82%AC.txt",
+                   "\xE9t\xE9 \x80.txt", "\xE9t\xE9 \x80.txt"},
+    TNamedPartCase{"ExtendedWithLanguage", "Content-Disposition: attachment; filename*=iso-8859-1'fr'r%E9sum%E9.doc",
+                   "r\xE9sum\xE9.doc", "r\xE9sum\xE9.doc"},
+    TNamedPartCase{"ExtendedBeatsPlain",
+                   "Content-Disposition: attachment; filename=\"old.txt\"; filename*=UTF-8''new.txt", "new.txt", "new.txt"},
+    TNamedPartCase{"Continuations",
+                   "Content-Disposition: attachment;\r\n filename*1=\" part.txt\";\r\n filename*0*=UTF-8''caf%C3%A9",
+                   "caf\xE9 part.txt", "caf\xE9 part.txt"},
+    TNamedPartCase{"LiteralContinuations", "Content-Disposition: attachment; filename*0=\"100%\"; filename*1=\" sure.txt\"",
+                   "100% sure.txt", "100% sure.txt"},
+    TNamedPartCase{"MissingCharacters", "Content-Disposition: attachment; filename*=UTF-8''%CE%A9%F0%9F%98%80%C3.txt",
+                   "___.txt", "___.txt"},
+    TNamedPartCase{"UnknownCharset", "Content-Type: text/plain; name=\"=?koi8-r?B?8NLJ18XU?=.txt\"", "______.txt",
+                   "______.txt"},
+    TNamedPartCase{"BrokenWordStays", "Content-Type: text/plain; name=\"=?UTF-8?X?abc?=\"", "=?UTF-8?X?abc?=",
+                   std::nullopt},
+    TNamedPartCase{"DecodedPathKeepsItsLastPart",
+                   "Content-Disposition: attachment; filename*=UTF-8''..%5C..%5Cevil.txt", "..\\..\\evil.txt", "evil.txt"},
+    TNamedPartCase{"DecodedDeviceName", "Content-Type: text/plain; name=\"=?UTF-8?B?Q09O?=\"", "CON", std::nullopt},
+    TNamedPartCase{"DecodedLineBreak", "Content-Disposition: attachment; filename*=UTF-8''a%0D%0Ab.txt", "a\r\nb.txt",
+                   std::nullopt}),
+    [](const testing::TestParamInfo<TNamedPartCase>& info) { return info.param.Name; });
+
+TEST(EncodedWords, EveryByteOfALineComesBackInWordsOfTheStandardLength)
+{
+    std::string text = "=?not a word?= ";
+    for (int c = 1; c < 256; ++c)
+        if (c != '\r' && c != '\n') text += static_cast<char>(c);
+    const std::string encoded = EncodeHeaderText(text);
+    size_t start = 0;
+    for (size_t end = encoded.find("\r\n "); start <= encoded.size(); end = encoded.find("\r\n ", start)) {
+        const std::string word = encoded.substr(start, end == std::string::npos ? end : end - start);
+        EXPECT_LE(word.size(), 75u) << word;
+        EXPECT_EQ(word.rfind("=?windows-1252?Q?", 0), 0u) << word;
+        if (end == std::string::npos) break;
+        start = end + 3;
+    }
+    EXPECT_EQ(DecodeEncodedWords(encoded), text);
+    EXPECT_EQ(EncodeHeaderText("Plain subject (1)"), "Plain subject (1)");
+}
+
+TEST(BuiltMessages, EncodeTextsBeyondAsciiAndReadTheirNamesBack)
+{
+    TOutgoingMail mail = SampleMail();
+    mail.SenderName = "Ren\xE9" "e";
+    mail.To = {"J\xF6rg <joerg@example.org>", "\"Smith, Bob\" <bob@example.org>"};
+    mail.Subject = "Gr\xFC\xDF" "e \x80 100";
+    const std::string longName = std::string(70, 'n') + "\xE9.txt";
+    mail.Attachments = {{"caf\xE9.txt", "coffee"}, {longName, "long"}, {"plain.txt", "plain"}};
+    const std::string message = BuildMessage(mail);
+    const Texts headers = HeaderLines(message);
+    for (const char* expected : {"From: =?windows-1252?Q?Ren=E9e?= <ann@example.org>",
+                                 "To: =?windows-1252?Q?J=F6rg?= <joerg@example.org>, \"Smith, Bob\" <bob@example.org>",
+                                 "Subject: =?windows-1252?Q?Gr=FC=DFe_=80_100?="})
+        EXPECT_NE(std::find(headers.begin(), headers.end(), expected), headers.end()) << expected;
+    EXPECT_NE(message.find("Content-Disposition: attachment; filename*=windows-1252''caf%E9.txt\r\n"), std::string::npos);
+    EXPECT_NE(message.find("Content-Disposition: attachment; filename=\"plain.txt\"\r\n"), std::string::npos);
+    EXPECT_NE(message.find(";\r\n filename*1*="), std::string::npos) << "a long name goes on in continuations";
+    for (size_t start = 0, end = message.find("\r\n"); end != std::string::npos; start = end + 2, end = message.find("\r\n", start)) {
+        const std::string line = message.substr(start, end - start);
+        if (line.rfind(" name*", 0) == 0 || line.rfind(" filename*", 0) == 0) {
+            EXPECT_LE(line.size(), 78u) << line;
+        }
+    }
+
+    const std::vector<TMailPart> parts = ParseParts(message);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[1].FileName, "caf\xE9.txt");
+    EXPECT_EQ(parts[2].FileName, longName);
+    EXPECT_EQ(parts[3].FileName, "plain.txt");
+}
 
 TEST(MailDates, AreWrittenInTheMailForm)
 {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,8 +53,8 @@ std::string LineOf(TSchedFields record)
     return BuildMacroLine(record);
 }
 
-// The id of a menu bar item, by its menu's and its own caption without "&" and shortcut.
-UINT MenuItemId(HWND window, const std::string& menu, const std::string& item)
+// A menu bar item, by its menu's and its own caption without "&" and shortcut.
+std::optional<TRemoteMenuItem> FindMenuItem(HWND window, const std::string& menu, const std::string& item)
 {
     const auto plain = [](std::string caption) {
         caption = caption.substr(0, caption.find('\t'));
@@ -65,9 +66,15 @@ UINT MenuItemId(HWND window, const std::string& menu, const std::string& item)
     for (const TRemoteMenu& each : ReadMenuBar(window)) {
         if (plain(each.Caption) != menu) continue;
         for (const TRemoteMenuItem& entry : each.Items)
-            if (plain(entry.Caption) == item) return entry.Id;
+            if (plain(entry.Caption) == item) return entry;
     }
-    return 0;
+    return std::nullopt;
+}
+
+UINT MenuItemId(HWND window, const std::string& menu, const std::string& item)
+{
+    const std::optional<TRemoteMenuItem> found = FindMenuItem(window, menu, item);
+    return found ? found->Id : 0;
 }
 
 class MainWindowSession : public testing::Test {
@@ -349,6 +356,31 @@ TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(program.Boxes(), (std::vector<std::string>{
                                    "Confirm | Are you sure you want to delete the selected macro(s)? | Yes,No"}));
+}
+
+TEST_F(MainWindowSession, EveryRunTurnsRunNowOffAndStopOnUntilItEnds)
+{
+    // The fourth record of the table: a run the scheduler would post, not one of Run Now.
+    program.AddMacro(LineOf({.Name = "Long", .Group = "General"}),
+                     "WriteLn>%SCRIPT_DIR%\\started.txt,r,yes\nLabel>Again\nWait>0.1\nGoto>Again");
+    StartReady();
+    ASSERT_TRUE(NamesBecome({"alpha", "Bravo", "Charlie", "Long"}));
+    ASSERT_TRUE(SelectRemoteRows(list, {0}));
+    const auto commandsAre = [&](bool runNow, bool stop) {
+        const auto enabled = [&](const std::string& item) {
+            const std::optional<TRemoteMenuItem> found = FindMenuItem(window, "Run", item);
+            return found && found->Enabled;
+        };
+        return WaitFor([&] { return enabled("Run Now") == runNow && enabled("Stop") == stop; });
+    };
+    EXPECT_TRUE(commandsAre(true, false));
+
+    ::PostMessageA(window, WM_APP + 200, 3, 0);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(program.DataFolder() + "\\started.txt"); }));
+    EXPECT_TRUE(commandsAre(false, true)) << "a scheduled run left Run Now on";
+    Command("Run", "Stop");
+    EXPECT_TRUE(commandsAre(true, false));
+    EXPECT_EQ(program.Close(), 0);
 }
 
 // The sample library as a user first sees it, photographed for anyone to look at (the build's

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,49 @@ HWND TrayWindowOf(DWORD processId)
 
 void BroadcastActivation() { ::PostMessageA(HWND_BROADCAST, ::RegisterWindowMessageA("Kolvex_Activate_Message"), 0, 0); }
 
+// A key combination that no other program of the desktop holds: this one can take it (and gives it back).
+bool HotKeyFree(UINT modifiers, UINT virtualKey)
+{
+    constexpr int kProbeId = 0xBEEF;
+    if (!::RegisterHotKey(nullptr, kProbeId, modifiers, virtualKey)) return false;
+    ::UnregisterHotKey(nullptr, kProbeId);
+    return true;
+}
+
+// Presses the keys in order and releases them the other way round.
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> events;
+    const auto add = [&events](WORD key, DWORD flags) {
+        INPUT event{};
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+        event.ki.dwFlags = flags;
+        events.push_back(event);
+    };
+    for (const WORD key : keys) add(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
+}
+
+// The window has a button on the task bar: a shown top-level window that is no tool window, and is
+// either owned by no window or asks for a button of its own.
+bool OnTheTaskBar(HWND window)
+{
+    const LONG_PTR exStyle = ::GetWindowLongPtrA(window, GWL_EXSTYLE);
+    if (!::IsWindowVisible(window) || (exStyle & WS_EX_TOOLWINDOW) != 0) return false;
+    return ::GetWindow(window, GW_OWNER) == nullptr || (exStyle & WS_EX_APPWINDOW) != 0;
+}
+
+bool HasBorder(HWND window) { return (::GetWindowLongPtrA(window, GWL_STYLE) & WS_THICKFRAME) != 0; }
+
+RECT BoundsOf(HWND window)
+{
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    return bounds;
+}
+
 class ProgramSession : public testing::Test {
 protected:
     void StartReady(const std::vector<std::string>& arguments = {})
@@ -165,6 +209,20 @@ TEST_F(ProgramSession, ACommandLineRequestRunsAndEndsLeavingTheLibraryAlone)
         EXPECT_EQ(program.ReadDataFile("macros.dat"), table) << "a request process wrote the table";
         EXPECT_FALSE(std::filesystem::exists(ScriptPath("groups.dat")));
     }
+}
+
+TEST_F(ProgramSession, ARunRequestStopsAtTheStopKeyAndLeavesTheMacroKeysToTheTrayProgram)
+{
+    TSchedFields keyed = ParseMacroLine(DefaultMacroLine("Long"));
+    keyed.HotKey = "6F9";  // Shift+F9
+    program.AddMacro(BuildMacroLine(keyed), "WriteLn>%SCRIPT_DIR%\\started.txt,r,yes\nLabel>Again\nWait>0.1\nGoto>Again");
+    program.Start({"Long"});
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(ScriptPath("started.txt")); }));
+    EXPECT_FALSE(HotKeyFree(MOD_SHIFT, VK_ESCAPE)) << "no stop key";
+    EXPECT_FALSE(HotKeyFree(0, VK_PAUSE)) << "no pause key";
+    EXPECT_TRUE(HotKeyFree(MOD_SHIFT, VK_F9)) << "a request took a macro's key";
+    PressKeys({VK_SHIFT, VK_ESCAPE});
+    EXPECT_EQ(program.WaitForExit(kStartTimeout), 0) << "the stop key did not end the run";
 }
 
 // The loopback web server of the test set-up (its port in the file KOLVEX_WEB_PORT_FILE names).
@@ -459,6 +517,59 @@ TEST_F(ProgramSession, TheWindowHidesToTheTrayAndComesBackInItsPlace)
     EXPECT_EQ(Setting("Top"), "120");
     EXPECT_EQ(Setting("Width"), "580");
     EXPECT_EQ(Setting("MainMax"), "0");
+}
+
+TEST_F(ProgramSession, AWindowNeverShownSavesNoPlaceAndIsCentredWhenShownLater)
+{
+    StartReady();
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("Top"), "");
+    EXPECT_EQ(Setting("Left"), "");
+
+    StartReady();
+    BroadcastActivation();
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; }));
+    const RECT shown = BoundsOf(window);
+    EXPECT_EQ(shown.left, (::GetSystemMetrics(SM_CXSCREEN) - 580) / 2);
+    EXPECT_EQ(shown.top, (::GetSystemMetrics(SM_CYSCREEN) - 400) / 2);
+}
+
+TEST_F(ProgramSession, WithoutATrayTheWindowIsOnTheTaskBarAndASecondStartBringsItBack)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool shownAtStart;  // minimised on the task bar; else hidden
+    };
+    const Case cases[] = {
+        {"no tray", {"-NOSYSTRAY"}, true},
+        {"no tray, hidden", {"-HIDE", "-NOSYSTRAY"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartReady(c.arguments);
+        EXPECT_EQ(::IsWindowVisible(window) != FALSE, c.shownAtStart);
+        if (c.shownAtStart) {
+            EXPECT_TRUE(::IsIconic(window));
+            EXPECT_TRUE(OnTheTaskBar(window));
+            // The task bar's button restores it in its own size; minimised again it stays there.
+            ::PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+            EXPECT_TRUE(WaitFor([&] { return !::IsIconic(window) && BoundsOf(window).right - BoundsOf(window).left == 580; }));
+            ::PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            ASSERT_TRUE(WaitFor([&] { return ::IsIconic(window) != FALSE; }));
+            EXPECT_TRUE(OnTheTaskBar(window));
+        }
+        BroadcastActivation();
+        // The restore ends in the window's own size; another process may see it part way.
+        EXPECT_TRUE(WaitFor([&] {
+            const RECT shown = BoundsOf(window);
+            return ::IsWindowVisible(window) && !::IsIconic(window) && ::GetForegroundWindow() == window &&
+                   shown.right - shown.left == 580 && shown.bottom - shown.top == 400;
+        })) << "the second start did not bring it back";
+        EXPECT_TRUE(HasBorder(window));
+        EXPECT_TRUE(OnTheTaskBar(window));
+        EXPECT_EQ(program.Close(), 0);
+    }
 }
 
 TEST_F(ProgramSession, ClosingWhileAMacroRunsStopsTheRunThenEnds)

@@ -61,8 +61,11 @@ TEST(StartPlacement, FollowsTheSettingsTheParametersAndTheTray)
          {.StartMinimised = true, .CloseMinimises = true, .Borderless = true, .Left = 640, .Top = 10, .Hidden = true}},
         {"no tray: iconic, centred across whatever Left says", {{"StartMin", "0"}, {"Left", "20"}}, false, false,
          kMonitor, {.CloseMinimises = true, .Left = 350, .Top = 312, .Width = 580, .Height = 400, .StartIconic = true}},
-        {"no tray, minimised: iconic, not hidden", {{"Left", "20"}}, false, false, kMonitor,
-         {.StartMinimised = true, .CloseMinimises = true, .Borderless = true, .Left = 640, .Top = 512,
+        {"no tray, minimised: iconic in its own size, not hidden", {{"Left", "20"}}, false, false, kMonitor,
+         {.StartMinimised = true, .CloseMinimises = true, .Left = 350, .Top = 312, .Width = 580, .Height = 400,
+          .StartIconic = true}},
+        {"no tray, a parameter: the same", {{"StartMin", "0"}}, true, false, kMonitor,
+         {.StartMinimised = true, .CloseMinimises = true, .Left = 350, .Top = 312, .Width = 580, .Height = 400,
           .StartIconic = true}},
         {"split 0 counts as 1", {{"Split", "0"}}, false, true, kMonitor,
          {.StartMinimised = true, .CloseMinimises = true, .Borderless = true, .Left = 640, .Top = 512, .Hidden = true,
@@ -176,23 +179,23 @@ TEST(SaveWindowPlacement, WritesWhatTheNextStartReads)
     using TTexts = std::map<std::string, std::string>;
     struct Case {
         const char* name;
-        bool hasParameters;
+        bool placeOfItsOwn;
         bool maximised;
         TScreenArea bounds;
         TTexts expected;
     };
     const Case cases[] = {
-        {"a normal window", false, false, {20, 10, 600, 500},
+        {"a normal window", true, false, {20, 10, 600, 500},
          {{"Top", "10"}, {"Left", "20"}, {"Height", "500"}, {"Width", "600"}, {"MainMax", "0"}, {"Split", "180"}}},
-        {"a window at 0,0 writes no place", false, false, {0, 0, 600, 500},
+        {"a window at 0,0 writes no place", true, false, {0, 0, 600, 500},
          {{"Height", "500"}, {"Width", "600"}, {"MainMax", "0"}, {"Split", "180"}}},
-        {"maximised: no place or size", false, true, {20, 10, 600, 500}, {{"MainMax", "1"}, {"Split", "180"}}},
-        {"started with parameters: the split only", true, false, {20, 10, 600, 500}, {{"Split", "180"}}},
+        {"maximised: no place or size", true, true, {20, 10, 600, 500}, {{"MainMax", "1"}, {"Split", "180"}}},
+        {"a place not its own: the split only", false, false, {640, 512, 0, 0}, {{"Split", "180"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMemorySettingsStore store;
-        SaveWindowPlacement(store, c.hasParameters, c.maximised, c.bounds, 180);
+        SaveWindowPlacement(store, c.placeOfItsOwn, c.maximised, c.bounds, 180);
         EXPECT_EQ(StoredTexts(store), c.expected);
     }
 }
@@ -200,7 +203,7 @@ TEST(SaveWindowPlacement, WritesWhatTheNextStartReads)
 TEST(SaveWindowPlacement, AWindowSavedAndShownAgainComesBackToItsPlace)
 {
     TMemorySettingsStore store;
-    SaveWindowPlacement(store, false, false, {20, 10, 600, 500}, 180);
+    SaveWindowPlacement(store, true, false, {20, 10, 600, 500}, 180);
     const TShowPlacement shown = PlacementForShow(store, true, kMonitor);
     EXPECT_FALSE(shown.Maximised);
     EXPECT_EQ(shown.Left, 20);

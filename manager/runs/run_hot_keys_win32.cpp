@@ -1,0 +1,62 @@
+// The program's hot keys on their window: the program keys handed to their actions, a macro key's run with the held keys released around it.
+#include "manager/runs/run_hot_keys.h"
+
+#include <utility>
+
+#include "desktop/host_form.h"
+#include "manager/runs/run_dispatch.h"
+
+namespace {
+
+void SendKeyUp(WORD virtualKey)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+} // namespace
+
+TRunHotKeys::TRunHotKeys(const TMacroTable& table, TRunDispatch& dispatch, TfrmDrellan& host,
+                         TProgramKeyActions actions)
+    : table_(table), dispatch_(dispatch), host_(host), actions_(std::move(actions))
+{
+}
+
+TRunHotKeys::~TRunHotKeys() = default;
+
+void TRunHotKeys::Start(std::string_view stopKey, std::string_view pauseKey, bool macroKeys)
+{
+    THotKeyHandlers handlers;
+    handlers.MacroKey = [this](const THotKeyEntry& entry, uint8_t virtualKey) { RunMacroKey(entry, virtualKey); };
+    handlers.ProgramKey = [this](TProgramKey key) {
+        const std::function<void()>& action = key == TProgramKey::Stop ? actions_.Stop : actions_.Pause;
+        if (action) action();
+    };
+    window_ = std::make_unique<THotKeyWindow>(table_, std::move(handlers));
+    window_->RegisterProgramKeys(stopKey, pauseKey);
+    macroKeys_ = macroKeys;
+    RegisterMacroHotKeys();
+}
+
+void TRunHotKeys::RegisterMacroHotKeys()
+{
+    if (window_ && macroKeys_) window_->RegisterMacroHotKeys();
+}
+
+void TRunHotKeys::UnregisterMacroHotKeys()
+{
+    if (window_) window_->UnregisterMacroHotKeys();
+}
+
+void TRunHotKeys::RunMacroKey(const THotKeyEntry& entry, uint8_t virtualKey)
+{
+    const TRunDispatch::TDispatchScope dispatching(dispatch_);
+    // The keys still held for the hot key would reach the script's first keystrokes.
+    host_.ReleaseModifierKeys();
+    for (const WORD key : {WORD(VK_LWIN), WORD(VK_RWIN), WORD(virtualKey)}) SendKeyUp(key);
+    dispatch_.RunManual(entry.Name);
+    SendKeyUp(virtualKey);
+}
