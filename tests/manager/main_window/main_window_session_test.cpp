@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "desktop/registry_values.h"
 #include "manager/library/macro_line.h"
 #include "manager/settings/registry_settings_store.h"
 #include "tests/kit/default_macro.h"
@@ -317,6 +318,62 @@ TEST_F(MainWindowSession, ClosingTheSearchBarShowsTheGroupAgainAfterItsTextWasEd
     EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(Setting("SearchBar"), "0");
+}
+
+// Addresses of one scheme open, for the time of a test, through a command that writes each one it
+// is given to a file.
+class TAddressCatcher {
+public:
+    TAddressCatcher(const std::string& scheme, const std::string& file) : path_(scheme + "\\shell\\open\\command")
+    {
+        const TRegistryKey key = CreateKeyForWriting(HKEY_CLASSES_ROOT, path_);
+        if (!key) return;
+        old_ = ReadStringValue(key.Get(), "");
+        WriteStringValue(key.Get(), "", "cmd.exe /c echo %1> \"" + file + "\"");
+    }
+    ~TAddressCatcher()
+    {
+        if (!old_) {
+            DeleteKeyTree(HKEY_CLASSES_ROOT, path_);
+            return;
+        }
+        const TRegistryKey key = OpenKeyForWriting(HKEY_CLASSES_ROOT, path_);
+        if (key) WriteStringValue(key.Get(), "", *old_);
+    }
+    TAddressCatcher(const TAddressCatcher&) = delete;
+    TAddressCatcher& operator=(const TAddressCatcher&) = delete;
+
+private:
+    std::string path_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(MainWindowSession, TheAboutBoxLinkOpensTheHomePageWithItsReferral)
+{
+    const std::string opened = program.DataFolder() + "\\opened.txt";
+    const TAddressCatcher catcher("https", opened);
+    program.LeftToTest = {"TfrmAbout"};
+    StartReady();
+    Command("Help", "About");
+    HWND about = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        about = ::FindWindowA("TfrmAbout", nullptr);
+        return about && ::IsWindowVisible(about) && ::GetDlgItem(about, 109);
+    }));
+    const HWND link = ::GetDlgItem(about, 109);
+    char shown[256] = {};
+    ::GetWindowTextA(link, shown, sizeof(shown));
+    EXPECT_EQ(std::string(shown), "https://www.pelwor.com");
+    ::PostMessageA(about, WM_COMMAND, MAKEWPARAM(109, STN_CLICKED), reinterpret_cast<LPARAM>(link));
+    std::string address;
+    EXPECT_TRUE(WaitFor([&] {
+        address = program.ReadDataFile("opened.txt");
+        return address.find('\n') != std::string::npos;
+    }));
+    EXPECT_EQ(address.substr(0, address.find_first_of(" \r\n")),
+              "https://www.pelwor.com/?ref=tx_id_About_Version10.1.02e-April2008_");
+    ::PostMessageA(about, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.Close(), 0);
 }
 
 TEST_F(MainWindowSession, DeleteAndRenameActOnTheMacrosFiles)
