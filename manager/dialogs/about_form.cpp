@@ -53,7 +53,8 @@ public:
                         DialogRect(16, 80, 208, 10), Font()),
           lblPurpose_(Handle(), lblPurpose, "Records, writes and runs macros that do your Windows work for you.",
                       DialogRect(16, 92, 208, 10), Font()),
-          Label6_(Handle(), Label6, kHomePage, DialogRect(16, 110, 208, 10), linkFont_, {TLabelAlignment::Left, true}),
+          Label6_(Handle(), Label6, options.HomePage, DialogRect(16, 110, 208, 10), linkFont_,
+                  {TLabelAlignment::Left, true}),
           btnAgree_(Handle(), btnAgree, "&OK", DialogRect(66, 142, 50, 14), Font(), true),
           btnHelp_(Handle(), btnHelp, "Help", DialogRect(124, 142, 50, 14), Font())
     {
@@ -72,7 +73,7 @@ protected:
     {
         if (id == btnAgree || id == IDCANCEL) SetModalResult(id);
         if (id == btnHelp && options_.ShowHelp) options_.ShowHelp(kAboutHelpTopic);
-        if (id == Label6 && code == STN_CLICKED && options_.OpenUrl) options_.OpenUrl(kHomePage);
+        if (id == Label6 && code == STN_CLICKED && options_.OpenHomePage) options_.OpenHomePage();
     }
 
 private:

@@ -11,7 +11,6 @@
 class TApplication;
 
 inline constexpr char kAboutFormClass[] = "TfrmAbout";
-inline constexpr char kHomePage[] = "http://www.pelwor.example";
 inline constexpr int kAboutHelpTopic = 10;
 
 // Control ids of TfrmAbout, for the programs and tests that drive it.
@@ -33,8 +32,11 @@ inline constexpr int btnHelp = 110;
 void OpenWithShell(const std::string& url);
 
 struct TAboutOptions {
-    // Opens the home page when the link is clicked.
-    std::function<void(const std::string& url)> OpenUrl = OpenWithShell;
+    // The maker's home page as the link shows it.
+    std::string HomePage;
+    // Opens the home page when the link is clicked (the caller knows the address with its referral
+    // text); none: the link does nothing.
+    std::function<void()> OpenHomePage;
     // Shows a help topic; none: Help does nothing.
     std::function<void(int topic)> ShowHelp;
 };

@@ -39,8 +39,10 @@ void TMacroGroups::NewGroup()
         prompts_.ShowInformation(std::string(kTooDeep));
         return;
     }
+    // The new node goes after the parent's sub-tree: the parent keeps its place, and the selection.
     const size_t child = tree_.AddChild(parent, answer->Name);
-    view_.ShowTree(tree_);
+    selected_ = parent;
+    ShowTreeKeepingSelection();
     view_.ExpandNode(parent);
     SaveTree();
     BuildGroupPathList();
@@ -84,7 +86,7 @@ void TMacroGroups::EditProperties(bool cancelEnabled)
     if (folder != oldFolder) MoveGroupFiles(oldPath, oldFolder, folder);
     if (renamed) {
         tree_.Rename(node, answer->Name);
-        view_.ShowTree(tree_);
+        ShowTreeKeepingSelection();
         SaveTree();
     }
     const std::string newPath = tree_.PathOf(node);
@@ -92,6 +94,8 @@ void TMacroGroups::EditProperties(bool cancelEnabled)
                           answer->QuickLaunch == shown ? std::nullopt : std::optional(answer->QuickLaunch));
     RewriteRenamedSections(oldPath, newPath, folder);
     BuildGroupPathList();
+    // The same group under its new path: the list keeps its selection.
+    currentGroup_ = newPath;
     ShowGroup(newPath);
 }
 

@@ -11,13 +11,18 @@ constexpr std::string_view kMacroFileExtensions[] = {".scp", ".mac", ".pwd"};
 
 } // namespace
 
-// The records take the target group whatever happens to the files; a file that did not move
-// stays where it was and is named in the report.
+// A group whose folder has gone takes no macros: their files would have nowhere to go. Otherwise
+// the records take the target group whatever happens to the files, and a file that did not move is
+// named in the report.
 void TMacroGroups::DropMacros(std::optional<size_t> target, const std::vector<std::string>& macroNames)
 {
     if (!target || *target == 0 || *target >= tree_.Count()) return;
     const std::string path = tree_.PathOf(*target);
     const std::string folder = GroupFolder(path);
+    if (!files_.FolderExists(folder)) {
+        prompts_.ShowInformation(kMissingGroupFolderText);
+        return;
+    }
     std::vector<std::string> moving;
     bool kept = true;
     for (const std::string& name : macroNames) {
@@ -61,9 +66,16 @@ std::vector<std::string> TMacroGroups::MacroFilesIn(const std::string& folder, c
 void TMacroGroups::MoveFiles(const std::vector<std::string>& files, const std::string& folder)
 {
     if (files.empty()) return;
-    const std::vector<std::string> notMoved = files_.MoveInto(files, folder);
-    if (notMoved.empty()) return;
-    std::string report = "These files could not be moved to " + folder + " and are still where they were:";
-    for (const std::string& file : notMoved) report.append("\r\n").append(file);
+    const TFilesNotMoved notMoved = files_.MoveInto(files, folder);
+    if (notMoved.Empty()) return;
+    std::string report;
+    const auto list = [&report](const std::string& heading, const std::vector<std::string>& names) {
+        if (names.empty()) return;
+        if (!report.empty()) report.append("\r\n\r\n");
+        report.append(heading);
+        for (const std::string& name : names) report.append("\r\n").append(name);
+    };
+    list("These files could not be moved to " + folder + " and are still where they were:", notMoved.Stayed);
+    list("These files left their folder but are not in " + folder + ":", notMoved.Lost);
     prompts_.ShowError(report);
 }

@@ -19,9 +19,10 @@ bool TShellGroupFiles::FileExists(const std::string& path) const { return ::File
 
 bool TShellGroupFiles::FolderExists(const std::string& path) const { return DirectoryExists(path); }
 
-std::vector<std::string> TShellGroupFiles::MoveInto(const std::vector<std::string>& files, const std::string& folder)
+TFilesNotMoved TShellGroupFiles::MoveInto(const std::vector<std::string>& files, const std::string& folder)
 {
     if (files.empty()) return {};
+    if (!DirectoryExists(folder)) return {.Stayed = files, .Lost = {}};
     TShellFileOp operation;
     operation.NoConfirmation = true;
     operation.RenameOnCollision = false;  // a file of the same name in the folder is replaced
@@ -29,8 +30,12 @@ std::vector<std::string> TShellGroupFiles::MoveInto(const std::vector<std::strin
     operation.MoveTo(folder);
     operation.Execute(TShellOperation::Move);
 
-    std::vector<std::string> notMoved;
-    for (const std::string& file : files)
-        if (::FileExists(file) || !::FileExists(FileInFolder(folder, NameOf(file)))) notMoved.push_back(file);
+    TFilesNotMoved notMoved;
+    for (const std::string& file : files) {
+        if (::FileExists(file))
+            notMoved.Stayed.push_back(file);
+        else if (!::FileExists(FileInFolder(folder, NameOf(file))))
+            notMoved.Lost.push_back(file);
+    }
     return notMoved;
 }

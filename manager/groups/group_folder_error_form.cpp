@@ -2,6 +2,7 @@
 #include "manager/groups/group_folder_error_form.h"
 
 #include "manager/dialogs/place_dialog.h"
+#include "manager/groups/macro_groups.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/label.h"
@@ -10,16 +11,14 @@ namespace {
 
 using namespace GroupFolderErrorFormIds;
 
-constexpr char kMessage[] =
-    "The physical directory mapped to this Group no longer exists.  It may have been deleted or renamed outside of "
-    "Tavrix.  Do you wish to remap the Macro Group to a new directory, or delete the Macro Group?";
+constexpr char kRemapQuestion[] = "  Do you wish to remap the Macro Group to a new directory, or delete the Macro Group?";
 
 class TfrmGroupFolderErr : public TDialogForm {
 public:
     TfrmGroupFolderErr(TApplication& application, HWND owner)
         : TDialogForm(application, {kGroupFolderErrorFormClass, "Group Folder Error", owner}),
-          lblMessage_(Handle(), lblMessage, kMessage, DialogRect(8, 8, 204, 40), Font(),
-                      {TLabelAlignment::Centre, false}),
+          lblMessage_(Handle(), lblMessage, std::string(kMissingGroupFolderText) + kRemapQuestion,
+                      DialogRect(8, 8, 204, 40), Font(), {TLabelAlignment::Centre, false}),
           btnRemap_(Handle(), btnRemap, "Remap Directory", DialogRect(24, 54, 80, 14), Font()),
           btnDelete_(Handle(), btnDelete, "Delete Group", DialogRect(116, 54, 80, 14), Font())
     {

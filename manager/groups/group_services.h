@@ -62,14 +62,23 @@ public:
     virtual void ShowError(const std::string& text) = 0;
 };
 
+// The files of a move that did not arrive: those still where they were, and those that left their
+// folder but are not in the target folder either.
+struct TFilesNotMoved {
+    std::vector<std::string> Stayed;
+    std::vector<std::string> Lost;
+
+    bool Empty() const { return Stayed.empty() && Lost.empty(); }
+};
+
 class TGroupFiles {
 public:
     virtual ~TGroupFiles() = default;
     virtual bool FileExists(const std::string& path) const = 0;
     virtual bool FolderExists(const std::string& path) const = 0;
-    // Moves the files into `folder` in one operation, a file there of the same name replaced (never
-    // a new name made for a collision); returns the files that did not move.
-    virtual std::vector<std::string> MoveInto(const std::vector<std::string>& files, const std::string& folder) = 0;
+    // Moves the files into the existing `folder` in one operation, a file there of the same name
+    // replaced (never a new name made for a collision). A folder that is not there moves nothing.
+    virtual TFilesNotMoved MoveInto(const std::vector<std::string>& files, const std::string& folder) = 0;
 };
 
 // Reads and writes of groups.dat and groups.ini.

@@ -164,11 +164,19 @@ void TMacroGroups::MoveSelection(size_t node)
     SelectNode(node);
 }
 
-void TMacroGroups::ShowGroup(const std::string& currentGroup)
+// The list is filled before the group becomes the current one: the list keeps its selection only
+// when it is filled again for the group it showed.
+void TMacroGroups::ShowGroup(const std::string& group)
 {
-    currentGroup_ = currentGroup;
-    view_.FillMacroList(currentGroup_);
+    view_.FillMacroList(group);
+    currentGroup_ = group;
     view_.ShowStatus(currentGroup_);
+}
+
+void TMacroGroups::ShowTreeKeepingSelection()
+{
+    view_.ShowTree(tree_);
+    if (selected_) view_.ShowSelected(*selected_);
 }
 
 void TMacroGroups::MeetMissingFolder(const std::string& groupPath, const std::string& folder)

@@ -13,6 +13,10 @@
 
 // The key of a group's section in groups.ini that holds its folder.
 inline constexpr std::string_view kGroupFolderKey = "Path";
+// What the user is told of a group whose folder is not there any more.
+inline constexpr char kMissingGroupFolderText[] =
+    "The physical directory mapped to this Group no longer exists.  It may have been deleted or renamed outside of "
+    "Tavrix.";
 // The key of the settings section that holds the absolute index of the node selected at the end.
 inline constexpr std::string_view kCurGroupKey = "CurGroup";
 
@@ -70,7 +74,9 @@ private:
 
     // The selection moved by the groups themselves.
     void MoveSelection(size_t node);
-    void ShowGroup(const std::string& currentGroup);
+    void ShowGroup(const std::string& group);
+    // The tree shown anew with the selected node marked again (a new tree shows none).
+    void ShowTreeKeepingSelection();
     void MeetMissingFolder(const std::string& groupPath, const std::string& folder);
 
     bool NameAccepted(const std::string& name);

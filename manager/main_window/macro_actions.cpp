@@ -147,6 +147,8 @@ bool TMacroActions::ValidateEdit(const TListedMacro& row, const std::string& new
     if (!RenameFiles(groupFolder_(row.GroupCell), row.Name, newName)) return false;
     const int32_t index = table_.FindMacro(row.Name);
     if (index >= 0) table_.RenameRecord(index, newName);
+    // A run of the macro under way sets its record back by the name it has now.
+    dispatch_.MacroRenamed(row.Name, newName);
     services_.SaveTable();
     // The hot keys know their macros by name.
     services_.UnregisterHotKeys();

@@ -133,7 +133,7 @@ size_t TMacroList::ListedMacroCount() const { return static_cast<size_t>(window_
 void TMacroList::EndSearch()
 {
     // A new group is about to be shown: the search result goes without a refill of its own.
-    if (!searchShowing_) return;
+    if (!searchShowing_ && !resultListed_) return;
     searchShowing_ = false;
     ++searchEnds_;
     window_.SearchText().SetText("");
@@ -182,6 +182,7 @@ void TMacroList::RefreshMacroList(const std::string& group)
             AddMacroListItem(record, services_.GroupFolder(record.Group));
         }
         shownGroup_ = group;
+        resultListed_ = false;
         ResortMacroList();
     }
     if (list.RowCount() == 0) SelectionChanged();
@@ -418,6 +419,13 @@ void TMacroList::SearchClicked()
     RefreshMacroList(services_.CurrentGroup());
 }
 
+void TMacroList::CloseSearch()
+{
+    const bool listed = resultListed_;
+    EndSearch();
+    if (listed) RefreshMacroList(services_.CurrentGroup());
+}
+
 void TMacroList::SearchTextChanged()
 {
     if (!searchShowing_) return;
@@ -430,6 +438,7 @@ void TMacroList::Search()
 {
     window_.SetSearchButton(true);
     searchShowing_ = true;
+    resultListed_ = true;
     searching_ = true;
     const unsigned ends = searchEnds_;
     const std::string text = window_.SearchText().Text();

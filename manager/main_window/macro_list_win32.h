@@ -83,6 +83,9 @@ public:
     void SearchClicked();
     void SearchTextChanged();
     bool SearchShowing() const { return searchShowing_; }
+    // The search bar closed: the search ends, and a result still listed (its text edited since or
+    // not) gives way to the current group.
+    void CloseSearch();
 
     // Double click or Enter on a row: the macro's properties.
     std::function<void()> OnOpenProperties;
@@ -116,7 +119,11 @@ private:
     bool mouseDown_ = false;
     bool dragging_ = false;
     bool fontApplied_ = false;
+    // The search-active mark: the button reads "X".
     bool searchShowing_ = false;
+    // The list holds a search's rows, until the next refill; an edit of the search text clears the
+    // mark but leaves the rows.
+    bool resultListed_ = false;
     bool searching_ = false;
     // Counts the ends of searches, so that a search whose pumps saw its end shows no result.
     unsigned searchEnds_ = 0;

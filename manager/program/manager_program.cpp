@@ -2,8 +2,6 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
-#include "manager/dialogs/about_form.h"
-#include "manager/groups/group_names.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
@@ -32,7 +30,7 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                 !program.HostForm().NoTrayIcon, start_.Switches.Hide, start_.Switches.HasParameters),
       trayMenus_({.Stop = [this] { Stop(); },
                   .ShowOrHide = [this] { presence_.ShowOrHide(); },
-                  .About = [this] { ShowAbout(program_.Application(), mainForm_.Handle(), mainForm_.Handle(), aboutShowing_); },
+                  .About = [this] { mainWindow_->ShowAbout(); },
                   .Exit = [this] { mainForm_.Close(); },
                   .QuickLaunch = [this] { QuickLaunch(); }}),
       trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
@@ -58,7 +56,7 @@ void TManagerProgram::FormCreate()
     presence_.OnTrayItemCaption = [this](const std::string& caption) { trayMenus_.SetShowHideCaption(caption); };
     presence_.OnHidden = [this] { SaveTableOnHide(); };
     presence_.ResetFormPosition();
-    ApplyWindowSettings();
+    mainWindow_->ApplyWindowSettings(presence_.StartSplitWidth());
     if (presence_.StartMinimised() && !start_.Switches.HasParameters)
         ShowReminderOnce(
             application, kWelcomeCaption, kWelcomeText, [&settings] { return settings.ReadSetting("TrayReminder"); },
@@ -68,7 +66,7 @@ void TManagerProgram::FormCreate()
     if (start_.Switches.Editor) return;
     scheduler_->SetSchedulingOn(true);
     ReportLoadFailure(library_->LoadTable());
-    library_->Table().AttachList(macroList_.get());
+    library_->Table().AttachList(&mainWindow_->List());
     scheduler_->ReportBadTimes();
     // A run request's process can stop and pause its run; the macros' keys are the tray program's.
     hotKeys_->Start(SettingOr(settings, "PauseKeyID"), SettingOr(settings, "ActPauseID"), !start_.Switches.RunRequest);
@@ -83,22 +81,15 @@ void TManagerProgram::SettleLibrary()
     if (!folder.Warning.empty())
         ShowMessageDialog(program_.Application(), folder.Warning, TMessageKind::Warning, TMessageButtons::Ok);
     library_ = std::make_unique<TMacroLibrary>(folder, disk_);
-    CreateMainWindow();
-    records_ = std::make_unique<TTableGroupRecords>(library_->Table());
-    prompts_ = std::make_unique<TDialogGroupPrompts>(program_.Application(), mainForm_.Handle(), mainForm_.Handle());
-    wholeFiles_ = std::make_unique<TSafeWholeFiles>(disk_);
-    groups_ = std::make_unique<TMacroGroups>(
-        TGroupServices{*records_, *prompts_, groupFiles_, *wholeFiles_, *macroList_}, folder.Path, GroupNameProblem);
 
-    CreateRunMarks();
     TRunWindowMarks marks;
     marks.Started = [this] { runMarks_->RunStarted(); };
     marks.Finished = [this](int32_t stillMarked) { RunFinished(stillMarked); };
     marks.Owner = [this] { return mainForm_.Handle(); };
     CreateScheduler();
-    dispatchHost_ = std::make_unique<TDispatchHost>(program_.HostForm(), *groups_,
-                                                    SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks),
-                                                    *scheduler_);
+    dispatchHost_ = std::make_unique<TDispatchHost>(
+        program_.HostForm(), [this](const std::string& group) { return mainWindow_->Groups().GroupFolder(group); },
+        SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks), *scheduler_);
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
     scheduler_->ConnectRuns(*dispatch_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
@@ -106,7 +97,18 @@ void TManagerProgram::SettleLibrary()
     hotKeys_ = std::make_unique<TRunHotKeys>(library_->Table(), *dispatch_, program_.HostForm(),
                                              TProgramKeyActions{.Stop = [this] { Stop(); },
                                                                 .Pause = [this] { TogglePause(); }});
-    CreateMacroActions();
+    mainWindow_ = std::make_unique<TMainWindowCommands>(TMainWindowParts{
+        .Form = mainForm_,
+        .Application = program_.Application(),
+        .Settings = program_.Settings(),
+        .HostForm = program_.HostForm(),
+        .Library = *library_,
+        .Disk = disk_,
+        .Dispatch = *dispatch_,
+        .Host = *this,
+        .TrayIcon = trayIcon_,
+    });
+    CreateRunMarks();
 }
 
 void TManagerProgram::CreateScheduler()
@@ -177,7 +179,7 @@ void TManagerProgram::StartUp()
     }
     NormalStart();
     trayMenus_.SetExitEnabled(true);
-    mainWindow_->Enable(TMainAction::Exit, true);
+    mainWindow_->Window().Enable(TMainAction::Exit, true);
     started_ = true;
 }
 
@@ -196,7 +198,7 @@ void TManagerProgram::ServeRunRequest()
     scheduler_->SetSchedulingOn(false);
     scheduler_->Stop();
     presence_.HideToTray();
-    groups_->LoadFolders();
+    mainWindow_->Groups().LoadFolders();
     requests_->ServeCommandLine(start_.RequestText);
     mainForm_.Close();
     program_.Application().Terminate();
@@ -204,10 +206,10 @@ void TManagerProgram::ServeRunRequest()
 
 void TManagerProgram::NormalStart()
 {
-    macroList_->SetColWidths();
-    groups_->Start();
+    mainWindow_->List().SetColWidths();
+    mainWindow_->Groups().Start();
     scheduler_->CatchUp();
-    macroList_->LoadColPositions();
+    mainWindow_->List().LoadColPositions();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
     program_.HostForm().State().GuardScreenSaver = settings.ReadSetting("DisableScreenSaver") != "0";
@@ -236,10 +238,10 @@ void TManagerProgram::SaveState()
     scheduler_->Stop();
     // A process that served a run request leaves the user's files alone: its table is stale by now.
     if (servingRequest_ || start_.Switches.Editor) return;
-    presence_.SaveWindowPart(mainWindow_->SplitWidth());
-    macroList_->SaveColumns();
-    if (hotKeys_) hotKeys_->UnregisterMacroHotKeys();
-    if (groups_->Selected()) groups_->SaveSelection();
+    presence_.SaveWindowPart(mainWindow_->Window().SplitWidth());
+    mainWindow_->List().SaveColumns();
+    UnregisterMacroHotKeys();
+    if (mainWindow_->Groups().Selected()) mainWindow_->Groups().SaveSelection();
     // A table that may not be saved (its folder unreachable, its file unread) was reported at start.
     if (!library_->MaySave()) return;
     SaveTableOrAsk(*library_, [this](const std::string& message) {
@@ -266,7 +268,7 @@ bool TManagerProgram::AppMessage(MSG& message)
         return true;
     }
     if (start_.Switches.Editor) return false;
-    if (MainWindowMessage(message)) return true;
+    if (mainWindow_->HandleMessage(message)) return true;
     switch (message.message) {
     case WM_RELOADMACROS:
         ReloadMacros();
@@ -310,8 +312,8 @@ void TManagerProgram::ReloadMacros()
     }
     scheduler_->ReportBadTimes();
     // The hot-key table holds indexes: it is built again for the table as it is now.
-    if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
-    macroList_->Refresh();
+    RegisterMacroHotKeys();
+    mainWindow_->List().Refresh();
     scheduler_->SetSchedulingOn(true);
 }
 
@@ -322,8 +324,8 @@ void TManagerProgram::CreateRunMarks()
     runMarkWindows_ = std::make_unique<TRunMarkWindows>(TRunMarkWindowParts{
         .Application = program_.Application(),
         .HostForm = program_.HostForm(),
-        .MainWindow = *mainWindow_,
-        .MacroList = *macroList_,
+        .MainWindow = mainWindow_->Window(),
+        .MacroList = mainWindow_->List(),
         .TrayMenus = trayMenus_,
         .ShowRunningStatus = [this] { UpdateRunningStatus(); },
     });
@@ -353,10 +355,10 @@ void TManagerProgram::UpdateRunningStatus()
     if (start_.Switches.Editor) return;
     const TTrayStatus status =
         runningStatus_.Update(RunningMacroNames(library_->Table()), trayIcon_ && presence_.Hidden(),
-                              balloonsAllowed_, groups_->CurrentGroup(),
+                              balloonsAllowed_, mainWindow_->Groups().CurrentGroup(),
                               mainForm_.Caption());
     // A search result keeps its count on show.
-    if (!macroList_->SearchShowing()) mainForm_.SetStatusText(kStatusPanelRuns, status.StatusText);
+    if (!mainWindow_->List().SearchShowing()) mainForm_.SetStatusText(kStatusPanelRuns, status.StatusText);
     if (!trayIcon_) return;
     TTrayIcon& tray = program_.HostForm().TrayIcon1;
     if (tray.Hint() != status.Hint) tray.SetHint(status.Hint);
@@ -384,6 +386,16 @@ void TManagerProgram::TogglePause()
 }
 
 void TManagerProgram::HideToTray() { presence_.HideToTray(); }
+
+void TManagerProgram::UnregisterMacroHotKeys()
+{
+    if (hotKeys_) hotKeys_->UnregisterMacroHotKeys();
+}
+
+void TManagerProgram::RegisterMacroHotKeys()
+{
+    if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
+}
 
 void TManagerProgram::SaveTableOnHide()
 {

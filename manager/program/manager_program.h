@@ -8,17 +8,9 @@
 #include <windows.h>
 
 #include "manager/runs/dispatch_host.h"
-#include "manager/groups/group_files.h"
-#include "manager/groups/group_prompts.h"
-#include "manager/groups/library_files.h"
-#include "manager/groups/macro_groups.h"
-#include "manager/main_window/macro_actions.h"
-#include "manager/main_window/macro_action_services_win32.h"
 #include "manager/library/macro_library.h"
-#include "manager/main_window/macro_list_win32.h"
-#include "manager/main_window/main_window.h"
-#include "manager/main_window/open_windows_form.h"
 #include "manager/main_window/main_form.h"
+#include "manager/main_window/main_window_commands.h"
 #include "manager/program/program_wiring.h"
 #include "manager/program/run_mark_windows.h"
 #include "manager/runs/run_dispatch.h"
@@ -45,11 +37,11 @@ struct TManagerStart {
     UINT ActivationMessage = 0;
 };
 
-class TManagerProgram {
+class TManagerProgram : private TMainWindowHost {
 public:
     // Creates the main window and runs its creation steps.
     TManagerProgram(TKolvexProgram& program, TManagerStart start);
-    ~TManagerProgram();
+    ~TManagerProgram() override;
     TManagerProgram(const TManagerProgram&) = delete;
     TManagerProgram& operator=(const TManagerProgram&) = delete;
 
@@ -92,21 +84,16 @@ private:
     void CreateScheduler();
     // The pause key.
     void TogglePause();
-    void HideToTray();
+    void HideToTray() override;
     void SaveTableOnHide();
-    // The main window's contents and commands.
-    void CreateMainWindow();
-    void CreateMacroActions();
-    TMainWindow::THandlers MainWindowHandlers();
-    void ApplyWindowSettings();
-    std::vector<TListedMacro> Selected() const;
-    void MenuItemClick(TMainMenuItem item);
-    void CloseSearchBar();
-    bool MainWindowMessage(MSG& message);
-    void DeleteMacros(bool withFiles);
-    void RenameMacro();
-    void RunNowClick();
-    void ViewSystemWindows();
+    // ---- TMainWindowHost: what the main window's commands ask of the program.
+    void CloseProgram() override { mainForm_.Close(); }
+    void StopRuns() override { Stop(); }
+    void ShowRunningStatus() override { UpdateRunningStatus(); }
+    bool RunUnderWay() const override { return runMarks_ && runMarks_->Running(); }
+    void SetSchedulerRunning(bool running) override { running ? scheduler_->Release() : scheduler_->Hold(); }
+    void UnregisterMacroHotKeys() override;
+    void RegisterMacroHotKeys() override;
 
     TKolvexProgram& program_;
     TManagerStart start_;
@@ -116,20 +103,10 @@ private:
 
     TDiskFileSystem disk_;
     std::unique_ptr<TMacroLibrary> library_;
-    std::unique_ptr<TMainWindow> mainWindow_;
-    std::unique_ptr<TMacroList> macroList_;
-    std::unique_ptr<TSystemMacroActionServices> actionServices_;
-    std::unique_ptr<TMacroActions> macroActions_;
-    // Made on first use, kept to the end.
-    std::unique_ptr<TFrmEnumWin> systemWindows_;
-    std::unique_ptr<TTableGroupRecords> records_;
-    std::unique_ptr<TDialogGroupPrompts> prompts_;
-    TShellGroupFiles groupFiles_;
-    std::unique_ptr<TSafeWholeFiles> wholeFiles_;
-    std::unique_ptr<TMacroGroups> groups_;
     std::unique_ptr<TDispatchHost> dispatchHost_;
     std::unique_ptr<TRunDispatch> dispatch_;
     std::unique_ptr<TRunRequests> requests_;
+    std::unique_ptr<TMainWindowCommands> mainWindow_;
 
     TServerPlugin plugin_;
     TRunningStatus runningStatus_;
@@ -144,9 +121,6 @@ private:
     bool trayIcon_ = false;
     bool exitRequested_ = false;
     bool servingRequest_ = false;
-    bool aboutShowing_ = false;
     bool balloonsAllowed_ = true;
     bool started_ = false;
-    // A run started by Run Now is under way.
-    bool mainRun_ = false;
 };

@@ -6,11 +6,11 @@
 
 #include <windows.h>
 
+#include "manager/library/folder_paths.h"
 #include "manager/runs/run_dispatch.h"
 #include "manager/scheduling/scheduled_runs.h"
 
 class TfrmDrellan;
-class TMacroGroups;
 
 // What the main window does around runs and prompts.
 struct TRunWindowMarks {
@@ -22,11 +22,12 @@ struct TRunWindowMarks {
 
 class TDispatchHost final : public TRunHost {
 public:
-    // `scheduler` is held while a password prompt is open.
-    TDispatchHost(TfrmDrellan& host, const TMacroGroups& groups, std::string passwordFileKey, TRunWindowMarks marks,
+    // `groupFolder` finds the folder of a group path's macros; `scheduler` is held while a password
+    // prompt is open.
+    TDispatchHost(TfrmDrellan& host, TGroupFolderOf groupFolder, std::string passwordFileKey, TRunWindowMarks marks,
                   TSchedulerPause& scheduler)
-        : host_(host), groups_(groups), passwordFileKey_(std::move(passwordFileKey)), marks_(std::move(marks)),
-          scheduler_(scheduler)
+        : host_(host), groupFolder_(std::move(groupFolder)), passwordFileKey_(std::move(passwordFileKey)),
+          marks_(std::move(marks)), scheduler_(scheduler)
     {
     }
 
@@ -49,7 +50,7 @@ private:
     HWND Owner() const;
 
     TfrmDrellan& host_;
-    const TMacroGroups& groups_;
+    TGroupFolderOf groupFolder_;
     std::string passwordFileKey_;
     TRunWindowMarks marks_;
     TSchedulerPause& scheduler_;

@@ -5,12 +5,11 @@
 #include "interpreter/date_time.h"
 #include "interpreter/file_access.h"
 #include "interpreter/run_entries.h"
-#include "manager/groups/macro_groups.h"
 #include "manager/runs/macro_passwords.h"
 #include "manager/dialogs/password_form.h"
 #include "ui/message_dialog.h"
 
-std::string TDispatchHost::GroupFolder(const std::string& groupPath) { return groups_.GroupFolder(groupPath); }
+std::string TDispatchHost::GroupFolder(const std::string& groupPath) { return groupFolder_(groupPath); }
 
 bool TDispatchHost::FileExists(const std::string& path) { return ::FileExists(path); }
 

@@ -120,9 +120,10 @@ void TRunDispatch::RunScheduled(int32_t index)
     const TDispatchScope dispatching(*this);
     const std::string folder = host_.GroupFolder(record.Group);
     table_.MarkMacroRunning(false, record.Name, host_.Today());
+    const TRunRecord run(runRecords_, record.Name);
     // The password is asked inside the run's marks: a refused one still moves the next repeat on.
     ThenAlways([&] { RunBetweenMarks(OrderFor(record, folder), [&] { return GetPassword(record, folder, TRunKind::Scheduled); }); },
-               [&] { SetBackAfterScheduledRun(record.Name); });
+               [&] { SetBackAfterScheduledRun(run.Name()); });
 }
 
 void TRunDispatch::SetBackAfterScheduledRun(const std::string& name)
@@ -151,8 +152,16 @@ void TRunDispatch::RunManual(const std::string& name)
     // A refused password leaves the record and the window as they were.
     if (!GetPassword(record, folder, TRunKind::Manual)) return;
     table_.MarkMacroRunning(true, record.Name, record.LastRunDate);
+    const TRunRecord run(runRecords_, record.Name);
     ThenAlways([&] { RunBetweenMarks(OrderFor(record, folder), [] { return true; }); },
-               [&] { SetBackIdle(record.Name); });
+               [&] { SetBackIdle(run.Name()); });
+}
+
+void TRunDispatch::MacroRenamed(std::string_view oldName, const std::string& newName)
+{
+    // Names compare as the table finds them.
+    for (std::string& name : runRecords_)
+        if (SameText(name, oldName)) name = newName;
 }
 
 bool TRunDispatch::RunCaughtUp(const std::string& name)
@@ -203,8 +212,9 @@ TRequestOutcome TRunDispatch::RunKnownMacro(const TRunRequest& request, int32_t 
     order.Parameters = request.Parameters;
     if (!GetPassword(record, folder, TRunKind::Manual)) return {true, {}};
     table_.MarkMacroRunning(false, record.Name, record.LastRunDate);
+    const TRunRecord run(runRecords_, record.Name);
     TRequestOutcome outcome{true, {}};
     ThenAlways([&] { outcome.Result = RunBetweenMarks(order, [] { return true; }); },
-               [&] { SetBackIdle(record.Name); });
+               [&] { SetBackIdle(run.Name()); });
     return outcome;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,9 @@ public:
     // A run request (command line or copy-data message): a macro name or script path with its options.
     TRequestOutcome RunRequest(const std::string& requestText);
 
+    // A macro was given a new name: a run of it under way sets back the record by its new name.
+    void MacroRenamed(std::string_view oldName, const std::string& newName);
+
     // A scheduled, hot-key or quick-launch run is under way: the window stays in the tray.
     bool DispatchRunning() const { return dispatchDepth_ > 0; }
     // Marks a dispatch run (hot keys and quick launch wrap their runs in it).
@@ -99,6 +103,23 @@ public:
     std::optional<TSecretText> AskCheckedPassword(const std::string& name, const std::string& groupFolder);
 
 private:
+    // The name of a run's record for as long as the run is under way, kept up to date by renames.
+    class TRunRecord {
+    public:
+        TRunRecord(std::list<std::string>& names, const std::string& name)
+            : names_(names), name_(names.insert(names.end(), name))
+        {
+        }
+        ~TRunRecord() { names_.erase(name_); }
+        TRunRecord(const TRunRecord&) = delete;
+        TRunRecord& operator=(const TRunRecord&) = delete;
+        const std::string& Name() const { return *name_; }
+
+    private:
+        std::list<std::string>& names_;
+        std::list<std::string>::iterator name_;
+    };
+
     bool GetPassword(const TSchedFields& record, const std::string& groupFolder, TRunKind kind);
     std::string ScriptOf(const std::string& groupFolder, const std::string& name) const;
     TScriptRunOrder OrderFor(const TSchedFields& record, const std::string& groupFolder) const;
@@ -114,5 +135,6 @@ private:
     TMacroTable& table_;
     TRunHost& host_;
     int dispatchDepth_ = 0;
+    std::list<std::string> runRecords_;
     std::set<std::string> missingPasswordFilesReported_;
 };

@@ -12,24 +12,29 @@ using namespace AboutFormIds;
 
 using AboutFormTest = ManagerDialogTest;
 
+// The box holds no address of its own: the link shows the page it is given and leaves the opening,
+// with the referral text, to the caller.
 TEST_F(AboutFormTest, MarkedWhileShownOneAtATimeTheLinkOpensTheHomePageAndHelpAsksForItsTopic)
 {
     bool aboutShowing = false;
-    std::vector<std::string> opened;
+    int opened = 0;
     std::vector<int> helpTopics;
     bool markedAtLink = false;
     TAboutOptions options;
-    options.OpenUrl = [&](const std::string& url) {
-        opened.push_back(url);
+    options.HomePage = "https://home.example";
+    options.OpenHomePage = [&] {
+        ++opened;
         markedAtLink = aboutShowing;
         // A second About box while one shows: returns at once.
         ShowAbout(application, Owner(), Owner(), aboutShowing, options);
     };
     options.ShowHelp = [&](int topic) { helpTopics.push_back(topic); };
     std::string version;
+    std::string link;
     TDialogScript script([&](const TDialogDriver& driver) {
         const TDrivenWindow form = driver.WaitForWindow(kAboutFormClass, "About Tavrix");
         version = form.Text(lblVersion);
+        link = form.Text(Label6);
         form.ClickAt(Label6);
         form.Click("Help");
         form.Click("&OK");
@@ -38,7 +43,8 @@ TEST_F(AboutFormTest, MarkedWhileShownOneAtATimeTheLinkOpensTheHomePageAndHelpAs
     EXPECT_EQ(script.Join(), "");
     EXPECT_FALSE(aboutShowing);
     EXPECT_TRUE(markedAtLink);
-    EXPECT_EQ(opened, std::vector<std::string>{"http://www.pelwor.example"});
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(link, "https://home.example");
     EXPECT_EQ(helpTopics, std::vector<int>{10});
     EXPECT_EQ(version, "Version 10.1.02e - April 2008");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -81,31 +82,38 @@ public:
     void ShowError(const std::string& text) override { Errors.push_back(text); }
 };
 
-// Files by full path with their bytes, and folders; a path in Stuck does not move, one in
-// Unreadable cannot be read, one in Unwritable cannot be written.
+// Files by full path with their bytes, and folders; a path in Stuck does not move, one in Strayed
+// leaves its folder but does not arrive, one in Unreadable cannot be read, one in Unwritable cannot
+// be written.
 class FakeDisk : public TGroupFiles, public TWholeFiles {
 public:
     std::map<std::string, std::string> Files;
     std::set<std::string> Folders;
     std::set<std::string> Stuck;
+    std::set<std::string> Strayed;
     std::set<std::string> Unreadable;
     std::set<std::string> Unwritable;
     std::vector<std::string> Moves;  // "file>folder" of every file handed to MoveInto
 
     bool FileExists(const std::string& path) const override { return Files.contains(path); }
     bool FolderExists(const std::string& path) const override { return Folders.contains(path); }
-    std::vector<std::string> MoveInto(const std::vector<std::string>& files, const std::string& folder) override
+    TFilesNotMoved MoveInto(const std::vector<std::string>& files, const std::string& folder) override
     {
-        std::vector<std::string> notMoved;
+        if (!FolderExists(folder)) return {.Stayed = files, .Lost = {}};
+        TFilesNotMoved notMoved;
         for (const std::string& file : files) {
             Moves.push_back(file + ">" + folder);
             const auto found = Files.find(file);
             if (Stuck.contains(file) || found == Files.end()) {
-                notMoved.push_back(file);
+                notMoved.Stayed.push_back(file);
                 continue;
             }
             const std::string bytes = found->second;
             Files.erase(found);
+            if (Strayed.contains(file)) {
+                notMoved.Lost.push_back(file);
+                continue;
+            }
             Files[FileInFolder(folder, file.substr(file.find_last_of('\\') + 1))] = bytes;
         }
         return notMoved;
@@ -128,17 +136,34 @@ class FakeView : public TGroupView {
 public:
     size_t Listed = 0;
     std::vector<std::string> Lists;   // every group FillMacroList was given
+    // The groups' current group as each fill began (the list keeps its selection for that group).
+    std::vector<std::string> CurrentAtFill;
+    std::function<std::string()> CurrentGroup;
     std::vector<size_t> Shown;        // every node ShowSelected was given
+    // The node the tree control marks: a tree shown anew marks none.
+    std::optional<size_t> Marked;
     std::vector<size_t> Expanded;
     std::optional<bool> CommandsEnabled;
     size_t TreesShown = 0;
     size_t SearchesEnded = 0;
 
-    void ShowTree(const TGroupTree&) override { ++TreesShown; }
-    void ShowSelected(size_t node) override { Shown.push_back(node); }
+    void ShowTree(const TGroupTree&) override
+    {
+        ++TreesShown;
+        Marked.reset();
+    }
+    void ShowSelected(size_t node) override
+    {
+        Shown.push_back(node);
+        Marked = node;
+    }
     void ExpandNode(size_t node) override { Expanded.push_back(node); }
     void EnableGroupCommands(bool enabled) override { CommandsEnabled = enabled; }
-    void FillMacroList(const std::string& currentGroup) override { Lists.push_back(currentGroup); }
+    void FillMacroList(const std::string& currentGroup) override
+    {
+        Lists.push_back(currentGroup);
+        if (CurrentGroup) CurrentAtFill.push_back(CurrentGroup());
+    }
     void ShowStatus(const std::string&) override {}
     size_t ListedMacroCount() const override { return Listed; }
     void EndSearch() override { ++SearchesEnded; }

@@ -30,7 +30,11 @@ struct Rig {
     TMacroGroups groups{{records, prompts, disk, disk, view}, kData,
                         [this](const std::string& name) { return name == refused ? "No " + name : std::string(); }};
 
-    Rig() { disk.Folders = {kData, "C:\\W", "C:\\R", "C:\\New"}; }
+    Rig()
+    {
+        disk.Folders = {kData, "C:\\W", "C:\\R", "C:\\New"};
+        view.CurrentGroup = [this] { return groups.CurrentGroup(); };
+    }
 
     void Start(const std::string& dat = kSampleDat, const std::string& ini = kSampleIni)
     {
@@ -137,6 +141,26 @@ TEST(MacroGroupsSelect, AGroupListsItsMacrosTheRootListsAll)
     EXPECT_TRUE(rig.prompts.FolderErrors.empty());
 }
 
+// The list keeps its selection when it is filled for the group that is current as the fill
+// begins: only the same group shown again, or under its new name, may keep it.
+TEST(MacroGroupsSelect, TheListIsFilledBeforeAnotherGroupBecomesCurrent)
+{
+    Rig rig;
+    rig.Start();
+    rig.groups.SelectNode(3);
+    EXPECT_EQ(rig.view.CurrentAtFill.back(), "All Macros");
+    rig.groups.SelectNode(1);
+    EXPECT_EQ(rig.view.CurrentAtFill.back(), "W\\R");
+    EXPECT_EQ(rig.groups.CurrentGroup(), "General");
+    rig.groups.SelectNode(1);
+    EXPECT_EQ(rig.view.CurrentAtFill.back(), "General");
+    rig.groups.SelectNode(3);
+    rig.Answer("Q", "C:\\R");
+    rig.groups.GroupProperties();
+    EXPECT_EQ(rig.view.Lists.back(), "W\\Q");
+    EXPECT_EQ(rig.view.CurrentAtFill.back(), "W\\Q") << "the renamed group is the one shown";
+}
+
 TEST(MacroGroupsSelect, AMissingFolderIsRemappedOrItsGroupDeleted)
 {
     struct Case {
@@ -181,6 +205,9 @@ TEST(MacroGroupsNew, AddsAChildOfTheSelectedNodeWithItsFolder)
     EXPECT_FALSE(request.QuickLaunchVisible);
     EXPECT_EQ(rig.groups.GroupPathList(), (Paths{"General", "W", "W\\R", "W\\T", "S"}));
     EXPECT_EQ(rig.view.Expanded, std::vector<size_t>{2});
+    // The tree shown anew marks the parent again, the group Delete Group and Group Properties act on.
+    EXPECT_EQ(rig.view.Marked, 2u);
+    EXPECT_EQ(rig.groups.Selected(), 2u);
     EXPECT_EQ(rig.disk.Files[kDat], "All Macros\r\n\tGeneral\r\n\tW\r\n\t\tR\r\n\t\tT\r\n\tS\r\n");
     EXPECT_EQ(rig.FolderIn("W\\T"), "C:\\T");
 
@@ -243,6 +270,7 @@ TEST(MacroGroupsProperties, RenameCarriesRecordsAndSectionsOfTheSubGroups)
     EXPECT_EQ(rig.groups.GroupPathList(), (Paths{"General", "J", "J\\R", "S"}));
     EXPECT_EQ(rig.groups.CurrentGroup(), "J");
     EXPECT_EQ(rig.view.Lists.back(), "J");
+    EXPECT_EQ(rig.view.Marked, 2u) << "the tree shown anew marks the renamed group again";
     EXPECT_TRUE(rig.disk.Moves.empty());
 }
 
@@ -430,6 +458,38 @@ TEST(MacroGroupsDrop, RecordsTakeTheTargetAndFilesItsFolder)
         EXPECT_EQ(rig.disk.Moves, c.moves) << c.target.value_or(99);
         EXPECT_EQ(rig.records.Records[0].Fields.QuickLaunch, "Y");
     }
+}
+
+// A group whose folder has gone refuses the drop: no record changes and no file moves.
+TEST(MacroGroupsDrop, AGroupWithoutItsFolderTakesNothing)
+{
+    Rig rig;
+    rig.AddRecord("a", "W");
+    rig.Start();
+    rig.AddFiles("C:\\W", "a", {".scp"});
+    rig.disk.Folders.erase("C:\\R");
+    rig.groups.DropMacros(3, {"a"});
+    EXPECT_EQ(rig.prompts.Information, Paths{kMissingGroupFolderText});
+    EXPECT_EQ(rig.records.Groups(), Paths{"W"});
+    EXPECT_TRUE(rig.disk.Moves.empty());
+    EXPECT_TRUE(rig.disk.FileExists("C:\\W\\a.scp"));
+    EXPECT_TRUE(rig.prompts.Errors.empty());
+}
+
+// The report names each file for what became of it.
+TEST(MacroGroupsDrop, TheReportSaysWhereTheFilesThatDidNotMoveAre)
+{
+    Rig rig;
+    rig.AddRecord("a", "W");
+    rig.Start();
+    rig.AddFiles("C:\\W", "a", {".scp", ".mac", ".pwd"});
+    rig.disk.Stuck.insert("C:\\W\\a.mac");
+    rig.disk.Strayed.insert("C:\\W\\a.pwd");
+    rig.groups.DropMacros(3, {"a"});
+    EXPECT_EQ(rig.prompts.Errors,
+              Paths{"These files could not be moved to C:\\R and are still where they were:\r\nC:\\W\\a.mac\r\n\r\n"
+                    "These files left their folder but are not in C:\\R:\r\nC:\\W\\a.pwd"});
+    EXPECT_TRUE(rig.disk.FileExists("C:\\R\\a.scp"));
 }
 
 TEST(MacroGroupsFailures, WritesThatFailAreReportedAndTheChangeKept)

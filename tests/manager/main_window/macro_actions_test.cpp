@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@ public:
     std::vector<std::string> promptAnswers;             // "" cancels
     bool confirmAnswer = true;
     bool startSucceeds = true;
+    // What happens while a script runs.
+    std::function<void()> duringRun;
 
     std::vector<std::string> log;
     bool schedulerRunning = true;
@@ -114,7 +117,11 @@ public:
 
     // TRunHost: what the run dispatch's password prompt uses.
     std::string GroupFolder(const std::string& groupPath) override { return FolderOf(groupPath); }
-    std::string RunScript(const TScriptRunOrder&) override { return {}; }
+    std::string RunScript(const TScriptRunOrder&) override
+    {
+        if (duringRun) duringRun();
+        return {};
+    }
     void SetMacroPassword(std::string_view) override { log.push_back("the interpreter got a password"); }
     void ClearMacroPassword() override {}
     TSecretText AskPassword() override
@@ -319,6 +326,22 @@ TEST_F(MacroActionsTest, RenameChecksTheNameAndTakesTheFilesAlong)
         const std::string renamedTo = c.accepted ? c.newName : "Daily";
         EXPECT_EQ(table.Text(), renamedTo + rest + "\r\n" + otherLine + "\r\n");
     }
+}
+
+// A macro renamed while it runs is set idle again by its new name when the run ends.
+TEST_F(MacroActionsTest, RenameWhileTheMacroRunsLetsTheRunSetItBack)
+{
+    TSchedFields record;
+    record.Name = "Daily";
+    record.Group = "Work";
+    record.RunState = "I";
+    table.AppendRecord(record);
+    system.files["D:\\Groups\\Work\\Daily.scp"] = "Let>A=1";
+    system.duringRun = [&] { EXPECT_TRUE(actions.ValidateEdit({"Daily", "Work"}, "Weekly")); };
+    dispatch.RunManual("Daily");
+    ASSERT_EQ(table.FindMacro("Daily"), -1);
+    EXPECT_EQ(table.ReadMacroRecord(table.FindMacro("Weekly")).RunState, "I");
+    EXPECT_EQ(table.GetRunningMacros(), 0);
 }
 
 // ---- The schedule switch ---------------------------------------------------------------------------

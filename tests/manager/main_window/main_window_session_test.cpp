@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "desktop/registry_values.h"
 #include "manager/library/macro_line.h"
 #include "manager/settings/registry_settings_store.h"
 #include "tests/kit/default_macro.h"
@@ -128,6 +129,19 @@ protected:
     {
         const std::vector<std::string> panels = ReadRemoteStatusBar(FindChildOfClass(window, STATUSCLASSNAMEA));
         return panel < panels.size() ? panels[panel] : std::string();
+    }
+
+    // The command of the search bar's close box: the second button of the bar whose first is the
+    // search button.
+    UINT SearchBarCloseBox() const
+    {
+        for (int nth = 0;; ++nth) {
+            const HWND bar = FindChildOfClass(window, TOOLBARCLASSNAMEA, nth);
+            if (!bar) return 0;
+            const std::vector<TRemoteButton> buttons = ReadRemoteToolbar(bar);
+            if (buttons.size() == 2 && (buttons[0].Text == "Go" || buttons[0].Text == "X"))
+                return static_cast<UINT>(buttons[1].CommandId);
+        }
     }
 
     TProgramHarness program;
@@ -279,6 +293,86 @@ TEST_F(MainWindowSession, TheSearchFindsScriptsAndNamesAcrossGroupsUntilItEnds)
     ::PostMessageA(text, WM_KEYUP, VK_RETURN, 0);
     EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
     EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(MainWindowSession, ClosingTheSearchBarShowsTheGroupAgainAfterItsTextWasEdited)
+{
+    program.WriteFile("groups.ini", "[General]\r\nPath=\r\n[Office]\r\nPath=\r\n[***SETTINGS***]\r\nCurGroup=1\r\n");
+    StartReady();
+    EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
+    Command("View", "Search Bar");
+    const HWND text = FindChildOfClass(window, "Edit");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(text) != FALSE; }));
+    ::SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("ALPH"));
+    ASSERT_TRUE(BringToForeground(window));
+    ::PostMessageA(text, WM_KEYUP, VK_RETURN, 0);
+    ASSERT_TRUE(NamesBecome({"alpha"}));
+    // An edit of the text leaves the result on show; closing the bar ends the search all the same.
+    ::SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("BRAV"));
+    const UINT closeBox = SearchBarCloseBox();
+    ASSERT_NE(closeBox, 0u);
+    ::PostMessageA(window, WM_COMMAND, closeBox, 0);
+    EXPECT_TRUE(NamesBecome({"Bravo", "Charlie"}));
+    EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Setting("SearchBar"), "0");
+}
+
+// Addresses of one scheme open, for the time of a test, through a command that writes each one it
+// is given to a file.
+class TAddressCatcher {
+public:
+    TAddressCatcher(const std::string& scheme, const std::string& file) : path_(scheme + "\\shell\\open\\command")
+    {
+        const TRegistryKey key = CreateKeyForWriting(HKEY_CLASSES_ROOT, path_);
+        if (!key) return;
+        old_ = ReadStringValue(key.Get(), "");
+        WriteStringValue(key.Get(), "", "cmd.exe /c echo %1> \"" + file + "\"");
+    }
+    ~TAddressCatcher()
+    {
+        if (!old_) {
+            DeleteKeyTree(HKEY_CLASSES_ROOT, path_);
+            return;
+        }
+        const TRegistryKey key = OpenKeyForWriting(HKEY_CLASSES_ROOT, path_);
+        if (key) WriteStringValue(key.Get(), "", *old_);
+    }
+    TAddressCatcher(const TAddressCatcher&) = delete;
+    TAddressCatcher& operator=(const TAddressCatcher&) = delete;
+
+private:
+    std::string path_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(MainWindowSession, TheAboutBoxLinkOpensTheHomePageWithItsReferral)
+{
+    const std::string opened = program.DataFolder() + "\\opened.txt";
+    const TAddressCatcher catcher("https", opened);
+    program.LeftToTest = {"TfrmAbout"};
+    StartReady();
+    Command("Help", "About");
+    HWND about = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        about = ::FindWindowA("TfrmAbout", nullptr);
+        return about && ::IsWindowVisible(about) && ::GetDlgItem(about, 109);
+    }));
+    const HWND link = ::GetDlgItem(about, 109);
+    char shown[256] = {};
+    ::GetWindowTextA(link, shown, sizeof(shown));
+    EXPECT_EQ(std::string(shown), "https://www.pelwor.com");
+    ::PostMessageA(about, WM_COMMAND, MAKEWPARAM(109, STN_CLICKED), reinterpret_cast<LPARAM>(link));
+    std::string address;
+    EXPECT_TRUE(WaitFor([&] {
+        address = program.ReadDataFile("opened.txt");
+        return address.find('\n') != std::string::npos;
+    }));
+    EXPECT_EQ(address.substr(0, address.find_first_of(" \r\n")),
+              "https://www.pelwor.com/?ref=tx_id_About_Version10.1.02e-April2008_");
+    ::PostMessageA(about, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(program.Close(), 0);
 }
 

@@ -1,6 +1,7 @@
 // A fake of the program around the run dispatch, shared by the tests that drive the real dispatch: files by path, the password prompt's answers, a clock the test sets, and a log of what happened.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,8 @@ public:
     bool runThrows = false;
     TClockTime now{10, 0};
     std::string today = kToday;
+    // What happens while the script runs.
+    std::function<void()> duringRun;
 
     std::vector<std::string> log;
     std::vector<TScriptRunOrder> runs;
@@ -49,6 +52,7 @@ public:
         statesDuringRun.push_back(index < 0 ? "-" : table_.ReadMacroRecord(index).RunState);
         passwordsDuringRun.push_back(macroPassword);
         log.push_back("run " + order.Name);
+        if (duringRun) duringRun();
         if (runThrows) throw std::runtime_error("the run broke");
         return result;
     }

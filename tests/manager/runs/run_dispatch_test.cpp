@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -252,6 +253,44 @@ TEST_F(RunDispatchTest, ACaughtUpRunAsksAsAScheduledOneAndLeavesTheTimesToTheCat
     EXPECT_EQ(host.statesDuringRun[0], "M");
     EXPECT_EQ(Record("Missed").LastRunDate, "12/1/2026");
     EXPECT_FALSE(dispatch.RunCaughtUp("Gone"));
+}
+
+// ---- A rename while the macro runs -------------------------------------------------------------
+
+// Every kind of run sets back the record it started from by the name it has when the run ends: by
+// its old name nothing would be found, and the record would stay running for good.
+TEST_F(RunDispatchTest, AMacroRenamedWhileItRunsIsSetBackByItsNewName)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string hourAndMinute;  // a scheduled run moves on to the next repeat
+    };
+    const Case cases[] = {
+        {"scheduled", [&] { dispatch.RunScheduled(0); }, "10:00"},
+        {"manual", [&] { dispatch.RunManual("Poll"); }, "09:30"},
+        {"requested", [&] { dispatch.RunRequest("Poll"); }, "09:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.LoadText("");
+        TSchedFields record = Macro("Poll");
+        record.Repeat = "15";
+        Add(record);
+        host.existingFiles = {"D:\\Data\\Poll.scp"};
+        host.now = {9, 50};
+        host.log.clear();
+        host.duringRun = [&] {
+            table.RenameRecord(table.FindMacro("Poll"), "Nightly");
+            dispatch.MacroRenamed("POLL", "Nightly");
+        };
+        c.run();
+        ASSERT_EQ(table.FindMacro("Poll"), -1);
+        EXPECT_EQ(Record("Nightly").RunState, "I");
+        EXPECT_EQ(Record("Nightly").Hour + ":" + Record("Nightly").Minute, c.hourAndMinute);
+        EXPECT_EQ(table.GetRunningMacros(), 0);
+        EXPECT_EQ(host.log, (std::vector<std::string>{"started", "run Poll", "finished 1"}));
+    }
 }
 
 // ---- Run requests ------------------------------------------------------------------------------
