@@ -12,6 +12,7 @@
 #include "desktop/shell_file_op.h"
 #include "interpreter/cipher.h"
 #include "manager/library/macro_line.h"
+#include "tests/manager/runs/fake_run_host.h"
 
 namespace {
 
@@ -127,20 +128,11 @@ public:
     TSecretText AskPassword() override
     {
         log.push_back("password prompt");
-        TSecretText answer;
-        if (!promptAnswers.empty()) {
-            answer.Assign(promptAnswers.front());
-            promptAnswers.erase(promptAnswers.begin());
-        }
-        return answer;
+        return fake_run_host::TakeAnswer(promptAnswers);
     }
     std::optional<TSecretText> ReadPasswordFile(const std::string& path) override
     {
-        const auto found = passwordFiles.find(path);
-        if (found == passwordFiles.end()) return std::nullopt;
-        TSecretText password;
-        password.Assign(found->second);
-        return password;
+        return fake_run_host::PasswordInFile(passwordFiles, path);
     }
     void ShowWarning(const std::string& text) override { log.push_back("warn " + text); }
     std::string Today() override { return "1/1/2026"; }

@@ -14,6 +14,26 @@ namespace fake_run_host {
 
 inline constexpr const char* kToday = "12/15/2026";
 
+// The next of a prompt's answers, taken from the front ("" cancels; none left cancels too).
+inline TSecretText TakeAnswer(std::vector<std::string>& answers)
+{
+    TSecretText answer;
+    if (answers.empty()) return answer;
+    answer.Assign(answers.front());
+    answers.erase(answers.begin());
+    return answer;
+}
+
+// The password a file of `files` (path -> password) keeps, if there is that file.
+inline std::optional<TSecretText> PasswordInFile(const std::map<std::string, std::string>& files, const std::string& path)
+{
+    const auto found = files.find(path);
+    if (found == files.end()) return std::nullopt;
+    TSecretText password;
+    password.Assign(found->second);
+    return password;
+}
+
 class FakeRunHost final : public TRunHost {
 public:
     explicit FakeRunHost(TMacroTable& table) : table_(table) {}
@@ -61,20 +81,11 @@ public:
     TSecretText AskPassword() override
     {
         log.push_back(std::string("prompt, scheduler ") + (schedulerRunning ? "on" : "off"));
-        TSecretText answer;
-        if (!promptAnswers.empty()) {
-            answer.Assign(promptAnswers.front());
-            promptAnswers.erase(promptAnswers.begin());
-        }
-        return answer;
+        return TakeAnswer(promptAnswers);
     }
     std::optional<TSecretText> ReadPasswordFile(const std::string& path) override
     {
-        const auto found = passwordFiles.find(path);
-        if (found == passwordFiles.end()) return std::nullopt;
-        TSecretText password;
-        password.Assign(found->second);
-        return password;
+        return PasswordInFile(passwordFiles, path);
     }
     void ShowError(const std::string& text) override { log.push_back("error: " + text); }
     void ShowWarning(const std::string& text) override { log.push_back("warning: " + text); }
