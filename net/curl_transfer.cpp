@@ -86,6 +86,18 @@ CURLcode PerformTransfer(TCurlEasy& easy, const TTransferPump& pump)
     return FinishedResult(multi.Get());
 }
 
+TUniqueHandle<TCurlShareTraits> ShareOneConnection(TCurlEasy& easy, const std::string& user,
+                                                   const std::string& password)
+{
+    TUniqueHandle<TCurlShareTraits> share(::curl_share_init());
+    if (!share) throw std::runtime_error("The network library could not start a session.");
+    ::curl_share_setopt(share.Get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    easy.Set(CURLOPT_SHARE, share.Get());
+    easy.Set(CURLOPT_USERNAME, user.c_str());
+    easy.Set(CURLOPT_PASSWORD, password.c_str());
+    return share;
+}
+
 bool LeavesNoConnection(CURLcode code)
 {
     switch (code) {

@@ -58,6 +58,11 @@ private:
     TUniqueHandle<TCurlEasyTraits> easy_;
 };
 
+// A share that keeps one connection between the transfers of a session, with `easy` on it, logged in as
+// `user`; throws std::runtime_error when the library cannot make one. The share must outlive `easy`.
+TUniqueHandle<TCurlShareTraits> ShareOneConnection(TCurlEasy& easy, const std::string& user,
+                                                   const std::string& password);
+
 // What a transfer does while it waits for the network.
 struct TTransferPump {
     std::function<void()> ProcessMessages;  // lets the program's messages run once

@@ -98,13 +98,10 @@ struct TFtpSession::TRequest {
 };
 
 TFtpSession::TFtpSession(TFtpAccount account, TFtpEvents events, TTransferPump pump)
-    : account_(std::move(account)), events_(std::move(events)), pump_(std::move(pump)), share_(::curl_share_init())
+    : account_(std::move(account)), events_(std::move(events)), pump_(std::move(pump))
 {
-    if (!share_) throw std::runtime_error("The network library could not start a session.");
-    ::curl_share_setopt(share_.Get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    easy_.Set(CURLOPT_SHARE, share_.Get());
-    easy_.Set(CURLOPT_USERNAME, account_.User.c_str());
-    easy_.Set(CURLOPT_PASSWORD, account_.Password.c_str());
+    // The easy handle is made before the share is set on it (the share is declared first, to outlive it).
+    share_ = ShareOneConnection(easy_, account_.User, account_.Password);
     const long timeout = account_.TimeoutSeconds > 0 ? account_.TimeoutSeconds : 15L;
     easy_.Set(CURLOPT_CONNECTTIMEOUT, timeout);
     easy_.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
