@@ -1,7 +1,6 @@
 // The HTTP command over libcurl: a GET or a multipart POST, the answer into a variable or a file.
 #include "commands/http_commands.h"
 
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -89,15 +88,6 @@ void SetProxy(TCurlEasy& easy, const std::vector<std::string>& pieces)
     easy.Set(CURLOPT_PROXYPASSWORD, pieces[8].c_str());
 }
 
-bool SaveBody(const std::string& path, const std::string& body)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(body.data(), static_cast<std::streamsize>(body.size()));
-    file.close();
-    return !file.fail();
-}
-
 }  // namespace
 
 void HTTPRequest(TRunContext& ctx, const std::string& argument, int32_t)
@@ -143,7 +133,7 @@ void HTTPRequest(TRunContext& ctx, const std::string& argument, int32_t)
         return;
     }
     if (pieces[1].empty()) return SetResult(ctx, resultVariable, response.Body);
-    if (!SaveBody(pieces[1], response.Body)) SetResult(ctx, resultVariable, kCannotSave + pieces[1]);
+    if (!WriteWholeFile(pieces[1], response.Body)) SetResult(ctx, resultVariable, kCannotSave + pieces[1]);
 }
 
 void Bind(CommandDispatcher& dispatcher)

@@ -107,26 +107,21 @@ int PortSetting(TRunContext& ctx, const std::string& name, int standard)
 
 // ---- POP3 ----
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Saves the message and its parts; gives the message file's name.
 std::string SaveMessage(const std::string& folder, const std::string& message)
 {
     int k = 1;
     while (FileExists(folder + "\\MSG" + std::to_string(k) + ".TXT")) ++k;
     const std::string stem = folder + "\\MSG" + std::to_string(k);
-    WriteBytes(stem + ".TXT", message);
+    static_cast<void>(WriteWholeFile(stem + ".TXT", message));
     const std::vector<TMailPart> parts = ParseParts(message);
     for (size_t j = 0; j < parts.size(); ++j) {
         if (parts[j].IsAttachment()) {
             // A name that could leave the folder or name a device is not saved at all.
             if (const std::optional<std::string> name = SafeAttachmentName(parts[j].FileName))
-                WriteBytes(stem + "_" + *name, parts[j].Body);
+                static_cast<void>(WriteWholeFile(stem + "_" + *name, parts[j].Body));
         } else if (parts[j].IsText()) {
-            WriteBytes(stem + "_BODY" + std::to_string(j + 1) + ".TXT", parts[j].Body);
+            static_cast<void>(WriteWholeFile(stem + "_BODY" + std::to_string(j + 1) + ".TXT", parts[j].Body));
         }
     }
     return stem + ".TXT";

@@ -11,12 +11,7 @@ class TTimer::TTimerWindow : public TWindow {
 public:
     explicit TTimerWindow(TTimer& owner) : owner_(owner)
     {
-        TWindowCreateParams params;
-        params.ClassName = "KolvexTimer";
-        params.Style = 0;
-        params.X = params.Y = params.Width = params.Height = 0;
-        params.Parent = HWND_MESSAGE;
-        CreateWindowFromParams(params);
+        CreateMessageOnlyWindow("KolvexTimer");
     }
 
 protected:

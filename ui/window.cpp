@@ -43,6 +43,16 @@ void TWindow::CreateWindowFromParams(const TWindowCreateParams& params)
                                 "CreateWindowExA " + params.ClassName);
 }
 
+void TWindow::CreateMessageOnlyWindow(const std::string& className)
+{
+    TWindowCreateParams params;
+    params.ClassName = className;
+    params.Style = 0;
+    params.X = params.Y = params.Width = params.Height = 0;
+    params.Parent = HWND_MESSAGE;
+    CreateWindowFromParams(params);
+}
+
 void TWindow::DestroyOwnWindow()
 {
     HWND window = handle_.Release();

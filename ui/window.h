@@ -36,6 +36,8 @@ protected:
 
     // Creates the window; throws std::system_error when the system refuses.
     void CreateWindowFromParams(const TWindowCreateParams& params);
+    // Creates a message-only window of the class, for messages alone (timers, hot keys, posted work).
+    void CreateMessageOnlyWindow(const std::string& className);
     // Destroys the window now (the destructor does it otherwise).
     void DestroyOwnWindow();
 

@@ -23,12 +23,7 @@ bool RegisterKey(HWND window, uint16_t id, const THotKey& key)
 THotKeyWindow::THotKeyWindow(const TMacroTable& macros, THotKeyHandlers handlers)
     : macros_(macros), handlers_(std::move(handlers))
 {
-    TWindowCreateParams params;
-    params.ClassName = "KolvexHotKeys";
-    params.Style = 0;
-    params.X = params.Y = params.Width = params.Height = 0;
-    params.Parent = HWND_MESSAGE;
-    CreateWindowFromParams(params);
+    CreateMessageOnlyWindow("KolvexHotKeys");
 }
 
 THotKeyWindow::~THotKeyWindow()

@@ -17,12 +17,7 @@ std::string TwoDigits(int32_t value) { return (value < 10 ? "0" : "") + std::to_
 
 TProgramScheduler::TRunWindow::TRunWindow(TProgramScheduler& scheduler) : scheduler_(scheduler)
 {
-    TWindowCreateParams params;
-    params.ClassName = "KolvexScheduler";
-    params.Style = 0;
-    params.X = params.Y = params.Width = params.Height = 0;
-    params.Parent = HWND_MESSAGE;
-    CreateWindowFromParams(params);
+    CreateMessageOnlyWindow("KolvexScheduler");
 }
 
 LRESULT TProgramScheduler::TRunWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
