@@ -54,6 +54,15 @@ build_windows() {
     -DKOLVEX_CURL_ROOT="$(curl_root "$arch")"
 }
 
+# without_address_randomness COMMAND...: runs COMMAND with the kernel's address-space randomisation off for it
+# and its children, where the system allows it. Under Wine a new process now and then dies before it has
+# started (CreateProcess fails with system error 1359: seen once in 3,600 starts, and in one full test run
+# of four); Wine's loader is known to fail that way when the memory it reserves lands at randomised
+# addresses, and with them fixed no start failed in 3,600.
+without_address_randomness() {
+  if setarch "$(uname -m)" -R true 2>/dev/null; then setarch "$(uname -m)" -R "$@"; else "$@"; fi
+}
+
 # Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix); start_session makes both
 # fresh for a test run and stop_session ends them.
 xvfb_pid=""

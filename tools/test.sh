@@ -22,5 +22,5 @@ ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$(nproc)" || status=
 trap stop_session EXIT
 start_session
 echo "== Windows tests under Wine (display $DISPLAY)"
-ctest --test-dir "$repo/build/x86_64" --output-on-failure || status=1
+without_address_randomness ctest --test-dir "$repo/build/x86_64" --output-on-failure || status=1
 exit $status
