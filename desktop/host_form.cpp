@@ -442,16 +442,26 @@ TDateTimeParts TfrmDrellan::Now()
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, now.wDayOfWeek};
 }
 
-// Asked before every command: one call into a buffer on the stack, a second only for a longer folder.
 std::string TfrmDrellan::CurrentDirectory()
+{
+    std::string folder;
+    ReadCurrentDirectory(folder);
+    return folder;
+}
+
+// Asked before every command: one call into a buffer on the stack, a second only for a longer folder;
+// the folder's storage is kept, so the same folder costs no allocation.
+void TfrmDrellan::ReadCurrentDirectory(std::string& folder)
 {
     char buffer[MAX_PATH];
     const DWORD length = ::GetCurrentDirectoryA(sizeof(buffer), buffer);
-    if (length < sizeof(buffer)) return std::string(buffer, length);
-    std::string folder(length, '\0');
+    if (length < sizeof(buffer)) {
+        folder.assign(buffer, length);
+        return;
+    }
+    folder.resize(length);
     const DWORD written = ::GetCurrentDirectoryA(length, folder.data());
     folder.resize(written < length ? written : 0);
-    return folder;
 }
 
 std::string TfrmDrellan::TempFolder() { return GetTempFile(false).Folder; }

@@ -105,6 +105,7 @@ public:
     TDateTimeParts Now() override;
     const TFormatSettings& FormatSettings() override { return formats_; }
     std::string CurrentDirectory() override;
+    void ReadCurrentDirectory(std::string& folder) override;
     std::string TempFolder() override;
     std::string UserDocumentsFolder() override;
     std::string DesktopFolder() override;

@@ -219,7 +219,8 @@ bool CommandDispatcher::IsBound(std::string_view code) const
 
 void CommandDispatcher::ExecuteCommand(const std::string& code, const std::string& argument, TRunContext& ctx) const
 {
-    SetVariable("CWD", ctx.Host.CurrentDirectory(), ctx.Vars);
+    ctx.Host.ReadCurrentDirectory(ctx.CurrentFolder);
+    SetVariableText("CWD", ctx.CurrentFolder, ctx.Vars);
     const auto entry = entries_.find(code);
     if (entry == entries_.end() || entry->second.Routine == nullptr) return;
 

@@ -73,6 +73,8 @@ public:
 
     // System facts a run publishes as variables.
     virtual std::string CurrentDirectory() = 0;
+    // The current folder into `folder`, its storage reused: asked before every command.
+    virtual void ReadCurrentDirectory(std::string& folder) { folder = CurrentDirectory(); }
     virtual std::string TempFolder() = 0;            // with the trailing backslash
     virtual std::string UserDocumentsFolder() = 0;
     virtual std::string DesktopFolder() = 0;

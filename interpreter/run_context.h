@@ -94,6 +94,7 @@ struct TRunContext {
     TRunDialogs Dialogs;                  // the dialogs its Dialog> blocks built
     TRunDatabases Databases;              // the connections its DBConnect lines opened
     TRunTelnet Telnet;                    // the sessions its TelnetConnect lines made
+    std::string CurrentFolder;            // the folder the dispatcher last read for CWD (storage reused)
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }

@@ -97,6 +97,11 @@ void tVarArray::SetValue(int32_t index, std::string value)
     entries_.at(static_cast<size_t>(index)).VarValue = std::move(value);
 }
 
+void tVarArray::AssignValue(int32_t index, std::string_view value)
+{
+    entries_.at(static_cast<size_t>(index)).VarValue.assign(value.data(), value.size());
+}
+
 int32_t tVarArray::Append(std::string_view name, std::string value)
 {
     entries_.push_back(TVariableTable{UpperCase(name), std::move(value), 0});
@@ -142,6 +147,16 @@ void SetVariable(std::string_view name, std::string value, tVarArray& table)
         return;
     }
     table.Append(name, std::move(value));
+}
+
+void SetVariableText(std::string_view name, std::string_view value, tVarArray& table)
+{
+    if (IgnoreSpacesOn(table)) name = TrimView(name);
+    if (const auto index = table.IndexOf(name)) {
+        table.AssignValue(*index, value);
+        return;
+    }
+    table.Append(name, std::string(value));
 }
 
 void SetRunStartSwitches(tVarArray& table)

@@ -63,6 +63,9 @@ public:
 
     // Replaces the value of entry `index` (0..Count()).
     void SetValue(int32_t index, std::string value);
+    // The same, copied into the entry's own storage (no allocation while it is large enough); `value`
+    // may view that entry's value itself.
+    void AssignValue(int32_t index, std::string_view value);
     // Adds an entry at Count() + 1 named `name` upper-cased; returns its index. An earlier entry of
     // the same name keeps winning lookups (SetVariable searches before it appends).
     int32_t Append(std::string_view name, std::string value);
@@ -89,6 +92,9 @@ private:
 // Sets a variable, creating it at the end when no entry has its name. While IGNORESPACES (entry 2)
 // holds "1" the name is trimmed; the value is kept as given.
 void SetVariable(std::string_view name, std::string value, tVarArray& table);
+// The same with a value copied in place, for values set again and again (`value` may view a value
+// of the table).
+void SetVariableText(std::string_view name, std::string_view value, tVarArray& table);
 
 // The two switches every run starts with: VAREXPLICIT and IGNORESPACES, both "0" (entries 1 and 2
 // of a fresh table).
