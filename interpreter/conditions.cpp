@@ -18,14 +18,6 @@ namespace {
 
 // ---- If> ----
 
-// The label part: the first label up to its first comma, the second after it.
-TConditionLabels SplitLabels(std::string_view labelPart)
-{
-    const size_t comma = labelPart.find(',');
-    if (comma == std::string_view::npos) return {std::string(labelPart), {}};
-    return {std::string(labelPart.substr(0, comma)), std::string(labelPart.substr(comma + 1))};
-}
-
 // The text after the closing brace at `closeBrace` and one more character (the comma after it).
 std::string_view TextAfterBraceAndComma(std::string_view text, size_t closeBrace)
 {
@@ -43,7 +35,7 @@ std::string_view ComparisonOperator(std::string_view text)
     return {};
 }
 
-int32_t CompareSides(const std::string& left, const std::string& right)
+int32_t CompareSides(std::string_view left, std::string_view right)
 {
     const auto leftNumber = ReadDecimalNumber(left);
     const auto rightNumber = leftNumber ? ReadDecimalNumber(right) : std::nullopt;
@@ -60,48 +52,46 @@ bool ComparisonHolds(std::string_view op, int32_t order)
     return order != 0;
 }
 
-bool EvaluateExpressionCondition(const std::string& condition, size_t closeBrace, TConditionLabels& labels,
-                                 bool evaluate, TRunContext& ctx)
+void TakeLabels(TConditionForm& form, std::string_view labelPart)
 {
-    labels = SplitLabels(TextAfterBraceAndComma(condition, closeBrace));
-    if (!evaluate) return false;
-    const std::string text = ctx.Resolver.ExpressionText(std::string_view(condition).substr(1, closeBrace - 1));
+    const size_t comma = labelPart.find(',');
+    form.First = labelPart.substr(0, comma);
+    form.Second = comma == std::string_view::npos ? std::string_view() : labelPart.substr(comma + 1);
+}
+
+// A text without a comma is read as if one ended it: its label part is then empty.
+void ReadComparison(TConditionForm& form, std::string_view text)
+{
+    const size_t comma = std::min(text.find(','), text.size());
+    const std::string_view labelPart = comma < text.size() ? text.substr(comma + 1) : std::string_view();
+    form.Operator = ComparisonOperator(text);
+    if (form.Operator.empty()) {
+        TakeLabels(form, labelPart);
+        return;
+    }
+    const size_t opPos = text.find(form.Operator);
+    const size_t rightStart = opPos + form.Operator.size();
+    const std::string_view afterOp = text.substr(rightStart);
+    const size_t rightBrace = afterOp.find('}');
+    if (afterOp.starts_with("{") && rightBrace != std::string_view::npos) {
+        form.RightText = afterOp.substr(0, rightBrace + 1);
+        TakeLabels(form, TextAfterBraceAndComma(afterOp, rightBrace));
+    } else {
+        if (comma > rightStart) form.RightText = text.substr(rightStart, comma - rightStart);
+        TakeLabels(form, labelPart);
+    }
+    form.LeftText = text.substr(0, opPos);
+}
+
+bool EvaluateExpression(const TConditionForm& form, TRunContext& ctx)
+{
+    const std::string text = ctx.Resolver.ExpressionText(form.Inner);
     const ValuePtr value = ParseScriptExpression(text, ctx.LineNumber(), ctx.Host);
     if (!value) {
         ctx.Host.StopMacro();
         return false;
     }
     return value->AsBoolean();
-}
-
-// A text without a comma is read as if one ended it: its label part is then empty.
-bool EvaluateComparison(std::string_view text, TConditionLabels& labels, bool evaluate, TRunContext& ctx)
-{
-    const size_t comma = std::min(text.find(','), text.size());
-    const std::string_view labelPart = comma < text.size() ? text.substr(comma + 1) : std::string_view();
-    const std::string_view op = ComparisonOperator(text);
-    if (op.empty()) {
-        labels = SplitLabels(labelPart);
-        if (evaluate) ShowScriptError(ctx, "Missing =,<,> or <> in If Statement.", TMsgDlgType::mtWarning);
-        return false;
-    }
-
-    const size_t opPos = text.find(op);
-    const size_t rightStart = opPos + op.size();
-    const std::string_view afterOp = text.substr(rightStart);
-    const size_t rightBrace = afterOp.find('}');
-    std::string_view rightText;
-    if (afterOp.starts_with("{") && rightBrace != std::string_view::npos) {
-        rightText = afterOp.substr(0, rightBrace + 1);
-        labels = SplitLabels(TextAfterBraceAndComma(afterOp, rightBrace));
-    } else {
-        if (comma > rightStart) rightText = text.substr(rightStart, comma - rightStart);
-        labels = SplitLabels(labelPart);
-    }
-    const std::string left = ctx.Resolve(text.substr(0, opPos));
-    const std::string right = ctx.Resolve(rightText);
-    if (!evaluate) return false;
-    return ComparisonHolds(op, CompareSides(left, right));
 }
 
 // ---- The If family ----
@@ -173,13 +163,38 @@ bool FamilyTestHolds(const std::string& code, const std::string& argument, TCond
 
 } // namespace
 
+TConditionForm::TConditionForm(std::string_view condition)
+{
+    const size_t closeBrace = condition.find('}');
+    if (closeBrace == std::string_view::npos || !condition.starts_with("{")) {
+        ReadComparison(*this, condition);
+        return;
+    }
+    IsExpression = true;
+    Inner = condition.substr(1, closeBrace - 1);
+    TakeLabels(*this, TextAfterBraceAndComma(condition, closeBrace));
+}
+
+bool EvaluateCondition(TConditionForm& form, bool evaluate, TRunContext& ctx)
+{
+    if (form.IsExpression) return evaluate && EvaluateExpression(form, ctx);
+    if (form.Operator.empty()) {
+        if (evaluate) ShowScriptError(ctx, "Missing =,<,> or <> in If Statement.", TMsgDlgType::mtWarning);
+        return false;
+    }
+    // The left side's view holds while the right side resolves: a resolution writes only the switches,
+    // and only while they hold "0" or "1", in place.
+    const std::string_view left = ctx.Resolver.ResolveCached(form.LeftText, form.Left);
+    const std::string_view right = ctx.Resolver.ResolveCached(form.RightText, form.Right);
+    if (!evaluate) return false;
+    return ComparisonHolds(form.Operator, CompareSides(left, right));
+}
+
 bool EvaluateCondition(const std::string& condition, TConditionLabels& labels, bool evaluate, TRunContext& ctx)
 {
-    labels = {};
-    const size_t closeBrace = condition.find('}');
-    if (closeBrace != std::string::npos && condition.starts_with("{"))
-        return EvaluateExpressionCondition(condition, closeBrace, labels, evaluate, ctx);
-    return EvaluateComparison(condition, labels, evaluate, ctx);
+    TConditionForm form(condition);
+    labels = {std::string(form.First), std::string(form.Second)};
+    return EvaluateCondition(form, evaluate, ctx);
 }
 
 std::string IfFamilyCondition(const std::string& code, const std::string& argument, TRunContext& ctx)

@@ -45,39 +45,62 @@ std::optional<size_t> FindFalseBlockEnd(TRunContext& ctx)
     });
 }
 
-void RunGoSub(const std::string& argument, TRunContext& ctx);
-
-// Goes on after the label, or calls the subroutine of that name when no label has it.
-void JumpToLabelOrCall(const std::string& label, TRunContext& ctx)
+// The line a search found for a jump's target: kept while the target is one that its text alone
+// decides (the same view of the line's text or of a parameter), searched again otherwise.
+template <typename Search>
+std::optional<size_t> JumpLine(TJumpForm& form, std::string_view target, bool trimLineNames, Search search)
 {
-    if (const auto found = ctx.Lines.FindLabel(label, false)) {
-        ctx.LineIndex = *found + 1;
-        return;
+    const bool kept = form.Line && form.Target.Fixed() && form.LineNamesTrimmed == trimLineNames &&
+                      form.LineTarget.data() == target.data() && form.LineTarget.size() == target.size();
+    if (kept) return form.Line;
+    const std::optional<size_t> found = search(target, trimLineNames);
+    if (found && form.Target.Fixed()) {
+        form.Line = found;
+        form.LineNamesTrimmed = trimLineNames;
+        form.LineTarget = target;
     }
-    RunGoSub(label, ctx);
+    return found;
 }
 
-void RunGoto(const std::string& argument, TRunContext& ctx)
+void RunGoSub(const std::string& argument, TRunContext& ctx, TJumpForm& form);
+
+// Goes on after the label, or calls the subroutine of that name when no label has it; `line` keeps
+// the label line once found.
+void JumpToLabelOrCall(std::string_view label, std::optional<size_t>& line, TRunContext& ctx)
 {
-    const std::string target = ctx.Resolve(argument);
-    if (const auto found = ctx.Lines.FindLabel(target, IgnoreSpacesOn(ctx.Vars))) {
+    if (!line) line = ctx.Lines.FindLabel(label, false);
+    if (line) {
+        ctx.LineIndex = *line + 1;
+        return;
+    }
+    TJumpForm call;
+    RunGoSub(std::string(label), ctx, call);
+}
+
+void RunGoto(const std::string& argument, TRunContext& ctx, TJumpForm& form)
+{
+    const std::string_view target = ctx.Resolver.ResolveCached(argument, form.Target);
+    const auto found = JumpLine(form, target, IgnoreSpacesOn(ctx.Vars), [&](std::string_view name, bool trim) {
+        return ctx.Lines.FindLabel(name, trim);
+    });
+    if (found) {
         ctx.LineIndex = *found + 1;
         return;
     }
-    ShowScriptError(ctx, "Error - Label" + std::string(" ") + target + " " + "Not Found!");
+    ShowScriptError(ctx, "Error - Label" + std::string(" ") + std::string(target) + " " + "Not Found!");
     EndRun(ctx);
 }
 
-void RunIf(const std::string& argument, TRunContext& ctx)
+void RunIf(const std::string& argument, TRunContext& ctx, TLineForms& forms)
 {
-    TConditionLabels labels;
-    const bool holds = EvaluateCondition(argument, labels, true, ctx);
-    const std::string& target = holds ? labels.First : labels.Second;
+    TConditionForm& form = forms.Condition ? *forms.Condition : forms.Condition.emplace(argument);
+    const bool holds = EvaluateCondition(form, true, ctx);
+    const std::string_view target = holds ? form.First : form.Second;
     if (!target.empty()) {
-        JumpToLabelOrCall(target, ctx);
+        JumpToLabelOrCall(target, holds ? form.FirstLine : form.SecondLine, ctx);
         return;
     }
-    if (holds || !labels.First.empty()) return;
+    if (holds || !form.First.empty()) return;
     if (const auto end = FindFalseBlockEnd(ctx)) {
         ctx.LineIndex = *end + 1;
         return;
@@ -98,9 +121,11 @@ void RunElse(TRunContext& ctx)
 
 // ---- The If family ----
 
+// The condition is made anew at every pass: it is given a form of its own.
 void RunIfFamily(const std::string& code, const std::string& argument, TRunContext& ctx)
 {
-    RunIf(IfFamilyCondition(code, argument, ctx), ctx);
+    TLineForms forms;
+    RunIf(IfFamilyCondition(code, argument, ctx), ctx, forms);
 }
 
 // ---- Loops ----
@@ -178,19 +203,25 @@ bool EventCallOnStack(const TRunContext& ctx)
                        [](const TSubNestTable& entry) { return entry.StartedByEvent; });
 }
 
-void RunGoSub(const std::string& argument, TRunContext& ctx)
+void RunGoSub(const std::string& argument, TRunContext& ctx, TJumpForm& form)
 {
     if (ctx.DebugModeValue() != kDebugRun && ctx.Args.ContinueCell && *ctx.Args.ContinueCell == kContinueStepOver)
         ctx.StepOver = true;
 
     const TCommaParts parts = SplitAtComma(argument);
-    const std::string name = ctx.Resolve(parts.Head);
+    const std::string_view resolved = ctx.Resolver.ResolveCached(parts.Head, form.Target);
+    const std::string name(resolved);
     if (parts.HasComma) SetSubroutineArguments(name, parts.Rest, ctx);
 
     // The event poll marks the run before the call it puts in place of a line.
     const bool startedByEvent = ctx.EventSubRunning && !EventCallOnStack(ctx);
     ctx.SubStack.push_back({name, ctx.LineIndex, startedByEvent});
-    if (const auto start = ctx.Lines.FindSubroutineStart(name, IgnoreSpacesOn(ctx.Vars))) {
+    // The arguments were stored since: a view of a variable no longer holds, the name does.
+    const std::string_view target = form.Target.Fixed() ? resolved : std::string_view(ctx.SubStack.back().Name);
+    const auto start = JumpLine(form, target, IgnoreSpacesOn(ctx.Vars), [&](std::string_view found, bool trim) {
+        return ctx.Lines.FindSubroutineStart(found, trim);
+    });
+    if (start) {
         ctx.LineIndex = *start + 1;
         return;
     }
@@ -211,11 +242,11 @@ void RunSubroutineStart(const std::string& argument, TRunContext& ctx)
     EndRun(ctx);
 }
 
-void RunSubroutineEnd(const std::string& argument, const std::string& line, TRunContext& ctx)
+void RunSubroutineEnd(const std::string& argument, const std::string& line, TRunContext& ctx, TJumpForm& form)
 {
     if (ctx.SubStack.empty() || IsBlockOrDialogEndMarker(line)) return;
     ctx.StepOver = false;
-    if (ctx.Resolve(argument) != ctx.SubStack.back().Name) return;
+    if (ctx.Resolver.ResolveCached(argument, form.Target) != ctx.SubStack.back().Name) return;
     const TSubNestTable call = std::move(ctx.SubStack.back());
     ctx.SubStack.pop_back();
     ctx.LineIndex = call.ReturnIndex;
@@ -239,15 +270,23 @@ bool ReadBlockLine(TRunContext& ctx, std::string& line)
     return true;
 }
 
-void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx)
+void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx,
+                    TLineForms& forms)
 {
-    if (code == "GOT") return RunGoto(argument, ctx);
-    if (code == "IF>") return RunIf(argument, ctx);
+    auto jump = [&]() -> TJumpForm& { return forms.Jump ? *forms.Jump : forms.Jump.emplace(); };
+    if (code == "GOT") return RunGoto(argument, ctx, jump());
+    if (code == "IF>") return RunIf(argument, ctx, forms);
     if (code == "IFW" || code == "IFE" || code == "IFD" || code == "IFC") return RunIfFamily(code, argument, ctx);
     if (code == "ELS") return RunElse(ctx);
     if (code == "UNT") return RunUntil(argument, ctx);
-    if (code == "GOS") return RunGoSub(argument, ctx);
+    if (code == "GOS") return RunGoSub(argument, ctx, jump());
     if (code == "SRT") return RunSubroutineStart(argument, ctx);
-    if (code == "END") return RunSubroutineEnd(argument, line, ctx);
+    if (code == "END") return RunSubroutineEnd(argument, line, ctx, jump());
     // CAS, and any other code, does nothing. DIA and VBS open the blocks that the runner reads itself.
+}
+
+void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx)
+{
+    TLineForms forms;
+    RunFlowCommand(code, argument, line, ctx, forms);
 }

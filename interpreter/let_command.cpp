@@ -42,7 +42,7 @@ double Calculate(char op, double left, double right)
 }
 
 // Both operands as numbers: as decimal numbers first, else in the user's notation.
-std::optional<double> Arithmetic(char op, const std::string& left, const std::string& right, char separator)
+std::optional<double> Arithmetic(char op, std::string_view left, std::string_view right, char separator)
 {
     auto leftNumber = ReadDecimalNumber(left);
     auto rightNumber = ReadDecimalNumber(right);
@@ -68,51 +68,86 @@ void LetExpression(TRunContext& ctx, std::string_view name, std::string_view val
     SetVariable(name, value->AsString(), ctx.Vars);
 }
 
-// An indirect name (one with "%") is resolved without the recursion flag.
-void LetValue(TRunContext& ctx, std::string_view argument, size_t equals, std::string_view name,
+// The target of an assignment: a name written with "%" is resolved (without the recursion flag) at
+// every pass, one without it keeps its place in the table.
+class TLetTarget {
+public:
+    TLetTarget(TRunContext& ctx, std::string_view name, TVariablePlace& place)
+        : ctx_(ctx), indirect_(Contains(name, "%")), name_(indirect_ ? ctx.Resolve(name, false) : std::string()),
+          written_(name), place_(place)
+    {
+    }
+
+    void Store(std::string_view value)
+    {
+        if (indirect_) SetVariableText(name_, value, ctx_.Vars);
+        else SetVariableText(written_, value, ctx_.Vars, place_);
+    }
+
+private:
+    TRunContext& ctx_;
+    bool indirect_;
+    std::string name_;
+    std::string_view written_;
+    TVariablePlace& place_;
+};
+
+void LetValue(TRunContext& ctx, std::string_view argument, TLetForm& form, std::string_view name,
               std::string_view valueText)
 {
-    const bool indirect = Contains(name, "%");
-    const std::string resolvedName = indirect ? ctx.Resolve(name, false) : std::string();
-    const std::string_view target = indirect ? std::string_view(resolvedName) : name;
-    const auto op = FirstArithmeticOperator(argument);
-    if (!op) {
-        SetVariable(target, ctx.Resolve(valueText), ctx.Vars);
+    TLetTarget target(ctx, name, form.Target);
+    if (!form.Operator) {
+        target.Store(ctx.Resolver.ResolveCached(valueText, form.Value));
         return;
     }
-    const size_t opPos = argument.find(*op);
+    const size_t equals = form.Equals;
+    const size_t opPos = form.OperatorAt;
     const std::string_view leftText =
         opPos > equals ? argument.substr(equals + 1, opPos - equals - 1) : std::string_view();
-    const std::string left = ctx.Resolve(leftText);
-    const std::string right = ctx.Resolve(argument.substr(opPos + 1));
+    // Both views hold until the table changes: the result is worked out before it is stored.
+    const std::string_view left = ctx.Resolver.ResolveCached(leftText, form.Left);
+    const std::string_view right = ctx.Resolver.ResolveCached(argument.substr(opPos + 1), form.Right);
     const char separator = ctx.Host.DecimalSeparator();
-    if (const auto result = Arithmetic(*op, left, right, separator)) {
-        SetVariable(target, FloatToStr(*result, separator), ctx.Vars);
+    if (const auto result = Arithmetic(*form.Operator, left, right, separator)) {
+        target.Store(FloatToStr(*result, separator));
         return;
     }
-    SetVariable(target, ctx.Resolve(valueText), ctx.Vars);
+    target.Store(ctx.Resolver.ResolveCached(valueText, form.Value));
 }
 
 } // namespace
 
-void Let(TRunContext& ctx, const std::string& argument, int32_t)
+TLetForm::TLetForm(std::string_view argument)
+    : Equals(argument.find('=')), Operator(FirstArithmeticOperator(argument))
 {
-    const size_t equals = argument.find('=');
-    if (equals == std::string::npos) {
-        ShowScriptError(ctx, "Error with Let>" + argument + ", = " + "missing.", TMsgDlgType::mtWarning);
+    if (Operator) OperatorAt = argument.find(*Operator);
+}
+
+void Let(TRunContext& ctx, std::string_view argument, TLetForm& form)
+{
+    const size_t equals = form.Equals;
+    if (equals == std::string_view::npos) {
+        ShowScriptError(ctx, "Error with Let>" + std::string(argument) + ", = " + "missing.", TMsgDlgType::mtWarning);
         return;
     }
     // Views of the argument: it is a line's text or a copy, never a value of the table that Let changes.
     const bool ignoreSpaces = IgnoreSpacesOn(ctx.Vars);
-    const std::string_view writtenName = std::string_view(argument).substr(0, equals);
-    const std::string_view valueWritten = std::string_view(argument).substr(equals + 1);
+    const std::string_view writtenName = argument.substr(0, equals);
+    const std::string_view valueWritten = argument.substr(equals + 1);
     const std::string_view name = ignoreSpaces ? TrimView(writtenName) : writtenName;
     const std::string_view valueText = ignoreSpaces ? TrimView(valueWritten) : valueWritten;
 
     if (IsBraced(valueText))
         LetExpression(ctx, name, valueText);
     else
-        LetValue(ctx, argument, equals, name, valueText);
+        LetValue(ctx, argument, form, name, valueText);
 
     if (writtenName == "RND_SEED") ctx.Host.SeedRandom(StrToIntOrZero(ctx.Resolve(valueText)));
+}
+
+void Let(TRunContext& ctx, const std::string& argument, int32_t)
+{
+    if (TLetForm* form = ctx.LetFormOf(argument)) return Let(ctx, argument, *form);
+    TLetForm form(argument);
+    Let(ctx, argument, form);
 }

@@ -95,9 +95,18 @@ struct TRunContext {
     TRunDatabases Databases;              // the connections its DBConnect lines opened
     TRunTelnet Telnet;                    // the sessions its TelnetConnect lines made
     std::string CurrentFolder;            // the folder the dispatcher last read for CWD (storage reused)
+    const TLineCommand* Command = nullptr; // the parse of the list line being carried out, while it runs
 
     // The value of an argument text.
     std::string Resolve(std::string_view text, bool recursive = true) const { return Resolver.ResolveValue(text, recursive); }
+    // The Let> form kept on the list line being carried out, when `argument` is that line's own argument.
+    TLetForm* LetFormOf(const std::string& argument) const
+    {
+        if (!Command || &Command->Argument != &argument) return nullptr;
+        std::optional<TLetForm>& form = Command->Forms().Let;
+        if (!form) form.emplace(argument);
+        return &*form;
+    }
     // The current line number, as messages show it.
     int32_t LineNumber() const { return Vars.LineNumber(); }
     int32_t DebugModeValue() const { return Args.DebugMode ? *Args.DebugMode : kDebugOff; }

@@ -474,15 +474,29 @@ void RunScriptBlock(TRunContext& ctx)
     if (collect) AddScriptCode(ctx, code);
 }
 
+// Makes the line's parse (with what its command keeps between passes) reachable from the commands
+// while the line is carried out.
+class CurrentCommand {
+public:
+    CurrentCommand(TRunContext& ctx, const TLineCommand& command) : ctx_(ctx) { ctx_.Command = &command; }
+    ~CurrentCommand() { ctx_.Command = nullptr; }
+    CurrentCommand(const CurrentCommand&) = delete;
+    CurrentCommand& operator=(const CurrentCommand&) = delete;
+
+private:
+    TRunContext& ctx_;
+};
+
 void CarryOut(TRunContext& ctx, const TLineCommand& command, const std::string& line)
 {
     switch (command.Role) {
     case TLineRole::DialogBlock: return BuildDialog(ctx, command.Argument);
     case TLineRole::ScriptBlock: return RunScriptBlock(ctx);
-    case TLineRole::Flow: return RunFlowCommand(command.Code, command.Argument, line, ctx);
+    case TLineRole::Flow: return RunFlowCommand(command.Code, command.Argument, line, ctx, command.Forms());
     case TLineRole::Exit:
     case TLineRole::Dispatched: break;
     }
+    const CurrentCommand current(ctx, command);
     ctx.Host.Dispatcher().ExecuteCommand(command.Code, command.Argument, ctx);
 }
 
@@ -494,7 +508,7 @@ const TLineCommand& LineCommand(TRunContext& ctx, size_t index, const std::strin
     if (eventCall) return own = ParseLineCommand(line);
     const TLineCommand& command = ctx.Lines.Command(index);
     if (!command.Includes) return command;
-    return own = command;
+    return own = ParseLineCommand(line);
 }
 
 // Everything after the debugger's stop; false when the run ends at this line.

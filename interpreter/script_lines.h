@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interpreter/jump_index.h"
+#include "interpreter/line_forms.h"
 
 // What the runner does with a line, by its command code.
 enum class TLineRole : uint8_t {
@@ -28,6 +29,17 @@ struct TLineCommand {
     bool OpensBlockComment = false;   // the line begins a block comment that it does not close
     bool OpensCommentLines = false;   // the code begins "//": the comment lines after it are passed over
     bool Includes = false;            // Include (code INC): its file's lines take its place
+
+    // What the line's command keeps between passes (made at its first use). Only the parse kept for a
+    // line of the list has them: they view Argument, so the parse is never copied.
+    TLineForms& Forms() const
+    {
+        if (!forms_) forms_ = std::make_unique<TLineForms>();
+        return *forms_;
+    }
+
+private:
+    mutable std::unique_ptr<TLineForms> forms_;
 };
 
 TLineCommand ParseLineCommand(std::string_view line);

@@ -234,6 +234,55 @@ std::string ValueResolver::ResolveValue(std::string_view text, bool recursive) c
     return ResolutionPass(table_, processParameters_, host_).Resolve(ownText, recursive);
 }
 
+// The tries of ResolutionPass::Resolve at the top level, for a text they give a value without expanding.
+void ValueResolver::Classify(std::string_view text, TResolvedText& cache) const
+{
+    using TKind = TResolvedText::TKind;
+    const std::string_view current = cache.ignoreSpaces_ ? TrimView(text) : text;
+    cache.text_ = text;
+    cache.namesVersion_ = table_.NamesVersion();
+    if (current.size() >= 2 && current.front() == '{' && current.back() == '}') {
+        cache.kind_ = TKind::Full;
+        return;
+    }
+    if (cache.varExplicitOff_ && !HasBlank(current)) {
+        if (const auto entry = table_.IndexOf(current)) {
+            cache.kind_ = TKind::Variable;
+            cache.entry_ = *entry;
+            return;
+        }
+    }
+    if (const auto value = ProcessParameterValue(processParameters_, current)) {
+        cache.kind_ = TKind::Parameter;
+        cache.value_ = *value;
+        return;
+    }
+    cache.kind_ = current.find('%') == std::string_view::npos ? TKind::Itself : TKind::Full;
+    cache.value_ = current;
+}
+
+std::string_view ValueResolver::ResolveCached(std::string_view text, TResolvedText& cache) const
+{
+    using TKind = TResolvedText::TKind;
+    const bool ignoreSpaces = IgnoreSpacesOn(table_);
+    const bool varExplicitOff = table_.Count() < kVarExplicitEntry || table_[kVarExplicitEntry].VarValue == "0";
+    if (cache.kind_ == TKind::Unknown || cache.text_.data() != text.data() || cache.text_.size() != text.size() ||
+        cache.namesVersion_ != table_.NamesVersion() || cache.ignoreSpaces_ != ignoreSpaces ||
+        cache.varExplicitOff_ != varExplicitOff) {
+        cache.ignoreSpaces_ = ignoreSpaces;
+        cache.varExplicitOff_ = varExplicitOff;
+        Classify(text, cache);
+    }
+    switch (cache.kind_) {
+    case TKind::Variable: return table_[cache.entry_].VarValue;
+    case TKind::Parameter:
+    case TKind::Itself: return cache.value_;
+    default: break;
+    }
+    cache.full_ = ResolveValue(text, true);
+    return cache.full_;
+}
+
 std::string ValueResolver::ExpandVarsQuoted(std::string_view text) const
 {
     if (!ViewsASwitch(text)) return ResolutionPass(table_, processParameters_, host_).ExpandQuoted(text);

@@ -22,6 +22,31 @@ inline constexpr size_t kMaxResolvedLength = size_t{64} << 20;
 inline constexpr int64_t kMaxNameLookups = int64_t{1} << 18;
 inline constexpr size_t kMaxResolutionBytes = 2 * kMaxResolvedLength;
 
+// What one argument text of a script line resolved to, kept from one reading to the next: the variable
+// it names, the process parameter it names, or the text itself. Worked out again whenever the text,
+// the table's names or one of the switches VAREXPLICIT and IGNORESPACES differ from the last reading;
+// a text in braces or with a "%" is resolved in full at every reading. The process's parameters are
+// taken as fixed for a run.
+class TResolvedText {
+public:
+    // Whether the last reading gave a value that only the text decides (the text itself or a
+    // parameter), so that the same text gives the same value as long as the reading holds.
+    bool Fixed() const { return kind_ == TKind::Itself || kind_ == TKind::Parameter; }
+
+private:
+    friend class ValueResolver;
+    enum class TKind : uint8_t { Unknown, Variable, Parameter, Itself, Full };
+
+    std::string_view text_;
+    uint64_t namesVersion_ = 0;
+    bool ignoreSpaces_ = false;
+    bool varExplicitOff_ = false;
+    TKind kind_ = TKind::Unknown;
+    int32_t entry_ = 0;        // Variable: its entry
+    std::string_view value_;   // Parameter and Itself: the value
+    std::string full_;         // Full: the last resolution's result
+};
+
 // Resolves argument texts against one run's variables. Holds references only: the table, the
 // process's command-line parameters (after the program name) and the evaluator's host must outlive it.
 // Resolution writes nothing to the table but the switches VAREXPLICIT and IGNORESPACES, which it
@@ -39,6 +64,11 @@ public:
     // EInvalidOp) reaches the caller, the switches restored.
     std::string ResolveValue(std::string_view text, bool recursive) const;
 
+    // ResolveValue(text, true) through what `cache` kept of the text's last reading. The value is a view
+    // that holds until the table changes or `cache` is read again; `text` must outlive `cache`'s use
+    // and keep its content while it keeps its place.
+    std::string_view ResolveCached(std::string_view text, TResolvedText& cache) const;
+
     // Replaces each %name% by its value for the evaluator: numbers as they are, other values between
     // double quotes (an empty one as ""; one already quoted as it is). Unknown names stay as written.
     std::string ExpandVarsQuoted(std::string_view text) const;
@@ -48,6 +78,7 @@ public:
     std::string ExpressionText(std::string_view expression) const;
 
 private:
+    void Classify(std::string_view text, TResolvedText& cache) const;
     // Whether `text` is a view of the value of VAREXPLICIT or IGNORESPACES.
     bool ViewsASwitch(std::string_view text) const;
 

@@ -159,6 +159,20 @@ void SetVariableText(std::string_view name, std::string_view value, tVarArray& t
     table.Append(name, std::string(value));
 }
 
+void SetVariableText(std::string_view name, std::string_view value, tVarArray& table, TVariablePlace& place)
+{
+    if (IgnoreSpacesOn(table)) name = TrimView(name);
+    if (place.Entry >= 0 && place.NamesVersion == table.NamesVersion() && place.Name.data() == name.data() &&
+        place.Name.size() == name.size()) {
+        table.AssignValue(place.Entry, value);
+        return;
+    }
+    const auto index = table.IndexOf(name);
+    const int32_t entry = index ? *index : table.Append(name, std::string(value));
+    if (index) table.AssignValue(entry, value);
+    place = {name, table.NamesVersion(), entry};
+}
+
 void SetRunStartSwitches(tVarArray& table)
 {
     SetVariable("VAREXPLICIT", "0", table);

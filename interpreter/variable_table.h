@@ -96,6 +96,16 @@ void SetVariable(std::string_view name, std::string value, tVarArray& table);
 // of the table).
 void SetVariableText(std::string_view name, std::string_view value, tVarArray& table);
 
+// Where SetVariable last put the value of one name written on a script line: asked again when the name
+// (its text or its place) or the table's names change.
+struct TVariablePlace {
+    std::string_view Name;
+    uint64_t NamesVersion = 0;
+    int32_t Entry = -1;  // none yet
+};
+// SetVariableText through the place kept for the name. `name` must keep its content while it keeps its place.
+void SetVariableText(std::string_view name, std::string_view value, tVarArray& table, TVariablePlace& place);
+
 // The two switches every run starts with: VAREXPLICIT and IGNORESPACES, both "0" (entries 1 and 2
 // of a fresh table).
 void SetRunStartSwitches(tVarArray& table);
