@@ -35,10 +35,11 @@ std::string_view ComparisonOperator(std::string_view text)
     return {};
 }
 
-int32_t CompareSides(std::string_view left, std::string_view right)
+int32_t CompareSides(std::string_view left, TResolvedText& leftReading, std::string_view right,
+                     TResolvedText& rightReading)
 {
-    const auto leftNumber = ReadDecimalNumber(left);
-    const auto rightNumber = leftNumber ? ReadDecimalNumber(right) : std::nullopt;
+    const auto leftNumber = leftReading.DecimalNumber(left);
+    const auto rightNumber = leftNumber ? rightReading.DecimalNumber(right) : std::nullopt;
     if (leftNumber && rightNumber) return *leftNumber < *rightNumber ? -1 : (*leftNumber > *rightNumber ? 1 : 0);
     const int order = left.compare(right);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
@@ -187,7 +188,7 @@ bool EvaluateCondition(TConditionForm& form, bool evaluate, TRunContext& ctx)
     const std::string_view left = ctx.Resolver.ResolveCached(form.LeftText, form.Left);
     const std::string_view right = ctx.Resolver.ResolveCached(form.RightText, form.Right);
     if (!evaluate) return false;
-    return ComparisonHolds(form.Operator, CompareSides(left, right));
+    return ComparisonHolds(form.Operator, CompareSides(left, form.Left, right, form.Right));
 }
 
 bool EvaluateCondition(const std::string& condition, TConditionLabels& labels, bool evaluate, TRunContext& ctx)

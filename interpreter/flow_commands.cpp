@@ -242,9 +242,9 @@ void RunSubroutineStart(const std::string& argument, TRunContext& ctx)
     EndRun(ctx);
 }
 
-void RunSubroutineEnd(const std::string& argument, const std::string& line, TRunContext& ctx, TJumpForm& form)
+void RunSubroutineEnd(const std::string& argument, bool marksBlockOrDialogEnd, TRunContext& ctx, TJumpForm& form)
 {
-    if (ctx.SubStack.empty() || IsBlockOrDialogEndMarker(line)) return;
+    if (ctx.SubStack.empty() || marksBlockOrDialogEnd) return;
     ctx.StepOver = false;
     if (ctx.Resolver.ResolveCached(argument, form.Target) != ctx.SubStack.back().Name) return;
     const TSubNestTable call = std::move(ctx.SubStack.back());
@@ -253,6 +253,23 @@ void RunSubroutineEnd(const std::string& argument, const std::string& line, TRun
     if (!call.StartedByEvent) return;
     ctx.EventSubRunning = false;
     ctx.SkipNextEventPoll = true;
+}
+
+void RunFlow(TFlowCode flow, const std::string& code, const std::string& argument, bool marksBlockOrDialogEnd,
+             TRunContext& ctx, TLineForms& forms)
+{
+    auto jump = [&]() -> TJumpForm& { return forms.Jump ? *forms.Jump : forms.Jump.emplace(); };
+    switch (flow) {
+    case TFlowCode::Goto: return RunGoto(argument, ctx, jump());
+    case TFlowCode::If: return RunIf(argument, ctx, forms);
+    case TFlowCode::IfFamily: return RunIfFamily(code, argument, ctx);
+    case TFlowCode::Else: return RunElse(ctx);
+    case TFlowCode::Until: return RunUntil(argument, ctx);
+    case TFlowCode::GoSub: return RunGoSub(argument, ctx, jump());
+    case TFlowCode::SubroutineStart: return RunSubroutineStart(argument, ctx);
+    case TFlowCode::SubroutineEnd: return RunSubroutineEnd(argument, marksBlockOrDialogEnd, ctx, jump());
+    case TFlowCode::None: return;  // CAS, and any other code. DIA and VBS open the blocks the runner reads itself.
+    }
 }
 
 } // namespace
@@ -270,23 +287,13 @@ bool ReadBlockLine(TRunContext& ctx, std::string& line)
     return true;
 }
 
-void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx,
-                    TLineForms& forms)
-{
-    auto jump = [&]() -> TJumpForm& { return forms.Jump ? *forms.Jump : forms.Jump.emplace(); };
-    if (code == "GOT") return RunGoto(argument, ctx, jump());
-    if (code == "IF>") return RunIf(argument, ctx, forms);
-    if (code == "IFW" || code == "IFE" || code == "IFD" || code == "IFC") return RunIfFamily(code, argument, ctx);
-    if (code == "ELS") return RunElse(ctx);
-    if (code == "UNT") return RunUntil(argument, ctx);
-    if (code == "GOS") return RunGoSub(argument, ctx, jump());
-    if (code == "SRT") return RunSubroutineStart(argument, ctx);
-    if (code == "END") return RunSubroutineEnd(argument, line, ctx, jump());
-    // CAS, and any other code, does nothing. DIA and VBS open the blocks that the runner reads itself.
-}
-
 void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx)
 {
     TLineForms forms;
-    RunFlowCommand(code, argument, line, ctx, forms);
+    RunFlow(FlowCodeOf(code), code, argument, IsBlockOrDialogEndMarker(line), ctx, forms);
+}
+
+void RunFlowCommand(const TLineCommand& command, TRunContext& ctx)
+{
+    RunFlow(command.Flow, command.Code, command.Argument, command.MarksBlockOrDialogEnd, ctx, command.Forms());
 }

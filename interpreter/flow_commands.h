@@ -4,16 +4,15 @@
 #include <string>
 #include <string_view>
 
-struct TLineForms;
+struct TLineCommand;
 struct TRunContext;
 
 // Carries out a flow line (codes GOT, IF>, IFW, IFE, IFD, IFC, ELS, UNT, GOS, SRT, END, CAS);
 // `line` is the line as read, `argument` its argument text. The Dialog> and VBSTART blocks (codes DIA
 // and VBS) are the runner's own.
 void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx);
-// The same with what the line's command kept between passes (`forms` belongs to the line of `argument`).
-void RunFlowCommand(const std::string& code, const std::string& argument, const std::string& line, TRunContext& ctx,
-                    TLineForms& forms);
+// The same for a line as the runner parsed it, with what the line's command keeps between passes.
+void RunFlowCommand(const TLineCommand& command, TRunContext& ctx);
 
 // Moves the run's line index over a block comment opened by `line` and not closed on it.
 void SkipBlockCommentForward(std::string_view line, TRunContext& ctx);

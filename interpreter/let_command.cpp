@@ -42,10 +42,11 @@ double Calculate(char op, double left, double right)
 }
 
 // Both operands as numbers: as decimal numbers first, else in the user's notation.
-std::optional<double> Arithmetic(char op, std::string_view left, std::string_view right, char separator)
+std::optional<double> Arithmetic(char op, std::string_view left, TResolvedText& leftReading, std::string_view right,
+                                 TResolvedText& rightReading, char separator)
 {
-    auto leftNumber = ReadDecimalNumber(left);
-    auto rightNumber = ReadDecimalNumber(right);
+    auto leftNumber = leftReading.DecimalNumber(left);
+    auto rightNumber = rightReading.DecimalNumber(right);
     if (!leftNumber || !rightNumber) {
         leftNumber = TryStrToFloatWithSeparator(left, separator);
         rightNumber = TryStrToFloatWithSeparator(right, separator);
@@ -108,7 +109,7 @@ void LetValue(TRunContext& ctx, std::string_view argument, TLetForm& form, std::
     const std::string_view left = ctx.Resolver.ResolveCached(leftText, form.Left);
     const std::string_view right = ctx.Resolver.ResolveCached(argument.substr(opPos + 1), form.Right);
     const char separator = ctx.Host.DecimalSeparator();
-    if (const auto result = Arithmetic(*form.Operator, left, right, separator)) {
+    if (const auto result = Arithmetic(*form.Operator, left, form.Left, right, form.Right, separator)) {
         target.Store(FloatToStr(*result, separator));
         return;
     }

@@ -193,21 +193,6 @@ std::optional<DecimalSyntax> ScanDecimalPrefix(std::string_view text)
     return syntax;
 }
 
-// A "-" and at most as many digits as a double holds exactly, the commonest number text: read
-// without the general reader, to the same value.
-std::optional<double> ReadShortWholeNumber(std::string_view text)
-{
-    const bool negative = text.starts_with('-');
-    const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > kExactDigits) return std::nullopt;
-    int64_t value = 0;
-    for (const char c : digits) {
-        if (!IsDigit(c)) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -static_cast<double>(value) : static_cast<double>(value);
-}
-
 std::optional<DecimalSyntax> ReadDecimalSyntax(std::string_view text)
 {
     auto syntax = ScanDecimalPrefix(text);
@@ -236,6 +221,20 @@ std::string FloatToStr(double value, char decimalSeparator)
     if (decimal.exponent < kLowestFixedExponent || decimal.exponent > kHighestFixedExponent)
         return ScientificText(decimal, decimalSeparator);
     return FixedText(decimal, decimalSeparator);
+}
+
+// Read to the same value as the general reader gives.
+std::optional<double> ReadShortWholeNumber(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > kExactDigits) return std::nullopt;
+    int64_t value = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -static_cast<double>(value) : static_cast<double>(value);
 }
 
 std::optional<double> TryStrToFloat(std::string_view text)

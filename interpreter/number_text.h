@@ -17,6 +17,9 @@ std::string FloatToStr(double value, char decimalSeparator = '.');
 // A decimal number with "." as separator whatever the locale: optional leading blanks, a sign,
 // digits, one ".", an exponent; nothing after. No value for anything else (never a partial read).
 std::optional<double> TryStrToFloat(std::string_view text);
+// A "-" and at most 15 digits (as many as a double holds exactly), the commonest number text, read
+// without the general reader; none for any other text.
+std::optional<double> ReadShortWholeNumber(std::string_view text);
 
 // The decimal number the text begins with ("." as separator, optional leading blanks, sign and
 // exponent), whatever follows it; 0 when the text does not begin with one. A number beyond the range

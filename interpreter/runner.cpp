@@ -343,7 +343,7 @@ bool DebuggerStop(TRunContext& ctx, std::string& line)
 
 // A setting read on every line: "%NAME%" resolved. While neither the variable table nor the
 // process's parameters name NAME or %NAME%, it resolves to itself: that costs no resolution, and the
-// table is asked again only once it has gained a name.
+// table is asked again only once it has gained a name (the parameters, fixed for the process, once).
 class LineSetting {
 public:
     explicit LineSetting(std::string_view percentName)
@@ -366,14 +366,19 @@ private:
             namedInTable_ = ctx.Vars.Find(name_) || ctx.Vars.Find(percentName_);
         }
         if (namedInTable_) return true;
-        const std::vector<std::string>& parameters = ctx.Host.ProcessParameters();
-        return ProcessParameterValue(parameters, name_) || ProcessParameterValue(parameters, percentName_);
+        if (!namedInParameters_) {
+            const std::vector<std::string>& parameters = ctx.Host.ProcessParameters();
+            namedInParameters_ =
+                ProcessParameterValue(parameters, name_) || ProcessParameterValue(parameters, percentName_);
+        }
+        return *namedInParameters_;
     }
 
     std::string_view percentName_;
     std::string_view name_;
     uint64_t namesSeen_ = std::numeric_limits<uint64_t>::max();
     bool namedInTable_ = false;
+    std::optional<bool> namedInParameters_;
 };
 
 // The settings of every line.
@@ -392,17 +397,20 @@ std::string LogText(TRunContext& ctx, const std::string& line)
     return TrimLeft(ctx.Resolve(line));
 }
 
+// Whether the run's log level is that one digit.
+bool LogLevelIs(const TRunContext& ctx, char level) { return ctx.LogLevel.size() == 1 && ctx.LogLevel[0] == level; }
+
 void LogBeforeLine(TRunContext& ctx, const std::string& line)
 {
-    if (ctx.LogLevel == "3") WriteLog(ctx.Host, "START: " + LogText(ctx, line), ctx.LogFile);
-    else if (ctx.LogLevel == "2") WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
+    if (LogLevelIs(ctx, '3')) WriteLog(ctx.Host, "START: " + LogText(ctx, line), ctx.LogFile);
+    else if (LogLevelIs(ctx, '2')) WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
 }
 
 void LogAfterLine(TRunContext& ctx, const std::string& line, TLineSettings& settings)
 {
-    if (ctx.LogLevel == "1") WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
-    else if (ctx.LogLevel == "3") WriteLog(ctx.Host, "  END: " + LogText(ctx, line), ctx.LogFile);
-    if (ctx.LogLevel != "0" && settings.DumpVars.Value(ctx) == "1")
+    if (LogLevelIs(ctx, '1')) WriteLog(ctx.Host, LogText(ctx, line), ctx.LogFile);
+    else if (LogLevelIs(ctx, '3')) WriteLog(ctx.Host, "  END: " + LogText(ctx, line), ctx.LogFile);
+    if (!LogLevelIs(ctx, '0') && settings.DumpVars.Value(ctx) == "1")
         DumpVariables(ctx.Host, ctx.LogFile, ctx.Vars, ctx.LinesAreSecret);
 }
 
@@ -487,12 +495,12 @@ private:
     TRunContext& ctx_;
 };
 
-void CarryOut(TRunContext& ctx, const TLineCommand& command, const std::string& line)
+void CarryOut(TRunContext& ctx, const TLineCommand& command)
 {
     switch (command.Role) {
     case TLineRole::DialogBlock: return BuildDialog(ctx, command.Argument);
     case TLineRole::ScriptBlock: return RunScriptBlock(ctx);
-    case TLineRole::Flow: return RunFlowCommand(command.Code, command.Argument, line, ctx, command.Forms());
+    case TLineRole::Flow: return RunFlowCommand(command, ctx);
     case TLineRole::Exit:
     case TLineRole::Dispatched: break;
     }
@@ -526,7 +534,7 @@ bool RunLine(TRunContext& ctx, std::string& line, TLineSettings& settings)
     CallImport(ctx, line);
     if (command.Includes && !SpliceInclude(ctx, command.Argument)) return false;
     if (command.Role == TLineRole::Exit) return false;
-    CarryOut(ctx, command, line);
+    CarryOut(ctx, command);
     LogAfterLine(ctx, line, settings);
     return true;
 }

@@ -21,6 +21,19 @@ TLineRole RoleOf(std::string_view code)
 
 } // namespace
 
+TFlowCode FlowCodeOf(std::string_view code)
+{
+    if (code == "GOT") return TFlowCode::Goto;
+    if (code == "IF>") return TFlowCode::If;
+    if (code == "IFW" || code == "IFE" || code == "IFD" || code == "IFC") return TFlowCode::IfFamily;
+    if (code == "ELS") return TFlowCode::Else;
+    if (code == "UNT") return TFlowCode::Until;
+    if (code == "GOS") return TFlowCode::GoSub;
+    if (code == "SRT") return TFlowCode::SubroutineStart;
+    if (code == "END") return TFlowCode::SubroutineEnd;
+    return TFlowCode::None;
+}
+
 TLineCommand ParseLineCommand(std::string_view line)
 {
     TLineCommand command;
@@ -28,6 +41,8 @@ TLineCommand ParseLineCommand(std::string_view line)
     command.Code = RenameCommandCode(code, TrimLeftView(line));
     command.Argument = ArgumentText(line);
     command.Role = RoleOf(command.Code);
+    command.Flow = FlowCodeOf(command.Code);
+    command.MarksBlockOrDialogEnd = command.Flow == TFlowCode::SubroutineEnd && IsBlockOrDialogEndMarker(line);
     command.OpensBlockComment = OpensBlockComment(line);
     command.OpensCommentLines = code.starts_with("//");
     command.Includes = code == "INC";

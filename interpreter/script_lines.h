@@ -21,11 +21,17 @@ enum class TLineRole : uint8_t {
     Flow,         // the other codes the runner carries out itself
 };
 
+// The flow commands the runner carries out itself, by their codes.
+enum class TFlowCode : uint8_t { None, Goto, If, IfFamily, Else, Until, GoSub, SubroutineStart, SubroutineEnd };
+TFlowCode FlowCodeOf(std::string_view code);
+
 // A line as the runner takes it apart: the parts that depend on the line's text alone.
 struct TLineCommand {
     std::string Code;                 // after the rename stage
     std::string Argument;             // the argument text, neither trimmed nor resolved
     TLineRole Role = TLineRole::Dispatched;
+    TFlowCode Flow = TFlowCode::None;  // of a Flow line
+    bool MarksBlockOrDialogEnd = false;  // an End line that contains "ENDIF" or "ENDDIA": never a subroutine end
     bool OpensBlockComment = false;   // the line begins a block comment that it does not close
     bool OpensCommentLines = false;   // the code begins "//": the comment lines after it are passed over
     bool Includes = false;            // Include (code INC): its file's lines take its place

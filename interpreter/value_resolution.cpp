@@ -241,6 +241,7 @@ void ValueResolver::Classify(std::string_view text, TResolvedText& cache) const
     const std::string_view current = cache.ignoreSpaces_ ? TrimView(text) : text;
     cache.text_ = text;
     cache.namesVersion_ = table_.NamesVersion();
+    cache.numberRead_ = false;
     if (current.size() >= 2 && current.front() == '{' && current.back() == '}') {
         cache.kind_ = TKind::Full;
         return;
@@ -259,6 +260,16 @@ void ValueResolver::Classify(std::string_view text, TResolvedText& cache) const
     }
     cache.kind_ = current.find('%') == std::string_view::npos ? TKind::Itself : TKind::Full;
     cache.value_ = current;
+}
+
+std::optional<double> TResolvedText::DecimalNumber(std::string_view value)
+{
+    if (!Fixed()) return ReadDecimalNumber(value);
+    if (!numberRead_) {
+        number_ = ReadDecimalNumber(value_);
+        numberRead_ = true;
+    }
+    return number_;
 }
 
 std::string_view ValueResolver::ResolveCached(std::string_view text, TResolvedText& cache) const
@@ -328,6 +339,8 @@ bool ReadsAsDecimalNumber(std::string_view value)
 
 std::optional<double> ReadDecimalNumber(std::string_view value)
 {
+    // A short whole number reads as a decimal number: its reading goes first.
+    if (const auto whole = ReadShortWholeNumber(value)) return whole;
     if (!ReadsAsDecimalNumber(value)) return std::nullopt;
     return TryStrToFloat(value);
 }

@@ -32,6 +32,8 @@ public:
     // Whether the last reading gave a value that only the text decides (the text itself or a
     // parameter), so that the same text gives the same value as long as the reading holds.
     bool Fixed() const { return kind_ == TKind::Itself || kind_ == TKind::Parameter; }
+    // ReadDecimalNumber of `value`, the value the last reading gave: read once while that value is fixed.
+    std::optional<double> DecimalNumber(std::string_view value);
 
 private:
     friend class ValueResolver;
@@ -44,6 +46,8 @@ private:
     TKind kind_ = TKind::Unknown;
     int32_t entry_ = 0;        // Variable: its entry
     std::string_view value_;   // Parameter and Itself: the value
+    bool numberRead_ = false;  // and whether number_ holds its reading as a decimal number
+    std::optional<double> number_;
     std::string full_;         // Full: the last resolution's result
 };
 

@@ -179,11 +179,6 @@ void SetRunStartSwitches(tVarArray& table)
     SetVariable("IGNORESPACES", "0", table);
 }
 
-bool IgnoreSpacesOn(const tVarArray& table)
-{
-    return table.Count() >= kIgnoreSpacesEntry && table[kIgnoreSpacesEntry].VarValue == "1";
-}
-
 SwitchOverride::SwitchOverride(tVarArray& table, int32_t index, std::string during, std::string restore)
     : table_(table), index_(index), restore_(std::move(restore)), active_(table.Count() >= index)
 {

@@ -111,7 +111,12 @@ void SetVariableText(std::string_view name, std::string_view value, tVarArray& t
 void SetRunStartSwitches(tVarArray& table);
 
 // Whether IGNORESPACES (entry 2) holds "1": names and values are then trimmed where the language says so.
-bool IgnoreSpacesOn(const tVarArray& table);
+inline bool IgnoreSpacesOn(const tVarArray& table)
+{
+    if (table.Count() < kIgnoreSpacesEntry) return false;
+    const std::string& value = table[kIgnoreSpacesEntry].VarValue;
+    return value.size() == 1 && value[0] == '1';
+}
 
 // Gives a switch entry a value for as long as it lives, then the value it is told to restore.
 // Does nothing when the table has no such entry yet.
