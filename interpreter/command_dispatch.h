@@ -47,5 +47,14 @@ private:
         CommandRoutine Routine = nullptr;
         LogTextRoutine LogText = nullptr;
     };
-    std::unordered_map<std::string_view, Entry> entries_;
+    // Codes are three characters: a hash of a few multiplications, asked before every command.
+    struct CodeHash {
+        size_t operator()(std::string_view code) const noexcept
+        {
+            size_t hash = code.size();
+            for (const char c : code) hash = hash * 131 + static_cast<unsigned char>(c);
+            return hash;
+        }
+    };
+    std::unordered_map<std::string_view, Entry, CodeHash> entries_;
 };

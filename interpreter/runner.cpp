@@ -293,15 +293,37 @@ void SetCell(int32_t* cell, int32_t value)
 
 bool IsBreakpointLine(std::string_view line) { return StartsWithText(TrimLeftView(line), kBreakpointMark); }
 
-void ReadLineAt(TRunContext& ctx, size_t index, std::string& line)
+// The line being carried out: a line of the list, read in place, or a text of the run's own (the call
+// an event put in place of the line, or an Include line, which its splice takes out of the list).
+class TCurrentLine {
+public:
+    const std::string& Text() const { return *text_; }
+    void Read(const std::string& listLine) { text_ = &listLine; }
+    void Replace(std::string text)
+    {
+        own_ = std::move(text);
+        text_ = &own_;
+    }
+    // Copies a line read in place, before the list changes.
+    void Keep()
+    {
+        if (text_ != &own_) Replace(*text_);
+    }
+
+private:
+    std::string own_;
+    const std::string* text_ = &own_;
+};
+
+void ReadLineAt(TRunContext& ctx, size_t index, TCurrentLine& line)
 {
-    line = ctx.Lines[index];
+    line.Read(ctx.Lines[index]);
     ctx.LineIndex = index + 1;
     ctx.Vars.SetLineNumber(static_cast<int32_t>(ctx.LineIndex));
 }
 
 // Passes once over the lines before the debugger's start line; false when there is no such line.
-bool JumpToStartLine(TRunContext& ctx, std::string& line)
+bool JumpToStartLine(TRunContext& ctx, TCurrentLine& line)
 {
     const auto start = static_cast<size_t>(ctx.Args.StartLine);
     ctx.Args.StartLine = 0;
@@ -323,12 +345,12 @@ void WaitForDebugger(TRunContext& ctx)
 }
 
 // The stop before a line while debugging; false when the run ends here.
-bool DebuggerStop(TRunContext& ctx, std::string& line)
+bool DebuggerStop(TRunContext& ctx, TCurrentLine& line)
 {
     if (ctx.DebugModeValue() <= kDebugOff || ctx.StepOver) return true;
     if (ctx.Args.StartLine > 0 && !JumpToStartLine(ctx, line)) return false;
     if (ctx.DebugModeValue() == kDebugRun) {
-        if (!IsBreakpointLine(line)) return true;
+        if (!IsBreakpointLine(line.Text())) return true;
         *ctx.Args.DebugMode = kDebugStep;
     }
     // Filled only where the debugger stops to look at it, so running to a breakpoint costs nothing per variable.
@@ -418,7 +440,7 @@ void LogAfterLine(TRunContext& ctx, const std::string& line, TLineSettings& sett
 
 // An event that fired turns the line into a call of its subroutine; the line runs again after it.
 // True when the line was replaced.
-bool TakeEventSubroutine(TRunContext& ctx, std::string& line)
+bool TakeEventSubroutine(TRunContext& ctx, TCurrentLine& line)
 {
     if (ctx.SkipNextEventPoll) {
         ctx.SkipNextEventPoll = false;
@@ -427,7 +449,7 @@ bool TakeEventSubroutine(TRunContext& ctx, std::string& line)
     if (ctx.EventSubRunning) return false;
     std::optional<std::string> subroutine = PollEvents(ctx);
     if (!subroutine) return false;
-    line = "Gosub>" + *subroutine;
+    line.Replace("Gosub>" + *subroutine);
     --ctx.LineIndex;
     ctx.EventSubRunning = true;
     return true;
@@ -520,22 +542,25 @@ const TLineCommand& LineCommand(TRunContext& ctx, size_t index, const std::strin
 }
 
 // Everything after the debugger's stop; false when the run ends at this line.
-bool RunLine(TRunContext& ctx, std::string& line, TLineSettings& settings)
+bool RunLine(TRunContext& ctx, TCurrentLine& line, TLineSettings& settings)
 {
     const size_t index = ctx.LineIndex - 1;
-    LogBeforeLine(ctx, line);
+    LogBeforeLine(ctx, line.Text());
     CountScriptLine(ctx);
     const bool eventCall = TakeEventSubroutine(ctx, line);
     if (!StepDelay(ctx, settings)) return false;
     TLineCommand own;
-    const TLineCommand& command = LineCommand(ctx, index, line, eventCall, own);
-    if (command.OpensBlockComment) SkipBlockCommentForward(line, ctx);
+    const TLineCommand& command = LineCommand(ctx, index, line.Text(), eventCall, own);
+    if (command.OpensBlockComment) SkipBlockCommentForward(line.Text(), ctx);
     if (command.OpensCommentLines) SkipFollowingComments(ctx);
-    CallImport(ctx, line);
-    if (command.Includes && !SpliceInclude(ctx, command.Argument)) return false;
+    CallImport(ctx, line.Text());
+    if (command.Includes) {
+        line.Keep();
+        if (!SpliceInclude(ctx, command.Argument)) return false;
+    }
     if (command.Role == TLineRole::Exit) return false;
     CarryOut(ctx, command);
-    LogAfterLine(ctx, line, settings);
+    LogAfterLine(ctx, line.Text(), settings);
     return true;
 }
 
@@ -543,7 +568,7 @@ void RunLines(TRunContext& ctx)
 {
     MessageTurns messages(ctx.Host);
     TLineSettings settings;
-    std::string line;
+    TCurrentLine line;
     while (ctx.LineIndex < ctx.Lines.size() && !ctx.StopSeen()) {
         while (ctx.State.Paused && !ctx.StopSeen()) ctx.Host.WaitMilliseconds(1);
         if (ctx.StopSeen()) break;

@@ -119,10 +119,10 @@ void tVarArray::NameLineNumberEntry()
 
 void tVarArray::SetLineNumber(int32_t line)
 {
-    std::array<char, 16> digits{};
+    std::array<char, 16> digits;
     const auto converted = std::to_chars(digits.data(), digits.data() + digits.size(), line);
     TVariableTable& lineEntry = entries_.front();
-    lineEntry.VarValue.assign(digits.data(), converted.ptr);
+    lineEntry.VarValue.assign(digits.data(), static_cast<size_t>(converted.ptr - digits.data()));
     lineEntry.VarLine = line;
 }
 
