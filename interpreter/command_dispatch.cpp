@@ -9,6 +9,8 @@
 namespace {
 
 constexpr TArgumentMode kRaw = TArgumentMode::Raw;
+// One text for every command, so the place the variable was last found at is known again.
+constexpr std::string_view kCurrentFolderName = "CWD";
 constexpr TArgumentMode kResolved = TArgumentMode::Resolved;
 
 // Entries without a command word have none in the language: "GAC", "ICO", and the codes of the
@@ -220,7 +222,7 @@ bool CommandDispatcher::IsBound(std::string_view code) const
 void CommandDispatcher::ExecuteCommand(const std::string& code, const std::string& argument, TRunContext& ctx) const
 {
     ctx.Host.ReadCurrentDirectory(ctx.CurrentFolder);
-    SetVariableText("CWD", ctx.CurrentFolder, ctx.Vars);
+    SetVariableText(kCurrentFolderName, ctx.CurrentFolder, ctx.Vars, ctx.CurrentFolderPlace);
     const auto entry = entries_.find(code);
     if (entry == entries_.end() || entry->second.Routine == nullptr) return;
 

@@ -110,7 +110,9 @@ void LetValue(TRunContext& ctx, std::string_view argument, TLetForm& form, std::
     const std::string_view right = ctx.Resolver.ResolveCached(argument.substr(opPos + 1), form.Right);
     const char separator = ctx.Host.DecimalSeparator();
     if (const auto result = Arithmetic(*form.Operator, left, form.Left, right, form.Right, separator)) {
-        target.Store(FloatToStr(*result, separator));
+        TWholeNumberText digits;
+        std::string other;
+        target.Store(FloatToText(*result, separator, digits, other));
         return;
     }
     target.Store(ctx.Resolver.ResolveCached(valueText, form.Value));

@@ -209,14 +209,31 @@ std::string IntToStr(int64_t value)
     return std::string(buffer, result.ptr);
 }
 
+namespace {
+
+// A whole number of at most 15 digits is its own rounding to 15 significant digits (0 and -0 give "0").
+std::optional<std::string_view> WholeNumberText(double value, TWholeNumberText& digits)
+{
+    if (!(std::abs(value) < kFirstWholeOf16Digits) || value != std::trunc(value)) return std::nullopt;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int64_t>(value));
+    return std::string_view(digits.data(), static_cast<size_t>(result.ptr - digits.data()));
+}
+
+} // namespace
+
+std::string_view FloatToText(double value, char decimalSeparator, TWholeNumberText& digits, std::string& other)
+{
+    if (const auto whole = WholeNumberText(value, digits)) return *whole;
+    other = FloatToStr(value, decimalSeparator);
+    return other;
+}
+
 std::string FloatToStr(double value, char decimalSeparator)
 {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
-    // A whole number of at most 15 digits is its own rounding to 15 significant digits.
-    if (std::abs(value) < kFirstWholeOf16Digits && value == std::trunc(value))
-        return IntToStr(static_cast<int64_t>(value));
+    TWholeNumberText digits;
+    if (const auto whole = WholeNumberText(value, digits)) return std::string(*whole);
     const DecimalDigits decimal = RoundToSignificantDigits(value);
     if (decimal.exponent < kLowestFixedExponent || decimal.exponent > kHighestFixedExponent)
         return ScientificText(decimal, decimalSeparator);

@@ -1,6 +1,7 @@
 // Numbers as text: the general float format, locale-independent decimal reading, whole-number reading.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@ std::string IntToStr(int64_t value);
 // `decimalSeparator` as the separator; fixed notation when the magnitude is at least 0.00001 and the
 // integer part has at most 15 digits, otherwise scientific ("1.5E20", "1E-10").
 std::string FloatToStr(double value, char decimalSeparator = '.');
+// Room for the text of a whole number.
+using TWholeNumberText = std::array<char, 24>;
+// FloatToStr's text as a view: written into `digits` for a whole number of at most 15 digits (the
+// commonest result of arithmetic, so no string is built), else into `other`.
+std::string_view FloatToText(double value, char decimalSeparator, TWholeNumberText& digits, std::string& other);
 
 // A decimal number with "." as separator whatever the locale: optional leading blanks, a sign,
 // digits, one ".", an exponent; nothing after. No value for anything else (never a partial read).

@@ -95,6 +95,7 @@ struct TRunContext {
     TRunDatabases Databases;              // the connections its DBConnect lines opened
     TRunTelnet Telnet;                    // the sessions its TelnetConnect lines made
     std::string CurrentFolder;            // the folder the dispatcher last read for CWD (storage reused)
+    TVariablePlace CurrentFolderPlace;    // and where CWD stands
     const TLineCommand* Command = nullptr; // the parse of the list line being carried out, while it runs
 
     // The value of an argument text.

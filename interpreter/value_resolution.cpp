@@ -64,6 +64,8 @@ std::optional<std::string> ExpandPercentNames(std::string_view text, AppendName 
 
 bool AppendUnchangedName(std::string_view name, std::string& out) { return AppendWithinBound(out, "%", name, "%"); }
 
+bool IsZero(const std::string& value) { return value.size() == 1 && value[0] == '0'; }
+
 bool IsQuoted(std::string_view value) { return !value.empty() && value.front() == '"' && value.back() == '"'; }
 
 class DepthCount {
@@ -276,7 +278,7 @@ std::string_view ValueResolver::ResolveCached(std::string_view text, TResolvedTe
 {
     using TKind = TResolvedText::TKind;
     const bool ignoreSpaces = IgnoreSpacesOn(table_);
-    const bool varExplicitOff = table_.Count() < kVarExplicitEntry || table_[kVarExplicitEntry].VarValue == "0";
+    const bool varExplicitOff = table_.Count() < kVarExplicitEntry || IsZero(table_[kVarExplicitEntry].VarValue);
     if (cache.kind_ == TKind::Unknown || cache.text_.data() != text.data() || cache.text_.size() != text.size() ||
         cache.namesVersion_ != table_.NamesVersion() || cache.ignoreSpaces_ != ignoreSpaces ||
         cache.varExplicitOff_ != varExplicitOff) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "interpreter/script_text.h"
@@ -99,7 +100,13 @@ void tVarArray::SetValue(int32_t index, std::string value)
 
 void tVarArray::AssignValue(int32_t index, std::string_view value)
 {
-    entries_.at(static_cast<size_t>(index)).VarValue.assign(value.data(), value.size());
+    std::string& target = entries_.at(static_cast<size_t>(index)).VarValue;
+    // A value of the same length (a counter, the same folder again) is copied over the old one.
+    if (target.size() == value.size()) {
+        std::memmove(target.data(), value.data(), value.size());
+        return;
+    }
+    target.assign(value.data(), value.size());
 }
 
 int32_t tVarArray::Append(std::string_view name, std::string value)
