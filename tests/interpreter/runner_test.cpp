@@ -297,6 +297,54 @@ TEST_F(RunnerTest, LinesBelowAnIncludeThatRanBeforeItRunAsTheyStandAfterTheSplic
     EXPECT_TRUE(host_.boxes.empty());
 }
 
+// A line that runs again keeps what it read of its argument from one pass to the next: each case
+// changes between two passes something that reading depends on, and the second pass must see it.
+TEST_F(RunnerTest, LinesThatRunAgainSeeWhatChangedSinceTheirLastPass)
+{
+    const std::string include = folder_.Write("three.scp", "Let>a=1\nLet>b=2\nGoto>top");
+    const struct {
+        const char* what;
+        std::string script;
+        Texts values;  // the variables that the Message> lines name, as they stand
+    } cases[] = {
+        {"a literal operand that a later line makes a variable",
+         "Let>k=0\nLabel>top\nLet>r=x+1\nLet>x=10\nLet>k=k+1\nIf>k<2,top\nMessage>r", {"11"}},
+        {"a bare name once VAREXPLICIT is on",
+         "Let>x=5\nLet>r=0\nLet>k=0\nLabel>top\nLet>r=x\nLet>VAREXPLICIT=1\nLet>k=%k%+1\nIf>%k%<2,top\nMessage>r",
+         {"x"}},
+        {"a name and a value once IGNORESPACES is on",
+         "Let> v =0\nLet>v=0\nLet>k=0\nLabel>top\nLet> v = a b \nLet>IGNORESPACES=1\nLet>k=k+1\nIf>k<2,top\n"
+         "Let>IGNORESPACES=0\n"
+         "Message>v\nMessage> v ",
+         {"a b", " a b "}},
+        {"a Goto> target whose variable changes in place",
+         "Let>t=one\nLet>k=0\nLabel>top\nLet>k=k+1\nIf>k>3,two\nGoto>t\nLabel>one\nLet>t=two\nGoto>top\n"
+         "Label>two\nMessage>k",
+         {"2"}},
+        {"a variable holding percent signs, read bare and between them",
+         "Let>v=%x%\nLet>x=in\nLet>k=0\nLabel>top\nLet>r=v\nLet>s=%v%\nLet>x=out\nLet>k=k+1\nIf>k<2,top\n"
+         "Message>r\nMessage>s",
+         {"%x%", "out"}},
+        {"a label that an Include above it moved",
+         "Let>k=0\nGoto>start\nLabel>inc\nInclude>" + include +
+             "\nLabel>start\nLabel>top\nLet>k=k+1\nIf>k<4,next\nGoto>done\nLabel>next\nIf>k=2,inc\nGoto>top\n"
+             "Label>done\nMessage>k\nMessage>a",
+         {"4", "1"}},
+    };
+    for (const auto& [what, script, values] : cases) {
+        SCOPED_TRACE(what);
+        Reset();
+        Texts seen;
+        host_.onProbe = [&](TRunContext& ctx, const std::string& name) {
+            const TVariableTable* variable = ctx.Vars.Find(name);
+            seen.push_back(variable ? variable->VarValue : "(none)");
+        };
+        Run(script);
+        EXPECT_EQ(seen, values);
+        EXPECT_TRUE(host_.boxes.empty());
+    }
+}
+
 TEST_F(RunnerTest, IncludeThatNeverEndsShowsAnErrorAndEndsTheRun)
 {
     const std::string self = folder_.File("self.scp");
