@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "manager/library/macro_line.h"
+#include "manager/library/macro_name_index.h"
 #include "manager/library/safe_save.h"
 
 inline constexpr std::string_view kMacroTableFileName = "macros.dat";
@@ -87,6 +88,8 @@ private:
     void RefreshList();
 
     std::vector<std::string> lines_;
+    // Lookups by name are made for every record many times over (the catch-up, each tick, each run).
+    mutable TMacroNameIndex names_;
     TMacroListView* list_ = nullptr;
     bool listChanged_ = false;
     bool refreshHeldBack_ = false;

@@ -122,6 +122,21 @@ TEST(CatchUpSchedule, FindsRecordsByNameWhenARunRemovesOne)
     EXPECT_EQ(RecordOf(table, "Last").LastRunDate, kToday);
 }
 
+TEST(CatchUpSchedule, FindsRecordsByNameWhenARunAddsOneBeforeThem)
+{
+    TMacroTable table = TableOf({Recovering(Daily("First", "09", "00"), "2"), Recovering(Daily("Last", "09", "00"), "2")});
+    std::vector<std::string> ran;
+    CatchUpSchedule(table, [] { return At(11, 0); }, [&](const std::string& name) {
+        ran.push_back(name);
+        if (name == "First") table.InsertRecord(0, Daily("New", "10", "00"));
+        return true;
+    });
+    EXPECT_EQ(ran, (std::vector<std::string>{"First", "Last"}));
+    EXPECT_EQ(RecordOf(table, "First").LastRunDate, kToday);
+    EXPECT_EQ(RecordOf(table, "Last").LastRunDate, kToday);
+    EXPECT_EQ(RecordOf(table, "New").LastRunDate, Daily("New", "10", "00").LastRunDate);
+}
+
 TEST(CatchUpSchedule, ReadsTheClockForEachRecordAndAdvancesFromTheEndOfARun)
 {
     // Each made-up run takes ten minutes of the clock.
