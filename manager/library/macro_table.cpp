@@ -161,6 +161,12 @@ void TMacroTable::NoteLineChange(const std::string& group)
     if (!list_) return;
     const std::string shown = list_->ShownGroup();
     if (shown != group && shown != kAllMacrosGroup) return;
+    NoteListMayHaveChanged();
+}
+
+void TMacroTable::NoteListMayHaveChanged()
+{
+    if (!list_) return;
     listChanged_ = true;
     if (!refreshHeldBack_) RefreshList();
 }

@@ -70,6 +70,9 @@ public:
     void AttachList(TMacroListView* list) { list_ = list; }
     void HoldBackRefresh(bool held);
     bool ListChanged() const { return listChanged_; }
+    // What the list shows may have changed besides the lines (a run wrote a script file): it is
+    // refreshed as after a rewrite of a line it shows.
+    void NoteListMayHaveChanged();
 
     // ---- The file. Lines end with CR LF or LF alone; lines with no text are not macros. A record left
     // running by an earlier process (one not running now in this one) is read back idle.

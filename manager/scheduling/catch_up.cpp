@@ -172,5 +172,10 @@ void CatchUpSchedule(TMacroTable& table, const TReadScheduleClock& clock, const 
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(table.Count()));
     for (int32_t index = 0; index < table.Count(); ++index) names.emplace_back(MacroLineName(table.Line(index)));
-    for (const std::string& name : names) CatchUpRecord(table, name, clock, run);
+    const TCatchUpRun runNoted = [&table, &run](const std::string& name) {
+        const bool ran = run(name);
+        if (ran) table.NoteListMayHaveChanged();
+        return ran;
+    };
+    for (const std::string& name : names) CatchUpRecord(table, name, clock, runNoted);
 }
