@@ -44,9 +44,8 @@ const std::string& TMacroTable::Line(int32_t index) const { return lines_[Checke
 
 int32_t TMacroTable::FindMacro(std::string_view name) const
 {
-    for (size_t index = 0; index < lines_.size(); ++index)
-        if (SameText(MacroLineName(lines_[index]), name)) return static_cast<int32_t>(index);
-    return -1;
+    const std::optional<size_t> index = names_.Find(name, lines_);
+    return index ? static_cast<int32_t>(*index) : -1;
 }
 
 TSchedFields TMacroTable::ReadMacroRecord(int32_t index) const { return ParseMacroLine(Line(index)); }
@@ -55,13 +54,21 @@ void TMacroTable::InsertRecord(int32_t index, const TSchedFields& record)
 {
     const size_t at = Checked(index, lines_.size() + 1);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), BuildMacroLine(record));
+    names_.Inserted(lines_, at);
 }
 
-void TMacroTable::AppendRecord(const TSchedFields& record) { lines_.push_back(BuildMacroLine(record)); }
+void TMacroTable::AppendRecord(const TSchedFields& record)
+{
+    lines_.push_back(BuildMacroLine(record));
+    names_.Inserted(lines_, lines_.size() - 1);
+}
 
 void TMacroTable::Remove(int32_t index)
 {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(Checked(index, lines_.size())));
+    const size_t at = Checked(index, lines_.size());
+    const std::string name(MacroLineName(lines_[at]));
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    names_.Removed(lines_, at, name);
 }
 
 int32_t TMacroTable::GetRunningMacros() const
@@ -115,20 +122,26 @@ void TMacroTable::SetTriggerState(std::string_view state, std::string_view name)
 
 bool TMacroTable::RewriteRecord(int32_t index, const TRecordEdit& edit)
 {
-    std::string& stored = lines_[Checked(index, lines_.size())];
+    const size_t at = Checked(index, lines_.size());
+    std::string& stored = lines_[at];
+    const std::string oldName(MacroLineName(stored));
     TSchedFields record = ParseMacroLine(stored);
     edit(record);
     std::string line = BuildMacroLine(record);
     if (line == stored) return false;
     stored = std::move(line);
+    names_.Renamed(lines_, at, oldName);
     return true;
 }
 
 void TMacroTable::RenameRecord(int32_t index, std::string_view newName)
 {
-    std::string& stored = lines_[Checked(index, lines_.size())];
+    const size_t at = Checked(index, lines_.size());
+    std::string& stored = lines_[at];
+    const std::string oldName(MacroLineName(stored));
     const size_t colon = stored.find(':');
     stored = std::string(newName) + (colon == std::string::npos ? std::string() : stored.substr(colon));
+    names_.Renamed(lines_, at, oldName);
 }
 
 void TMacroTable::RewriteByName(std::string_view name, const TRecordEdit& edit, bool refreshList)
@@ -148,6 +161,12 @@ void TMacroTable::NoteLineChange(const std::string& group)
     if (!list_) return;
     const std::string shown = list_->ShownGroup();
     if (shown != group && shown != kAllMacrosGroup) return;
+    NoteListMayHaveChanged();
+}
+
+void TMacroTable::NoteListMayHaveChanged()
+{
+    if (!list_) return;
     listChanged_ = true;
     if (!refreshHeldBack_) RefreshList();
 }
@@ -185,6 +204,7 @@ void TMacroTable::LoadText(std::string_view text, const TRunningNow& runningNow)
         if (!line.empty()) lines.push_back(LoadedLine(line, runningNow));
     }
     lines_ = std::move(lines);
+    names_.Reset();
 }
 
 std::string TMacroTable::Text() const

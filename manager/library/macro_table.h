@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "manager/library/macro_line.h"
+#include "manager/library/macro_name_index.h"
 #include "manager/library/safe_save.h"
 
 inline constexpr std::string_view kMacroTableFileName = "macros.dat";
@@ -69,6 +70,9 @@ public:
     void AttachList(TMacroListView* list) { list_ = list; }
     void HoldBackRefresh(bool held);
     bool ListChanged() const { return listChanged_; }
+    // What the list shows may have changed besides the lines (a run wrote a script file): it is
+    // refreshed as after a rewrite of a line it shows.
+    void NoteListMayHaveChanged();
 
     // ---- The file. Lines end with CR LF or LF alone; lines with no text are not macros. A record left
     // running by an earlier process (one not running now in this one) is read back idle.
@@ -87,6 +91,8 @@ private:
     void RefreshList();
 
     std::vector<std::string> lines_;
+    // Lookups by name are made for every record many times over (the catch-up, each tick, each run).
+    mutable TMacroNameIndex names_;
     TMacroListView* list_ = nullptr;
     bool listChanged_ = false;
     bool refreshHeldBack_ = false;

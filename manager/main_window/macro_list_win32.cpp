@@ -244,7 +244,6 @@ void TMacroList::LoadColPositions()
         list.MoveTagToPosition(order[static_cast<size_t>(position)], position);
     // The widths are kept by place: they go to the columns once these stand where they stood at the end.
     SetColWidths();
-    RefreshMacroList(services_.CurrentGroup());
 }
 
 void TMacroList::SaveColumns()

@@ -58,7 +58,7 @@ public:
     // the sort is stored.
     void SortMacroList(int tag, bool byUser);
     // The column widths by place, and the column order (then the widths again, for the columns in
-    // their places), from the settings.
+    // their places), from the settings. The rows are the caller's to fill.
     void SetColWidths();
     void LoadColPositions();
     // Stores the column widths and order.

@@ -206,10 +206,11 @@ void TManagerProgram::ServeRunRequest()
 
 void TManagerProgram::NormalStart()
 {
-    mainWindow_->List().SetColWidths();
+    // The columns are in place before the list is filled: it is filled once, for the group the tree
+    // starts on, and again only when the catch-up changed what it shows.
+    mainWindow_->List().LoadColPositions();
     mainWindow_->Groups().Start();
     scheduler_->CatchUp();
-    mainWindow_->List().LoadColPositions();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
     program_.HostForm().State().GuardScreenSaver = settings.ReadSetting("DisableScreenSaver") != "0";

@@ -142,24 +142,24 @@ void CatchUpRecord(TMacroTable& table, const std::string& name, const TReadSched
 {
     const int32_t index = table.FindMacro(name);
     if (index < 0) return;
-    if (BadTimeText(table.ReadMacroRecord(index))) {
+    const TSchedFields found = table.ReadMacroRecord(index);
+    if (BadTimeText(found)) {
         // Its times are left as they are for the user to mend; it only becomes idle.
         table.RewriteRecord(index, [](TSchedFields& record) { record.RunState = kRunIdle; });
         return;
     }
-    const TSchedFields found = table.ReadMacroRecord(index);
     SetOwnTime(table, found, found.LastRunDate);
+    if (found.ScheduleEnabled != kScheduleOn) return;
     const TSchedFields record = *Reread(table, name);
-    if (record.ScheduleEnabled != kScheduleOn) return;
-    // Runs of the records before may have taken minutes.
-    const TCatchUpMoment moment = MomentOf(clock());
+    // Runs of the records before may have taken minutes: the clock is read for the record that needs it.
+    const auto now = [&clock] { return MomentOf(clock()); };
     const int32_t interval = StrToIntOrZero(record.Repeat);
-    if (record.Recovery == kRecoverAtScheduledTime && interval > 0) return AdvanceOnly(table, record, moment, interval);
+    if (record.Recovery == kRecoverAtScheduledTime && interval > 0) return AdvanceOnly(table, record, now(), interval);
     if (record.Recovery == kRecoverWhenMissed) {
         if (interval > 0 && HasEndTime(record) && !record.RepeatUntilHour.empty()) {
-            return RecoverWindow(table, record, moment, clock, run);
+            return RecoverWindow(table, record, now(), clock, run);
         }
-        return RecoverMissed(table, record, moment, interval > 0, clock, run);
+        return RecoverMissed(table, record, now(), interval > 0, clock, run);
     }
     if (record.Recovery == kRecoverAtStartUp) RecoverAtStartUp(table, record, clock, run);
 }
@@ -172,5 +172,10 @@ void CatchUpSchedule(TMacroTable& table, const TReadScheduleClock& clock, const 
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(table.Count()));
     for (int32_t index = 0; index < table.Count(); ++index) names.emplace_back(MacroLineName(table.Line(index)));
-    for (const std::string& name : names) CatchUpRecord(table, name, clock, run);
+    const TCatchUpRun runNoted = [&table, &run](const std::string& name) {
+        const bool ran = run(name);
+        if (ran) table.NoteListMayHaveChanged();
+        return ran;
+    };
+    for (const std::string& name : names) CatchUpRecord(table, name, clock, runNoted);
 }

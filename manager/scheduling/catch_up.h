@@ -22,5 +22,7 @@ using TReadScheduleClock = std::function<TScheduleClock()>;
 
 // The catch-up pass, once at start-up. The clock is read for each record, and again after a run:
 // what a run made up is advanced from the time it ended. The macro list's refreshes are held back
-// while it runs; stopping the scheduler timer around it is the caller's part.
+// while it runs, and it is refreshed once at the end when a line it shows was rewritten or a macro
+// ran (a run may change what the list shows besides the table); stopping the scheduler timer around
+// it is the caller's part.
 void CatchUpSchedule(TMacroTable& table, const TReadScheduleClock& clock, const TCatchUpRun& run);

@@ -199,6 +199,40 @@ TEST(MacroTable, FindsTheFirstLineOfANameWithLettersAToZInEitherCase)
     }
 }
 
+// Lookups are answered from an index of first lines: each change that adds, removes or renames a line
+// must leave every name finding its first line, a duplicate name taking over when the first goes.
+TEST(MacroTable, LookupsFollowEachChangeOfTheLines)
+{
+    struct Step {
+        const char* change;
+        std::function<void(TMacroTable&)> apply;
+        std::vector<std::pair<std::string, int32_t>> found;
+    };
+    const auto rename = [](int32_t index, const char* name) {
+        return [=](TMacroTable& table) { table.RewriteRecord(index, [=](TSchedFields& record) { record.Name = name; }); };
+    };
+    const Step steps[] = {
+        {"loaded", [](TMacroTable&) {}, {{"a", 0}, {"B", 1}, {"c", 3}, {"Z", -1}}},
+        {"first A removed: its duplicate is first", [](TMacroTable& t) { t.Remove(0); }, {{"A", 1}, {"B", 0}, {"C", 2}}},
+        {"C inserted at the top", [](TMacroTable& t) { t.InsertRecord(0, {.Name = "C"}); },
+         {{"C", 0}, {"B", 1}, {"A", 2}}},
+        {"it is renamed D: the old C is first again", [](TMacroTable& t) { t.RenameRecord(0, "D"); },
+         {{"D", 0}, {"C", 3}, {"A", 2}}},
+        {"B rewritten as a: B gone, A earlier", rename(1, "a"), {{"B", -1}, {"A", 1}, {"D", 0}}},
+        {"a rewrite in the case only", rename(1, "A"), {{"a", 1}, {"A", 1}}},
+        {"an edit that keeps the name", [](TMacroTable& t) { t.SetScheduleEnabled("A", false, false); }, {{"A", 1}}},
+        {"B appended", [](TMacroTable& t) { t.AppendRecord({.Name = "B"}); }, {{"B", 4}, {"C", 3}}},
+        {"the last A removed", [](TMacroTable& t) { t.Remove(2); t.Remove(1); }, {{"A", -1}, {"C", 1}, {"B", 2}}},
+        {"the lines read anew", [](TMacroTable& t) { t.LoadText("Y:1\r\nB:2\r\n"); }, {{"Y", 0}, {"B", 1}, {"D", -1}}},
+    };
+    TMacroTable table = TableOf({"A:1", "B:2", "a:3", "C:4"});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(table);
+        for (const auto& [name, index] : step.found) EXPECT_EQ(table.FindMacro(name), index) << name;
+    }
+}
+
 TEST(MacroTable, AddsAndRemovesLinesInTableOrder)
 {
     TMacroTable table;

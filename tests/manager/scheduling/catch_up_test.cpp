@@ -122,6 +122,59 @@ TEST(CatchUpSchedule, FindsRecordsByNameWhenARunRemovesOne)
     EXPECT_EQ(RecordOf(table, "Last").LastRunDate, kToday);
 }
 
+TEST(CatchUpSchedule, FindsRecordsByNameWhenARunAddsOneBeforeThem)
+{
+    TMacroTable table = TableOf({Recovering(Daily("First", "09", "00"), "2"), Recovering(Daily("Last", "09", "00"), "2")});
+    std::vector<std::string> ran;
+    CatchUpSchedule(table, [] { return At(11, 0); }, [&](const std::string& name) {
+        ran.push_back(name);
+        if (name == "First") table.InsertRecord(0, Daily("New", "10", "00"));
+        return true;
+    });
+    EXPECT_EQ(ran, (std::vector<std::string>{"First", "Last"}));
+    EXPECT_EQ(RecordOf(table, "First").LastRunDate, kToday);
+    EXPECT_EQ(RecordOf(table, "Last").LastRunDate, kToday);
+    EXPECT_EQ(RecordOf(table, "New").LastRunDate, Daily("New", "10", "00").LastRunDate);
+}
+
+// The macro list showing every group, counting its refreshes.
+class CountingList final : public TMacroListView {
+public:
+    std::string ShownGroup() const override { return std::string(kAllMacrosGroup); }
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST(CatchUpSchedule, RefreshesTheListOnceWhenItRewroteALineOrRanAMacro)
+{
+    struct Case {
+        const char* name;
+        std::vector<TSchedFields> records;
+        bool runSucceeds;
+        int refreshes;
+    };
+    const TSchedFields ranToday = With(Daily("Anyway", "15", "00"), [](auto& r) {
+        r.Recovery = "2";
+        r.LastRunDate = kToday;
+    });
+    const Case cases[] = {
+        {"nothing to catch up", {Daily("Plain", "09", "00")}, true, 0},
+        {"a run that leaves its line as it was", {ranToday}, true, 1},
+        {"a refused run", {ranToday}, false, 0},
+        {"lines rewritten and macros run", {Recovering(Daily("One", "9", "00"), "2"), Recovering(Daily("Two", "09", "00"), "2")},
+         true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMacroTable table;
+        for (const TSchedFields& record : c.records) table.AppendRecord(record);
+        CountingList list;
+        table.AttachList(&list);
+        CatchUpSchedule(table, [] { return At(11, 0); }, [&c](const std::string&) { return c.runSucceeds; });
+        EXPECT_EQ(list.refreshes, c.refreshes);
+    }
+}
+
 TEST(CatchUpSchedule, ReadsTheClockForEachRecordAndAdvancesFromTheEndOfARun)
 {
     // Each made-up run takes ten minutes of the clock.
