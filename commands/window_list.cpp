@@ -1,56 +1,10 @@
 // The window list's lines and its walks: the owner of a child's text, the child texts of one window, and the visible titles.
 #include "commands/window_list.h"
 
-#include <unordered_map>
-
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
 
 namespace {
-
-// A window list read beforehand, walked as a desktop.
-class TReadWindowList final : public TWindowSource {
-public:
-    explicit TReadWindowList(const std::vector<TListedWindow>& windows) : windows_(windows)
-    {
-        for (size_t index = 0; index < windows_.size(); ++index) positions_.emplace(windows_[index].Handle, index);
-    }
-
-    bool GoOn() override { return true; }
-
-    std::vector<int32_t> TopLevelWindows() override
-    {
-        std::vector<int32_t> handles;
-        for (const TListedWindow& window : windows_)
-            if (window.TopLevel) handles.push_back(window.Handle);
-        return handles;
-    }
-
-    std::vector<int32_t> Descendants(int32_t topLevel) override
-    {
-        std::vector<int32_t> handles;
-        const auto found = positions_.find(topLevel);
-        if (found == positions_.end()) return handles;
-        for (size_t index = found->second + 1; index < windows_.size() && !windows_[index].TopLevel; ++index)
-            handles.push_back(windows_[index].Handle);
-        return handles;
-    }
-
-    std::string Text(int32_t window) override { return Find(window).Text; }
-    std::string ClassName(int32_t window) override { return Find(window).ClassName; }
-    bool Visible(int32_t) override { return true; }
-
-private:
-    const TListedWindow& Find(int32_t handle) const
-    {
-        static const TListedWindow kNone;
-        const auto found = positions_.find(handle);
-        return found == positions_.end() ? kNone : windows_[found->second];
-    }
-
-    const std::vector<TListedWindow>& windows_;
-    std::unordered_map<int32_t, size_t> positions_;
-};
 
 bool ChosenOwner(TWindowSource& desktop, int32_t window, const TOwnerChoice& choice)
 {
@@ -60,6 +14,36 @@ bool ChosenOwner(TWindowSource& desktop, int32_t window, const TOwnerChoice& cho
 }
 
 } // namespace
+
+TListedDesktop::TListedDesktop(const std::vector<TListedWindow>& windows) : windows_(windows)
+{
+    for (size_t index = 0; index < windows_.size(); ++index) positions_.emplace(windows_[index].Handle, index);
+}
+
+std::vector<int32_t> TListedDesktop::TopLevelWindows()
+{
+    std::vector<int32_t> handles;
+    for (const TListedWindow& window : windows_)
+        if (window.TopLevel) handles.push_back(window.Handle);
+    return handles;
+}
+
+std::vector<int32_t> TListedDesktop::Descendants(int32_t topLevel)
+{
+    std::vector<int32_t> handles;
+    const auto found = positions_.find(topLevel);
+    if (found == positions_.end()) return handles;
+    for (size_t index = found->second + 1; index < windows_.size() && !windows_[index].TopLevel; ++index)
+        handles.push_back(windows_[index].Handle);
+    return handles;
+}
+
+const TListedWindow& TListedDesktop::Find(int32_t handle) const
+{
+    static const TListedWindow kNone;
+    const auto found = positions_.find(handle);
+    return found == positions_.end() ? kNone : windows_[found->second];
+}
 
 std::string WindowListLine(const TListedWindow& window)
 {
@@ -88,7 +72,7 @@ std::optional<TOwnerWindow> FindOwnerOfChildText(TWindowSource& desktop, std::st
 
 std::optional<TOwnerWindow> FindOwnerOfChildText(const std::vector<TListedWindow>& windows, std::string_view text)
 {
-    TReadWindowList desktop(windows);
+    TListedDesktop desktop(windows);
     return FindOwnerOfChildText(desktop, text);
 }
 
@@ -115,7 +99,7 @@ std::string CollectChildTexts(TWindowSource& desktop, const TOwnerChoice& choice
 
 std::string CollectChildTexts(const std::vector<TListedWindow>& windows, const TOwnerChoice& choice)
 {
-    TReadWindowList desktop(windows);
+    TListedDesktop desktop(windows);
     return CollectChildTexts(desktop, choice);
 }
 

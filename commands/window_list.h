@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One window of the desktop as the list reads it, in the system's order: a top-level window, then
@@ -37,6 +38,25 @@ public:
     virtual std::string ClassName(int32_t window) = 0;
     // Whether a top-level window is visible.
     virtual bool Visible(int32_t topLevel) = 0;
+};
+
+// A window list read beforehand, walked as a desktop (every window visible).
+class TListedDesktop final : public TWindowSource {
+public:
+    explicit TListedDesktop(const std::vector<TListedWindow>& windows);
+
+    bool GoOn() override { return true; }
+    std::vector<int32_t> TopLevelWindows() override;
+    std::vector<int32_t> Descendants(int32_t topLevel) override;
+    std::string Text(int32_t window) override { return Find(window).Text; }
+    std::string ClassName(int32_t window) override { return Find(window).ClassName; }
+    bool Visible(int32_t) override { return true; }
+
+private:
+    const TListedWindow& Find(int32_t handle) const;
+
+    const std::vector<TListedWindow>& windows_;
+    std::unordered_map<int32_t, size_t> positions_;
 };
 
 // The top-level window a walk names as its result.

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "commands/window_list.h"
@@ -124,45 +123,26 @@ TEST(CollectChildTexts, GoesOnToALaterWindowOfTheTitleWhenTheFirstGaveNothing)
 // window read after the walk's answer may be one that does not answer.
 class TNotingDesktop final : public TWindowSource {
 public:
-    explicit TNotingDesktop(std::vector<TListedWindow> windows) : windows_(std::move(windows)) {}
+    explicit TNotingDesktop(const std::vector<TListedWindow>& windows) : listed_(windows) {}
 
     bool GoOn() override { return true; }
-    std::vector<int32_t> TopLevelWindows() override
-    {
-        std::vector<int32_t> handles;
-        for (const TListedWindow& window : windows_)
-            if (window.TopLevel) handles.push_back(window.Handle);
-        return handles;
-    }
-    std::vector<int32_t> Descendants(int32_t topLevel) override
-    {
-        Note("below", topLevel);
-        std::vector<int32_t> handles;
-        bool below = false;
-        for (const TListedWindow& window : windows_) {
-            if (window.TopLevel) below = window.Handle == topLevel;
-            else if (below) handles.push_back(window.Handle);
-        }
-        return handles;
-    }
-    std::string Text(int32_t window) override { return Note("text", window).Text; }
-    std::string ClassName(int32_t window) override { return Note("class", window).ClassName; }
+    std::vector<int32_t> TopLevelWindows() override { return listed_.TopLevelWindows(); }
+    std::vector<int32_t> Descendants(int32_t topLevel) override { return Note("below", topLevel).Descendants(topLevel); }
+    std::string Text(int32_t window) override { return Note("text", window).Text(window); }
+    std::string ClassName(int32_t window) override { return Note("class", window).ClassName(window); }
     // A top-level window whose text is "hidden" is not visible.
-    bool Visible(int32_t topLevel) override { return Note("visible", topLevel).Text != "hidden"; }
+    bool Visible(int32_t topLevel) override { return Note("visible", topLevel).Text(topLevel) != "hidden"; }
 
     std::string reads;
 
 private:
-    const TListedWindow& Note(const char* what, int32_t handle)
+    TListedDesktop& Note(const char* what, int32_t handle)
     {
         reads += std::string(reads.empty() ? "" : " ") + what + " " + std::to_string(handle);
-        for (const TListedWindow& window : windows_)
-            if (window.Handle == handle) return window;
-        static const TListedWindow kNone;
-        return kNone;
+        return listed_;
     }
 
-    std::vector<TListedWindow> windows_;
+    TListedDesktop listed_;
 };
 
 TEST(WindowWalks, ReadOnlyWhatTheirAnswerNeeds)
