@@ -87,9 +87,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto perCall = [&baseline](const TTimedRun& run) { return (run.Milliseconds - baseline.Milliseconds) / kCalls; };
-    std::printf("GetWindowList with %zu visible titled windows: %.2f ms per call\n", titles, perCall(list));
-    std::printf("FindWindowWithText over the same desktop, no match: %.2f ms per call\n", perCall(missing));
-    std::printf("FindWindowWithText over the same desktop, matching the first window's label: %.2f ms per call\n",
+    std::printf("GetWindowList with %zu visible titled windows: %.2f ms per call (goal under 5 ms)\n", titles, perCall(list));
+    std::printf("FindWindowWithText over the same desktop, no match: %.2f ms per call (goal under 10 ms)\n", perCall(missing));
+    std::printf("FindWindowWithText over the same desktop, matching the first window's label: %.2f ms per call "
+                "(goal under 10 ms)\n",
                 perCall(found));
     return 0;
 }

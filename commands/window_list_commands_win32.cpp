@@ -14,6 +14,7 @@
 #include "commands/command_pattern.h"
 #include "commands/window_list.h"
 #include "desktop/desktop_services.h"
+#include "desktop/window_reads.h"
 #include "desktop/window_search.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
@@ -28,61 +29,19 @@ constexpr int kNameLength = 255;
 constexpr auto kMessageSlice = std::chrono::milliseconds(10);
 
 // A handle as scripts write it: the 32 bits the system keeps.
-int32_t HandleNumber(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
+int32_t HandleNumber(intptr_t window) { return static_cast<int32_t>(window); }
 
-// One reading of the desktop's windows, in the system's order. It ends early on a stop, and lets the
-// run's messages run on a time slice while it goes.
-class TDesktopReader {
+// The desktop read for one command, window by window as its walk asks. It ends early on a stop,
+// and lets the run's messages run on a time slice while it goes.
+class TDesktopReader final : public TWindowSource {
 public:
     explicit TDesktopReader(TRunContext& ctx)
         : ctx_(ctx), messenger_(DesktopOf(ctx).WindowMessenger()), lastMessages_(std::chrono::steady_clock::now())
     {
     }
 
-    // Every top-level window followed by all windows below it.
-    std::vector<TListedWindow> WindowList()
-    {
-        ::EnumWindows(ListTopLevel, reinterpret_cast<LPARAM>(this));
-        return std::move(windows_);
-    }
-
-    // The texts of the visible top-level windows that have one.
-    std::vector<std::string> VisibleTitles()
-    {
-        ::EnumWindows(ListVisibleTitle, reinterpret_cast<LPARAM>(this));
-        return std::move(titles_);
-    }
-
-private:
-    static BOOL CALLBACK ListTopLevel(HWND window, LPARAM data)
-    {
-        auto& reader = *reinterpret_cast<TDesktopReader*>(data);
-        if (!reader.GoOn()) return FALSE;
-        reader.Add(window, true);
-        ::EnumChildWindows(window, ListDescendant, data);
-        return reader.GoOn() ? TRUE : FALSE;
-    }
-
-    static BOOL CALLBACK ListDescendant(HWND window, LPARAM data)
-    {
-        auto& reader = *reinterpret_cast<TDesktopReader*>(data);
-        if (!reader.GoOn()) return FALSE;
-        reader.Add(window, false);
-        return TRUE;
-    }
-
-    static BOOL CALLBACK ListVisibleTitle(HWND window, LPARAM data)
-    {
-        auto& reader = *reinterpret_cast<TDesktopReader*>(data);
-        if (!reader.GoOn()) return FALSE;
-        if (!::IsWindowVisible(window)) return TRUE;
-        std::string title = reader.TextOf(window);
-        if (!title.empty()) reader.titles_.push_back(std::move(title));
-        return TRUE;
-    }
-
     // False once a stop has arrived; the run's messages run now and then.
-    bool GoOn()
+    bool GoOn() override
     {
         const auto now = std::chrono::steady_clock::now();
         if (now - lastMessages_ >= kMessageSlice) {
@@ -92,16 +51,26 @@ private:
         return !ctx_.StopSeen();
     }
 
-    void Add(HWND window, bool topLevel)
+    std::vector<int32_t> TopLevelWindows() override
     {
-        windows_.push_back({HandleNumber(window), topLevel, WindowClassName(reinterpret_cast<intptr_t>(window)), TextOf(window)});
+        std::vector<int32_t> handles;
+        for (const intptr_t window : ::TopLevelWindows()) handles.push_back(HandleNumber(window));
+        return handles;
+    }
+
+    std::vector<int32_t> Descendants(int32_t topLevel) override
+    {
+        descendants_.clear();
+        ::EnumChildWindows(AsWindow(topLevel), AddDescendant, reinterpret_cast<LPARAM>(this));
+        return std::move(descendants_);
     }
 
     // The text the system keeps for the window (no message reaches a window of another program);
     // a window that keeps none is asked by message, given up when it does not answer. Once a thread
     // left one window unanswered, its other windows are not asked again during this reading.
-    std::string TextOf(HWND window)
+    std::string Text(int32_t handle) override
     {
+        const HWND window = AsWindow(handle);
         char buffer[kNameLength + 1];
         const int length = ::GetWindowTextA(window, buffer, sizeof(buffer));
         if (length > 0) return std::string(buffer, static_cast<size_t>(length));
@@ -115,11 +84,26 @@ private:
         return *answered > 0 ? messenger_.Text(window) : std::string();
     }
 
+    std::string ClassName(int32_t window) override { return classNames_.Of(WindowHandleFromNumber(window)); }
+
+    bool Visible(int32_t topLevel) override { return TopLevelWindowVisible(WindowHandleFromNumber(topLevel)); }
+
+private:
+    static HWND AsWindow(int32_t handle) { return reinterpret_cast<HWND>(WindowHandleFromNumber(handle)); }
+
+    static BOOL CALLBACK AddDescendant(HWND window, LPARAM data)
+    {
+        auto& reader = *reinterpret_cast<TDesktopReader*>(data);
+        if (!reader.GoOn()) return FALSE;
+        reader.descendants_.push_back(HandleNumber(reinterpret_cast<intptr_t>(window)));
+        return TRUE;
+    }
+
     TRunContext& ctx_;
     TWindowMessenger& messenger_;
     std::chrono::steady_clock::time_point lastMessages_;
-    std::vector<TListedWindow> windows_;
-    std::vector<std::string> titles_;
+    std::vector<int32_t> descendants_;
+    TClassNames classNames_;
     std::vector<DWORD> silentThreads_;
 };
 
@@ -130,7 +114,8 @@ void FindWindowWithText(TRunContext& ctx, const std::string& argument, int32_t)
     const std::vector<std::string> pieces = SplitArguments(argument, 3);
     const std::string text = ctx.Resolve(pieces[0]);
     const bool byHandle = SettingIsOn(ctx, "WIN_USEHANDLE");
-    const std::optional<TOwnerWindow> owner = FindOwnerOfChildText(TDesktopReader(ctx).WindowList(), text);
+    TDesktopReader desktop(ctx);
+    const std::optional<TOwnerWindow> owner = FindOwnerOfChildText(desktop, text);
     if (!owner) {
         SetResult(ctx, pieces[2], byHandle ? "0" : "NOT FOUND");
         return;
@@ -149,12 +134,14 @@ void GetWindowText(TRunContext& ctx, const std::string& argument, int32_t)
         choice.Handle = StrToIntOrZero(window);
     else
         choice.Title = window;
-    SetResult(ctx, cut.Rest, CollectChildTexts(TDesktopReader(ctx).WindowList(), choice));
+    TDesktopReader desktop(ctx);
+    SetResult(ctx, cut.Rest, CollectChildTexts(desktop, choice));
 }
 
 void GetWindowList(TRunContext& ctx, const std::string& argument, int32_t)
 {
-    SetResult(ctx, argument, TitleLines(TDesktopReader(ctx).VisibleTitles()));
+    TDesktopReader desktop(ctx);
+    SetResult(ctx, argument, TitleLines(VisibleTitles(desktop)));
 }
 
 } // namespace window_commands

@@ -106,6 +106,40 @@ TEST_F(WindowListScripts, GetWindowListGivesTheVisibleTitledTopLevelWindowsEachW
     EXPECT_EQ(list.find("\r\n\r\n"), std::string::npos);
 }
 
+// The peer opens and renames a window at the script's request, carried out before the request's
+// line ends: each command reads the desktop as it is at its own line, whatever earlier lines read.
+TEST(ChangedWindowScripts, TheListCommandsSeeAWindowOpenedAndRenamedJustBeforeTheLine)
+{
+    const std::string requests = Unique("Kvx Requests");
+    const std::string fresh = Unique("Kvx Fresh Window");
+    const std::string renamed = Unique("Kvx Renamed Window");
+    const TTestPeer peer({"--requests", requests});
+    const TScriptHarness harness;
+    const std::string request = "SetControlText>" + requests + ",Static,1,";
+    const TScriptRun run = harness.RunScript(
+        "GetWindowList>L0\nFindWindowWithText>" + fresh + " label,0,R0\n" +
+        request + "open " + fresh + "\nFindWindowWithText>" + fresh + " label,0,R1\nGetWindowList>L1\n" +
+        "GetWindowText>" + fresh + ",T1\n" +
+        request + "rename " + fresh + ":" + renamed + "\nFindWindowWithText>" + fresh + " label,0,R2\n" +
+        "GetWindowList>L2\nGetWindowText>" + renamed + ",T2\n" +
+        "Let>MACRO_RESULT=%R0%|%R1%|%R2%|%T1%|%T2%|<%L0%><%L1%><%L2%>");
+    const std::string result = run.Result();
+    const size_t lists = result.find("|<");
+    ASSERT_NE(lists, std::string::npos) << run.Errors << result;
+    EXPECT_EQ(result.substr(0, lists), "NOT FOUND|" + fresh + "|" + renamed + "|" + fresh + " label|" + fresh + " label");
+    const std::string listed = result.substr(lists + 1);
+    const size_t second = listed.find("><");
+    const size_t third = listed.find("><", second + 2);
+    ASSERT_NE(third, std::string::npos) << listed;
+    const std::string before = "\r\n" + listed.substr(1, second - 1);
+    const std::string opened = "\r\n" + listed.substr(second + 2, third - second - 2);
+    const std::string afterRename = "\r\n" + listed.substr(third + 2);
+    EXPECT_EQ(before.find("\r\n" + fresh + "\r\n"), std::string::npos);
+    EXPECT_NE(opened.find("\r\n" + fresh + "\r\n"), std::string::npos) << opened;
+    EXPECT_NE(afterRename.find("\r\n" + renamed + "\r\n"), std::string::npos) << afterRename;
+    EXPECT_EQ(afterRename.find("\r\n" + fresh + "\r\n"), std::string::npos);
+}
+
 // A window whose thread stopped running messages, with a label that keeps its text and four without.
 TEST(HungWindowScripts, TheListCommandsEndAndReadAHungLabelAsEmpty)
 {

@@ -1,6 +1,7 @@
 // The window list's lines and the walks of FindWindowWithText and GetWindowText over a small desktop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,68 @@ TEST(CollectChildTexts, GoesOnToALaterWindowOfTheTitleWhenTheFirstGaveNothing)
                                                 Child(4, "Static", "of other"), Top(5, "A", "Same"),
                                                 Child(6, "Static", "of the second")};
     EXPECT_EQ(CollectChildTexts(desktop, {false, 0, "Same"}), "of the second");
+}
+
+// A desktop that notes every read a walk makes: each may be a trip to the window system, and a
+// window read after the walk's answer may be one that does not answer.
+class TNotingDesktop final : public TWindowSource {
+public:
+    explicit TNotingDesktop(const std::vector<TListedWindow>& windows) : listed_(windows) {}
+
+    bool GoOn() override { return true; }
+    std::vector<int32_t> TopLevelWindows() override { return listed_.TopLevelWindows(); }
+    std::vector<int32_t> Descendants(int32_t topLevel) override { return Note("below", topLevel).Descendants(topLevel); }
+    std::string Text(int32_t window) override { return Note("text", window).Text(window); }
+    std::string ClassName(int32_t window) override { return Note("class", window).ClassName(window); }
+    // A top-level window whose text is "hidden" is not visible.
+    bool Visible(int32_t topLevel) override { return Note("visible", topLevel).Text(topLevel) != "hidden"; }
+
+    std::string reads;
+
+private:
+    TListedDesktop& Note(const char* what, int32_t handle)
+    {
+        reads += std::string(reads.empty() ? "" : " ") + what + " " + std::to_string(handle);
+        return listed_;
+    }
+
+    TListedDesktop listed_;
+};
+
+TEST(WindowWalks, ReadOnlyWhatTheirAnswerNeeds)
+{
+    const std::vector<TListedWindow> desktop = {Top(1, "Main", "Main"),    Child(2, "Static", ""),
+                                                Child(3, "Button", "Go"),  Top(4, "Other", "hidden"),
+                                                Child(5, "Static", "far"), Top(6, "Last", "Last")};
+    struct Case {
+        const char* name;
+        std::function<std::string(TWindowSource&)> walk;
+        const char* answer;
+        const char* reads;
+    };
+    const Case cases[] = {
+        // A child without text has no line and so no class to read; the owner's title is read once
+        // it owns the match, and nothing after the match is read.
+        {"FindWindowWithText", [](TWindowSource& d) { return FindOwnerOfChildText(d, "go")->Title; }, "Main",
+         "below 1 text 2 text 3 class 3 text 1"},
+        {"FindWindowWithText, no match", [](TWindowSource& d) { return FindOwnerOfChildText(d, "none") ? "?" : ""; }, "",
+         "below 1 text 2 text 3 class 3 below 4 text 5 class 5 below 6"},
+        {"FindWindowWithText, empty text", [](TWindowSource& d) { return FindOwnerOfChildText(d, "") ? "?" : ""; }, "", ""},
+        // Only the chosen window's children are read, and the walk ends with the window that gave texts.
+        {"GetWindowText", [](TWindowSource& d) { return CollectChildTexts(d, {false, 0, "Main"}); }, "Go",
+         "text 1 below 1 text 2 text 3"},
+        {"GetWindowText by handle", [](TWindowSource& d) { return CollectChildTexts(d, {true, 4, ""}); }, "far",
+         "below 4 text 5"},
+        // A hidden window's title is not read.
+        {"GetWindowList", [](TWindowSource& d) { return TitleLines(VisibleTitles(d)); }, "Main\r\nLast\r\n",
+         "visible 1 text 1 visible 4 visible 6 text 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNotingDesktop noting(desktop);
+        EXPECT_EQ(c.walk(noting), c.answer);
+        EXPECT_EQ(noting.reads, c.reads);
+    }
 }
 
 TEST(TitleLines, EndsEveryTitleWithCrLf)

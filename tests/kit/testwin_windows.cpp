@@ -1,4 +1,4 @@
-// testwin's timed and stubborn windows: windows that open or go after a delay, windows that close on request, a window whose thread stops answering, and many windows at once.
+// testwin's timed and stubborn windows: windows that open or go after a delay, windows that close on request, a window whose thread stops answering, many windows at once, and windows opened and renamed at a script's request.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -63,13 +63,17 @@ public:
     {
         needsValue = true;
         return option == "--open-after" || option == "--close-after" || option == "--closable" || option == "--hung" ||
-               option == "--many";
+               option == "--many" || option == "--requests";
     }
 
     bool Note(const std::string& option, const std::string& value) override
     {
         if (option == "--closable") {
             closable_.push_back(value);
+            return true;
+        }
+        if (option == "--requests") {
+            requestsTitle_ = value;
             return true;
         }
         if (option == "--hung") {
@@ -102,6 +106,7 @@ public:
         }
         for (const std::unique_ptr<THungWindowThread>& hung : hung_)
             if (!hung->Start()) return Fail("cannot start the hung window");
+        if (!requestsTitle_.empty() && !OpenRequests()) return Fail("cannot create the window " + requestsTitle_);
         return StartTimers();
     }
 
@@ -112,7 +117,10 @@ public:
                "  --closable TITLE        a window that is destroyed on WM_CLOSE (logged \"CLOSED TITLE\")\n"
                "  --hung TITLE            a window whose thread stops running messages, with a label \"TITLE label\"\n"
                "                          and four labels without text\n"
-               "  --many N:PREFIX         N windows \"PREFIX 1\".. each with a label \"PREFIX n label\"\n";
+               "  --many N:PREFIX         N windows \"PREFIX 1\".. each with a label \"PREFIX n label\"\n"
+               "  --requests TITLE        a window whose label takes requests as its text (SetControlText): \"open T\"\n"
+               "                          opens a window T with a label \"T label\", \"rename T:U\" renames the window T\n"
+               "                          to U; the request is carried out before the setting of the text returns\n";
     }
 
 private:
@@ -162,6 +170,41 @@ private:
             if (owned.Get() == window) owned.Reset();
     }
 
+    // The requests window and its label, whose texts set from outside are carried out as they arrive.
+    bool OpenRequests()
+    {
+        if (!Open(requestsTitle_, false)) return false;
+        HWND label = CreateLabel(windows_.back().Get(), "requests", 10);
+        if (!label) return false;
+        labelProc_ = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(label, GWLP_WNDPROC));
+        ::SetWindowLongPtrA(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RequestLabelProc));
+        return true;
+    }
+
+    void CarryOut(const std::string& request)
+    {
+        if (request.rfind("open ", 0) == 0) {
+            const std::string title = request.substr(5);
+            if (Open(title, false) && CreateLabel(windows_.back().Get(), title + " label", 10))
+                sink_->WriteLine("OPENED " + title);
+            return;
+        }
+        const size_t colon = request.find(':');
+        if (request.rfind("rename ", 0) != 0 || colon == std::string::npos) return;
+        if (HWND window = FindOwn(request.substr(7, colon - 7))) {
+            ::SetWindowTextA(window, request.substr(colon + 1).c_str());
+            sink_->WriteLine("RENAMED " + request.substr(7));
+        }
+    }
+
+    static LRESULT CALLBACK RequestLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* part = reinterpret_cast<TTimedWindows*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == WM_SETTEXT && part && lParam) part->CarryOut(reinterpret_cast<const char*>(lParam));
+        return ::CallWindowProcA(part ? part->labelProc_ : ::DefWindowProcA, window, message, wParam, lParam);
+    }
+
     HWND FindOwn(const std::string& title) const
     {
         for (const TWindowHandle& owned : windows_)
@@ -205,6 +248,8 @@ private:
     std::vector<TDelayed> delayed_;
     int manyCount_ = 0;
     std::string manyPrefix_;
+    std::string requestsTitle_;
+    WNDPROC labelProc_ = nullptr;
     TRecordSink* sink_ = nullptr;
     // The hung windows' threads end last, after the windows of this thread are gone.
     std::vector<std::unique_ptr<THungWindowThread>> hung_;
