@@ -1,15 +1,18 @@
-// Benchmark of Send: a run that types 1,000 plain characters with no delay into the edit of another process, with the real host form.
+// Benchmark of Send: a run that types 1,000 plain characters with no delay into the edit of another process, with the real host form, beside the same keys sent in one call.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
 #include "bench/bench_folder.h"
 #include "commands/keyboard_commands.h"
 #include "desktop/host_form.h"
+#include "desktop/text_typing.h"
+#include "desktop/thread_keyboard_layout.h"
 #include "desktop/window_search.h"
 #include "interpreter/run_entries.h"
 #include "ui/application.h"
@@ -21,6 +24,7 @@ constexpr const char* kTargetTitle = "Kolvex Send Bench Target";
 constexpr const char* kTargetClass = "KolvexSendBenchTarget";
 constexpr const char* kTargetOption = "--target";
 constexpr size_t kCharacters = 1000;
+constexpr DWORD kPollMs = 50;
 
 using Clock = std::chrono::steady_clock;
 
@@ -101,6 +105,17 @@ public:
         ::SendMessageTimeoutA(edit_, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
         return static_cast<size_t>(length);
     }
+    void ClearText() const
+    {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""), SMTO_ABORTIFHUNG, 2000, &ignored);
+    }
+    // Milliseconds from `start` until the edit holds `length` characters (at most 30 s).
+    double MillisecondsUntilLength(size_t length, Clock::time_point start) const
+    {
+        while (TextLength() < length && MillisecondsSince(start) < 30000) ::Sleep(kPollMs);
+        return MillisecondsSince(start);
+    }
 
 private:
     TKernelHandle process_;
@@ -115,6 +130,24 @@ std::string PlainText()
     std::string text;
     while (text.size() < kCharacters) text += alphabet[text.size() % std::strlen(alphabet)];
     return text;
+}
+
+// The key events Send plans for the text, as input records.
+std::vector<INPUT> KeyInputs(const std::string& text)
+{
+    const TThreadKeyboardLayout layout;
+    std::vector<INPUT> inputs;
+    for (const TTypingStep& step : PlanTextTyping(text, layout, {})) {
+        for (const TKeyEvent& event : step.Events) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = event.VirtualKey;
+            input.ki.wScan = event.ScanCode;
+            input.ki.dwFlags = event.KeyUp ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        }
+    }
+    return inputs;
 }
 
 int Measure()
@@ -140,16 +173,24 @@ int Measure()
     const auto start = Clock::now();
     RunMacro(host, arguments, kDebugOff);
     const double typed = MillisecondsSince(start);
-    while (target.TextLength() < kCharacters && MillisecondsSince(start) < 30000) ::Sleep(50);
-    const double arrived = MillisecondsSince(start);
+    const double arrived = target.MillisecondsUntilLength(kCharacters, start);
     const size_t length = target.TextLength();
     std::printf("Send of %zu plain characters, no delay: run %.0f ms, all in the other program's edit after %.0f ms "
-                "(goal: under 1000 ms)\n",
+                "(goal: under 500 ms)\n",
                 kCharacters, typed, arrived);
     if (length != kCharacters) {
         std::fprintf(stderr, "the edit holds %zu characters\n", length);
         return 1;
     }
+
+    // What the other program itself takes for these keys: all of them in one SendInput call.
+    target.ClearText();
+    std::vector<INPUT> inputs = KeyInputs(PlainText());
+    const auto batchStart = Clock::now();
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    const double batchArrived = target.MillisecondsUntilLength(kCharacters, batchStart);
+    std::printf("beside: the same %zu key events in one SendInput call, no run: all in the edit after %.0f ms\n",
+                inputs.size(), batchArrived);
     return 0;
 }
 

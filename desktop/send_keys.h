@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/coded_keys.h"
 
@@ -20,6 +21,7 @@ public:
     // Types a text character by character through the current layout (PlanCharacter), waiting
     // `delayMs` after each character, a double-byte one included; `ignoreCaps` types the letters as
     // written while Caps Lock is on. Messages run on a time slice; a stop of the run going on ends it.
+    // Without a delay the keys of several characters go in one SendInput call, a call at least every slice.
     void SendText(std::string_view text, int32_t delayMs, bool ignoreCaps);
     // Types one character code: 0-255 as Alt and the keypad digits, 256-65535 as Unicode input.
     void SendCharacterCode(int32_t code);
@@ -30,9 +32,13 @@ public:
 
 private:
     void Play(std::span<const TKeyEvent> events);
+    // Plays the events and empties the list.
+    void PlayPending(std::vector<TKeyEvent>& events);
     // A double-byte character of the ANSI code page as its UTF-16 units, then messages and 50 ms.
     void SendUnicodeText(const std::string& character);
-    // Lets the messages run when the last turn is a time slice ago.
+    // Whether the last message turn is a time slice ago.
+    bool MessageTurnDue() const;
+    // Lets the messages run when a turn is due.
     void MessageTurn();
 
     InterpreterHost& host_;

@@ -19,6 +19,10 @@ constexpr int16_t kAltBit = 4;
 // How often a text being typed lets the messages run: one turn costs a round trip to the window
 // system, too much to take after every character.
 constexpr uint64_t kMessageSliceMs = 10;
+// At most about this many key events go in one SendInput call of a text. Planning is far quicker than
+// sending (under Wine one event takes 0.1 to 0.5 ms), so calls bounded by the slice alone would hold
+// back the messages, the stop key's among them, for as long as the whole text takes.
+constexpr size_t kEventsPerCall = 32;
 // The pause after a double-byte character, so that the program receiving it takes it in.
 constexpr int64_t kUnicodeCharacterPauseMs = 50;
 // At most this many UTF-16 units of one double-byte character are sent.
@@ -67,6 +71,12 @@ void TSendKeys::Play(std::span<const TKeyEvent> events)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void TSendKeys::PlayPending(std::vector<TKeyEvent>& events)
+{
+    Play(events);
+    events.clear();
+}
+
 void TSendKeys::SendCodedKeys(std::string_view keys)
 {
     const TThreadKeyboardLayout layout;
@@ -79,21 +89,28 @@ void TSendKeys::SendCodedKeys(std::string_view keys)
 
 void TSendKeys::SendText(std::string_view text, int32_t delayMs, bool ignoreCaps)
 {
-    const TThreadKeyboardLayout layout;
+    const TThreadKeyboardLayout threadLayout;
+    const TTextLayoutCache layout(threadLayout);
+    // The keys of the characters planned since the last call, sent together at the next one.
+    std::vector<TKeyEvent> pending;
     for (size_t at = 0; at < text.size();) {
-        if (StopRequestedForCurrentRun(host_.State())) return;
+        if (StopRequestedForCurrentRun(host_.State())) break;
         const bool invertShift = ignoreCaps && (::GetKeyState(VK_CAPITAL) & 1) != 0;
         const TTypingStep step = PlanCharacter(text.substr(at), layout, {invertShift});
         at += step.Length;
         if (step.Events.empty() && step.DoubleByte.empty()) continue;  // a lead byte at the end
-        if (step.DoubleByte.empty()) {
-            Play(step.Events);
-            MessageTurn();
-        } else {
+        if (!step.DoubleByte.empty()) {
+            PlayPending(pending);
             SendUnicodeText(step.DoubleByte);
+        } else {
+            pending.insert(pending.end(), step.Events.begin(), step.Events.end());
+            if (delayMs <= 0 && pending.size() < kEventsPerCall && !MessageTurnDue()) continue;
+            PlayPending(pending);
+            MessageTurn();
         }
         host_.WaitMilliseconds(delayMs);
     }
+    PlayPending(pending);
 }
 
 void TSendKeys::SendCharacterCode(int32_t code)
@@ -119,11 +136,12 @@ void TSendKeys::SendUnicodeText(const std::string& character)
     host_.WaitMilliseconds(kUnicodeCharacterPauseMs);
 }
 
+bool TSendKeys::MessageTurnDue() const { return host_.CounterMilliseconds() - lastMessageTurn_ >= kMessageSliceMs; }
+
 void TSendKeys::MessageTurn()
 {
-    const uint64_t now = host_.CounterMilliseconds();
-    if (now - lastMessageTurn_ < kMessageSliceMs) return;
-    lastMessageTurn_ = now;
+    if (!MessageTurnDue()) return;
+    lastMessageTurn_ = host_.CounterMilliseconds();
     host_.ProcessMessages();
 }
 

@@ -7,6 +7,17 @@ namespace {
 
 constexpr uint8_t kDeleteCharacter = 127;
 
+// The answer kept for `byte`, asked of the layout the first time.
+template <typename Answer, typename Ask>
+Answer Remembered(std::array<std::optional<Answer>, 256>& answers, uint8_t byte, Ask ask)
+{
+    std::optional<Answer>& answer = answers[byte];
+    if (!answer) answer = ask();
+    return *answer;
+}
+
+uint8_t ByteOf(char character) { return static_cast<uint8_t>(character); }
+
 TKeyEvent KeyEvent(uint8_t virtualKey, uint16_t scanCode, bool up) { return {virtualKey, scanCode, up, false, {}, {}}; }
 
 // Down and up of a key with the layout's scan code.
@@ -55,6 +66,26 @@ std::vector<TKeyEvent> SingleByteEvents(char character, const TTextLayout& layou
 }
 
 } // namespace
+
+std::optional<TKeyboardLayout::TCharacterKey> TTextLayoutCache::KeyOfCharacter(char character) const
+{
+    return Remembered(keys_, ByteOf(character), [&] { return layout_.KeyOfCharacter(character); });
+}
+
+uint16_t TTextLayoutCache::ScanCode(uint8_t virtualKey) const
+{
+    return Remembered(scanCodes_, virtualKey, [&] { return layout_.ScanCode(virtualKey); });
+}
+
+bool TTextLayoutCache::IsLeadByte(char character) const
+{
+    return Remembered(leadBytes_, ByteOf(character), [&] { return layout_.IsLeadByte(character); });
+}
+
+bool TTextLayoutCache::IsLetter(char character) const
+{
+    return Remembered(letters_, ByteOf(character), [&] { return layout_.IsLetter(character); });
+}
 
 TTypingStep PlanCharacter(std::string_view rest, const TTextLayout& layout, TTypingMode mode)
 {

@@ -1,7 +1,9 @@
 // The typing plan of a text: each character as its layout key with modifiers, as Alt and the keypad digits of its code, or as Unicode input (no Windows header).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,30 @@ public:
     // Whether the character's upper and lower case differ in the ANSI code page (the characters
     // Caps Lock changes).
     virtual bool IsLetter(char character) const = 0;
+};
+
+// A layout's answers, each asked of it once: typing a long text asks for the key of each distinct
+// character and the scan code of each key a single time. It lives for one text, so a layout changed
+// between two texts is seen.
+class TTextLayoutCache final : public TTextLayout {
+public:
+    explicit TTextLayoutCache(const TTextLayout& layout) : layout_(layout) {}
+
+    std::optional<TCharacterKey> KeyOfCharacter(char character) const override;
+    uint16_t ScanCode(uint8_t virtualKey) const override;
+    bool IsLeadByte(char character) const override;
+    bool IsLetter(char character) const override;
+
+private:
+    // One answer for each value of a byte, empty until asked.
+    template <typename Answer>
+    using TByteAnswers = std::array<std::optional<Answer>, 256>;
+
+    const TTextLayout& layout_;
+    mutable TByteAnswers<std::optional<TCharacterKey>> keys_;
+    mutable TByteAnswers<uint16_t> scanCodes_;
+    mutable TByteAnswers<bool> leadBytes_;
+    mutable TByteAnswers<bool> letters_;
 };
 
 // How the characters of one text are typed.

@@ -20,6 +20,7 @@
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -241,6 +242,27 @@ TEST_F(SendKeysTest, TypingTheHighBytesLeavesNoKeyDown)
     EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
 
+TEST_F(SendKeysTest, AStopEndsALongTextBetweenTwoCharacters)
+{
+    // The stop the host form starts with is cleared as a run's start does. The timer's stop comes in a
+    // message turn of the typing, as the stop key's does, long before the whole text could be typed.
+    constexpr size_t kLength = 20000;
+    host->State().StopRequested = false;
+    TTimer stop;
+    stop.OnTimer = [&] {
+        stop.SetEnabled(false);
+        host->StopMacro();
+    };
+    stop.SetInterval(10);
+    host->KeySender().SendText(std::string(kLength, 'a'), 0, false);
+    SkipUntilQuiet();
+    const Lines lines = peer->OutputLines();
+    const auto typed = static_cast<size_t>(std::count(lines.begin(), lines.end(), Char('a')));
+    EXPECT_GT(typed, 0u);
+    EXPECT_LT(typed, kLength);
+    EXPECT_EQ(KeysDown(), std::vector<int>{});
+}
+
 TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
 {
     host->KeySender().SendCodedKeys("\xFA\xFC");
@@ -391,6 +413,22 @@ TEST_F(KeyScriptsTest, SendTypesTheResolvedTextWithItsDelay)
     const std::optional<int64_t> typing = harness.TimedInsideRun("Let>SK_DELAY=500\nSend>abc");
     ASSERT_TRUE(typing);
     EXPECT_GE(*typing, 3 * 500 - 20);
+}
+
+TEST_F(KeyScriptsTest, ALongSendKeepsItsOrderAndShiftStateAcrossItsCalls)
+{
+    // Long enough that its keys go in several calls: a capital, a shifted symbol and a character
+    // without a key (Alt and the keypad) come on both sides of every cut between two calls.
+    const Lines shiftDown{Down(VK_SHIFT, kScanShift)}, shiftUp{Up(VK_SHIFT, kScanShift)};
+    const Lines unit = TypedTap('A', 0x1E, 'a') + shiftDown + TypedTap('B', 0x30, 'B') + shiftUp + shiftDown +
+                       TypedTap('1', 0x02, '!') + shiftUp + AltNumpad("0228") + TypedTap(VK_SPACE, 0x39, ' ');
+    std::string text;
+    Lines typed;
+    for (int repeat = 0; repeat < 100; ++repeat) {
+        text += "aB!\xE4 ";
+        typed = typed + unit;
+    }
+    Expect({"a, B, ! and a character without a key, 100 times", "Send>" + text, typed});
 }
 
 TEST_F(KeyScriptsTest, SendTypesCharactersWithoutAKeyByAltAndTheKeypad)

@@ -1,6 +1,7 @@
 // The typing plan of texts and character codes, over a small layout with a double-byte code page.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -166,6 +167,53 @@ TEST(TextTyping, CharacterCodesGoByTheKeypadUpTo255AndAsUnicodeAbove)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
         EXPECT_EQ(Describe(CharacterCodeEvents(c.Code, layout), layout), c.Expected);
+    }
+}
+
+// The fake layout counting how often each byte is asked about, question by question.
+class CountingTextLayout : public FakeTextLayout {
+public:
+    using Counts = std::array<int, 256>;
+    std::optional<TCharacterKey> KeyOfCharacter(char character) const override
+    {
+        ++keys[static_cast<uint8_t>(character)];
+        return FakeTextLayout::KeyOfCharacter(character);
+    }
+    uint16_t ScanCode(uint8_t virtualKey) const override
+    {
+        ++scanCodes[virtualKey];
+        return FakeTextLayout::ScanCode(virtualKey);
+    }
+    bool IsLeadByte(char character) const override
+    {
+        ++leadBytes[static_cast<uint8_t>(character)];
+        return FakeTextLayout::IsLeadByte(character);
+    }
+    bool IsLetter(char character) const override
+    {
+        ++letters[static_cast<uint8_t>(character)];
+        return FakeTextLayout::IsLetter(character);
+    }
+
+    mutable Counts keys{}, scanCodes{}, leadBytes{}, letters{};
+};
+
+TEST(TextTyping, TheLayoutCacheAnswersAsTheLayoutAskingItOncePerByte)
+{
+    // Every byte twice (a lead byte takes the byte after it), keys without one included, in both modes.
+    std::string everyByte;
+    for (int code = 0; code < 256; ++code) everyByte += static_cast<char>(code);
+    const std::string text = everyByte + everyByte + "a" + everyByte;
+    const FakeTextLayout layout;
+    for (const TTypingMode mode : {kAsLayout, kCapsInverted}) {
+        SCOPED_TRACE(mode.InvertShiftForLetters);
+        const CountingTextLayout counting;
+        const TTextLayoutCache cache(counting);
+        EXPECT_EQ(DescribePlan(PlanTextTyping(text, cache, mode), layout),
+                  DescribePlan(PlanTextTyping(text, layout, mode), layout));
+        for (const CountingTextLayout::Counts* counts :
+             {&counting.keys, &counting.scanCodes, &counting.leadBytes, &counting.letters})
+            for (int code = 0; code < 256; ++code) EXPECT_LE((*counts)[code], 1) << "byte " << code;
     }
 }
 
