@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -318,6 +319,94 @@ TEST_F(MainWindowSession, ClosingTheSearchBarShowsTheGroupAgainAfterItsTextWasEd
     EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(Setting("SearchBar"), "0");
+}
+
+// A table of ten thousand macros, read from outside as another program reads the list: the list hands
+// out its rows on request, so every row has to come from the program's own rows, in the shown order.
+class MainWindowTenThousand : public MainWindowSession {
+protected:
+    static constexpr int kMacros = 10000;
+    // Macro i repeats every (i * 7919) % 10000 minutes: each count once, so a sort by repeat has one answer.
+    static int RepeatOf(int macro) { return macro * 7919 % kMacros; }
+    // The macro that repeats every `minutes` (7679 undoes 7919).
+    static int Repeating(int minutes) { return minutes * 7679 % kMacros; }
+    static std::string NameOf(int macro)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "Macro %05d", macro);
+        return name;
+    }
+
+    void SetUp() override
+    {
+        MainWindowSession::SetUp();
+        std::string table;
+        for (int macro = 0; macro < kMacros; ++macro)
+            table += LineOf({.Name = NameOf(macro), .Repeat = std::to_string(RepeatOf(macro)), .Group = "General"}) +
+                     "\r\n";
+        program.WriteFile("macros.dat", table);
+        // Every thousandth macro has its script.
+        for (int macro = 0; macro < kMacros; macro += 1000) program.WriteFile(NameOf(macro) + ".scp", "Let>X=1");
+    }
+
+    // The name and repeat cells of the rows at the start, the middle and the end.
+    static std::vector<std::vector<std::string>> Samples(const TRemoteList& shown)
+    {
+        std::vector<std::vector<std::string>> samples;
+        for (const size_t row : {size_t{0}, size_t{1}, size_t{kMacros / 2}, size_t{kMacros - 1}})
+            samples.push_back({shown.Rows.at(row).at(0), shown.Rows.at(row).at(3)});
+        return samples;
+    }
+};
+
+TEST_F(MainWindowTenThousand, TheRowsSortingSelectionAndColumnsReadFromOutside)
+{
+    program.SetSetting("Column3", "0");  // Repeat in front
+    StartReady();
+    TRemoteList shown = ReadRemoteList(list);
+    ASSERT_EQ(shown.Rows.size(), static_cast<size_t>(kMacros));
+    EXPECT_EQ(shown.Captions().front(), "Repeat");
+    // By name; macro 0 never repeats (no repeat shown).
+    EXPECT_EQ(Samples(shown), (std::vector<std::vector<std::string>>{
+                                  {"Macro 00000", ""}, {"Macro 00001", "7919"}, {"Macro 05000", "5000"},
+                                  {"Macro 09999", std::to_string(RepeatOf(9999))}}));
+    EXPECT_FALSE(shown.Rows[1000].at(6).empty()) << "Macro 01000 has its script";
+    EXPECT_TRUE(shown.Rows[1001].at(6).empty()) << "Macro 01001 has none";
+
+    // Repeat stands at place 0: a click sorts by it, a second click turns the order round.
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
+    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.at(1).at(3) == "1"; })) << "no sort by repeat";
+    shown = ReadRemoteList(list);
+    EXPECT_EQ(Samples(shown), (std::vector<std::vector<std::string>>{{"Macro 00000", ""},
+                                                                      {NameOf(Repeating(1)), "1"},
+                                                                      {NameOf(Repeating(5000)), "5000"},
+                                                                      {NameOf(Repeating(9999)), "9999"}}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
+    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.at(0).at(3) == "9999"; })) << "no reverse";
+    shown = ReadRemoteList(list);
+    EXPECT_EQ(shown.Rows.at(kMacros - 1).at(3), "");
+    EXPECT_EQ(shown.Rows.at(1).at(3), "9998");
+
+    // A row selected in the middle stays selected when the table is read again.
+    ASSERT_TRUE(SelectRemoteRows(list, {kMacros / 2}));
+    const std::string selected = ReadRemoteList(list).Rows.at(kMacros / 2).at(0);
+    ASSERT_TRUE(PostReload(window));
+    std::this_thread::sleep_for(1s);
+    shown = ReadRemoteList(list);
+    EXPECT_EQ(shown.Selected, std::vector<int>{kMacros / 2});
+    EXPECT_EQ(shown.Rows.at(kMacros / 2).at(0), selected);
+
+    // A width changed from outside is kept with the order for the next start.
+    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, 3, MAKELPARAM(131, 0));
+    EXPECT_EQ(program.Close(), 0);
+    StartReady();
+    shown = ReadRemoteList(list);
+    ASSERT_EQ(shown.Rows.size(), static_cast<size_t>(kMacros));
+    EXPECT_EQ(shown.Captions().front(), "Repeat");
+    EXPECT_EQ(shown.Columns.front().Width, 131);
+    EXPECT_EQ(shown.Rows.at(0).at(3), "9999") << "the reversed sort is kept";
+    EXPECT_EQ(program.Close(), 0);
 }
 
 // Addresses of one scheme open, for the time of a test, through a command that writes each one it
