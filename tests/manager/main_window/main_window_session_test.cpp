@@ -95,10 +95,10 @@ protected:
         program.SetSetting("StartMin", "0");
     }
 
-    void StartReady(std::vector<std::string> answers = {})
+    void StartReady(std::vector<std::string> answers = {}, std::chrono::seconds timeout = kStartTimeout)
     {
         program.Start({}, std::move(answers));
-        ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
+        ASSERT_TRUE(program.WaitReady(timeout)) << "the program gave no sign of life";
         window = FindProgramWindow();
         ASSERT_NE(window, nullptr);
         list = FindChildOfClass(window, WC_LISTVIEWA);
@@ -326,15 +326,21 @@ TEST_F(MainWindowSession, ClosingTheSearchBarShowsTheGroupAgainAfterItsTextWasEd
 class MainWindowTenThousand : public MainWindowSession {
 protected:
     static constexpr int kMacros = 10000;
-    // Macro i repeats every (i * 7919) % 10000 minutes: each count once, so a sort by repeat has one answer.
-    static int RepeatOf(int macro) { return macro * 7919 % kMacros; }
-    // The macro that repeats every `minutes` (7679 undoes 7919).
-    static int Repeating(int minutes) { return minutes * 7679 % kMacros; }
-    static std::string NameOf(int macro)
+    // The start-up reads and checks the whole table before the window answers.
+    static constexpr std::chrono::seconds kLargeStartTimeout{120};
+    static constexpr int kLogColumn = 7;
+
+    // Macro i logs to "L" and (i * 7919) % 10000 in four digits: each number once, so that a sort by the
+    // log file has one answer.
+    static std::string LogOf(int macro) { return Numbered("L%04d", macro * 7919 % kMacros); }
+    // The macro that logs to number n (7679 undoes 7919).
+    static int LoggingTo(int number) { return number * 7679 % kMacros; }
+    static std::string NameOf(int macro) { return Numbered("Macro %05d", macro); }
+    static std::string Numbered(const char* format, int number)
     {
-        char name[16];
-        std::snprintf(name, sizeof name, "Macro %05d", macro);
-        return name;
+        char text[16];
+        std::snprintf(text, sizeof text, format, number);
+        return text;
     }
 
     void SetUp() override
@@ -342,70 +348,67 @@ protected:
         MainWindowSession::SetUp();
         std::string table;
         for (int macro = 0; macro < kMacros; ++macro)
-            table += LineOf({.Name = NameOf(macro), .Repeat = std::to_string(RepeatOf(macro)), .Group = "General"}) +
-                     "\r\n";
+            table += LineOf({.Name = NameOf(macro), .LogFile = LogOf(macro), .Group = "General"}) + "\r\n";
         program.WriteFile("macros.dat", table);
         // Every thousandth macro has its script.
         for (int macro = 0; macro < kMacros; macro += 1000) program.WriteFile(NameOf(macro) + ".scp", "Let>X=1");
     }
 
-    // The name and repeat cells of the rows at the start, the middle and the end.
-    static std::vector<std::vector<std::string>> Samples(const TRemoteList& shown)
+    // The name and log file cells of the rows at the start, the middle and the end.
+    static constexpr int kSampleRows[] = {0, 1, kMacros / 2, kMacros - 1};
+    std::vector<std::vector<std::string>> Samples() const
     {
         std::vector<std::vector<std::string>> samples;
-        for (const size_t row : {size_t{0}, size_t{1}, size_t{kMacros / 2}, size_t{kMacros - 1}})
-            samples.push_back({shown.Rows.at(row).at(0), shown.Rows.at(row).at(3)});
+        for (const std::vector<std::string>& cells :
+             ReadRemoteRows(list, std::vector<int>(std::begin(kSampleRows), std::end(kSampleRows))).Rows)
+            samples.push_back({cells.at(0), cells.at(kLogColumn)});
         return samples;
     }
+    static std::vector<std::string> Sample(int macro) { return {NameOf(macro), LogOf(macro)}; }
+    using TSamples = std::vector<std::vector<std::string>>;
 };
 
 TEST_F(MainWindowTenThousand, TheRowsSortingSelectionAndColumnsReadFromOutside)
 {
-    program.SetSetting("Column3", "0");  // Repeat in front
-    StartReady();
-    TRemoteList shown = ReadRemoteList(list);
-    ASSERT_EQ(shown.Rows.size(), static_cast<size_t>(kMacros));
-    EXPECT_EQ(shown.Captions().front(), "Repeat");
-    // By name; macro 0 never repeats (no repeat shown).
-    EXPECT_EQ(Samples(shown), (std::vector<std::vector<std::string>>{
-                                  {"Macro 00000", ""}, {"Macro 00001", "7919"}, {"Macro 05000", "5000"},
-                                  {"Macro 09999", std::to_string(RepeatOf(9999))}}));
-    EXPECT_FALSE(shown.Rows[1000].at(6).empty()) << "Macro 01000 has its script";
-    EXPECT_TRUE(shown.Rows[1001].at(6).empty()) << "Macro 01001 has none";
+    program.SetSetting("Column7", "0");  // Log File in front
+    StartReady({}, kLargeStartTimeout);
+    TRemoteRows shown = ReadRemoteRows(list, {1000, 1001});
+    EXPECT_EQ(shown.Count, kMacros);
+    ASSERT_FALSE(shown.Columns.empty());
+    EXPECT_EQ(shown.Columns.front().Caption, "Log File");
+    EXPECT_FALSE(shown.Rows[0].at(6).empty()) << "Macro 01000 has its script";
+    EXPECT_TRUE(shown.Rows[1].at(6).empty()) << "Macro 01001 has none";
+    EXPECT_EQ(Samples(), (TSamples{Sample(0), Sample(1), Sample(kMacros / 2), Sample(kMacros - 1)})) << "by name";
 
-    // Repeat stands at place 0: a click sorts by it, a second click turns the order round.
+    // The log file stands at place 0: a click sorts by it, a second click turns the order round.
     ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
-    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.at(1).at(3) == "1"; })) << "no sort by repeat";
-    shown = ReadRemoteList(list);
-    EXPECT_EQ(Samples(shown), (std::vector<std::vector<std::string>>{{"Macro 00000", ""},
-                                                                      {NameOf(Repeating(1)), "1"},
-                                                                      {NameOf(Repeating(5000)), "5000"},
-                                                                      {NameOf(Repeating(9999)), "9999"}}));
+    const TSamples ascending{Sample(LoggingTo(0)), Sample(LoggingTo(1)), Sample(LoggingTo(kMacros / 2)),
+                             Sample(LoggingTo(kMacros - 1))};
+    EXPECT_TRUE(WaitFor([&] { return Samples() == ascending; })) << "no sort by the log file";
     std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
     ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
-    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.at(0).at(3) == "9999"; })) << "no reverse";
-    shown = ReadRemoteList(list);
-    EXPECT_EQ(shown.Rows.at(kMacros - 1).at(3), "");
-    EXPECT_EQ(shown.Rows.at(1).at(3), "9998");
+    const TSamples descending{Sample(LoggingTo(kMacros - 1)), Sample(LoggingTo(kMacros - 2)),
+                              Sample(LoggingTo(kMacros / 2 - 1)), Sample(LoggingTo(0))};
+    EXPECT_TRUE(WaitFor([&] { return Samples() == descending; })) << "no reverse";
 
     // A row selected in the middle stays selected when the table is read again.
     ASSERT_TRUE(SelectRemoteRows(list, {kMacros / 2}));
-    const std::string selected = ReadRemoteList(list).Rows.at(kMacros / 2).at(0);
     ASSERT_TRUE(PostReload(window));
     std::this_thread::sleep_for(1s);
-    shown = ReadRemoteList(list);
+    shown = ReadRemoteRows(list, {kMacros / 2});
     EXPECT_EQ(shown.Selected, std::vector<int>{kMacros / 2});
-    EXPECT_EQ(shown.Rows.at(kMacros / 2).at(0), selected);
+    EXPECT_EQ(shown.Rows.at(0).at(0), NameOf(LoggingTo(kMacros / 2 - 1)));
 
-    // A width changed from outside is kept with the order for the next start.
-    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, 3, MAKELPARAM(131, 0));
+    // A width changed from outside is kept with the order and the sort for the next start.
+    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, kLogColumn, MAKELPARAM(131, 0));
     EXPECT_EQ(program.Close(), 0);
-    StartReady();
-    shown = ReadRemoteList(list);
-    ASSERT_EQ(shown.Rows.size(), static_cast<size_t>(kMacros));
-    EXPECT_EQ(shown.Captions().front(), "Repeat");
+    StartReady({}, kLargeStartTimeout);
+    shown = ReadRemoteRows(list, {});
+    EXPECT_EQ(shown.Count, kMacros);
+    ASSERT_FALSE(shown.Columns.empty());
+    EXPECT_EQ(shown.Columns.front().Caption, "Log File");
     EXPECT_EQ(shown.Columns.front().Width, 131);
-    EXPECT_EQ(shown.Rows.at(0).at(3), "9999") << "the reversed sort is kept";
+    EXPECT_EQ(Samples(), descending);
     EXPECT_EQ(program.Close(), 0);
 }
 
