@@ -385,16 +385,9 @@ std::string TListView::CellOfColumn(size_t row, size_t column) const
     return rows_->CellText(row, tagsByColumn_[column]);
 }
 
-void TListView::HandOutItem(LVITEMA& item) const
-{
-    if (item.iItem < 0) return;
-    const auto row = static_cast<size_t>(item.iItem);
-    if (item.mask & LVIF_TEXT)
-        CopyInto(CellOfColumn(row, static_cast<size_t>(std::max(item.iSubItem, 0))), item.pszText, item.cchTextMax);
-    if ((item.mask & LVIF_IMAGE) && rows_ && row < static_cast<size_t>(RowCount())) item.iImage = rows_->RowImage(row);
-}
-
-void TListView::HandOutItem(LVITEMW& item) const
+// The cells and pictures the control asks for, in the A or W form of its notice.
+template <typename Item>
+void TListView::HandOutItem(Item& item) const
 {
     if (item.iItem < 0) return;
     const auto row = static_cast<size_t>(item.iItem);
@@ -501,6 +494,7 @@ bool TListView::HandleNotify(const NMHDR& header, LRESULT& result)
     if (!Handle() || header.hwndFrom != Handle()) return false;
     result = 0;
     switch (header.code) {
+    // The control hands its own item and buffer in the notice for the answer to be written there.
     case LVN_GETDISPINFOA:
         HandOutItem(reinterpret_cast<NMLVDISPINFOA&>(const_cast<NMHDR&>(header)).item);
         break;

@@ -135,8 +135,8 @@ private:
     LRESULT HeaderNotify(const NMHDR& header, UINT message, WPARAM wParam, LPARAM lParam);
     void NoteItemChanged(const NMLISTVIEW& change);
     void NoteSelectionChange(UINT oldState, UINT newState);
-    void HandOutItem(LVITEMA& item) const;
-    void HandOutItem(LVITEMW& item) const;
+    template <typename Item>
+    void HandOutItem(Item& item) const;
     int FindRow(const std::string& text, UINT flags, int start) const;
     std::string CellOfColumn(size_t row, size_t column) const;
 

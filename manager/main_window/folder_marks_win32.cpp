@@ -19,9 +19,7 @@ std::optional<TFolderMark> TFolderMarks::Mark(const std::string& folder)
 {
     auto watch = watches_.find(folder);
     if (watch == watches_.end()) {
-        TWatch started{TUniqueHandle<TChangeNoticeTraits>(::FindFirstChangeNotificationA(folder.c_str(), FALSE,
-                                                                                          kWatchedChanges)),
-                       0};
+        TWatch started{TChangeNotification(::FindFirstChangeNotificationA(folder.c_str(), FALSE, kWatchedChanges)), 0};
         watch = watches_.emplace(folder, std::move(started)).first;
     }
     TWatch& kept = watch->second;

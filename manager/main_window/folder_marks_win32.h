@@ -14,14 +14,8 @@ public:
     std::optional<TFolderMark> Mark(const std::string& folder);
 
 private:
-    struct TChangeNoticeTraits {
-        using Handle = HANDLE;
-        static Handle Empty() { return nullptr; }
-        static bool IsValid(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
-        static void Close(Handle handle) { ::FindCloseChangeNotification(handle); }
-    };
     struct TWatch {
-        TUniqueHandle<TChangeNoticeTraits> Notice;
+        TChangeNotification Notice;
         uint64_t Notices = 0;
     };
 

@@ -18,8 +18,11 @@ const TScriptTimes::TKeptFolder& TScriptTimes::LookAt(const std::string& folder)
 
 std::optional<TDateTimeParts> TScriptTimes::Written(const std::string& folder, const std::string& fileName)
 {
-    const TKeptFolder& kept = LookAt(folder);
-    const auto found = kept.Times.find(UpperCase(fileName));
-    if (found == kept.Times.end()) return std::nullopt;
+    if (!last_ || lastFolder_ != folder) {
+        last_ = &LookAt(folder);
+        lastFolder_ = folder;
+    }
+    const auto found = last_->Times.find(UpperCase(fileName));
+    if (found == last_->Times.end()) return std::nullopt;
     return found->second;
 }

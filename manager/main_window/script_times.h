@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/date_time.h"
@@ -33,7 +34,11 @@ public:
     explicit TScriptTimes(TFolderReads reads) : reads_(std::move(reads)) {}
 
     // A refill begins: a folder is looked at again the first time it is asked for in it.
-    void BeginRefill() { lookedAt_.clear(); }
+    void BeginRefill()
+    {
+        lookedAt_.clear();
+        last_ = nullptr;
+    }
     // The last write of the script file (letter case aside) in the folder; none when it is not there.
     std::optional<TDateTimeParts> Written(const std::string& folder, const std::string& fileName);
 
@@ -41,7 +46,7 @@ private:
     struct TKeptFolder {
         std::optional<TFolderMark> Mark;
         // By upper-cased file name.
-        std::map<std::string, TDateTimeParts> Times;
+        std::unordered_map<std::string, TDateTimeParts> Times;
     };
 
     const TKeptFolder& LookAt(const std::string& folder);
@@ -49,4 +54,7 @@ private:
     TFolderReads reads_;
     std::map<std::string, TKeptFolder> kept_;
     std::set<std::string> lookedAt_;
+    // The folder asked for last in this refill: the rows of a group come one after the other.
+    std::string lastFolder_;
+    const TKeptFolder* last_ = nullptr;
 };
