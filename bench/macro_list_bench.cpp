@@ -69,11 +69,11 @@ int main()
                              .ProcessMessages = [&application] { application.ProcessMessages(); }});
     form.Show();
 
-    std::printf("refill of %d macros, no scripts: %.1f ms (goal: under 100 ms)\n", kMacros,
+    std::printf("refill of %d macros, no scripts: %.1f ms (goal: under 30 ms)\n", kMacros,
                 MedianRefillMilliseconds(list));
     for (int32_t number = 0; number < kMacros; ++number)
         std::ofstream(folder / ("Macro number " + std::to_string(number) + ".scp")) << "Let>X=1\r\n";
-    std::printf("refill of %d macros, every script there: %.1f ms (goal: under 100 ms)\n", kMacros,
+    std::printf("refill of %d macros, every script there: %.1f ms (goal: under 30 ms)\n", kMacros,
                 MedianRefillMilliseconds(list));
     std::filesystem::remove_all(folder);
     return 0;

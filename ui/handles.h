@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
+// Owning wrappers for Win32 handles: kernel objects, file searches, folder change notifications, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
 #pragma once
 
 #include <utility>
@@ -53,6 +53,13 @@ struct TFindHandleTraits {
     static Handle Empty() { return nullptr; }
     static bool IsValid(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
     static void Close(Handle handle) { ::FindClose(handle); }
+};
+
+struct TChangeNotificationTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static void Close(Handle handle) { ::FindCloseChangeNotification(handle); }
 };
 
 struct TGlobalMemoryTraits {
@@ -148,6 +155,7 @@ struct TImageListHandleTraits {
 
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
+using TChangeNotification = TUniqueHandle<TChangeNotificationTraits>;
 using TGlobalMemory = TUniqueHandle<TGlobalMemoryTraits>;
 using TWindowHandle = TUniqueHandle<TWindowHandleTraits>;
 using TIconHandle = TUniqueHandle<TIconHandleTraits>;

@@ -1,4 +1,4 @@
-// TListView: the list view's messages for columns by tag, rows and selection, the notifications turned into events, and the drag loop of rows.
+// TListView: the list view's messages for columns by tag, the owner's rows handed out on request, selection, the notifications turned into events, and the drag loop of rows.
 #include "ui/list_view.h"
 
 #include <algorithm>
@@ -15,7 +15,13 @@ namespace {
 constexpr UINT kSelectionChangedMessage = WM_APP + 1;
 constexpr UINT kColumnsReorderedMessage = WM_APP + 2;
 
-constexpr DWORD kListStyle = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+// Past this many, the rows' selection goes at once (a pass over every row) rather than row by row.
+constexpr size_t kRowsDeselectedOneByOne = 64;
+
+// Owner data: the control keeps no row of its own, only the count and the selection's ranges, so that
+// a refill costs the same for ten rows as for ten thousand.
+constexpr DWORD kListStyle =
+    WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
 
 // The drag cursor: an arrow over a page. 'X' is black, '.' white, anything else transparent.
 constexpr int kCursorSize = 32;
@@ -86,13 +92,39 @@ int VirtualKeyOf(TMouseButton button)
     return VK_LBUTTON;
 }
 
-int CALLBACK CompareRowsThrough(LPARAM first, LPARAM second, LPARAM compare)
+std::string AnsiOf(const wchar_t* text)
 {
-    try {
-        return (*reinterpret_cast<const std::function<int(LPARAM, LPARAM)>*>(compare))(first, second);
-    } catch (...) {
-        return 0;
-    }
+    if (!text) return {};
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string ansi(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
+    ansi.resize(static_cast<size_t>(size - 1));
+    return ansi;
+}
+
+// Copies as much of `text` as the buffer holds, always ending it.
+void CopyInto(const std::string& text, char* buffer, int size)
+{
+    if (!buffer || size <= 0) return;
+    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::copy_n(text.data(), length, buffer);
+    buffer[length] = '\0';
+}
+
+void CopyInto(const std::string& text, wchar_t* buffer, int size)
+{
+    if (!buffer || size <= 0) return;
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), buffer, size - 1);
+    buffer[std::max(length, 0)] = L'\0';
+}
+
+// The caption's text as the control's type-ahead and its finds compare it: letter case aside.
+bool CaptionMatches(const std::string& caption, const std::string& text, bool partial)
+{
+    if (partial ? caption.size() < text.size() : caption.size() != text.size()) return false;
+    return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, caption.data(), static_cast<int>(text.size()),
+                            text.data(), static_cast<int>(text.size())) == CSTR_EQUAL;
 }
 
 // Runs the drag's messages until the left button comes up (the point, in screen coordinates) or the drag
@@ -276,33 +308,53 @@ void TListView::EndUpdate()
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TListView::Clear() { Send(LVM_DELETEALLITEMS); }
-
-int TListView::AddRow(const std::vector<std::string>& cellsByTag, int image, LPARAM data)
+void TListView::SetRows(const TListRows* rows)
 {
-    const auto cellOf = [&](size_t column) {
-        const int tag = tagsByColumn_[column];
-        return tag >= 0 && static_cast<size_t>(tag) < cellsByTag.size() ? cellsByTag[static_cast<size_t>(tag)]
-                                                                         : std::string();
-    };
-    const std::string caption = tagsByColumn_.empty() ? std::string() : cellOf(0);
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = RowCount();
-    item.pszText = const_cast<char*>(caption.c_str());
-    item.iImage = image;
-    item.lParam = data;
-    const int row = static_cast<int>(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    if (row < 0) throw std::runtime_error("the list view refused a row");
-    for (size_t column = 1; column < tagsByColumn_.size(); ++column) {
-        const std::string text = cellOf(column);
-        LVITEMA cell{};
-        cell.iSubItem = static_cast<int>(column);
-        cell.pszText = const_cast<char*>(text.c_str());
-        Send(LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
-    }
-    return row;
+    rows_ = rows;
+    ShowRows(0);
 }
+
+void TListView::ShowRows(int count)
+{
+    quiet_ = true;
+    // A few selected rows are deselected one by one: the deselection of all goes through every row.
+    const std::vector<int> selected = SelectedRows();
+    if (selected.size() > kRowsDeselectedOneByOne)
+        SetRowState(-1, 0, LVIS_SELECTED);
+    else
+        for (const int row : selected) SetRowState(row, 0, LVIS_SELECTED);
+    if (const std::optional<int> focused = FocusedRow()) SetRowState(*focused, 0, LVIS_FOCUSED);
+    // A new count lays the scroll bars and the header out again, which costs more than all the rest: the
+    // same count leaves them be.
+    if (count != RowCount()) Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(std::max(count, 0)), LVSICF_NOSCROLL);
+    Send(LVM_SETSELECTIONMARK, 0, -1);
+    quiet_ = false;
+    // New rows show from the top.
+    if (count > 0 && Send(LVM_GETTOPINDEX) > 0) EnsureVisible(0);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TListView::ReorderRows(const std::vector<int>& placeOf)
+{
+    const auto moved = [&](int row) {
+        return row >= 0 && static_cast<size_t>(row) < placeOf.size() ? placeOf[static_cast<size_t>(row)] : -1;
+    };
+    const std::vector<int> selected = SelectedRows();
+    const int focused = moved(FocusedRow().value_or(-1));
+    const int mark = moved(static_cast<int>(Send(LVM_GETSELECTIONMARK)));
+    quiet_ = true;
+    // Every row selected stays so; with none selected or focused there is nothing to clear.
+    if (static_cast<int>(selected.size()) < RowCount() && (!selected.empty() || focused >= 0)) {
+        SetRowState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (const int row : selected) SetRowState(moved(row), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (focused >= 0) SetRowState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
+    Send(LVM_SETSELECTIONMARK, 0, mark);
+    quiet_ = false;
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TListView::RedrawRow(int row) { Send(LVM_REDRAWITEMS, row, row); }
 
 int TListView::RowCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
 
@@ -325,40 +377,39 @@ std::string TListView::Cell(int row, int tag) const
     }
 }
 
-void TListView::SetCell(int row, int tag, const std::string& text)
-{
-    LVITEMA item{};
-    item.iSubItem = ColumnOfTag(tag);
-    item.pszText = const_cast<char*>(text.c_str());
-    Send(LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-}
-
-LPARAM TListView::RowData(int row) const
-{
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return item.lParam;
-}
-
-int TListView::RowImage(int row) const
-{
-    LVITEMA item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return item.iImage;
-}
-
 void TListView::RemoveRow(int row) { Send(LVM_DELETEITEM, row); }
 
-std::optional<int> TListView::FindRowByCaption(const std::string& caption) const
+std::string TListView::CellOfColumn(size_t row, size_t column) const
 {
-    const int rows = RowCount();
-    for (int row = 0; row < rows; ++row)
-        if (Cell(row, 0) == caption) return row;
-    return std::nullopt;
+    if (!rows_ || column >= tagsByColumn_.size() || row >= static_cast<size_t>(RowCount())) return {};
+    return rows_->CellText(row, tagsByColumn_[column]);
+}
+
+// The cells and pictures the control asks for, in the A or W form of its notice.
+template <typename Item>
+void TListView::HandOutItem(Item& item) const
+{
+    if (item.iItem < 0) return;
+    const auto row = static_cast<size_t>(item.iItem);
+    if (item.mask & LVIF_TEXT)
+        CopyInto(CellOfColumn(row, static_cast<size_t>(std::max(item.iSubItem, 0))), item.pszText, item.cchTextMax);
+    if ((item.mask & LVIF_IMAGE) && rows_ && row < static_cast<size_t>(RowCount())) item.iImage = rows_->RowImage(row);
+}
+
+// The first row from `start` on whose caption is the text (or begins with it), letter case aside;
+// with LVFI_WRAP the search goes on from the top. -1 when none is.
+int TListView::FindRow(const std::string& text, UINT flags, int start) const
+{
+    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)) || tagsByColumn_.empty()) return -1;
+    const int count = RowCount();
+    const bool partial = (flags & LVFI_PARTIAL) != 0;
+    const int from = std::clamp(start, 0, count);
+    const int rows = (flags & LVFI_WRAP) ? count : count - from;
+    for (int step = 0; step < rows; ++step) {
+        const int row = (from + step) % count;
+        if (CaptionMatches(CellOfColumn(static_cast<size_t>(row), 0), text, partial)) return row;
+    }
+    return -1;
 }
 
 // --- Selection ---
@@ -367,16 +418,29 @@ int TListView::SelectedCount() const { return static_cast<int>(Send(LVM_GETSELEC
 
 std::vector<int> TListView::SelectedRows() const
 {
+    // Each look for the next selected row goes through the rows before it: the looks stop at the last.
+    const auto selected = static_cast<size_t>(std::max(SelectedCount(), 0));
     std::vector<int> rows;
-    for (int row = FirstSelected().value_or(-1); row >= 0;
-         row = static_cast<int>(Send(LVM_GETNEXTITEM, row, LVNI_SELECTED)))
+    rows.reserve(selected);
+    for (int row = -1; rows.size() < selected;) {
+        row = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
+        if (row < 0) break;
         rows.push_back(row);
+    }
     return rows;
 }
 
 std::optional<int> TListView::FirstSelected() const
 {
+    if (SelectedCount() == 0) return std::nullopt;
     const auto row = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (row < 0) return std::nullopt;
+    return row;
+}
+
+std::optional<int> TListView::FocusedRow() const
+{
+    const auto row = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (row < 0) return std::nullopt;
     return row;
 }
@@ -406,11 +470,6 @@ void TListView::SelectAll()
 
 void TListView::EnsureVisible(int row) { Send(LVM_ENSUREVISIBLE, row, FALSE); }
 
-void TListView::Sort(const std::function<int(LPARAM first, LPARAM second)>& compare)
-{
-    Send(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&compare), reinterpret_cast<LPARAM>(&CompareRowsThrough));
-}
-
 // --- Drag of rows ---
 
 bool TListView::TrackDrag(const std::function<void(POINT screen)>& onDrop)
@@ -435,6 +494,31 @@ bool TListView::HandleNotify(const NMHDR& header, LRESULT& result)
     if (!Handle() || header.hwndFrom != Handle()) return false;
     result = 0;
     switch (header.code) {
+    // The control hands its own item and buffer in the notice for the answer to be written there.
+    case LVN_GETDISPINFOA:
+        HandOutItem(reinterpret_cast<NMLVDISPINFOA&>(const_cast<NMHDR&>(header)).item);
+        break;
+    case LVN_GETDISPINFOW:
+        HandOutItem(reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item);
+        break;
+    case LVN_ODFINDITEMA: {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
+        result = FindRow(find.lvfi.psz ? find.lvfi.psz : "", find.lvfi.flags, find.iStart);
+        break;
+    }
+    case LVN_ODFINDITEMW: {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+        result = FindRow(AnsiOf(find.lvfi.psz), find.lvfi.flags, find.iStart);
+        break;
+    }
+    case LVN_ODCACHEHINT:
+        // The rows are in the owner's memory already: nothing to fetch ahead.
+        break;
+    case LVN_ODSTATECHANGED: {
+        const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
+        NoteSelectionChange(change.uOldState, change.uNewState);
+        break;
+    }
     case LVN_ITEMCHANGED:
         NoteItemChanged(reinterpret_cast<const NMLISTVIEW&>(header));
         break;
@@ -462,7 +546,12 @@ bool TListView::HandleNotify(const NMHDR& header, LRESULT& result)
 
 void TListView::NoteItemChanged(const NMLISTVIEW& change)
 {
-    if (!(change.uChanged & LVIF_STATE) || !((change.uOldState ^ change.uNewState) & LVIS_SELECTED)) return;
+    if (change.uChanged & LVIF_STATE) NoteSelectionChange(change.uOldState, change.uNewState);
+}
+
+void TListView::NoteSelectionChange(UINT oldState, UINT newState)
+{
+    if (quiet_ || !((oldState ^ newState) & LVIS_SELECTED)) return;
     if (selectionChangePosted_) return;
     selectionChangePosted_ = true;
     PostToSelf(kSelectionChangedMessage);

@@ -1,4 +1,4 @@
-// TListView: a list view in report or list view whose columns are known by tags that follow them when dragged, with rows of cells by tag, selection, sorting, events and a drag of rows.
+// TListView: a list view in report or list view whose columns are known by tags that follow them when dragged, whose rows its owner holds and hands over when they show, with selection, events and a drag of rows.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,17 @@
 enum class TListViewStyle { Report, List };
 enum class TMouseButton { Left, Right, Middle };
 
+// The rows a list shows, held by its owner: the list asks for a row's cells and picture only when it
+// paints the row or is read (by this program or another), and keeps none of them.
+class TListRows {
+public:
+    virtual ~TListRows() = default;
+    // The text of the row's cell in the column of `tag`.
+    virtual std::string CellText(size_t row, int tag) const = 0;
+    // The row's picture: its index in the list's image lists.
+    virtual int RowImage(size_t row) const = 0;
+};
+
 // The keys held with a mouse button.
 struct TModifierKeys {
     bool Shift = false;
@@ -24,7 +35,8 @@ struct TModifierKeys {
 
 class TListView : public TCommonControl {
 public:
-    // A report view, single selection, captions not editable, selection shown without the focus.
+    // A report view, single selection, captions not editable, selection shown without the focus. It shows
+    // no rows until it is given its rows and their count.
     TListView(HWND parent, int id, const RECT& bounds);
     ~TListView() override;
 
@@ -53,36 +65,37 @@ public:
     int WidthAtPosition(int position) const;
     void SetWidthAtPosition(int position, int width);
 
-    // --- Rows ---
+    // --- Rows: the owner's, by their place in the list ---
     // Redrawing stops at the first BeginUpdate and comes back at the matching EndUpdate.
     void BeginUpdate();
     void EndUpdate();
-    void Clear();
-    // Appends a row; `cellsByTag[t]` is the text of the column tagged t (missing cells are empty).
-    // Returns the new row's index.
-    int AddRow(const std::vector<std::string>& cellsByTag, int image, LPARAM data);
-    int RowCount() const;
-    std::string Cell(int row, int tag) const;
-    void SetCell(int row, int tag, const std::string& text);
-    LPARAM RowData(int row) const;
-    int RowImage(int row) const;
+    // The rows must live as long as the list shows them (null for none).
+    void SetRows(const TListRows* rows);
+    // The owner's rows are new: the list shows `count` of them, none selected or focused; no event fires
+    // for the selection that went with the old rows.
+    void ShowRows(int count);
+    // The owner put its rows in another order: the row that stood at place p stands at `placeOf[p]` now.
+    // The selection, the focus and the place of the selection mark move with their rows, without an event.
+    void ReorderRows(const std::vector<int>& placeOf);
+    // The owner changed the texts or the picture of a row.
+    void RedrawRow(int row);
+    // The owner took away the row at `row`: the rows after it move up with their selection.
     void RemoveRow(int row);
-    // The first row whose tag 0 cell is exactly `caption`.
-    std::optional<int> FindRowByCaption(const std::string& caption) const;
+    int RowCount() const;
+    // The text the list shows in the row's column of `tag`, as the list hands it out.
+    std::string Cell(int row, int tag) const;
 
     // --- Selection ---
     int SelectedCount() const;
     std::vector<int> SelectedRows() const;  // ascending
     std::optional<int> FirstSelected() const;
+    std::optional<int> FocusedRow() const;
     void Select(int row, bool selected);
     // Selects `row` alone and gives it the focus mark.
     void SelectOnly(int row);
     // Does nothing while only one row may be selected.
     void SelectAll();
     void EnsureVisible(int row);
-
-    // Orders the rows by `compare` of their data (negative: the first row comes before the second).
-    void Sort(const std::function<int(LPARAM first, LPARAM second)>& compare);
 
     // Captures the mouse until the left button is released, showing the drag cursor, and calls `onDrop`
     // with the release point in screen coordinates. Escape, another button or a lost capture cancel the
@@ -121,10 +134,18 @@ private:
     LRESULT MouseButton(TMouseButton button, bool down, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HeaderNotify(const NMHDR& header, UINT message, WPARAM wParam, LPARAM lParam);
     void NoteItemChanged(const NMLISTVIEW& change);
+    void NoteSelectionChange(UINT oldState, UINT newState);
+    template <typename Item>
+    void HandOutItem(Item& item) const;
+    int FindRow(const std::string& text, UINT flags, int start) const;
+    std::string CellOfColumn(size_t row, size_t column) const;
 
     std::vector<int> tagsByColumn_;  // a column's index (fixed once added) to its tag
     std::vector<int> orderAtDragStart_;
+    const TListRows* rows_ = nullptr;
     int updateDepth_ = 0;
+    // While set, the selection's changes are the list's own doing and tell nothing.
+    bool quiet_ = false;
     bool selectionChangePosted_ = false;
     bool buttonUpSeen_ = false;
     TFontHandle font_;

@@ -47,9 +47,18 @@ TSortState SortClicked(TSortState state, int tag)
 
 std::vector<size_t> SortedRowOrder(const std::vector<TMacroRow>& rows, TSortState state)
 {
-    std::vector<size_t> order(rows.size());
+    std::vector<size_t> every(rows.size());
+    std::iota(every.begin(), every.end(), size_t{0});
+    return SortedShownOrder(rows, every, state);
+}
+
+std::vector<size_t> SortedShownOrder(const std::vector<TMacroRow>& rows, const std::vector<size_t>& shown,
+                                     TSortState state)
+{
+    std::vector<size_t> order(shown.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return CompareMacroRows(rows[a], rows[b], state) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return CompareMacroRows(rows[shown[a]], rows[shown[b]], state) < 0;
+    });
     return order;
 }

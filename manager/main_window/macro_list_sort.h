@@ -30,3 +30,7 @@ TSortState SortClicked(TSortState state, int tag);
 
 // The indexes of `rows` in sorted order; rows that compare equal keep their order.
 std::vector<size_t> SortedRowOrder(const std::vector<TMacroRow>& rows, TSortState state);
+// The places of `shown` (each an index of `rows`) in the sorted order of their rows; rows that compare
+// equal keep the order of their places.
+std::vector<size_t> SortedShownOrder(const std::vector<TMacroRow>& rows, const std::vector<size_t>& shown,
+                                     TSortState state);

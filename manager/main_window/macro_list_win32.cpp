@@ -1,4 +1,4 @@
-// TMacroList: refills, sorting, column settings, font, views, command state, mouse and drag on the macro list, and the search result.
+// TMacroList: refills, sorting, column settings, font, views, command state, mouse and drag on the macro list, and the search result; the list shows the rows held here.
 #include "manager/main_window/macro_list_win32.h"
 
 #include "interpreter/file_access.h"
@@ -60,14 +60,21 @@ bool OnlyLeftButtonHeld()
 } // namespace
 
 TMacroList::TMacroList(TMainWindow& window, TServices services)
-    : window_(window), services_(std::move(services)), font_(CaptionFontSetting())
+    : window_(window),
+      services_(std::move(services)),
+      scriptTimes_({.Mark = [this](const std::string& folder) { return folderMarks_.Mark(folder); },
+                    .List = [](const std::string& folder) { return FilesWrittenIn(folder, kScriptExtension); }}),
+      font_(CaptionFontSetting())
 {
     WireList();
 }
 
+TMacroList::~TMacroList() { window_.List().SetRows(nullptr); }
+
 void TMacroList::WireList()
 {
     TListView& list = window_.List();
+    list.SetRows(this);
     list.OnSelectionChanged = [this] { SelectionChanged(); };
     list.OnColumnClick = [this](int tag) { SortMacroList(tag, true); };
     // The header has put the new order in place by now, so the refill sees it.
@@ -128,7 +135,7 @@ void TMacroList::ShowStatus(const std::string& currentGroup)
     OnStatus(currentGroup);
 }
 
-size_t TMacroList::ListedMacroCount() const { return static_cast<size_t>(window_.List().RowCount()); }
+size_t TMacroList::ListedMacroCount() const { return shown_.size(); }
 
 void TMacroList::EndSearch()
 {
@@ -142,26 +149,46 @@ void TMacroList::EndSearch()
 
 // ---- Refill and sort -----------------------------------------------------------------------------
 
-std::optional<TDateTimeParts> TMacroList::ScriptWritten(const std::string& groupFolder, const std::string& name)
+// ---- TListRows ----------------------------------------------------------------------------------
+
+const TMacroRow* TMacroList::ShownRow(size_t row) const
 {
-    auto folder = scriptTimes_.find(groupFolder);
-    if (folder == scriptTimes_.end()) {
-        std::map<std::string, TDateTimeParts> times;
-        for (TFileWritten& file : FilesWrittenIn(groupFolder, kScriptExtension))
-            times.emplace(UpperCase(file.Name), file.Written);
-        folder = scriptTimes_.emplace(groupFolder, std::move(times)).first;
-    }
-    const auto found = folder->second.find(UpperCase(name + std::string(kScriptExtension)));
-    if (found == folder->second.end()) return std::nullopt;
-    return found->second;
+    return row < shown_.size() ? &rows_[shown_[row]] : nullptr;
 }
+
+std::string TMacroList::CellText(size_t row, int tag) const
+{
+    const TMacroRow* shown = ShownRow(row);
+    if (!shown || tag < 0 || static_cast<size_t>(tag) >= kMacroColumnCount) return {};
+    return shown->Cells[static_cast<size_t>(tag)];
+}
+
+int TMacroList::RowImage(size_t row) const
+{
+    const TMacroRow* shown = ShownRow(row);
+    return static_cast<int>(shown ? shown->Icon : TMacroIcon::NotScheduled);
+}
+
+std::optional<int> TMacroList::FindShownRow(const std::string& caption) const
+{
+    for (size_t row = 0; row < shown_.size(); ++row)
+        if (rows_[shown_[row]].Cells[kMacroColumn] == caption) return static_cast<int>(row);
+    return std::nullopt;
+}
+
+// ---- Refill and sort -----------------------------------------------------------------------------
 
 void TMacroList::AddMacroListItem(const TSchedFields& record, const std::string& groupFolder)
 {
-    rows_.push_back(BuildMacroRow(record, ScriptWritten(groupFolder, record.Name), services_.DateText));
-    const TMacroRow& row = rows_.back();
-    window_.List().AddRow(std::vector<std::string>(row.Cells.begin(), row.Cells.end()), static_cast<int>(row.Icon),
-                          static_cast<LPARAM>(rows_.size() - 1));
+    rows_.push_back(BuildMacroRow(record, scriptTimes_.Written(groupFolder, record.Name + std::string(kScriptExtension)),
+                                  services_.DateText));
+}
+
+void TMacroList::ShowBuiltRows()
+{
+    shown_.resize(rows_.size());
+    for (size_t row = 0; row < shown_.size(); ++row) shown_[row] = row;
+    window_.List().ShowRows(static_cast<int>(shown_.size()));
 }
 
 void TMacroList::RefreshMacroList(const std::string& group)
@@ -169,25 +196,31 @@ void TMacroList::RefreshMacroList(const std::string& group)
     TListView& list = window_.List();
     std::optional<std::string> remembered;
     if (group == services_.CurrentGroup()) remembered = SelectedName();
+    // No update of the list around the refill: the control holds only the count, which changes once, and
+    // nothing paints or is read before the refill returns to the messages (the list hands out no text of
+    // a row that is gone meanwhile). Turning the redraw on again would cost more than the refill.
     {
-        const TListUpdate update(list);
-        list.Clear();
         rows_.clear();
-        scriptTimes_.clear();
+        shown_.clear();
+        scriptTimes_.BeginRefill();
         const TMacroTable& table = services_.Table;
         const bool all = group == kAllMacrosGroup;
+        std::map<std::string, std::string> folders;
         for (int32_t i = 0; i < table.Count(); ++i) {
             const TSchedFields record = table.ReadMacroRecord(i);
             if (!all && record.Group != group) continue;
-            AddMacroListItem(record, services_.GroupFolder(record.Group));
+            auto folder = folders.find(record.Group);
+            if (folder == folders.end()) folder = folders.emplace(record.Group, services_.GroupFolder(record.Group)).first;
+            AddMacroListItem(record, folder->second);
         }
+        ShowBuiltRows();
         shownGroup_ = group;
         resultListed_ = false;
         ResortMacroList();
     }
-    if (list.RowCount() == 0) SelectionChanged();
+    if (shown_.empty()) SelectionChanged();
     if (!remembered) return;
-    const std::optional<int> row = list.FindRowByCaption(*remembered);
+    const std::optional<int> row = FindShownRow(*remembered);
     if (!row) return;
     list.SelectOnly(*row);
     list.EnsureVisible(*row);
@@ -195,7 +228,6 @@ void TMacroList::RefreshMacroList(const std::string& group)
 
 void TMacroList::ResortMacroList()
 {
-    const TListUpdate update(window_.List());
     ApplyListFont();
     TSettingsStore& settings = services_.Settings;
     sort_.Reverse = MyStrToInt(settings.ReadSetting("SortAscend")) == 1;
@@ -213,10 +245,16 @@ void TMacroList::SortMacroList(int tag, bool byUser)
         sort_.Column = tag;
     {
         const TWaitCursor wait;
-        window_.List().Sort([this](LPARAM first, LPARAM second) {
-            return CompareMacroRows(rows_.at(static_cast<size_t>(first)), rows_.at(static_cast<size_t>(second)),
-                                    sort_);
-        });
+        // The rows shown are sorted among themselves: those a drop or a delete took away stay away.
+        const std::vector<size_t> order = SortedShownOrder(rows_, shown_, sort_);
+        std::vector<int> placeOf(shown_.size());
+        std::vector<size_t> sorted(shown_.size());
+        for (size_t place = 0; place < order.size(); ++place) {
+            placeOf[order[place]] = static_cast<int>(place);
+            sorted[place] = shown_[order[place]];
+        }
+        shown_ = std::move(sorted);
+        window_.List().ReorderRows(placeOf);
     }
     if (!byUser) return;
     services_.Settings.WriteSetting("SortCol", std::to_string(sort_.Column));
@@ -282,31 +320,40 @@ void TMacroList::SelectionChanged()
 
 std::vector<TListedMacro> TMacroList::SelectedMacros() const
 {
-    const TListView& list = window_.List();
     std::vector<TListedMacro> macros;
-    for (const int row : list.SelectedRows())
-        macros.push_back({list.Cell(row, kMacroColumn), list.Cell(row, kGroupColumn)});
+    for (const int row : window_.List().SelectedRows())
+        if (const TMacroRow* shown = ShownRow(static_cast<size_t>(row)))
+            macros.push_back({shown->Cells[kMacroColumn], shown->Cells[kGroupColumn]});
     return macros;
 }
 
 std::optional<std::string> TMacroList::SelectedName() const
 {
     const std::optional<int> row = window_.List().FirstSelected();
-    if (!row) return std::nullopt;
-    return window_.List().Cell(*row, kMacroColumn);
+    const TMacroRow* shown = row ? ShownRow(static_cast<size_t>(*row)) : nullptr;
+    if (!shown) return std::nullopt;
+    return shown->Cells[kMacroColumn];
 }
 
 void TMacroList::SetSelectedCaption(const std::string& caption)
 {
     const std::optional<int> row = window_.List().FirstSelected();
-    if (row) window_.List().SetCell(*row, kMacroColumn, caption);
+    if (!row || static_cast<size_t>(*row) >= shown_.size()) return;
+    TMacroRow& renamed = rows_[shown_[static_cast<size_t>(*row)]];
+    renamed.Cells[kMacroColumn] = caption;
+    renamed.Keys.Name = UpperCase(caption);
+    window_.List().RedrawRow(*row);
 }
 
 void TMacroList::RemoveMacros(const std::vector<std::string>& names)
 {
     TListView& list = window_.List();
-    for (const std::string& name : names)
-        if (const std::optional<int> row = list.FindRowByCaption(name)) list.RemoveRow(*row);
+    for (const std::string& name : names) {
+        const std::optional<int> row = FindShownRow(name);
+        if (!row) continue;
+        shown_.erase(shown_.begin() + *row);
+        list.RemoveRow(*row);
+    }
     SelectionChanged();
 }
 
@@ -444,8 +491,9 @@ void TMacroList::Search()
     TListView& list = window_.List();
     const TWaitCursor wait;
     const TListUpdate update(list);
-    list.Clear();
     rows_.clear();
+    shown_.clear();
+    list.ShowRows(0);
     const auto report = [this](size_t found) {
         window_.SetStatusText(kStatusPanelGroup, "Found: " + std::to_string(found));
     };
@@ -455,10 +503,9 @@ void TMacroList::Search()
     searching_ = false;
     // A group shown meanwhile ended the search: its rows stay.
     if (searchEnds_ != ends) return;
-    list.Clear();
-    rows_.clear();
-    scriptTimes_.clear();
+    scriptTimes_.BeginRefill();
     for (const TSchedFields& record : result.Found) AddMacroListItem(record, services_.GroupFolder(record.Group));
+    ShowBuiltRows();
     report(result.Found.size());
     SelectionChanged();
 }

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "manager/groups/group_services.h"
+#include "manager/main_window/folder_marks_win32.h"
 #include "manager/main_window/macro_actions.h"
 #include "manager/main_window/macro_list_rows.h"
 #include "manager/main_window/macro_list_settings.h"
 #include "manager/library/macro_table.h"
 #include "manager/main_window/main_window.h"
+#include "manager/main_window/macro_list_sort.h"
+#include "manager/main_window/script_times.h"
 #include "manager/settings/settings_store.h"
+#include "ui/list_view.h"
 
-class TMacroList final : public TMacroListView, public TGroupView {
+class TMacroList final : public TMacroListView, public TGroupView, public TListRows {
 public:
     struct TServices {
         TMacroTable& Table;
@@ -33,6 +37,9 @@ public:
     };
 
     TMacroList(TMainWindow& window, TServices services);
+    ~TMacroList() override;
+    TMacroList(const TMacroList&) = delete;
+    TMacroList& operator=(const TMacroList&) = delete;
 
     // ---- TMacroListView: the table's rewrites refresh the list, but never over a search result.
     std::string ShownGroup() const override { return shownGroup_; }
@@ -47,6 +54,10 @@ public:
     void ShowStatus(const std::string& currentGroup) override;
     size_t ListedMacroCount() const override;
     void EndSearch() override;
+
+    // ---- TListRows: the rows shown, in the list's order.
+    std::string CellText(size_t row, int tag) const override;
+    int RowImage(size_t row) const override;
 
     // ---- The list.
     // Refills the list with the macros of the group path ("All Macros": every macro), keeping the
@@ -96,9 +107,10 @@ public:
 
 private:
     void AddMacroListItem(const TSchedFields& record, const std::string& groupFolder);
-    // The last write of a script, from one listing of its folder per refill.
-    std::optional<TDateTimeParts> ScriptWritten(const std::string& groupFolder, const std::string& name);
-    void FillRows(const std::vector<TSchedFields>& records);
+    // The rows built are shown in the order they were built, none selected.
+    void ShowBuiltRows();
+    const TMacroRow* ShownRow(size_t row) const;
+    std::optional<int> FindShownRow(const std::string& caption) const;
     void Search();
     void ApplyListFont();
     void SetGridLines(bool on);
@@ -108,10 +120,11 @@ private:
 
     TMainWindow& window_;
     TServices services_;
-    // The rows shown, by the data of their list items.
+    // The rows built by the last refill or search, and the rows shown: the list's row r is rows_[shown_[r]].
     std::vector<TMacroRow> rows_;
-    // Of the refill under way: by folder, the scripts' last writes by upper-cased file name.
-    std::map<std::string, std::map<std::string, TDateTimeParts>> scriptTimes_;
+    std::vector<size_t> shown_;
+    TFolderMarks folderMarks_;
+    TScriptTimes scriptTimes_;
     std::string shownGroup_{kAllMacrosGroup};
     TSortState sort_;
     TListFontSetting font_;

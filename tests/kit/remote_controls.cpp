@@ -427,6 +427,21 @@ TRemoteList ReadRemoteList(HWND list)
     return read;
 }
 
+TRemoteRows ReadRemoteRows(HWND list, const std::vector<int>& rows)
+{
+    TRemoteMemory memory(list);
+    TRemoteRows read;
+    read.Columns = ReadColumns(list, memory);
+    read.Count = AskCount(list, LVM_GETITEMCOUNT);
+    for (const int row : rows) read.Rows.push_back(ReadRow(list, memory, row, static_cast<int>(read.Columns.size())));
+    for (int row = -1;;) {
+        row = static_cast<int>(Ask(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
+        if (row < 0) break;
+        read.Selected.push_back(row);
+    }
+    return read;
+}
+
 bool SelectRemoteRows(HWND list, const std::vector<int>& rows)
 {
     TRemoteMemory memory(list);

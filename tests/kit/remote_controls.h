@@ -50,6 +50,16 @@ struct TRemoteList {
 // view of item texts only) gives one cell per row, the item's text.
 TRemoteList ReadRemoteList(HWND list);
 
+// Some rows of a long list, read as ReadRemoteList reads them: the columns, the count of rows, the
+// cells of `rows` alone (Rows[i] holds those of rows[i], by column index) and every selected row.
+struct TRemoteRows {
+    std::vector<TRemoteColumn> Columns;
+    int Count = 0;
+    std::vector<std::vector<std::string>> Rows;
+    std::vector<int> Selected;
+};
+TRemoteRows ReadRemoteRows(HWND list, const std::vector<int>& rows);
+
 // Selects exactly `rows` (every other row is deselected); false when the list did not take it.
 bool SelectRemoteRows(HWND list, const std::vector<int>& rows);
 

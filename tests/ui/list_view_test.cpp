@@ -1,4 +1,5 @@
-// Tests of TListView on a real list view: columns known by tag through moves and header drags, rows by tag, sorting, selection, the look switches, events from real input and the drag of rows.
+// Tests of TListView on a real list view: columns known by tag through moves and header drags, the owner's rows handed out by tag, reordered and removed with their selection, selection, the look switches, events from real input and the drag of rows.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,11 +20,38 @@ using std::chrono::milliseconds;
 constexpr int kListId = 100;
 constexpr RECT kListBounds{10, 10, 460, 310};
 
+// The owner's rows: cells by tag and a picture each.
+class TTestRows : public TListRows {
+public:
+    struct TRow {
+        std::vector<std::string> Cells;
+        int Image = 0;
+    };
+
+    std::string CellText(size_t row, int tag) const override
+    {
+        const std::vector<std::string>& cells = Rows.at(row).Cells;
+        return static_cast<size_t>(tag) < cells.size() ? cells[static_cast<size_t>(tag)] : std::string();
+    }
+    int RowImage(size_t row) const override { return Rows.at(row).Image; }
+
+    std::vector<TRow> Rows;
+};
+
 class ListViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         form.OnNotify = [this](const NMHDR& header, LRESULT& result) { return list.HandleNotify(header, result); };
+        list.SetRows(&rows);
+    }
+
+    // The rows by their first cell, shown anew.
+    void ShowCaptions(const std::vector<std::string>& captions)
+    {
+        rows.Rows.clear();
+        for (const std::string& caption : captions) rows.Rows.push_back({{caption}, 0});
+        list.ShowRows(static_cast<int>(rows.Rows.size()));
     }
 
     // Name, Group and Key columns, tagged 0, 1 and 2 in that order.
@@ -77,6 +105,7 @@ protected:
     TApplication application{"Kolvex"};
     TControlTestForm form{application};
     TListView list{form.Handle(), kListId, kListBounds};
+    TTestRows rows;
 };
 
 // --- Columns ---
@@ -121,14 +150,16 @@ TEST_F(ListViewTest, WidthsAndCellsGoByTagWhateverTheDisplayOrder)
     list.SetWidthAtPosition(2, 77);
     EXPECT_EQ(ListView_GetColumnWidth(list.Handle(), 1), 77);  // the Group column
 
-    const int row = list.AddRow({"Backup", "Daily", "Ctrl+B"}, 0, 0);
-    EXPECT_EQ(ControlText(row, 0), "Backup");
-    EXPECT_EQ(ControlText(row, 1), "Daily");
-    EXPECT_EQ(ControlText(row, 2), "Ctrl+B");
-    EXPECT_EQ(list.Cell(row, 2), "Ctrl+B");
+    rows.Rows = {{{"Backup", "Daily", "Ctrl+B"}, 0}};
+    list.ShowRows(1);
+    EXPECT_EQ(ControlText(0, 0), "Backup");
+    EXPECT_EQ(ControlText(0, 1), "Daily");
+    EXPECT_EQ(ControlText(0, 2), "Ctrl+B");
+    EXPECT_EQ(list.Cell(0, 2), "Ctrl+B");
 
-    list.SetCell(row, 1, "Weekly");
-    EXPECT_EQ(ControlText(row, 1), "Weekly");
+    rows.Rows[0].Cells[1] = "Weekly";
+    list.RedrawRow(0);
+    EXPECT_EQ(ControlText(0, 1), "Weekly");
     EXPECT_EQ(list.PositionOfTag(7), std::nullopt);
     EXPECT_THROW(list.AddColumn("Again", 50, 1), std::invalid_argument);
 }
@@ -198,60 +229,89 @@ TEST_F(ListViewTest, TheHeadersEndOfDragIsToldOnlyOnceTheHeaderHasTheNewOrder)
 
 // --- Rows ---
 
-TEST_F(ListViewTest, RowsKeepTheirDataImagesAndCellsAndAreFoundByTheExactCaption)
+TEST_F(ListViewTest, TheOwnersRowsAreHandedOutWithTheirPicturesAndFoundByTheirCaptionsStart)
 {
     AddThreeColumns();
     const std::string longName(700, 'n');
-    list.AddRow({"Backup", "Daily"}, 2, 30);
-    list.AddRow({"backup", "Daily", "F5"}, 5, 31);
-    list.AddRow({"Backup all"}, 1, 32);
-    list.AddRow({longName}, 0, 33);
+    rows.Rows = {{{"Backup", "Daily"}, 2}, {{"backup", "Daily", "F5"}, 5}, {{"Backup all"}, 1}, {{longName}, 0}};
+    list.ShowRows(4);
     ASSERT_EQ(list.RowCount(), 4);
     EXPECT_EQ(list.Cell(0, 2), "");
     EXPECT_EQ(list.Cell(1, 2), "F5");
-    EXPECT_EQ(list.Cell(3, 0), longName);
-    EXPECT_EQ(list.RowData(1), 31);
-    EXPECT_EQ(list.RowImage(1), 5);
-
-    EXPECT_EQ(list.FindRowByCaption("Backup"), 0);
-    EXPECT_EQ(list.FindRowByCaption("backup"), 1);
-    EXPECT_EQ(list.FindRowByCaption("Backup a"), std::nullopt);
+    EXPECT_EQ(list.Cell(3, 0), longName) << "a text longer than the first buffer";
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = 1;
+    ASSERT_TRUE(ListView_GetItem(list.Handle(), &item));
+    EXPECT_EQ(item.iImage, 5);
     EXPECT_THROW(list.Cell(0, 9), std::out_of_range);
 
+    // The control's finds (its type-ahead among them) ask the owner: letter case aside. (Wine hands the
+    // owner the row a find starts after as the row it starts at, so only finds from the top are asked.)
+    const auto find = [&](const char* text, UINT flags, int after) {
+        LVFINDINFOA info{};
+        info.flags = flags;
+        info.psz = text;
+        return static_cast<int>(::SendMessageA(list.Handle(), LVM_FINDITEMA, static_cast<WPARAM>(after),
+                                               reinterpret_cast<LPARAM>(&info)));
+    };
+    EXPECT_EQ(find("BACKUP", LVFI_STRING, -1), 0);
+    EXPECT_EQ(find("backup a", LVFI_PARTIAL | LVFI_STRING, -1), 2);
+    EXPECT_EQ(find("nnn", LVFI_PARTIAL | LVFI_STRING, -1), 3);
+    EXPECT_EQ(find("Restore", LVFI_PARTIAL | LVFI_STRING, -1), -1);
+
+    // A row taken away by the owner: the rows after it move up with their selection.
+    list.SetMultiSelect(true);
+    list.Select(2, true);
+    rows.Rows.erase(rows.Rows.begin());
     list.RemoveRow(0);
-    EXPECT_EQ(list.FindRowByCaption("backup"), 0);
-    EXPECT_EQ(list.RowData(0), 31);
-    {
-        const TListUpdate update(list);
-        list.Clear();
-    }
-    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.Cell(0, 2), "F5");
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>{1});
 }
 
-struct TSortCase {
-    const char* Description;
-    std::function<int(LPARAM, LPARAM)> Compare;
-    std::vector<std::string> Captions;
-};
-
-TEST_F(ListViewTest, SortOrdersTheRowsByTheComparisonOfTheirData)
+TEST_F(ListViewTest, ReorderedRowsTakeTheirSelectionFocusAndMarkWithThemAndNewRowsComeUnselected)
 {
     AddThreeColumns();
-    const TSortCase cases[] = {
-        {"ascending", [](LPARAM a, LPARAM b) { return static_cast<int>(a - b); }, {"one", "two", "three", "four"}},
-        {"descending", [](LPARAM a, LPARAM b) { return static_cast<int>(b - a); }, {"four", "three", "two", "one"}},
-    };
-    for (const TSortCase& c : cases) {
-        SCOPED_TRACE(c.Description);
-        list.Clear();
-        list.AddRow({"three", "", "c"}, 0, 3);
-        list.AddRow({"one", "", "a"}, 0, 1);
-        list.AddRow({"four", "", "d"}, 0, 4);
-        list.AddRow({"two", "", "b"}, 0, 2);
-        list.Sort(c.Compare);
-        EXPECT_EQ(Captions(), c.Captions);
-        // The other cells move with their rows.
-        EXPECT_EQ(list.Cell(0, 2), c.Captions[0] == "one" ? "a" : "d");
+    list.SetMultiSelect(true);
+    ShowCaptions({"a", "b", "c", "d"});
+    int changes = 0;
+    list.OnSelectionChanged = [&] { ++changes; };
+    list.Select(0, true);
+    list.SelectOnly(3);
+    list.Select(1, true);
+    Pump();
+    changes = 0;
+
+    // Turned round: a goes to the end, d to the front.
+    std::reverse(rows.Rows.begin(), rows.Rows.end());
+    list.ReorderRows({3, 2, 1, 0});
+    Pump();
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(list.FocusedRow(), 0);
+    EXPECT_EQ(::SendMessageA(list.Handle(), LVM_GETSELECTIONMARK, 0, 0), 0);
+    EXPECT_EQ(list.Cell(0, 0), "d");
+
+    // Every row selected stays so.
+    list.SelectAll();
+    Pump();
+    list.ReorderRows({1, 0, 3, 2});
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
+    Pump();
+    changes = 0;
+
+    // New rows, more of them, the same number, none: nothing selected or focused, and no event.
+    for (const std::vector<std::string>& captions :
+         std::vector<std::vector<std::string>>{{"e", "f", "g", "h", "i"}, {"j", "k", "l", "m", "n"}, {}}) {
+        list.SelectOnly(0);
+        Pump();
+        changes = 0;
+        ShowCaptions(captions);
+        Pump();
+        EXPECT_EQ(list.RowCount(), static_cast<int>(captions.size()));
+        EXPECT_EQ(list.SelectedCount(), 0);
+        EXPECT_EQ(list.FocusedRow(), std::nullopt);
+        EXPECT_EQ(changes, 0);
     }
 }
 
@@ -260,7 +320,7 @@ TEST_F(ListViewTest, SortOrdersTheRowsByTheComparisonOfTheirData)
 TEST_F(ListViewTest, SelectionOfSeveralRowsIsReadInAscendingOrderAndToldOncePerChange)
 {
     AddThreeColumns();
-    for (const char* name : {"a", "b", "c", "d", "e"}) list.AddRow({name}, 0, 0);
+    ShowCaptions({"a", "b", "c", "d", "e"});
     int changes = 0;
     list.OnSelectionChanged = [&] { ++changes; };
 
@@ -346,7 +406,7 @@ protected:
         ListViewTest::SetUp();
         AddThreeColumns();
         list.SetRowSelect(true);
-        for (const char* name : {"first", "second", "third"}) list.AddRow({name}, 0, 0);
+        ShowCaptions({"first", "second", "third"});
         if (!form.BringToFront()) GTEST_SKIP() << "the display gave the form no foreground";
     }
 };

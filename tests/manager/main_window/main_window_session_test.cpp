@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -94,10 +95,10 @@ protected:
         program.SetSetting("StartMin", "0");
     }
 
-    void StartReady(std::vector<std::string> answers = {})
+    void StartReady(std::vector<std::string> answers = {}, std::chrono::seconds timeout = kStartTimeout)
     {
         program.Start({}, std::move(answers));
-        ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
+        ASSERT_TRUE(program.WaitReady(timeout)) << "the program gave no sign of life";
         window = FindProgramWindow();
         ASSERT_NE(window, nullptr);
         list = FindChildOfClass(window, WC_LISTVIEWA);
@@ -318,6 +319,97 @@ TEST_F(MainWindowSession, ClosingTheSearchBarShowsTheGroupAgainAfterItsTextWasEd
     EXPECT_TRUE(WaitFor([&] { return ::GetWindowTextLengthA(text) == 0; }));
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(Setting("SearchBar"), "0");
+}
+
+// A table of ten thousand macros, read from outside as another program reads the list: the list hands
+// out its rows on request, so every row has to come from the program's own rows, in the shown order.
+class MainWindowTenThousand : public MainWindowSession {
+protected:
+    static constexpr int kMacros = 10000;
+    // The start-up reads and checks the whole table before the window answers.
+    static constexpr std::chrono::seconds kLargeStartTimeout{120};
+    static constexpr int kLogColumn = 7;
+
+    // Macro i logs to "L" and (i * 7919) % 10000 in four digits: each number once, so that a sort by the
+    // log file has one answer.
+    static std::string LogOf(int macro) { return Numbered("L%04d", macro * 7919 % kMacros); }
+    // The macro that logs to number n (7679 undoes 7919).
+    static int LoggingTo(int number) { return number * 7679 % kMacros; }
+    static std::string NameOf(int macro) { return Numbered("Macro %05d", macro); }
+    static std::string Numbered(const char* format, int number)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, format, number);
+        return text;
+    }
+
+    void SetUp() override
+    {
+        MainWindowSession::SetUp();
+        std::string table;
+        for (int macro = 0; macro < kMacros; ++macro)
+            table += LineOf({.Name = NameOf(macro), .LogFile = LogOf(macro), .Group = "General"}) + "\r\n";
+        program.WriteFile("macros.dat", table);
+        // Every thousandth macro has its script.
+        for (int macro = 0; macro < kMacros; macro += 1000) program.WriteFile(NameOf(macro) + ".scp", "Let>X=1");
+    }
+
+    // The name and log file cells of the rows at the start, the middle and the end.
+    static constexpr int kSampleRows[] = {0, 1, kMacros / 2, kMacros - 1};
+    std::vector<std::vector<std::string>> Samples() const
+    {
+        std::vector<std::vector<std::string>> samples;
+        for (const std::vector<std::string>& cells :
+             ReadRemoteRows(list, std::vector<int>(std::begin(kSampleRows), std::end(kSampleRows))).Rows)
+            samples.push_back({cells.at(0), cells.at(kLogColumn)});
+        return samples;
+    }
+    static std::vector<std::string> Sample(int macro) { return {NameOf(macro), LogOf(macro)}; }
+    using TSamples = std::vector<std::vector<std::string>>;
+};
+
+TEST_F(MainWindowTenThousand, TheRowsSortingSelectionAndColumnsReadFromOutside)
+{
+    program.SetSetting("Column7", "0");  // Log File in front
+    StartReady({}, kLargeStartTimeout);
+    TRemoteRows shown = ReadRemoteRows(list, {1000, 1001});
+    EXPECT_EQ(shown.Count, kMacros);
+    ASSERT_FALSE(shown.Columns.empty());
+    EXPECT_EQ(shown.Columns.front().Caption, "Log File");
+    EXPECT_FALSE(shown.Rows[0].at(6).empty()) << "Macro 01000 has its script";
+    EXPECT_TRUE(shown.Rows[1].at(6).empty()) << "Macro 01001 has none";
+    EXPECT_EQ(Samples(), (TSamples{Sample(0), Sample(1), Sample(kMacros / 2), Sample(kMacros - 1)})) << "by name";
+
+    // The log file stands at place 0: a click sorts by it, a second click turns the order round.
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
+    const TSamples ascending{Sample(LoggingTo(0)), Sample(LoggingTo(1)), Sample(LoggingTo(kMacros / 2)),
+                             Sample(LoggingTo(kMacros - 1))};
+    EXPECT_TRUE(WaitFor([&] { return Samples() == ascending; })) << "no sort by the log file";
+    std::this_thread::sleep_for(std::chrono::milliseconds(::GetDoubleClickTime() + 100));
+    ASSERT_TRUE(ClickRemoteColumnHeader(list, 0));
+    const TSamples descending{Sample(LoggingTo(kMacros - 1)), Sample(LoggingTo(kMacros - 2)),
+                              Sample(LoggingTo(kMacros / 2 - 1)), Sample(LoggingTo(0))};
+    EXPECT_TRUE(WaitFor([&] { return Samples() == descending; })) << "no reverse";
+
+    // A row selected in the middle stays selected when the table is read again.
+    ASSERT_TRUE(SelectRemoteRows(list, {kMacros / 2}));
+    ASSERT_TRUE(PostReload(window));
+    std::this_thread::sleep_for(1s);
+    shown = ReadRemoteRows(list, {kMacros / 2});
+    EXPECT_EQ(shown.Selected, std::vector<int>{kMacros / 2});
+    EXPECT_EQ(shown.Rows.at(0).at(0), NameOf(LoggingTo(kMacros / 2 - 1)));
+
+    // A width changed from outside is kept with the order and the sort for the next start.
+    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, kLogColumn, MAKELPARAM(131, 0));
+    EXPECT_EQ(program.Close(), 0);
+    StartReady({}, kLargeStartTimeout);
+    shown = ReadRemoteRows(list, {});
+    EXPECT_EQ(shown.Count, kMacros);
+    ASSERT_FALSE(shown.Columns.empty());
+    EXPECT_EQ(shown.Columns.front().Caption, "Log File");
+    EXPECT_EQ(shown.Columns.front().Width, 131);
+    EXPECT_EQ(Samples(), descending);
+    EXPECT_EQ(program.Close(), 0);
 }
 
 // Addresses of one scheme open, for the time of a test, through a command that writes each one it
