@@ -20,7 +20,7 @@ namespace {
 constexpr int kPeerWindows = 100;
 constexpr const char* kPeerPrefix = "Kvx Event Bench Window";
 constexpr int64_t kPlainIterations = 200000;
-constexpr int64_t kEventIterations = 100;
+constexpr int64_t kEventIterations = 100000;
 constexpr int kSnapshots = 20;
 
 // Two window events that never fire: a part of a title in mode 1 (every window and its
@@ -60,10 +60,13 @@ double SnapshotMilliseconds(TfrmDrellan& host, int32_t mode)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kSnapshots;
 }
 
+// The loop with window events registered that never fire must run at least this fast.
+constexpr double kEventsGoal = 20000;
+
 void PrintEvents(const char* what, double linesPerSecond, double plain)
 {
-    std::printf("the same with %s: %.0f lines per second (%.0f us per poll)\n", what, linesPerSecond,
-                1e6 / linesPerSecond - 1e6 / plain);
+    std::printf("the same with %s: %.0f lines per second (goal: over %.0f; %.1f us per poll)\n", what,
+                linesPerSecond, kEventsGoal, 1e6 / linesPerSecond - 1e6 / plain);
 }
 
 } // namespace

@@ -14,6 +14,8 @@ struct TWindowExclusions {
     bool Active = false;
     intptr_t First = 0;
     intptr_t Second = 0;
+
+    bool operator==(const TWindowExclusions&) const = default;
 };
 
 // Everything one search works with, taken when it starts and handed to its enumeration callbacks.

@@ -46,6 +46,23 @@ bool IsTaskBarThumbnail(HWND window)
     return parent && ClassNameOf(parent) == "Shell_TrayWnd";
 }
 
+// The top-level task-bar thumbnails, found by their class: a few calls instead of reading the class
+// of every top-level window. (A top-level window's parent is its owner.)
+std::vector<HWND> TopLevelThumbnails()
+{
+    std::vector<HWND> thumbnails;
+    for (HWND window = nullptr; (window = ::FindWindowExA(nullptr, window, "ThumbnailClass", nullptr)) != nullptr;) {
+        HWND parent = ::GetParent(window);
+        if (parent && ClassNameOf(parent) == "Shell_TrayWnd") thumbnails.push_back(window);
+    }
+    return thumbnails;
+}
+
+bool IsOneOf(const std::vector<HWND>& windows, HWND window)
+{
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
 bool IsExcludedWindow(const TWindowExclusions& exclusions, HWND window)
 {
     if (!exclusions.Active) return false;
@@ -97,6 +114,7 @@ using TWindowVisitor = std::function<bool(HWND window, const std::string& title)
 struct TWindowWalk {
     const TWindowSearch& Search;
     const TWindowVisitor& Visit;
+    std::vector<HWND> Thumbnails;  // the top-level ones
     bool Ended = false;
     // Descendants whose subtree takes no part, found during the current top-level window.
     std::vector<HWND> LeftOutRoots;
@@ -129,7 +147,7 @@ BOOL CALLBACK WalkTopLevel(HWND window, LPARAM data)
 {
     auto& walk = *reinterpret_cast<TWindowWalk*>(data);
     if (walk.Ended || SearchStopped(walk.Search)) return FALSE;
-    if (LeavesOutSubtree(walk.Search, window)) return TRUE;
+    if (IsExcludedWindow(walk.Search.Exclusions, window) || IsOneOf(walk.Thumbnails, window)) return TRUE;
     if (TopLevelTakesPart(walk.Search.Mode, window) && !walk.Offer(window)) return FALSE;
     if (walk.Search.Mode > 0) {
         walk.LeftOutRoots.clear();
@@ -140,7 +158,7 @@ BOOL CALLBACK WalkTopLevel(HWND window, LPARAM data)
 
 void WalkWindows(const TWindowSearch& search, const TWindowVisitor& visit)
 {
-    TWindowWalk walk{search, visit, false, {}};
+    TWindowWalk walk{search, visit, TopLevelThumbnails(), false, {}};
     ::EnumWindows(WalkTopLevel, reinterpret_cast<LPARAM>(&walk));
 }
 
@@ -199,6 +217,7 @@ bool FindTitleContaining(const TWindowSearch& search, const std::string& text, s
 // window what the modes ask; excluded top-level windows are noted for the exact test alone.
 struct TSnapshotWalk {
     const TWindowSearch& Search;
+    std::vector<HWND> Thumbnails;  // the top-level ones
     TSearchSnapshot Windows;
     // Descendants whose subtree takes no part, found during the current top-level window.
     std::vector<HWND> LeftOutRoots;
@@ -229,7 +248,7 @@ BOOL CALLBACK SnapTopLevel(HWND window, LPARAM data)
 {
     auto& listing = *reinterpret_cast<TSnapshotWalk*>(data);
     if (SearchStopped(listing.Search)) return FALSE;
-    const bool leftOut = LeavesOutSubtree(listing.Search, window);
+    const bool leftOut = IsExcludedWindow(listing.Search.Exclusions, window) || IsOneOf(listing.Thumbnails, window);
     listing.Note(window, true, leftOut);
     if (leftOut || listing.Search.Mode <= 0) return TRUE;
     listing.LeftOutRoots.clear();
@@ -338,7 +357,7 @@ intptr_t FindNamedWindow(const TWindowSearch& search, const std::string& title, 
 
 TSearchSnapshot TakeSearchSnapshot(const TWindowSearch& search)
 {
-    TSnapshotWalk listing{search, {}, {}};
+    TSnapshotWalk listing{search, TopLevelThumbnails(), {}, {}};
     ::EnumWindows(SnapTopLevel, reinterpret_cast<LPARAM>(&listing));
     return std::move(listing.Windows);
 }

@@ -20,6 +20,16 @@ constexpr int32_t kRightWinKey = 0x5C;
 // Key codes the thread's key state holds.
 constexpr int32_t kFirstKey = 1;
 constexpr int32_t kLastKey = 255;
+// How long kept windows answer while the count of window changes stands: the system does not
+// report every change (under Wine only windows made), so a change it keeps quiet about is seen
+// within this time, besides the read itself.
+constexpr uint64_t kKeptWindowsSliceMs = 20;
+// A poll answered from the kept windows alone lets messages run at most this often, as the run's
+// own message turns do: one turn costs as much as many polls.
+constexpr uint64_t kMessageSliceMs = 1;
+// The codes of the lines that cannot look at the desktop: between them the run learns nothing of
+// the windows the kept ones may miss.
+constexpr std::array<std::string_view, 9> kQuietCodes = {"LET", "IF>", "GOT", "LAB", "GOS", "SRT", "END", "ELS", "CAS"};
 
 struct TKindName {
     std::string_view Type;
@@ -39,6 +49,19 @@ constexpr std::array kKindNames = std::to_array<TKindName>({
 
 bool IsWindowKind(TEventKind kind) { return kind == TEventKind::WindowOpen || kind == TEventKind::WindowNotOpen; }
 
+bool IsQuietCode(std::string_view code)
+{
+    return code.empty() || code.starts_with("//") ||
+           std::find(kQuietCodes.begin(), kQuietCodes.end(), code) != kQuietCodes.end();
+}
+
+// The line the runner is about to run (the one after the poll); false when there is none.
+bool LineAboutToRunIsQuiet(TRunContext& ctx)
+{
+    if (ctx.LineIndex == 0 || ctx.LineIndex > ctx.Lines.size()) return false;
+    return IsQuietCode(ctx.Lines.Command(ctx.LineIndex - 1).Code);
+}
+
 bool AllDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -49,6 +72,9 @@ bool AllDigits(std::string_view text)
 class TEventPoll {
 public:
     TEventPoll(TRunContext& ctx, TEventProbe* probe) : ctx_(ctx), probe_(probe) {}
+
+    // Whether a test asked the desktop anything (the kept windows are not asked).
+    bool AskedTheDesktop() const { return asked_; }
 
     bool Fires(const TEventRegistration& event)
     {
@@ -79,16 +105,44 @@ private:
         return true;
     }
 
+    // The probe for a question to the desktop.
+    TEventProbe& Ask()
+    {
+        asked_ = true;
+        return *probe_;
+    }
+
     bool DialogActionIs(const TEventRegistration& event)
     {
-        const std::optional<std::string> action = probe_->DialogAction(ctx_, event.First);
+        const std::optional<std::string> action = Ask().DialogAction(ctx_, event.First);
         return action && *action == event.Second;
     }
 
     TEventWindows& Windows()
     {
-        if (!windows_) windows_ = probe_->TakeWindows(HighestWindowMode());
+        if (!windows_) windows_ = &KeptOrFreshWindows();
         return *windows_;
+    }
+
+    TEventWindows& KeptOrFreshWindows()
+    {
+        TKeptEventWindows& kept = ctx_.Events.KeptWindows;
+        const int32_t mode = HighestWindowMode();
+        // Read before the windows: a change during the read makes the next poll read again.
+        const uint64_t changes = probe_->WindowChangeCount();
+        if (!KeptWindowsServe(kept, mode, changes)) {
+            kept.Windows = Ask().TakeWindows(mode);
+            kept.HighestMode = mode;
+            kept.ChangeCount = changes;
+            kept.ReadAt = ctx_.Host.TickCount();
+        }
+        return *kept.Windows;
+    }
+
+    bool KeptWindowsServe(const TKeptEventWindows& kept, int32_t mode, uint64_t changes) const
+    {
+        if (!kept.Windows || kept.HighestMode < mode || kept.ChangeCount != changes) return false;
+        return ctx_.Events.QuietSinceLastPoll && ctx_.Host.TickCount() - kept.ReadAt < kKeptWindowsSliceMs;
     }
 
     int32_t HighestWindowMode() const
@@ -103,7 +157,7 @@ private:
     bool WindowOpen(const TEventRegistration& event)
     {
         const TEventWindowMatch match = Windows().Match(event.First, event.SearchMode);
-        return match.Matched && !probe_->IsOwnProcessWindow(match.Window);
+        return match.Matched && !Ask().IsOwnProcessWindow(match.Window);
     }
 
     bool FileFound(const std::string& pathOrMask)
@@ -111,7 +165,7 @@ private:
         const auto known = std::find_if(files_.begin(), files_.end(),
                                         [&pathOrMask](const auto& file) { return file.first == pathOrMask; });
         if (known != files_.end()) return known->second;
-        const bool found = probe_->FileOrMaskExists(pathOrMask);
+        const bool found = Ask().FileOrMaskExists(pathOrMask);
         files_.emplace_back(pathOrMask, found);
         return found;
     }
@@ -119,7 +173,7 @@ private:
     // One remembered window for the run: every test of this kind updates it.
     bool NewActiveWindow()
     {
-        if (!foreground_) foreground_ = probe_->ForegroundWindow();
+        if (!foreground_) foreground_ = Ask().ForegroundWindow();
         std::optional<intptr_t>& last = ctx_.Events.LastForeground;
         const intptr_t seen = last.value_or(ctx_.StartForegroundWindow);
         last = *foreground_;
@@ -130,18 +184,31 @@ private:
     {
         const std::optional<TEventKey> key = ParseEventKey(event.First);
         if (!key) return false;
+        TEventProbe& probe = Ask();
         const std::optional<int32_t> virtualKey =
-            key->Character ? probe_->KeyOfCharacter(*key->Character) : std::optional<int32_t>(key->VirtualKey);
+            key->Character ? probe.KeyOfCharacter(*key->Character) : std::optional<int32_t>(key->VirtualKey);
         if (!virtualKey || *virtualKey < kFirstKey || *virtualKey > kLastKey) return false;
-        return ModifierConditionHolds(event.Second, *probe_) && probe_->KeyIsDown(*virtualKey);
+        return ModifierConditionHolds(event.Second, probe) && probe.KeyIsDown(*virtualKey);
     }
 
     TRunContext& ctx_;
     TEventProbe* probe_;
-    std::unique_ptr<TEventWindows> windows_;
+    bool asked_ = false;
+    TEventWindows* windows_ = nullptr;  // the windows of this poll, once a test asked for them
     std::vector<std::pair<std::string, bool>> files_;
     std::optional<intptr_t> foreground_;
 };
+
+// Once per poll, not after each registration's test: under Wine one turn of the message queue
+// costs about as much as a hundred script lines.
+void LetMessagesRun(TRunContext& ctx, bool askedTheDesktop)
+{
+    const uint64_t now = ctx.Host.TickCount();
+    std::optional<uint64_t>& last = ctx.Events.LastMessageTurn;
+    if (!askedTheDesktop && last && now - *last < kMessageSliceMs) return;
+    last = now;
+    ctx.Host.ProcessMessages();
+}
 
 } // namespace
 
@@ -202,8 +269,8 @@ std::optional<std::string> PollEvents(TRunContext& ctx)
     std::optional<std::string> fired;
     for (const TEventRegistration& event : registrations)
         if (poll.Fires(event)) fired = event.Subroutine;
-    // Once per poll, not after each registration's test: under Wine one turn of the message queue
-    // costs about as much as a hundred script lines.
-    ctx.Host.ProcessMessages();
+    // The lines of a subroutine that fired run unpolled: the poll after them reads afresh.
+    ctx.Events.QuietSinceLastPoll = !fired && LineAboutToRunIsQuiet(ctx);
+    LetMessagesRun(ctx, poll.AskedTheDesktop());
     return fired;
 }

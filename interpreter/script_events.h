@@ -32,12 +32,29 @@ struct TEventRegistration {
     int32_t SearchMode = 0;  // of the window kinds: the second text read as a number
 };
 
+class TEventWindows;
+
+// The windows a poll read, kept for the polls after it while nothing says the desktop has changed.
+struct TKeptEventWindows {
+    std::shared_ptr<TEventWindows> Windows;  // none before the first window test
+    int32_t HighestMode = 0;                 // searches in this mode and below are answered
+    uint64_t ChangeCount = 0;                // the probe's count of window changes before the read
+    uint64_t ReadAt = 0;                     // the host's tick count when the read ended
+};
+
 // The events of one run: registered until the run ends, never removed.
 struct TScriptEvents {
     std::vector<TEventRegistration> Registrations;
     // The foreground window the last WINDOW_NEWACTIVE test saw; none before the first test, which
     // starts from the foreground window of the run's start.
     std::optional<intptr_t> LastForeground;
+    TKeptEventWindows KeptWindows;
+    // Whether the only line run since the last poll was one that cannot look at the desktop (a Let>,
+    // an If>, a jump, a label, a comment): the run then knows nothing of the windows that the kept
+    // ones may miss.
+    bool QuietSinceLastPoll = false;
+    // The host's tick count when a poll last let messages run.
+    std::optional<uint64_t> LastMessageTurn;
 };
 
 // The window found for a title by the title rules of the window search.
@@ -57,6 +74,10 @@ public:
 // What a poll asks of the desktop. The host form hands out the Windows one; tests use a fake.
 class TEventProbe {
 public:
+    // A count that moves whenever the system reports a change of the desktop's windows (one made,
+    // destroyed, shown, hidden or renamed, ...) or the windows left out of the searches change. It
+    // may stay still through a change the system does not report, so it is trusted for a short time only.
+    virtual uint64_t WindowChangeCount() = 0;
     // One enumeration of the windows, enough for searches in every mode up to `highestMode`.
     virtual std::unique_ptr<TEventWindows> TakeWindows(int32_t highestMode) = 0;
     // Whether the file search finds anything for a file name or mask.
@@ -95,6 +116,9 @@ void OnEvent(TRunContext& ctx, const std::string& argument, int32_t extra);
 
 // Tests every registration of the run in order and gives the subroutine of the last that fired;
 // none when none fired. One poll takes the windows at most once and probes each file text once,
-// however many registrations ask; it lets messages run once after its tests. Without a probe on the
-// host only DIALOG_CHANGE can fire.
+// however many registrations ask. The windows of an earlier poll answer again while the probe's count
+// of window changes stands, for a short time slice after they were read, when no event fired and the
+// one line run since cannot have looked at the desktop. A poll lets messages run once after its
+// tests when it asked the desktop anything; answered from the kept windows alone, at most once a
+// millisecond. Without a probe on the host only DIALOG_CHANGE can fire.
 std::optional<std::string> PollEvents(TRunContext& ctx);

@@ -10,6 +10,7 @@
 
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -101,6 +102,79 @@ TEST(EventScripts, WindowEventsFireWhenTheWindowOpensOrGoes)
     for (const Case& c : cases) {
         const TTestPeer peer(c.PeerOptions);
         ExpectScriptCase(harness, c.Run);
+    }
+}
+
+// A window of this process, another than the run's: made, renamed and destroyed on request.
+class TOwnTestWindow {
+public:
+    void Open(const std::string& title)
+    {
+        window_.Reset(::CreateWindowExA(0, "STATIC", title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                        nullptr, ::GetModuleHandleA(nullptr), nullptr));
+        ASSERT_TRUE(window_) << title;
+    }
+    void Rename(const std::string& title) { ASSERT_TRUE(::SetWindowTextA(window_.Get(), title.c_str())); }
+    void Close() { window_.Reset(); }
+
+private:
+    TWindowHandle window_;
+};
+
+bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The run asks (a file) and then goes round a loop of `pause` and a look for the answer (a file
+// written once the window has changed); the event must have fired by the line after that look.
+TEST(EventScripts, AWindowThatChangedBeforeALineIsSeenAtThatLine)
+{
+    const TScriptHarness harness;
+    const std::string ask = harness.Folder() + "\\ask.flag";
+    const std::string done = harness.Folder() + "\\done.flag";
+    const std::string title = Unique("Kvx Event Changing");
+    const std::string renamed = Unique("Kvx Event Renamed");
+    using Change = void (*)(TOwnTestWindow&, const std::string& title, const std::string& renamed);
+    struct Case {
+        std::string Name;
+        std::string Registration;
+        bool OpenFirst;
+        Change Act;
+    };
+    const Change open = [](TOwnTestWindow& window, const std::string& title, const std::string&) { window.Open(title); };
+    const Change close = [](TOwnTestWindow& window, const std::string&, const std::string&) { window.Close(); };
+    const Change rename = [](TOwnTestWindow& window, const std::string&, const std::string& renamed) {
+        window.Rename(renamed);
+    };
+    const Case cases[] = {
+        {"a window that opens", "WINDOW_OPEN," + title + ",0", false, open},
+        {"a window that goes", "WINDOW_NOTOPEN," + title + ",0", true, close},
+        {"a title that comes", "WINDOW_OPEN," + renamed + ",0", true, rename},
+        {"a title that goes, in mode 1", "WINDOW_NOTOPEN," + Unique("event changing") + "*,1", true, rename},
+    };
+    const struct {
+        const char* Name;
+        const char* Line;
+    } pauses[] = {{"during a Wait", "Wait>0.05"}, {"between lines", "Let>K=K+1"}};
+    for (const auto& pause : pauses) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name + std::string(", ") + pause.Name);
+            TOwnTestWindow window;
+            if (c.OpenFirst) window.Open(title);
+            const std::string script = "Let>FIRED=no\nLet>K=0\nOnEvent>" + c.Registration + ",Reached\nWriteLn>" + ask +
+                                       ",R,x\nLabel>wait\n" + pause.Line + "\nIfFileExists>" + done +
+                                       "\nGoto>seen\nEndIf\nGoto>wait\nLabel>seen\nLet>MACRO_RESULT=%FIRED%\nExit\n"
+                                       "SRT>Reached\nLet>FIRED=yes\nEND>Reached";
+            TScriptRun run;
+            std::thread runner([&] { run = harness.RunScript(script, {}, "changing"); });
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!FileExists(ask) && std::chrono::steady_clock::now() < deadline) ::Sleep(5);
+            c.Act(window, title, renamed);
+            harness.WriteFile("done.flag", "x");
+            runner.join();
+            ::DeleteFileA(ask.c_str());
+            ::DeleteFileA(done.c_str());
+            EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+            EXPECT_EQ(run.Result(), "yes");
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// Tests of the host form's event probe on the windows of the test peer: one poll's windows, the program's own windows, the layout's keys and the file search.
+// Tests of the host form's event probe on the windows of the test peer: one poll's windows, the count of window changes, the program's own windows, the layout's keys and the file search.
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -67,6 +69,40 @@ TEST_F(EventProbeTest, TheWindowsOfAPollAreSearchedByTheTitleRulesWithTheHostsEx
     const std::unique_ptr<TEventWindows> excluding = probe.TakeWindows(1);
     EXPECT_FALSE(excluding->Match(Unique("probe child") + "*", 1).Matched);
     EXPECT_TRUE(excluding->Match(kWindow, 1).Matched);
+}
+
+// Waits for the count to move from `before`, as the watch's thread takes the system's report in its own time.
+bool CountMoves(TEventProbe& probe, uint64_t before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (probe.WindowChangeCount() == before && std::chrono::steady_clock::now() < deadline) ::Sleep(1);
+    return probe.WindowChangeCount() != before;
+}
+
+// Only windows made are reported under Wine, so that is what is shown here: by another program and
+// by the program itself. The exclusions move the count at once.
+TEST_F(EventProbeTest, TheCountOfWindowChangesMovesWhenAWindowIsMadeOrTheExclusionsChange)
+{
+    uint64_t before = probe.WindowChangeCount();
+    const TTestPeer other({"--window", Unique("Kvx Probe Another")});
+    EXPECT_TRUE(CountMoves(probe, before)) << "a window of another program";
+
+    // Under Wine a thread reports the windows it makes only once it has received a message after the
+    // hook was set: that renews what the thread knows of the hooks.
+    MSG message;
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_USER, 0, 0);
+    ::PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_REMOVE);
+    before = probe.WindowChangeCount();
+    const TWindowHandle own(::CreateWindowExA(0, "STATIC", "Kvx Probe Own", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                              nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(CountMoves(probe, before)) << "a window of the program";
+
+    before = probe.WindowChangeCount();
+    host.ExcludeOwnWindows = true;
+    EXPECT_NE(probe.WindowChangeCount(), before) << "the exclusions on";
+    host.ExcludedWnd1 = own.Get();
+    EXPECT_NE(probe.WindowChangeCount(), before) << "another window left out";
 }
 
 TEST_F(EventProbeTest, OnlyTheProgramsOwnWindowsBelongToItsProcess)

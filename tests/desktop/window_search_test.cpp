@@ -14,6 +14,7 @@
 #include "tests/interpreter/fake_host.h"
 #include "tests/kit/test_peer.h"
 #include "ui/application.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -135,6 +136,40 @@ TEST_F(WindowSearchTest, MatchWindowTitleFindsExactlyTheWindowsEachModeLetsTakeP
             std::string matched = unchanged;
             EXPECT_EQ(MatchWindowTitle(Search(mode), c.Title, matched), c.Found);
             EXPECT_EQ(matched, c.Found ? c.Matched : unchanged);
+        }
+    }
+}
+
+// A top-level window of this process in a class of its own, owned by `owner` (none: not owned).
+TWindowHandle OwnTopLevel(const char* className, const std::string& title, HWND owner)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ::DefWindowProcA;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    ::RegisterClassA(&windowClass);
+    return TWindowHandle(::CreateWindowExA(0, className, title.c_str(), owner ? WS_POPUP : WS_OVERLAPPEDWINDOW, 0, 0,
+                                           100, 100, owner, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+}
+
+// A thumbnail can be a top-level window too, owned by the task bar; one owned by another window is none.
+TEST_F(WindowSearchTest, ATopLevelThumbnailOwnedByTheTaskBarNeverTakesPart)
+{
+    const TWindowHandle tray = OwnTopLevel("Shell_TrayWnd", Unique("Kvx Own Tray"), nullptr);
+    const TWindowHandle other = OwnTopLevel("KvxSearchTestOwner", Unique("Kvx Own Owner"), nullptr);
+    const TWindowHandle thumbnail = OwnTopLevel("ThumbnailClass", Unique("Kvx Own Thumbnail"), tray.Get());
+    const TWindowHandle lookalike = OwnTopLevel("ThumbnailClass", Unique("Kvx Own Lookalike"), other.Get());
+    ASSERT_TRUE(tray && other && thumbnail && lookalike);
+    const struct {
+        std::string Title;
+        bool Found;
+    } cases[] = {{Unique("own thumbnail") + "*", false}, {Unique("own lookalike") + "*", true}};
+    for (const auto& c : cases) {
+        for (const int32_t mode : {0, 1}) {
+            SCOPED_TRACE(c.Title + " in mode " + std::to_string(mode));
+            std::string matched;
+            EXPECT_EQ(MatchWindowTitle(Search(mode), c.Title, matched), c.Found);
+            EXPECT_EQ(FindNamedWindowIn(TakeSearchSnapshot(Search(mode)), mode, c.Title) != 0, c.Found);
         }
     }
 }

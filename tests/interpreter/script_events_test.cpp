@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -40,21 +41,26 @@ public:
     std::vector<std::pair<std::string, int32_t>> windowSearches;
     Texts fileProbes;
 
+    uint64_t changeCount = 0;
+
+    // The windows as they were when taken.
     class Windows final : public TEventWindows {
     public:
-        explicit Windows(FakeEventProbe& probe) : probe_(probe) {}
+        explicit Windows(FakeEventProbe& probe) : probe_(probe), windows_(probe.windows) {}
         TEventWindowMatch Match(const std::string& title, int32_t mode) override
         {
             probe_.windowSearches.emplace_back(title, mode);
-            const auto window = probe_.windows.find(title);
-            if (window == probe_.windows.end()) return {};
+            const auto window = windows_.find(title);
+            if (window == windows_.end()) return {};
             return {true, window->second};
         }
 
     private:
         FakeEventProbe& probe_;
+        std::map<std::string, intptr_t> windows_;
     };
 
+    uint64_t WindowChangeCount() override { return changeCount; }
     std::unique_ptr<TEventWindows> TakeWindows(int32_t highestMode) override
     {
         ++windowTakes;
@@ -346,6 +352,72 @@ TEST(PollEvents, OnePollTakesTheWindowsOnceAndProbesEachFileTextOnce)
     EXPECT_EQ(probe.windowTakes, 2);
     EXPECT_EQ(probe.fileProbes.size(), 4u);
     EXPECT_EQ(run.host.processMessagesCalls, 2);
+}
+
+// A window that closes without a word from the system after the first poll read the windows: what
+// lets the second poll see it gone, or not.
+TEST(PollEvents, KeptWindowsAnswerOnlyWhileNothingSaysTheDesktopMayHaveChanged)
+{
+    const Texts lines = {"Let>A=1", "Message>look", "Label>top", "If>A=1,top", "Goto>top", "// note", "Gosub>s",
+                         "SRT>s", "END>s", "Else", ""};
+    using Step = std::function<void(EventRun&)>;
+    struct Case {
+        std::string Name;
+        size_t Line;  // the line run between the polls
+        Step Before;  // before the first poll
+        Step Between;
+        bool ReadAgain;
+    };
+    const Step nothing = [](EventRun&) {};
+    std::vector<Case> cases = {
+        {"a change reported", 0, nothing, [](EventRun& run) { ++run.host.probe.changeCount; }, true},
+        {"a millisecond later", 0, nothing, [](EventRun& run) { ++run.host.tick; }, false},
+        {"long after", 0, nothing, [](EventRun& run) { run.host.tick += 1000; }, true},
+        {"a line that may have looked at the desktop", 1, nothing, nothing, true},
+        {"a registration in a higher mode", 0, nothing, [](EventRun& run) { run.Register("WINDOW_OPEN,None,2,Open"); },
+         true},
+        {"an event that fired", 0, [](EventRun& run) { run.Register("FILE_EXISTS,C:\\here.txt,,File"); }, nothing, true},
+    };
+    for (size_t quiet = 0; quiet < lines.size(); ++quiet)
+        if (quiet != 1) cases.push_back({"nothing reported after \"" + lines[quiet] + "\"", quiet, nothing, nothing, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EventRun run;
+        FakeEventProbe& probe = run.host.probe;
+        run.ctx.Lines = Texts(lines);
+        probe.windows = {{"Gone", 10}};
+        probe.files = {"C:\\here.txt"};
+        run.Register("WINDOW_NOTOPEN,Gone,0,Closed");
+        c.Before(run);
+        run.ctx.LineIndex = c.Line + 1;
+        run.Poll();
+        probe.windows.clear();
+        probe.files.clear();
+        c.Between(run);
+        run.ctx.LineIndex = 1;
+        EXPECT_EQ(run.Poll(), c.ReadAgain ? "Closed" : "(none)");
+        EXPECT_EQ(probe.windowTakes, c.ReadAgain ? 2 : 1);
+    }
+}
+
+TEST(PollEvents, APollAnsweredFromKeptWindowsLetsMessagesRunAtMostOnceAMillisecond)
+{
+    EventRun run;
+    run.ctx.Lines = {"Let>A=1"};
+    run.ctx.LineIndex = 1;
+    run.Register("WINDOW_OPEN,None,0,Open");
+    for (int poll = 0; poll < 3; ++poll) run.Poll();
+    EXPECT_EQ(run.host.probe.windowTakes, 1);
+    EXPECT_EQ(run.host.processMessagesCalls, 1);
+    ++run.host.tick;
+    run.Poll();
+    EXPECT_EQ(run.host.processMessagesCalls, 2);
+    // Any question to the desktop lets them run, as it always did.
+    run.Register("FILE_EXISTS,C:\\none.txt,,File");
+    run.Poll();
+    run.Poll();
+    EXPECT_EQ(run.host.probe.windowTakes, 1);
+    EXPECT_EQ(run.host.processMessagesCalls, 4);
 }
 
 TEST(PollEvents, WithoutWindowEventsNoWindowsAreTakenAndWithoutEventsNothingRuns)
