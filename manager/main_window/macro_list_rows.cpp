@@ -2,7 +2,6 @@
 #include "manager/main_window/macro_list_rows.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
@@ -62,14 +61,11 @@ int32_t TimeKeyOf(std::string_view cell)
     return MyStrToInt(joined);
 }
 
-std::string WrittenKeyOf(const std::optional<TDateTimeParts>& written)
+int64_t WrittenKeyOf(const std::optional<TDateTimeParts>& written)
 {
-    if (!written) return "0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d", static_cast<int>(written->Year),
-                  static_cast<int>(written->Month), static_cast<int>(written->Day), static_cast<int>(written->Hour),
-                  static_cast<int>(written->Minute));
-    return text;
+    if (!written) return 0;
+    const int64_t day = (int64_t{written->Year} * 100 + written->Month) * 100 + written->Day;
+    return (day * 100 + written->Hour) * 100 + written->Minute;
 }
 
 std::string WrittenText(const std::optional<TDateTimeParts>& written, const TDateTimeText& formatLocal)
@@ -101,8 +97,7 @@ TMacroIcon MacroIconOf(const TSchedFields& record)
     return encrypted ? TMacroIcon::Encrypted : ScheduleIconOf(record);
 }
 
-TMacroRow BuildMacroRow(const TSchedFields& record, std::optional<TDateTimeParts> scriptWritten,
-                        const TDateTimeText& formatLocal)
+TMacroRow BuildMacroRow(const TSchedFields& record, std::optional<TDateTimeParts> scriptWritten)
 {
     TMacroRow row;
     row.Icon = MacroIconOf(record);
@@ -114,10 +109,17 @@ TMacroRow BuildMacroRow(const TSchedFields& record, std::optional<TDateTimeParts
     row.Cells[kRepeatColumn] = RepeatToText(record.Repeat);
     row.Cells[kHotKeyColumn] = HotKeyToText(record.HotKey);
     row.Cells[kGroupColumn] = record.Group;
-    row.Cells[kLastModifiedColumn] = WrittenText(scriptWritten, formatLocal);
     row.Cells[kLogFileColumn] = record.LogFile;
     row.Keys = SortKeysOf(row.Cells, scriptWritten);
+    row.Written = scriptWritten;
     return row;
+}
+
+std::string MacroCellText(const TMacroRow& row, int tag, const TDateTimeText& formatLocal)
+{
+    if (tag < 0 || static_cast<size_t>(tag) >= kMacroColumnCount) return {};
+    if (tag == kLastModifiedColumn) return WrittenText(row.Written, formatLocal);
+    return row.Cells[static_cast<size_t>(tag)];
 }
 
 std::string DaysToText(std::string_view days)

@@ -58,14 +58,16 @@ struct TMacroSortKeys {
     int32_t Repeat = 0;
     std::string HotKey;
     std::string Group;
-    std::string Written;  // "YYYYMMDDHHMM" of the script's last write, "0" when unknown
+    int64_t Written = 0;  // YYYYMMDDHHMM of the script's last write as one number, 0 when unknown
     std::string LogFile;
 };
 
 struct TMacroRow {
-    std::array<std::string, kMacroColumnCount> Cells;  // by tag
+    // By tag; the Last Modified cell stays empty: its text is made when the row is shown (MacroCellText).
+    std::array<std::string, kMacroColumnCount> Cells;
     TMacroIcon Icon = TMacroIcon::NotScheduled;
     TMacroSortKeys Keys;
+    std::optional<TDateTimeParts> Written;  // local time of the script's last write; none when it is not there
 };
 
 // The user's short date and short time texts of a moment (the system formats them by locale).
@@ -76,8 +78,11 @@ struct TDateTimeText {
 
 // The row of a record; `scriptWritten` is the local time of its script's last write, none when the
 // script is not there.
-TMacroRow BuildMacroRow(const TSchedFields& record, std::optional<TDateTimeParts> scriptWritten,
-                        const TDateTimeText& formatLocal);
+TMacroRow BuildMacroRow(const TSchedFields& record, std::optional<TDateTimeParts> scriptWritten);
+
+// The text of the row's cell in the column of `tag`; the Last Modified text is made here, so that a refill
+// formats no date of a row no one looks at.
+std::string MacroCellText(const TMacroRow& row, int tag, const TDateTimeText& formatLocal);
 
 // The icon: scheduled when any of days, hour, minute, day of month or repeat is set (days not empty
 // or "0", the others not empty, "0" or "00"), else not scheduled; schedule disabled when the

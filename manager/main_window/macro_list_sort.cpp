@@ -24,7 +24,7 @@ int CompareMacroRows(const TMacroRow& a, const TMacroRow& b, int tag)
     case kRepeatColumn: return Sign(x.Repeat <=> y.Repeat);
     case kHotKeyColumn: return CompareTexts(x.HotKey, y.HotKey);
     case kGroupColumn: return CompareTexts(x.Group, y.Group);
-    case kLastModifiedColumn: return CompareTexts(x.Written, y.Written);
+    case kLastModifiedColumn: return Sign(x.Written <=> y.Written);
     case kLogFileColumn: return CompareTexts(x.LogFile, y.LogFile);
     default: return CompareTexts(x.Name, y.Name);
     }

@@ -159,8 +159,7 @@ const TMacroRow* TMacroList::ShownRow(size_t row) const
 std::string TMacroList::CellText(size_t row, int tag) const
 {
     const TMacroRow* shown = ShownRow(row);
-    if (!shown || tag < 0 || static_cast<size_t>(tag) >= kMacroColumnCount) return {};
-    return shown->Cells[static_cast<size_t>(tag)];
+    return shown ? MacroCellText(*shown, tag, services_.DateText) : std::string();
 }
 
 int TMacroList::RowImage(size_t row) const
@@ -180,8 +179,7 @@ std::optional<int> TMacroList::FindShownRow(const std::string& caption) const
 
 void TMacroList::AddMacroListItem(const TSchedFields& record, const std::string& groupFolder)
 {
-    rows_.push_back(BuildMacroRow(record, scriptTimes_.Written(groupFolder, record.Name + std::string(kScriptExtension)),
-                                  services_.DateText));
+    rows_.push_back(BuildMacroRow(record, scriptTimes_.Written(groupFolder, record.Name + std::string(kScriptExtension))));
 }
 
 void TMacroList::ShowBuiltRows()

@@ -92,7 +92,7 @@ TEST(MacroRow, TheIconFollowsTheRulesInOrderAndOnlyScheduledRowsShowTimeAndDays)
         SCOPED_TRACE(c.what);
         TSchedFields record = Unscheduled("M");
         c.edit(record);
-        const TMacroRow row = BuildMacroRow(record, std::nullopt, FixedFormats());
+        const TMacroRow row = BuildMacroRow(record, std::nullopt);
         EXPECT_EQ(row.Icon, c.icon);
         EXPECT_EQ(row.Cells[kTimeColumn], c.time);
         EXPECT_EQ(row.Cells[kDaysColumn], c.days);
@@ -111,17 +111,20 @@ TEST(MacroRow, FillsEveryCellOfARecord)
     record.LogFile = "C:\\logs\\backup.log";
     const TDateTimeParts written{.Year = 2024, .Month = 3, .Day = 9, .Hour = 14, .Minute = 5};
 
-    const TMacroRow row = BuildMacroRow(record, written, FixedFormats());
+    const TMacroRow row = BuildMacroRow(record, written);
 
-    EXPECT_EQ(row.Cells, (std::array<std::string, kMacroColumnCount>{"Backup", "07:45", "M,W,F", "30", "CTRL+ALT+A",
-                                                                     "Work\\Daily", "9.3.2024 14h5",
-                                                                     "C:\\logs\\backup.log"}));
-    EXPECT_EQ(row.Keys.Written, "202403091405");
+    std::array<std::string, kMacroColumnCount> cells;
+    for (int tag = 0; tag < static_cast<int>(kMacroColumnCount); ++tag)
+        cells[static_cast<size_t>(tag)] = MacroCellText(row, tag, FixedFormats());
+    EXPECT_EQ(cells, (std::array<std::string, kMacroColumnCount>{"Backup", "07:45", "M,W,F", "30", "CTRL+ALT+A",
+                                                                 "Work\\Daily", "9.3.2024 14h5",
+                                                                 "C:\\logs\\backup.log"}));
+    EXPECT_EQ(row.Keys.Written, 202403091405);
     EXPECT_EQ(row.Keys.Time, 745);
 
-    const TMacroRow noScript = BuildMacroRow(record, std::nullopt, FixedFormats());
-    EXPECT_EQ(noScript.Cells[kLastModifiedColumn], "");
-    EXPECT_EQ(noScript.Keys.Written, "0");
+    const TMacroRow noScript = BuildMacroRow(record, std::nullopt);
+    EXPECT_EQ(MacroCellText(noScript, kLastModifiedColumn, FixedFormats()), "");
+    EXPECT_EQ(noScript.Keys.Written, 0);
 }
 
 TEST(MacroColumns, AreTheEightColumnsInTagOrder)

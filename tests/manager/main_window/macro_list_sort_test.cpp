@@ -9,14 +9,6 @@
 
 namespace {
 
-TDateTimeText Formats()
-{
-    // As the user's locale may write them: a text order that is not the date order.
-    return {[](const TDateTimeParts& w) { return std::to_string(w.Month) + "/" + std::to_string(w.Day) + "/" +
-                                                 std::to_string(w.Year); },
-            [](const TDateTimeParts& w) { return std::to_string(w.Hour) + ":" + std::to_string(w.Minute); }};
-}
-
 struct TRowPlan {
     std::string name = "M";
     std::string hour = "00";  // "" with minute "": no schedule, so no time shown
@@ -34,7 +26,7 @@ TMacroRow RowOf(const TRowPlan& plan)
     const TSchedFields record{.Name = plan.name, .HotKey = plan.hotKey, .Days = plan.days, .Hour = plan.hour,
                               .Minute = plan.minute, .Repeat = plan.repeat, .DayOfMonth = "0", .EncryptionMode = "0",
                               .ScheduleEnabled = "1", .LogFile = plan.logFile, .Group = plan.group};
-    return BuildMacroRow(record, plan.written, Formats());
+    return BuildMacroRow(record, plan.written);
 }
 
 TDateTimeParts On(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0)
