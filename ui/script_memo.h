@@ -1,0 +1,139 @@
+// TScriptMemo: the script editing control: a Scintilla window with the operations the properties dialog and the editor use, its colouring fed line by line by a styler of the caller's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/control_window.h"
+
+// Colours one line at a time. The memo asks for the lines from the first one whose text changed down to
+// the last one shown, and on past it while a line's outgoing state differs from what it was (a "/*" typed
+// re-colours the lines below it).
+class TLineStyler {
+public:
+    virtual ~TLineStyler() = default;
+    // Writes one style number per byte of `line` (no line break in it) into `styles` (its size is the
+    // line's) and returns the state the next line starts in; `state` is the state this line starts in
+    // (0 for the first line).
+    virtual int32_t StyleLine(std::string_view line, int32_t state, std::span<uint8_t> styles) = 0;
+};
+
+// How one style number draws.
+struct TMemoStyle {
+    uint8_t Number = 0;
+    uint32_t Fore = 0;        // COLORREF
+    uint32_t Back = 0xFFFFFF; // COLORREF
+    bool Bold = false;
+    bool Italic = false;
+};
+
+// A caret or selection place: 0-based line and column (bytes).
+struct TMemoPlace {
+    int32_t Line = 0;
+    int32_t Column = 0;
+
+    bool operator==(const TMemoPlace&) const = default;
+};
+
+class TScriptMemo : public TControlWindow {
+public:
+    // Registers the Scintilla window class the first time; Courier New of 13 pixels, a gutter with line
+    // numbers in Courier New of 12 pixels, a right-margin line at column 80, tab width 4 with tab
+    // characters, auto indent, selection white on 0xFF9933 (COLORREF), no word wrap, no visible
+    // white space.
+    TScriptMemo(HWND parent, int id, const RECT& bounds);
+    ~TScriptMemo() override;
+
+    // ---- Text and lines. Lines are the text between line breaks (CR LF written, CR, LF or CR LF read).
+    std::string Text() const;
+    // Replaces the whole text; tells no one, clears undo and the modified mark.
+    void SetText(std::string_view text);
+    int32_t LineCount() const;
+    std::string Line(int32_t index) const;
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    // Replaces one line's text (without its break), as one undo step.
+    void ReplaceLine(int32_t index, std::string_view text);
+    void InsertLine(int32_t index, std::string_view text);
+    void DeleteLine(int32_t index);
+    // Loads a file's bytes as the text; false (and the text unchanged) when it cannot be read.
+    bool LoadFromFile(const std::string& path);
+
+    // ---- Caret and selection.
+    TMemoPlace Caret() const;
+    void SetCaret(TMemoPlace place);
+    // The caret as a byte index into Text() (line breaks as they are held: CR LF counts two).
+    int32_t CaretIndex() const;
+    void SetCaretIndex(int32_t index);
+    int32_t SelectionStart() const;
+    int32_t SelectionLength() const;
+    void Select(int32_t start, int32_t length);
+    void SelectAll();
+    std::string SelectedText() const;
+    void ReplaceSelection(std::string_view text);
+    // Where the caret is drawn, in client pixels (its top-left), and a line's height.
+    POINT CaretPoint() const;
+    int32_t LineHeight() const;
+    int32_t FirstVisibleLine() const;
+    int32_t VisibleLineCount() const;
+    void ScrollLines(int32_t lines);
+    void ScrollCaretIntoView();
+
+    // ---- Editing.
+    bool CanUndo() const;
+    void Undo();
+    void Cut();
+    void Copy();
+    void Paste();
+    // Several changes as one undo step and one change notice.
+    void BeginUpdate();
+    void EndUpdate();
+    // Block indent and unindent of the selected lines (by one tab).
+    void IndentSelection();
+    void UnindentSelection();
+
+    // ---- Marks and look.
+    bool Modified() const;
+    void SetModified(bool modified);
+    // Line marks (breakpoints and the like), by number 0 to 23; the current-line marker is its own.
+    void SetLineMark(int32_t line, int32_t mark, bool on);
+    bool HasLineMark(int32_t line, int32_t mark) const;
+    void SetCurrentLineMarker(int32_t line);  // -1: none
+    void SetGutterVisible(bool visible);
+    void SetWordWrap(bool on);
+    bool WordWrap() const;
+    void SetShowAllCharacters(bool on);
+    bool ShowAllCharacters() const;
+    void SetReadOnly(bool readOnly);
+
+    // ---- Colouring: the styler colours each line as it is shown or changed; styles map numbers to looks.
+    void SetStyler(TLineStyler* styler);
+    void SetStyles(const std::vector<TMemoStyle>& styles);
+    // Colours the whole text now (after a load, before the first paint).
+    void ColourAll();
+
+    // ---- Notices.
+    // The user (or an editing call) changed the text.
+    std::function<void()> OnChange;
+    // The caret or the selection moved.
+    std::function<void()> OnCaretMove;
+    // Files dropped on the memo, their paths.
+    std::function<void(const std::vector<std::string>& files)> OnFilesDropped;
+    // Key and mouse messages the memo receives, before the memo handles them: return true to swallow.
+    std::function<bool(UINT message, WPARAM key)> OnKey;
+    std::function<void()> OnMouseUp;
+
+protected:
+    bool Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
