@@ -135,6 +135,12 @@ std::optional<TSaveProblem> FirstSaveProblem(const TMacroFormState& form, const 
 // rules). The logon password is enciphered under `logonKey` and text-encoded.
 TSchedFields MacroRecordOf(const TMacroFormState& form, std::string_view logonKey);
 
+// The logon password as record field 27 stores it: enciphered under the logon-password key (the
+// cipher's string form at its strongest level, so that all twelve key characters count) and
+// text-encoded; and back, straight into wiped memory. The automatic-logon service reads it so too.
+std::string EncipherLogonPassword(std::string_view plain, std::string_view key);
+void DecipherLogonPassword(std::string_view stored, std::string_view key, TSecretText& plain);
+
 // The trailing-blank question: the listed lines ("Line 3 : text" each with a line break) of the
 // script, empty when there are none; and the lines with their trailing white space removed.
 std::string TrailingBlankListing(const std::vector<std::string>& lines);

@@ -200,7 +200,8 @@ TEST(MacroFormLoad, TheLogonPasswordIsStoredEncipheredUnderTheKey)
     EXPECT_EQ(line.find("Pa55"), std::string::npos);
     EXPECT_FALSE(record.LogonPassword.empty());
     EXPECT_EQ(MacroFormOf(record, "", kLogonKey).LogonPassword.View(), "Pa55:word");
-    EXPECT_NE(MacroFormOf(record, "", "another key!").LogonPassword.View(), "Pa55:word");
+    // All twelve characters of the key count.
+    EXPECT_NE(MacroFormOf(record, "", "Kv7rQ2#mX9pM").LogonPassword.View(), "Pa55:word");
 }
 
 TEST(MacroFormLoad, ShortOrDamagedRecordsLoadWithDefaults)
