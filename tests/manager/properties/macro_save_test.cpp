@@ -232,6 +232,7 @@ TEST_F(MacroSaveTest, AGroupChangeRemovesTheFilesFromTheOldFolder)
         std::string loadedGroup;
         std::string group;
         std::vector<std::string> log;
+        bool modified = true;
     };
     const std::string work = "D:\\Groups\\Work\\";
     const Case cases[] = {
@@ -245,6 +246,11 @@ TEST_F(MacroSaveTest, AGroupChangeRemovesTheFilesFromTheOldFolder)
         {"to no group: the files stay", true, "Work", "",
          {"write D:\\Data\\Daily.scp", "save table"}},
         {"a new macro", false, "", "Work", {"write " + work + "Daily.scp", "delete " + work + "Daily.edt", "save table"}},
+        // The script goes along even when the dialog kept no modified mark: it is never only deleted.
+        {"moved with no modified mark", true, "", "Work",
+         {"write " + work + "Daily.scp", "delete at once D:\\Data\\Daily.scp D:\\Data\\Daily.mac D:\\Data\\Daily.pwd",
+          "save table"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +258,7 @@ TEST_F(MacroSaveTest, AGroupChangeRemovesTheFilesFromTheOldFolder)
         services.files = {{"D:\\Data\\Daily.scp", "s"}, {"D:\\Data\\Daily.mac", "m"}, {"D:\\Data\\Daily.pwd", "p"},
                           {work + "Daily.scp", "s"}, {work + "Daily.mac", "m"}, {work + "Daily.edt", "e"}};
         services.log.clear();
-        // Changed: the script is written wherever the macro now lies.
-        const TMacroSaveRequest request{Macro("Daily", c.group), c.editing, c.loadedGroup, "new", true, ""};
+        const TMacroSaveRequest request{Macro("Daily", c.group), c.editing, c.loadedGroup, "new", c.modified, ""};
 
         EXPECT_TRUE(SaveMacro(table, request, services).ScriptWritten);
         // The plain macro's password file goes from the new folder when it is there.
