@@ -92,7 +92,9 @@ struct TMacroFormState {
 TMacroFormState NewMacroForm(const std::string& currentGroup);
 
 // The state of an existing record (the load table): `password` is the macro's password for an
-// enciphered one; the logon password (field 27) is deciphered under `logonKey`.
+// enciphered one; the logon password (field 27) is deciphered under `logonKey`. A short or damaged
+// record loads with the empty values: schedule texts that are not digits, a log level or an
+// encryption mode the pages do not have, a missing logon mode.
 TMacroFormState MacroFormOf(const TSchedFields& record, std::string_view password, std::string_view logonKey);
 
 // The hot-key code of the combos (the digit of the modifier + 1 and the key, "X" and the key for
