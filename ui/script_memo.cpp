@@ -174,8 +174,13 @@ void TScriptMemo::SetText(std::string_view text)
 {
     TState& s = *state_;
     s.SettingText = true;
+    // Nothing to undo: the old text is not kept, the new one comes in room made for it at once.
+    s.Call(SCI_SETUNDOCOLLECTION, 0);
     s.Call(SCI_CLEARALL);
+    s.Call(SCI_ALLOCATE, text.size() + 1);
+    s.Call(SCI_ALLOCATELINES, static_cast<uptr_t>(std::count(text.begin(), text.end(), '\n') + 1));
     s.CallText(SCI_APPENDTEXT, text.size(), text.data());
+    s.Call(SCI_SETUNDOCOLLECTION, 1);
     s.Call(SCI_EMPTYUNDOBUFFER);
     s.Call(SCI_SETSAVEPOINT);
     s.SettingText = false;
