@@ -539,6 +539,8 @@ void TScriptMemo::SetStyles(const std::vector<TMemoStyle>& styles)
 
 void TScriptMemo::ColourAll() { StyleTo(state_->Call(SCI_GETLENGTH)); }
 
+uint8_t TScriptMemo::StyleAt(int32_t index) const { return static_cast<uint8_t>(state_->Call(SCI_GETSTYLEAT, index)); }
+
 // Colours the lines from the one where colouring stopped down to the one holding `end`, each from the
 // state the line before it ended in (kept as Scintilla's line state, which moves with inserted and
 // deleted lines).

@@ -126,6 +126,8 @@ public:
     void SetStyles(const std::vector<TMemoStyle>& styles);
     // Colours the whole text now (after a load, before the first paint).
     void ColourAll();
+    // The style number the byte at `index` of Text() draws with (0 where nothing coloured it yet).
+    uint8_t StyleAt(int32_t index) const;
 
     // ---- Notices.
     // The user (or an editing call) changed the text.
