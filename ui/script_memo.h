@@ -120,6 +120,9 @@ public:
     void SetShowAllCharacters(bool on);
     bool ShowAllCharacters() const;
     void SetReadOnly(bool readOnly);
+    // The text's font by name and size (points); the gutter takes it too. The styles keep their colours,
+    // weight and slant.
+    void SetFont(const TControlFont& font);
 
     // ---- Colouring: the styler colours each line as it is shown or changed; styles map numbers to looks.
     void SetStyler(TLineStyler* styler);
@@ -149,6 +152,7 @@ private:
     class TBusy;
 
     void SetUpLook();
+    void ApplyFonts(const std::string& name, int textSize, int gutterSize);
     void SetUpBehaviour();
     void LeaveBusy();
     std::string RangeText(intptr_t start, intptr_t end) const;
