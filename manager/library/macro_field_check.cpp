@@ -1,7 +1,9 @@
-// Whether a text may go into a field of the macro table: line breaks, colons, the log file's end, the trigger's colon byte, widths.
+// Whether a text may go into a field of the macro table: line breaks, colons, the log file's end, the trigger's colon byte, widths; the file-name rules of macro names.
 #include "manager/library/macro_field_check.h"
 
 #include <array>
+
+#include "interpreter/script_text.h"
 
 namespace {
 
@@ -47,4 +49,22 @@ std::string MacroFieldProblem(TMacroField field, std::string_view text)
     if (width != 0 && text.size() > width)
         return Sentence(field, width == 1 ? "holds one character at most." : "holds two characters at most.");
     return {};
+}
+
+std::string BadNameCharactersText()
+{
+    std::string message = std::string(kBadNameCharactersMessage) + "\r\n";
+    for (const char c : std::string_view(kForbiddenNameCharacters)) message.append(1, c).append(1, ' ');
+    return message;
+}
+
+bool IsDeviceName(std::string_view name)
+{
+    // The system reads the part before the first dot, blanks before the dot ignored ("CON .txt").
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    const std::string upper = UpperCase(stem);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    if (upper.size() != 4 || upper[3] < '1' || upper[3] > '9') return false;
+    return upper.starts_with("COM") || upper.starts_with("LPT");
 }

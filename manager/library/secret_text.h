@@ -100,3 +100,6 @@ private:
 };
 
 using TSecretText = TBasicSecretText<>;
+
+// Bytes such as a deciphered file or an enciphered one built from a secret, wiped when they go.
+using TWipedBytes = std::vector<char, TWipingAllocator<char>>;

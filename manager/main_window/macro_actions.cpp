@@ -50,13 +50,6 @@ bool IsEnciphered(const TSchedFields& record)
     return PasswordStepFor(record.EncryptionMode, TRunKind::Manual) != TPasswordStep::None;
 }
 
-std::string BadCharactersMessage()
-{
-    std::string message = std::string(kBadNameCharacters) + "\r\n";
-    for (const char c : std::string_view(kForbiddenNameCharacters)) message.append(1, c).append(1, ' ');
-    return message;
-}
-
 // The bytes deciphered where they lie with the script key of `password`; the key's text is wiped.
 std::span<char> Deciphered(TWipedBytes& bytes, const std::string& keyPrefix, const TSecretText& password)
 {
@@ -159,7 +152,8 @@ bool TMacroActions::ValidateEdit(const TListedMacro& row, const std::string& new
 std::string TMacroActions::NameProblem(const TListedMacro& row, const std::string& newName) const
 {
     if (TrimView(newName).empty()) return kEmptyName;
-    if (newName.find_first_of(kForbiddenNameCharacters) != std::string::npos) return BadCharactersMessage();
+    if (newName.find_first_of(kForbiddenNameCharacters) != std::string::npos) return BadNameCharactersText();
+    if (IsDeviceName(newName)) return std::string(kDeviceName);
     // Another macro's name; the macro's own in other letter case is a rename like any other.
     if (table_.FindMacro(newName) >= 0 && UpperCase(newName) != UpperCase(row.Name)) return kNameTaken;
     return {};

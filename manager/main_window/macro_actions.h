@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "manager/library/folder_paths.h"
+#include "manager/library/macro_field_check.h"
 #include "manager/main_window/macro_action_services.h"
 #include "manager/library/macro_line.h"
 #include "manager/library/macro_table.h"
@@ -52,7 +54,8 @@ enum class TWebPage { CheckForUpdate, SupportForums, AboutLink };
 namespace MacroActionTexts {
 inline constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected macro(s)?";
 inline constexpr char kEmptyName[] = "A macro name cannot be empty.";
-inline constexpr char kBadNameCharacters[] = "A macro name cannot contain any of the following characters:";
+inline constexpr std::string_view kBadNameCharacters = kBadNameCharactersMessage;
+inline constexpr std::string_view kDeviceName = kDeviceNameMessage;
 inline constexpr char kNameTaken[] = "A macro with this name already exists.";
 inline constexpr char kScriptNotRenamed[] = "Error Renaming Script File - Specified File May Already Exist.";
 inline constexpr char kNoLogFile[] = "There is no log file assigned to this macro.";
@@ -61,9 +64,6 @@ inline constexpr char kExternalEditorOnRecording[] =
     "The external editor cannot be used on recorded macros. Convert to a script first using Macro Properties.";
 inline constexpr char kNoExternalEditor[] = "Cannot locate external editor, please check options.";
 } // namespace MacroActionTexts
-
-// The characters a macro name may not hold (it names the macro's files).
-inline constexpr char kForbiddenNameCharacters[] = "\\/:*?\"<>|";
 
 // The log viewer's command line: the viewer (notepad when none is set; in quotes when it holds a
 // blank and is not quoted yet), a blank and the log file in quotes.

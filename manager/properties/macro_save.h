@@ -41,6 +41,9 @@ struct TMacroSaveRequest {
 struct TMacroSaveOutcome {
     bool ScriptWritten = false;    // false: nothing else was written or changed
     std::string Reason;            // the system's text when the script could not be written
+    // The system's text when the script was written but its password file could not be (the macro
+    // then runs only with its password typed); empty otherwise.
+    std::string PasswordFileReason;
 };
 
 // Writes the script first; only once it is on disk does the record go into the table (replacing the

@@ -12,8 +12,6 @@
 
 namespace {
 
-using TWipedBytes = std::vector<char, TWipingAllocator<char>>;
-
 // The whole file in a buffer that is wiped when it goes; none when it cannot be read.
 std::optional<TWipedBytes> ReadWiped(const std::string& path)
 {
@@ -60,16 +58,32 @@ std::optional<TSecretText> ReadPasswordFile(const std::string& path, const std::
     return password;
 }
 
-bool WritePasswordFile(const std::string& path, const std::string& key, std::string_view password)
+TWipedBytes EncipheredFileBytes(std::string_view key, std::initializer_list<std::string_view> plainParts)
 {
     TDAVizov cipher;
     const std::string_view header = cipher.FileHeader();
-    TWipedBytes bytes(header.begin(), header.end());
-    bytes.insert(bytes.end(), password.begin(), password.end());
-    bytes.insert(bytes.end(), {'\r', '\n'});
-    cipher.Key = key;
+    size_t size = header.size();
+    for (const std::string_view part : plainParts) size += part.size();
+    TWipedBytes bytes;
+    bytes.reserve(size);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    for (const std::string_view part : plainParts) bytes.insert(bytes.end(), part.begin(), part.end());
+    cipher.Key.assign(key);
     cipher.LoadKey();
+    // The key's text may hold a password: its buffer goes wiped.
+    WipeBytes(cipher.Key.data(), cipher.Key.capacity());
     cipher.CryptBuffer(std::span<char>(bytes.data() + header.size(), bytes.size() - header.size()));
+    return bytes;
+}
+
+TWipedBytes PasswordFileBytes(const std::string& key, std::string_view password)
+{
+    return EncipheredFileBytes(key, {password, "\r\n"});
+}
+
+bool WritePasswordFile(const std::string& path, const std::string& key, std::string_view password)
+{
+    const TWipedBytes bytes = PasswordFileBytes(key, password);
     std::error_code error;
     TFileStream file = OpenFileStream(path, "wb", error);
     if (!file) return false;

@@ -1,6 +1,7 @@
 // Macro passwords: which runs ask for one, and the password file "<macro>.pwd" enciphered under the password-file key, read and written in memory only.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,13 @@ std::string PasswordFilePath(std::string_view groupFolder, std::string_view macr
 // read. The plain text never leaves wiped memory.
 std::optional<TSecretText> ReadPasswordFile(const std::string& path, const std::string& key);
 
-// Writes the password file: the password and a line break, enciphered before anything is written.
+// The cipher's file form built in wiped memory: its header, then the parts one after the other
+// enciphered under `key` (the script key of an enciphered script, the password-file key).
+TWipedBytes EncipheredFileBytes(std::string_view key, std::initializer_list<std::string_view> plainParts);
+
+// The bytes of a password file: the cipher's file header, then the password and a line break
+// enciphered under `key`; built in wiped memory, so the plain password never reaches a file.
+TWipedBytes PasswordFileBytes(const std::string& key, std::string_view password);
+
+// Writes the password file: the bytes above, enciphered before anything is written.
 bool WritePasswordFile(const std::string& path, const std::string& key, std::string_view password);

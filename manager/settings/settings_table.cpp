@@ -101,6 +101,9 @@ constexpr std::array kSettings = {
     // files. Files made before these were settings used the built-in prefix.
     TSettingInfo{"ScriptKeyPrefix", Text, kScriptKeyPrefix, kSecret},
     TSettingInfo{"PasswordFileKey", Text, kScriptKeyPrefix, kSecret},
+    // The key a macro's Windows logon password is enciphered under in its record; the automatic-logon
+    // service reads records with the same key.
+    TSettingInfo{"LogonPasswordKey", Text, "Kv7rQ2#mX9pL", kSecret},
 };
 
 bool Names(const TSettingInfo& entry, std::string_view name)
