@@ -120,7 +120,7 @@ void TfrmMacro::TForm::FormShow()
     kept_.MinuteAtShow = controls_.Minute.Edit.Text();
     escapeCancels_ = SettingOr(context_.Settings, "EscapeCancels") == "True";
     editorOpenedOnce_ = false;
-    controls_.btnRun.SetEnabled(true);
+    ::EnableWindow(controls_.btnRun.Handle(), TRUE);
 }
 
 void TfrmMacro::TForm::OnModalShown()
@@ -224,7 +224,7 @@ void TfrmMacro::TForm::ApplySystemLogonRule()
     ::SetWindowTextA(controls_.lblXPAL.Handle(), refusal ? refusal : kClassicLogonNote);
 }
 
-std::string TfrmMacro::TForm::LogonKey() const { return SettingOr(context_.Settings, "LogonKey"); }
+std::string TfrmMacro::TForm::LogonKey() const { return SettingOr(context_.Settings, "LogonPasswordKey"); }
 
 LRESULT TfrmMacro::TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -245,7 +245,7 @@ LRESULT TfrmMacro::TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             PageChanged();
         break;
     case WM_HELP:
-        ShowHelp();
+        // F1 is answered by the key preview; the class library's own help stays out.
         return TRUE;
     case WM_CLOSE:
         RunGuarded("properties dialog close", [this] {

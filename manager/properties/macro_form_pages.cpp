@@ -5,6 +5,10 @@
 
 namespace {
 
+// The memo's messages for its length and its text in bytes (Scintilla's SCI_GETLENGTH and SCI_GETTEXT).
+constexpr UINT kMemoGetLength = 2006;
+constexpr UINT kMemoGetText = 2182;
+
 constexpr char kWindowTitleLabel[] = "Window Title:";
 constexpr char kFileNameLabel[] = "File Name:";
 constexpr char kFolderPathLabel[] = "Folder Path:";
@@ -66,7 +70,7 @@ void TfrmMacro::TForm::BindHandlers()
     c.btnRun.OnClick = [this] { btnRunClick(); };
     c.btnImport.OnClick = [this] { btnImportClick(); };
     // No editor window exists in this program yet.
-    c.btnOpenEditor.SetEnabled(false);
+    ::EnableWindow(c.btnOpenEditor.Handle(), FALSE);
     c.lstScript.OnChange = mark;
 
     for (const auto& day : c.Days) day->OnClick = mark;
@@ -285,13 +289,14 @@ void TfrmMacro::TForm::ShowScript(const TSecretScriptLines& lines)
     controls_.lstScript.SetText(text.View());
 }
 
+// The memo's bytes read straight into wiped memory (the memo's own Text() hands out a plain string).
 TSecretText TfrmMacro::TForm::ScriptText() const
 {
     const HWND memo = controls_.lstScript.Handle();
     TSecretText text;
-    const auto length = static_cast<size_t>(::SendMessageA(memo, WM_GETTEXTLENGTH, 0, 0));
+    const auto length = static_cast<size_t>(::SendMessageA(memo, kMemoGetLength, 0, 0));
     text.Fill(length, [&](char* buffer, size_t capacity) {
-        return static_cast<size_t>(::SendMessageA(memo, WM_GETTEXT, capacity + 1, reinterpret_cast<LPARAM>(buffer)));
+        return static_cast<size_t>(::SendMessageA(memo, kMemoGetText, capacity + 1, reinterpret_cast<LPARAM>(buffer)));
     });
     return text;
 }
