@@ -38,12 +38,6 @@ int TUpDown::Position() const { return static_cast<int>(Send(UDM_GETPOS32)); }
 
 void TUpDown::SetPosition(int position) { Send(UDM_SETPOS32, 0, position); }
 
-void TUpDown::FollowBuddy()
-{
-    // Setting the buddy again places the control at its right edge.
-    Send(UDM_SETBUDDY, Send(UDM_GETBUDDY));
-}
-
 bool TUpDown::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(UDN_DELTAPOS)) {

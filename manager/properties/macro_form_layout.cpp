@@ -73,7 +73,6 @@ TNumberField::TNumberField(HWND page, int editId, int upDownId, const RECT& boun
 {
     UpDown.SetRange(minimum, maximum);
     Edit.SetVisible(true);
-    UpDown.FollowBuddy();
 }
 
 // The pages' controls by the dialog units of the form's font; the strips and the notebook are placed

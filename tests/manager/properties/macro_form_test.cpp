@@ -743,6 +743,8 @@ TEST_F(MacroFormTest, PicturesOfTheScriptAndRunWhenPages)
     const std::string line = "Daily:23456:09:30:15:0:2:1:\"C:\\Logs\\daily.log\":0::5F1:17:45:1::09:30:1::H:Work:I:Y:0::";
     table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
     TMessageAnswers answers(application);
+    // No button's tip in the pictures.
+    ::SetCursorPos(0, 0);
     EXPECT_EQ(Edit(line, {"// Daily report", "Run>notepad.exe", "WaitWindowOpen>Untitled - Notepad",
                           "Send>Report for %DATE%", "Press Enter"},
                    [&](const TDialogDriver&, const TDrivenWindow& f) {
