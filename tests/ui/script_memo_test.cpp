@@ -188,6 +188,24 @@ TEST_F(ScriptMemoTest, SelectionReadsAndReplaces)
     EXPECT_EQ(memo_.SelectedText(), memo_.Text());
 }
 
+TEST_F(ScriptMemoTest, CutCopyAndPasteCarryAnsiTextThroughTheClipboard)
+{
+    memo_.SetText("Message>caf\xE9\r\nExit");
+    memo_.Select(0, 14);
+    memo_.Cut();
+    EXPECT_EQ(memo_.Text(), "Exit");
+    memo_.SetCaretIndex(4);
+    memo_.Paste();
+    EXPECT_EQ(memo_.Text(), "ExitMessage>caf\xE9\r\n");
+    EXPECT_EQ(changes_, 2);
+    memo_.Select(0, 4);
+    memo_.Copy();
+    EXPECT_EQ(changes_, 2);
+    memo_.SetCaretIndex(static_cast<int32_t>(memo_.Text().size()));
+    memo_.Paste();
+    EXPECT_EQ(memo_.Line(1), "Exit");
+}
+
 // ---- Block indent.
 
 struct TIndentCase {
