@@ -3,6 +3,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_root() { echo "$cache/libjpeg-turbo-2.1.5/$1"; }
 curl_root() { echo "$cache/curl-7.88.1/$1"; }
+scintilla_root() { echo "$cache/scintilla-5.3.3/$1"; }
 wine_loader=/usr/lib/wine/wine64
 # The Windows path of a file for programs run by Wine, whose drive Z: is the Unix root.
 windows_path() {
@@ -51,7 +52,7 @@ build_fuzz() {
 build_windows() {
   local arch=$1
   build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
-    -DKOLVEX_CURL_ROOT="$(curl_root "$arch")"
+    -DKOLVEX_CURL_ROOT="$(curl_root "$arch")" -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root "$arch")"
 }
 
 # without_address_randomness COMMAND...: runs COMMAND with the kernel's address-space randomisation off for it

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs on a Debian 12 machine and builds libjpeg-turbo and libcurl from Debian's sources
-# for both Windows targets.
+# Installs what the build needs on a Debian 12 machine and builds libjpeg-turbo, libcurl and Scintilla from Debian's
+# sources for both Windows targets.
 # Prints nothing but progress; the built libraries land under $KOLVEX_CACHE (default: ~/.cache/kolvex), keyed by version.
 set -euo pipefail
 
@@ -8,8 +8,10 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_version=2.1.5
 curl_version=7.88.1
+# Scintilla comes inside Debian's scite source package, whose version is Scintilla's.
+scintilla_version=5.3.3
 
-packages=(cmake ninja-build ccache g++ dpkg-dev googletest clang libclang-rt-14-dev
+packages=(cmake ninja-build ccache make g++ dpkg-dev googletest clang libclang-rt-14-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           wine wine64 xvfb xauth python3 python3-pyftpdlib python3-openssl openssl python3-aiosmtpd
           dovecot-pop3d curl
@@ -51,12 +53,12 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq $need >/dev/null
 }
 
-# fetch_source PACKAGE VERSION: unpacks Debian's source package (with Debian's patches) into the cache
-# and prints where.
+# fetch_source PACKAGE VERSION [MARKER]: unpacks Debian's source package (with Debian's patches) into the cache
+# and prints where. MARKER, a file of the unpacked tree (CMakeLists.txt unless given), shows it is there already.
 fetch_source() {
-  local package=$1 version=$2
+  local package=$1 version=$2 marker=${3:-CMakeLists.txt}
   local srcroot=$cache/src/$package-$version
-  [ -f "$srcroot/CMakeLists.txt" ] && { echo "$srcroot"; return; }
+  [ -f "$srcroot/$marker" ] && { echo "$srcroot"; return; }
   local dl=$cache/src/download
   mkdir -p "$dl"
   # apt warns when its sandbox user cannot write the cache folder; the download works all the same.
@@ -129,6 +131,29 @@ build_curl() {
   mv "$prefix/lib/libcurl.a.part" "$prefix/lib/libcurl.a"
 }
 
+# build_scintilla ARCH SOURCE: the static Scintilla library of the editing control, built by its own mingw
+# makefile in a copy of its tree (the makefile puts its objects beside the sources). Lexilla is not built: the
+# program colours its scripts itself.
+build_scintilla() {
+  local arch=$1 srcroot=$2
+  local prefix=$cache/scintilla-$scintilla_version/$arch
+  [ -f "$prefix/lib/libscintilla.a" ] && return
+  local work=$cache/build/scintilla-$scintilla_version-$arch triple=$arch-w64-mingw32
+  echo "deps: building Scintilla $scintilla_version for $arch"
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work"
+  cp -R "$srcroot/scintilla/." "$work/"
+  # The compiler's chatter goes to a log, shown only when the build fails.
+  make -C "$work/win32" -j "${KOLVEX_DEPS_JOBS:-$(nproc)}" CXX="$triple-g++-posix" AR="$triple-ar" \
+    RANLIB="$triple-ranlib" WINDRES="$triple-windres" ../bin/libscintilla.a >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2; echo "deps: Scintilla did not build for $arch" >&2; exit 1; }
+  # The library last: its presence is what marks the build done.
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$work"/include/*.h "$prefix/include/"
+  cp "$work/bin/libscintilla.a" "$prefix/lib/libscintilla.a.part"
+  mv "$prefix/lib/libscintilla.a.part" "$prefix/lib/libscintilla.a"
+}
+
 # inetutils-telnetd pulls in a super-server and enters telnet in its table: the tests run telnetd on
 # loopback themselves, so the machine's super-server never serves telnet.
 keep_system_telnet_off() {
@@ -152,3 +177,6 @@ curl_status=0
 wait "$curl64" || curl_status=1
 wait "$curl32" || curl_status=1
 [ "$curl_status" = 0 ] || { echo "deps: libcurl did not build" >&2; exit 1; }
+src=$(fetch_source scite "$scintilla_version" scintilla/win32/makefile)
+build_scintilla x86_64 "$src"
+build_scintilla i686 "$src"

@@ -8,13 +8,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/control_window.h"
 
 // Colours one line at a time. The memo asks for the lines from the first one whose text changed down to
-// the last one shown, and on past it while a line's outgoing state differs from what it was (a "/*" typed
-// re-colours the lines below it).
+// the last one shown, each starting in the state the line before it ended in; lines further down are
+// asked for when they come into view or by ColourAll (so a "/*" typed re-colours the lines below it
+// as they are shown, and never more than is shown).
 class TLineStyler {
 public:
     virtual ~TLineStyler() = default;
@@ -41,6 +43,8 @@ struct TMemoPlace {
     bool operator==(const TMemoPlace&) const = default;
 };
 
+// The parent hands the memo's notifications back to it (ReflectToControl), as designed forms and tab
+// books do: colouring, change and caret notices and auto indent come through them.
 class TScriptMemo : public TControlWindow {
 public:
     // Registers the Scintilla window class the first time; Courier New of 13 pixels, a gutter with line
@@ -50,19 +54,23 @@ public:
     TScriptMemo(HWND parent, int id, const RECT& bounds);
     ~TScriptMemo() override;
 
-    // ---- Text and lines. Lines are the text between line breaks (CR LF written, CR, LF or CR LF read).
+    // ---- Text and lines. Lines are the text between line breaks (CR LF written, CR, LF or CR LF read);
+    // there is always at least one, and a text that ends with a line break has an empty last line.
     std::string Text() const;
     // Replaces the whole text; tells no one, clears undo and the modified mark.
     void SetText(std::string_view text);
     int32_t LineCount() const;
     std::string Line(int32_t index) const;
     std::vector<std::string> Lines() const;
+    // The lines joined by CR LF, as SetText.
     void SetLines(const std::vector<std::string>& lines);
-    // Replaces one line's text (without its break), as one undo step.
+    // Replaces one line's text (without its break), as one undo step. An index outside the lines does nothing.
     void ReplaceLine(int32_t index, std::string_view text);
+    // A new line before line `index`; LineCount() appends one after the last.
     void InsertLine(int32_t index, std::string_view text);
+    // Removes the line with its break (the last line takes the break before it).
     void DeleteLine(int32_t index);
-    // Loads a file's bytes as the text; false (and the text unchanged) when it cannot be read.
+    // Loads a file's bytes as the text, as SetText; false (and the text unchanged) when it cannot be read.
     bool LoadFromFile(const std::string& path);
 
     // ---- Caret and selection.
@@ -99,6 +107,7 @@ public:
     void UnindentSelection();
 
     // ---- Marks and look.
+    // The text changed since SetText or SetModified(false) (an undo back to that text leaves it set).
     bool Modified() const;
     void SetModified(bool modified);
     // Line marks (breakpoints and the like), by number 0 to 23; the current-line marker is its own.
@@ -135,5 +144,19 @@ protected:
 
 private:
     struct TState;
+    class TBusy;
+
+    void SetUpLook();
+    void SetUpBehaviour();
+    void LeaveBusy();
+    std::string RangeText(intptr_t start, intptr_t end) const;
+    std::pair<intptr_t, intptr_t> SelectedLines() const;
+    void UpdateGutterWidth();
+    void StyleTo(intptr_t end);
+    void TextChanged();
+    void IndentNewLine();
+    void FilesDropped(WPARAM dropHandle);
+    static bool IsKeyMessage(UINT message);
+
     std::unique_ptr<TState> state_;
 };

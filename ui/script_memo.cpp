@@ -1,0 +1,652 @@
+// TScriptMemo: the Scintilla window of the script memo, its look, its line and caret operations, colouring on demand through the caller's styler, and its notices.
+#include "ui/script_memo.h"
+
+#include <algorithm>
+#include <mutex>
+#include <shellapi.h>
+
+#include <Scintilla.h>
+
+#include "ui/fonts.h"
+#include "ui/handles.h"
+
+namespace {
+
+constexpr const char* kScintillaClass = "Scintilla";
+constexpr const char* kLineBreak = "\r\n";
+constexpr int kLineBreakLength = 2;
+
+constexpr const char* kFontName = "Courier New";
+constexpr int kFontPixels = 13;
+constexpr int kGutterFontPixels = 12;
+constexpr int kRightMarginColumn = 80;
+constexpr int kTabWidth = 4;
+constexpr COLORREF kSelectionText = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kSelectionBack = 16750899;  // blue 0xFF, green 0x99, red 0x33
+// Scintilla's element colours carry an alpha byte above the COLORREF.
+constexpr sptr_t kOpaque = sptr_t{0xFF} << 24;
+
+// The margins: line numbers, then the line marks.
+constexpr int kNumberMargin = 0;
+constexpr int kMarkMargin = 1;
+constexpr int kMarkMarginWidth = 16;
+// Marks 0 to 23 are the caller's; the current-line marker is the one after them (25 to 31 are folding's).
+constexpr int kLineMarkCount = 24;
+constexpr int kCurrentLineMarker = 24;
+constexpr COLORREF kCurrentLineBack = RGB(0xFF, 0xFF, 0x80);
+
+// Posted to the memo when a change came outside any message it handles (a drop of dragged text): the
+// change notice then runs once Scintilla has finished with the change.
+constexpr UINT kDeferredChangeNotice = WM_APP + 0x210;
+
+const char* RegisteredScintillaClass()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { Scintilla_RegisterClasses(::GetModuleHandleA(nullptr)); });
+    return kScintillaClass;
+}
+
+// Scintilla sizes fonts in points (hundredths here); the memo's are given in pixels of the screen.
+int FractionalPointsOfPixels(int pixels) { return ::MulDiv(pixels, 72 * 100, ScreenPixelsPerInch()); }
+
+// Scintilla keeps the bytes of the ANSI code page; a double-byte code page is told so that it never
+// splits a character.
+int AnsiCodePageForScintilla()
+{
+    CPINFO info{};
+    const UINT codePage = ::GetACP();
+    return ::GetCPInfo(codePage, &info) && info.MaxCharSize > 1 ? static_cast<int>(codePage) : 0;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+struct TScriptMemo::TState {
+    SciFnDirect Direct = nullptr;
+    sptr_t Pointer = 0;
+    TLineStyler* Styler = nullptr;
+    // Messages and calls under way; the change notice waits until the last one returns.
+    int Busy = 0;
+    int UpdateDepth = 0;
+    bool ChangePending = false;
+    bool SettingText = false;
+    bool Modified = false;
+    bool GutterVisible = true;
+    int GutterDigits = 0;
+    std::vector<uint8_t> Styles;  // reused between styling passes
+
+    sptr_t Call(unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) const
+    {
+        return Direct(Pointer, message, wParam, lParam);
+    }
+    sptr_t CallText(unsigned int message, uptr_t wParam, const char* text) const
+    {
+        return Call(message, wParam, reinterpret_cast<sptr_t>(text));
+    }
+};
+
+// Counts a call of ours as busy, so that its changes give one notice when it returns.
+class TScriptMemo::TBusy {
+public:
+    explicit TBusy(TScriptMemo& memo) : memo_(memo) { ++memo_.state_->Busy; }
+    ~TBusy() { memo_.LeaveBusy(); }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    TScriptMemo& memo_;
+};
+
+TScriptMemo::TScriptMemo(HWND parent, int id, const RECT& bounds)
+    : TControlWindow(parent, RegisteredScintillaClass(), WS_TABSTOP, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, bounds, id),
+      state_(std::make_unique<TState>())
+{
+    state_->Direct = reinterpret_cast<SciFnDirect>(Send(SCI_GETDIRECTFUNCTION));
+    state_->Pointer = static_cast<sptr_t>(Send(SCI_GETDIRECTPOINTER));
+    SetUpLook();
+    SetUpBehaviour();
+    UpdateGutterWidth();
+}
+
+TScriptMemo::~TScriptMemo() { DestroyControl(); }
+
+void TScriptMemo::SetUpLook()
+{
+    TState& s = *state_;
+    s.CallText(SCI_STYLESETFONT, STYLE_DEFAULT, kFontName);
+    s.Call(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, FractionalPointsOfPixels(kFontPixels));
+    s.Call(SCI_STYLECLEARALL);
+    s.CallText(SCI_STYLESETFONT, STYLE_LINENUMBER, kFontName);
+    s.Call(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, FractionalPointsOfPixels(kGutterFontPixels));
+    s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_TEXT, kSelectionText | kOpaque);
+    s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_BACK, kSelectionBack | kOpaque);
+    s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, kSelectionText | kOpaque);
+    s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, kSelectionBack | kOpaque);
+    s.Call(SCI_SETEDGEMODE, EDGE_LINE);
+    s.Call(SCI_SETEDGECOLUMN, kRightMarginColumn);
+    s.Call(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    s.Call(SCI_SETVIEWWS, SCWS_INVISIBLE);
+    s.Call(SCI_SETVIEWEOL, 0);
+
+    s.Call(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
+    s.Call(SCI_SETMARGINTYPEN, kMarkMargin, SC_MARGIN_SYMBOL);
+    s.Call(SCI_SETMARGINMASKN, kMarkMargin, ~SC_MASK_FOLDERS);
+    s.Call(SCI_SETMARGINWIDTHN, kMarkMargin, kMarkMarginWidth);
+    for (int mark = 0; mark < kLineMarkCount; ++mark) s.Call(SCI_MARKERDEFINE, mark, SC_MARK_CIRCLE);
+    s.Call(SCI_MARKERDEFINE, kCurrentLineMarker, SC_MARK_SHORTARROW);
+    s.Call(SCI_MARKERSETBACK, kCurrentLineMarker, kCurrentLineBack);
+}
+
+void TScriptMemo::SetUpBehaviour()
+{
+    TState& s = *state_;
+    s.Call(SCI_SETCODEPAGE, AnsiCodePageForScintilla());
+    s.Call(SCI_SETEOLMODE, SC_EOL_CRLF);
+    s.Call(SCI_SETTABWIDTH, kTabWidth);
+    s.Call(SCI_SETUSETABS, 1);
+    s.Call(SCI_SETINDENT, 0);  // one tab
+    s.Call(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    // Scintilla's own popup menu would hide the caller's.
+    s.Call(SCI_USEPOPUP, SC_POPUP_NEVER);
+}
+
+void TScriptMemo::LeaveBusy()
+{
+    TState& s = *state_;
+    if (--s.Busy > 0 || s.UpdateDepth > 0 || !s.ChangePending) return;
+    s.ChangePending = false;
+    if (OnChange) OnChange();
+}
+
+// ---- Text and lines.
+
+std::string TScriptMemo::RangeText(sptr_t start, sptr_t end) const
+{
+    if (end <= start) return {};
+    const auto* bytes = reinterpret_cast<const char*>(state_->Call(SCI_GETRANGEPOINTER, start, end - start));
+    return bytes ? std::string(bytes, static_cast<size_t>(end - start)) : std::string();
+}
+
+std::string TScriptMemo::Text() const { return RangeText(0, state_->Call(SCI_GETLENGTH)); }
+
+void TScriptMemo::SetText(std::string_view text)
+{
+    TState& s = *state_;
+    s.SettingText = true;
+    s.Call(SCI_CLEARALL);
+    s.CallText(SCI_APPENDTEXT, text.size(), text.data());
+    s.Call(SCI_EMPTYUNDOBUFFER);
+    s.Call(SCI_SETSAVEPOINT);
+    s.SettingText = false;
+    s.ChangePending = false;
+    s.Modified = false;
+    UpdateGutterWidth();
+}
+
+int32_t TScriptMemo::LineCount() const { return static_cast<int32_t>(state_->Call(SCI_GETLINECOUNT)); }
+
+std::string TScriptMemo::Line(int32_t index) const
+{
+    if (index < 0 || index >= LineCount()) return {};
+    return RangeText(state_->Call(SCI_POSITIONFROMLINE, index), state_->Call(SCI_GETLINEENDPOSITION, index));
+}
+
+std::vector<std::string> TScriptMemo::Lines() const
+{
+    std::vector<std::string> lines;
+    const int32_t count = LineCount();
+    lines.reserve(static_cast<size_t>(count));
+    for (int32_t index = 0; index < count; ++index) lines.push_back(Line(index));
+    return lines;
+}
+
+void TScriptMemo::SetLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += kLineBreak;
+        text += lines[i];
+    }
+    SetText(text);
+}
+
+void TScriptMemo::ReplaceLine(int32_t index, std::string_view text)
+{
+    if (index < 0 || index >= LineCount()) return;
+    TBusy busy(*this);
+    const TState& s = *state_;
+    s.Call(SCI_SETTARGETRANGE, s.Call(SCI_POSITIONFROMLINE, index), s.Call(SCI_GETLINEENDPOSITION, index));
+    s.CallText(SCI_REPLACETARGET, text.size(), text.data());
+}
+
+void TScriptMemo::InsertLine(int32_t index, std::string_view text)
+{
+    const int32_t count = LineCount();
+    if (index < 0 || index > count) return;
+    TBusy busy(*this);
+    const TState& s = *state_;
+    std::string inserted;
+    sptr_t at = 0;
+    if (index < count) {
+        inserted.append(text).append(kLineBreak);
+        at = s.Call(SCI_POSITIONFROMLINE, index);
+    } else {
+        inserted.append(kLineBreak).append(text);
+        at = s.Call(SCI_GETLENGTH);
+    }
+    s.CallText(SCI_INSERTTEXT, at, inserted.c_str());
+}
+
+void TScriptMemo::DeleteLine(int32_t index)
+{
+    const int32_t count = LineCount();
+    if (index < 0 || index >= count) return;
+    TBusy busy(*this);
+    const TState& s = *state_;
+    sptr_t start = s.Call(SCI_POSITIONFROMLINE, index);
+    sptr_t end = s.Call(SCI_POSITIONFROMLINE, index + 1);
+    if (index == count - 1) {
+        end = s.Call(SCI_GETLENGTH);
+        if (index > 0) start = s.Call(SCI_GETLINEENDPOSITION, index - 1);
+    }
+    s.Call(SCI_DELETERANGE, start, end - start);
+}
+
+bool TScriptMemo::LoadFromFile(const std::string& path)
+{
+    TKernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > MAXDWORD) return false;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() && (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return false;
+    SetText(bytes);
+    return true;
+}
+
+// ---- Caret and selection.
+
+TMemoPlace TScriptMemo::Caret() const
+{
+    const TState& s = *state_;
+    const sptr_t position = s.Call(SCI_GETCURRENTPOS);
+    const sptr_t line = s.Call(SCI_LINEFROMPOSITION, position);
+    return {static_cast<int32_t>(line), static_cast<int32_t>(position - s.Call(SCI_POSITIONFROMLINE, line))};
+}
+
+void TScriptMemo::SetCaret(TMemoPlace place)
+{
+    const TState& s = *state_;
+    const int32_t line = std::clamp(place.Line, 0, LineCount() - 1);
+    const sptr_t start = s.Call(SCI_POSITIONFROMLINE, line);
+    const sptr_t end = s.Call(SCI_GETLINEENDPOSITION, line);
+    s.Call(SCI_GOTOPOS, std::clamp<sptr_t>(start + std::max(place.Column, 0), start, end));
+}
+
+int32_t TScriptMemo::CaretIndex() const { return static_cast<int32_t>(state_->Call(SCI_GETCURRENTPOS)); }
+
+void TScriptMemo::SetCaretIndex(int32_t index)
+{
+    const TState& s = *state_;
+    s.Call(SCI_GOTOPOS, std::clamp<sptr_t>(index, 0, s.Call(SCI_GETLENGTH)));
+}
+
+int32_t TScriptMemo::SelectionStart() const { return static_cast<int32_t>(state_->Call(SCI_GETSELECTIONSTART)); }
+
+int32_t TScriptMemo::SelectionLength() const
+{
+    return static_cast<int32_t>(state_->Call(SCI_GETSELECTIONEND) - state_->Call(SCI_GETSELECTIONSTART));
+}
+
+void TScriptMemo::Select(int32_t start, int32_t length)
+{
+    const TState& s = *state_;
+    const sptr_t size = s.Call(SCI_GETLENGTH);
+    const sptr_t from = std::clamp<sptr_t>(start, 0, size);
+    s.Call(SCI_SETSEL, from, std::clamp<sptr_t>(from + std::max(length, 0), from, size));
+}
+
+void TScriptMemo::SelectAll() { state_->Call(SCI_SELECTALL); }
+
+std::string TScriptMemo::SelectedText() const
+{
+    return RangeText(state_->Call(SCI_GETSELECTIONSTART), state_->Call(SCI_GETSELECTIONEND));
+}
+
+void TScriptMemo::ReplaceSelection(std::string_view text)
+{
+    TBusy busy(*this);
+    const TState& s = *state_;
+    s.Call(SCI_TARGETFROMSELECTION);
+    s.CallText(SCI_REPLACETARGET, text.size(), text.data());
+    s.Call(SCI_GOTOPOS, s.Call(SCI_GETTARGETEND));
+}
+
+POINT TScriptMemo::CaretPoint() const
+{
+    const TState& s = *state_;
+    const sptr_t position = s.Call(SCI_GETCURRENTPOS);
+    return {static_cast<LONG>(s.Call(SCI_POINTXFROMPOSITION, 0, position)),
+            static_cast<LONG>(s.Call(SCI_POINTYFROMPOSITION, 0, position))};
+}
+
+int32_t TScriptMemo::LineHeight() const { return static_cast<int32_t>(state_->Call(SCI_TEXTHEIGHT, 0)); }
+
+int32_t TScriptMemo::FirstVisibleLine() const { return static_cast<int32_t>(state_->Call(SCI_GETFIRSTVISIBLELINE)); }
+
+int32_t TScriptMemo::VisibleLineCount() const { return static_cast<int32_t>(state_->Call(SCI_LINESONSCREEN)); }
+
+void TScriptMemo::ScrollLines(int32_t lines) { state_->Call(SCI_LINESCROLL, 0, lines); }
+
+void TScriptMemo::ScrollCaretIntoView() { state_->Call(SCI_SCROLLCARET); }
+
+// ---- Editing.
+
+bool TScriptMemo::CanUndo() const { return state_->Call(SCI_CANUNDO) != 0; }
+
+void TScriptMemo::Undo()
+{
+    TBusy busy(*this);
+    state_->Call(SCI_UNDO);
+}
+
+void TScriptMemo::Cut()
+{
+    TBusy busy(*this);
+    state_->Call(SCI_CUT);
+}
+
+void TScriptMemo::Copy() { state_->Call(SCI_COPY); }
+
+void TScriptMemo::Paste()
+{
+    TBusy busy(*this);
+    state_->Call(SCI_PASTE);
+}
+
+void TScriptMemo::BeginUpdate()
+{
+    if (state_->UpdateDepth++ == 0) state_->Call(SCI_BEGINUNDOACTION);
+}
+
+void TScriptMemo::EndUpdate()
+{
+    TState& s = *state_;
+    if (s.UpdateDepth == 0) return;
+    if (--s.UpdateDepth > 0) return;
+    s.Call(SCI_ENDUNDOACTION);
+    ++s.Busy;
+    LeaveBusy();
+}
+
+// The lines a block indent works on: those the selection touches, without a last one that it only
+// reaches at its very start.
+std::pair<sptr_t, sptr_t> TScriptMemo::SelectedLines() const
+{
+    const TState& s = *state_;
+    const sptr_t start = s.Call(SCI_GETSELECTIONSTART);
+    const sptr_t end = s.Call(SCI_GETSELECTIONEND);
+    const sptr_t first = s.Call(SCI_LINEFROMPOSITION, start);
+    sptr_t last = s.Call(SCI_LINEFROMPOSITION, end);
+    if (last > first && end == s.Call(SCI_POSITIONFROMLINE, last)) --last;
+    return {first, last};
+}
+
+void TScriptMemo::IndentSelection()
+{
+    const auto [first, last] = SelectedLines();
+    TBusy busy(*this);
+    const TState& s = *state_;
+    sptr_t anchor = s.Call(SCI_GETANCHOR);
+    sptr_t caret = s.Call(SCI_GETCURRENTPOS);
+    s.Call(SCI_BEGINUNDOACTION);
+    for (sptr_t line = last; line >= first; --line) {
+        const sptr_t at = s.Call(SCI_POSITIONFROMLINE, line);
+        s.CallText(SCI_INSERTTEXT, at, "\t");
+        // A place at the line's start stays before the tab only when it begins a selection.
+        const bool anchorMoves = anchor > at || (anchor == at && anchor >= caret);
+        const bool caretMoves = caret > at || (caret == at && caret >= anchor);
+        anchor += anchorMoves ? 1 : 0;
+        caret += caretMoves ? 1 : 0;
+    }
+    s.Call(SCI_ENDUNDOACTION);
+    s.Call(SCI_SETSEL, anchor, caret);
+}
+
+void TScriptMemo::UnindentSelection()
+{
+    const auto [first, last] = SelectedLines();
+    TBusy busy(*this);
+    const TState& s = *state_;
+    sptr_t anchor = s.Call(SCI_GETANCHOR);
+    sptr_t caret = s.Call(SCI_GETCURRENTPOS);
+    s.Call(SCI_BEGINUNDOACTION);
+    for (sptr_t line = last; line >= first; --line) {
+        const sptr_t at = s.Call(SCI_POSITIONFROMLINE, line);
+        const std::string lead = RangeText(at, std::min(at + kTabWidth, s.Call(SCI_GETLINEENDPOSITION, line)));
+        // One tab, or up to a tab's width of spaces.
+        sptr_t removed = 0;
+        if (!lead.empty() && lead[0] == '\t') removed = 1;
+        else
+            while (removed < static_cast<sptr_t>(lead.size()) && lead[static_cast<size_t>(removed)] == ' ') ++removed;
+        if (removed == 0) continue;
+        s.Call(SCI_DELETERANGE, at, removed);
+        anchor = anchor >= at + removed ? anchor - removed : std::min(anchor, at);
+        caret = caret >= at + removed ? caret - removed : std::min(caret, at);
+    }
+    s.Call(SCI_ENDUNDOACTION);
+    s.Call(SCI_SETSEL, anchor, caret);
+}
+
+// ---- Marks and look.
+
+bool TScriptMemo::Modified() const { return state_->Modified; }
+
+void TScriptMemo::SetModified(bool modified)
+{
+    state_->Modified = modified;
+    if (!modified) state_->Call(SCI_SETSAVEPOINT);
+}
+
+void TScriptMemo::SetLineMark(int32_t line, int32_t mark, bool on)
+{
+    if (mark < 0 || mark >= kLineMarkCount || line < 0 || line >= LineCount()) return;
+    if (on == HasLineMark(line, mark)) return;
+    if (on) state_->Call(SCI_MARKERADD, line, mark);
+    else state_->Call(SCI_MARKERDELETE, line, mark);
+}
+
+bool TScriptMemo::HasLineMark(int32_t line, int32_t mark) const
+{
+    if (mark < 0 || mark >= kLineMarkCount || line < 0 || line >= LineCount()) return false;
+    return (state_->Call(SCI_MARKERGET, line) & (1 << mark)) != 0;
+}
+
+void TScriptMemo::SetCurrentLineMarker(int32_t line)
+{
+    state_->Call(SCI_MARKERDELETEALL, kCurrentLineMarker);
+    if (line >= 0 && line < LineCount()) state_->Call(SCI_MARKERADD, line, kCurrentLineMarker);
+}
+
+void TScriptMemo::SetGutterVisible(bool visible)
+{
+    state_->GutterVisible = visible;
+    state_->Call(SCI_SETMARGINWIDTHN, kMarkMargin, visible ? kMarkMarginWidth : 0);
+    state_->GutterDigits = 0;
+    UpdateGutterWidth();
+}
+
+// The number margin is as wide as the line count written in the gutter font, and 2 pixels more.
+void TScriptMemo::UpdateGutterWidth()
+{
+    TState& s = *state_;
+    if (!s.GutterVisible) {
+        s.Call(SCI_SETMARGINWIDTHN, kNumberMargin, 0);
+        return;
+    }
+    const std::string count = std::to_string(LineCount());
+    if (static_cast<int>(count.size()) == s.GutterDigits) return;
+    s.GutterDigits = static_cast<int>(count.size());
+    // Every digit as wide as the widest: the width changes with the number of digits only.
+    const std::string widest(count.size(), '9');
+    s.Call(SCI_SETMARGINWIDTHN, kNumberMargin, s.CallText(SCI_TEXTWIDTH, STYLE_LINENUMBER, widest.c_str()) + 2);
+}
+
+void TScriptMemo::SetWordWrap(bool on) { state_->Call(SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE); }
+
+bool TScriptMemo::WordWrap() const { return state_->Call(SCI_GETWRAPMODE) != SC_WRAP_NONE; }
+
+void TScriptMemo::SetShowAllCharacters(bool on)
+{
+    state_->Call(SCI_SETVIEWWS, on ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    state_->Call(SCI_SETVIEWEOL, on ? 1 : 0);
+}
+
+bool TScriptMemo::ShowAllCharacters() const { return state_->Call(SCI_GETVIEWWS) != SCWS_INVISIBLE; }
+
+void TScriptMemo::SetReadOnly(bool readOnly) { state_->Call(SCI_SETREADONLY, readOnly ? 1 : 0); }
+
+// ---- Colouring.
+
+void TScriptMemo::SetStyler(TLineStyler* styler)
+{
+    state_->Styler = styler;
+    // Everything is coloured again, from the first line, as it is shown.
+    state_->Call(SCI_STARTSTYLING, 0);
+    ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TScriptMemo::SetStyles(const std::vector<TMemoStyle>& styles)
+{
+    const TState& s = *state_;
+    for (const TMemoStyle& style : styles) {
+        s.Call(SCI_STYLESETFORE, style.Number, style.Fore);
+        s.Call(SCI_STYLESETBACK, style.Number, style.Back);
+        s.Call(SCI_STYLESETBOLD, style.Number, style.Bold ? 1 : 0);
+        s.Call(SCI_STYLESETITALIC, style.Number, style.Italic ? 1 : 0);
+    }
+}
+
+void TScriptMemo::ColourAll() { StyleTo(state_->Call(SCI_GETLENGTH)); }
+
+// Colours the lines from the one where colouring stopped down to the one holding `end`, each from the
+// state the line before it ended in (kept as Scintilla's line state, which moves with inserted and
+// deleted lines).
+void TScriptMemo::StyleTo(sptr_t end)
+{
+    TState& s = *state_;
+    const sptr_t styledEnd = s.Call(SCI_GETENDSTYLED);
+    if (styledEnd >= end) return;
+    const sptr_t firstLine = s.Call(SCI_LINEFROMPOSITION, styledEnd);
+    const sptr_t lastLine = s.Call(SCI_LINEFROMPOSITION, end);
+    const sptr_t start = s.Call(SCI_POSITIONFROMLINE, firstLine);
+    const sptr_t stop = s.Call(SCI_POSITIONFROMLINE, lastLine + 1);  // the length past the last line
+    if (stop <= start) return;
+    s.Styles.assign(static_cast<size_t>(stop - start), 0);
+    if (s.Styler) {
+        int32_t state = firstLine > 0 ? static_cast<int32_t>(s.Call(SCI_GETLINESTATE, firstLine - 1)) : 0;
+        for (sptr_t line = firstLine; line <= lastLine; ++line) {
+            const sptr_t lineStart = s.Call(SCI_POSITIONFROMLINE, line);
+            const sptr_t lineEnd = s.Call(SCI_GETLINEENDPOSITION, line);
+            const auto* bytes = reinterpret_cast<const char*>(s.Call(SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
+            const std::string_view text(bytes ? bytes : "", bytes ? static_cast<size_t>(lineEnd - lineStart) : 0);
+            state = s.Styler->StyleLine(text, state, std::span<uint8_t>(s.Styles).subspan(
+                                                         static_cast<size_t>(lineStart - start), text.size()));
+            s.Call(SCI_SETLINESTATE, line, state);
+        }
+    }
+    s.Call(SCI_STARTSTYLING, start);
+    s.CallText(SCI_SETSTYLINGEX, s.Styles.size(), reinterpret_cast<const char*>(s.Styles.data()));
+}
+
+// ---- Messages.
+
+void TScriptMemo::TextChanged()
+{
+    TState& s = *state_;
+    s.Modified = true;
+    UpdateGutterWidth();
+    if (s.SettingText) return;
+    s.ChangePending = true;
+    if (s.Busy == 0 && s.UpdateDepth == 0) PostToSelf(kDeferredChangeNotice);
+}
+
+// A new line starts with the blanks that the line before it starts with.
+void TScriptMemo::IndentNewLine()
+{
+    const TState& s = *state_;
+    const sptr_t caret = s.Call(SCI_GETCURRENTPOS);
+    const sptr_t line = s.Call(SCI_LINEFROMPOSITION, caret);
+    if (line == 0 || caret != s.Call(SCI_POSITIONFROMLINE, line)) return;
+    const std::string previous = Line(static_cast<int32_t>(line - 1));
+    const auto blanks = std::find_if_not(previous.begin(), previous.end(), IsBlank) - previous.begin();
+    if (blanks == 0) return;
+    const std::string indent = previous.substr(0, static_cast<size_t>(blanks));
+    s.CallText(SCI_REPLACESEL, 0, indent.c_str());
+}
+
+bool TScriptMemo::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message != WM_NOTIFY) return TControlWindow::Reflected(message, wParam, lParam, result);
+    const auto& notice = *reinterpret_cast<const SCNotification*>(lParam);
+    switch (notice.nmhdr.code) {
+    case SCN_STYLENEEDED: StyleTo(notice.position); break;
+    case SCN_MODIFIED:
+        if (notice.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) TextChanged();
+        break;
+    case SCN_CHARADDED:
+        if (notice.ch == '\n') IndentNewLine();
+        break;
+    case SCN_UPDATEUI:
+        if ((notice.updated & SC_UPDATE_SELECTION) && OnCaretMove) OnCaretMove();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void TScriptMemo::FilesDropped(WPARAM dropHandle)
+{
+    const auto drop = reinterpret_cast<HDROP>(dropHandle);
+    std::vector<std::string> files;
+    const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(::DragQueryFileA(drop, i, nullptr, 0), '\0');
+        ::DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        files.push_back(std::move(path));
+    }
+    ::DragFinish(drop);
+    if (OnFilesDropped && !files.empty()) OnFilesDropped(files);
+}
+
+bool TScriptMemo::IsKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kDeferredChangeNotice) {
+        ++state_->Busy;
+        LeaveBusy();
+        return 0;
+    }
+    if (message == WM_DROPFILES) {
+        FilesDropped(wParam);
+        return 0;
+    }
+    if (IsKeyMessage(message) && OnKey && OnKey(message, wParam)) return 0;
+    LRESULT result = 0;
+    {
+        TBusy busy(*this);
+        result = TControlWindow::ControlMessage(message, wParam, lParam);
+    }
+    if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP) && OnMouseUp) OnMouseUp();
+    return result;
+}
