@@ -211,9 +211,12 @@ protected:
         Click(prompt, PasswordFormIds::btnOK);
     }
 
-    void NextPages(HWND dialog, int count)
+    // Ctrl+Tab `count` times, until the page that holds `control` shows.
+    void NextPages(HWND dialog, int count, int control)
     {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(PressRemoteKeys(dialog, {VK_CONTROL, VK_TAB}));
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(Control(dialog, control)) != FALSE; }))
+            << "Ctrl+Tab did not reach the page";
     }
 
     void CloseProgram()
@@ -262,7 +265,7 @@ TEST_F(MacroSession, AnEncipheredMacroIsNeverPlainOnDiskAndRunsWithItsPassword)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtName), "Secret"));
     ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript), "Let>MACRO_RESULT=classified"));
-    NextPages(dialog, kEncryptionPage);
+    NextPages(dialog, kEncryptionPage, Ids::chkEncrypt);
     Click(dialog, Ids::chkEncrypt);
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(Control(dialog, Ids::txtPassword)) != FALSE; }));
     ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtPassword), "swordfish"));
@@ -298,11 +301,17 @@ TEST_F(MacroSession, AnotherGroupTakesTheMacrosFilesAndTheOldGroupKeepsNone)
     StartReady();
     const HWND dialog = EditCharlie();
     ASSERT_NE(dialog, nullptr);
-    NextPages(dialog, kGroupPage);
+    NextPages(dialog, kGroupPage, Ids::cboGroups);
+    // The list dropped down, "O" for Office, Enter.
     const HWND groups = Control(dialog, Ids::cboGroups);
-    ASSERT_GE(::SendMessageA(groups, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Office")), 0);
-    ::SendMessageA(::GetParent(groups), WM_COMMAND, MAKEWPARAM(Ids::cboGroups, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(groups));
+    ASSERT_TRUE(ClickRemoteControl(groups));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {'O'}));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {VK_RETURN}));
+    ASSERT_TRUE(WaitFor([&] {
+        char shown[64] = {};
+        ::GetWindowTextA(groups, shown, sizeof(shown));
+        return std::string(shown) == "Office";
+    })) << "Office not chosen";
     Click(dialog, Ids::btnOK);
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
 
