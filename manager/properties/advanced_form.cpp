@@ -65,6 +65,12 @@ private:
     HWND handle_;  // a child of the parent window, destroyed with it
 };
 
+// The control begins a group of the dialog's keyboard navigation (the arrow keys stay inside it).
+void StartGroup(HWND control)
+{
+    ::SetWindowLongPtrA(control, GWL_STYLE, ::GetWindowLongPtrA(control, GWL_STYLE) | WS_GROUP);
+}
+
 void RegisterUpDownClass()
 {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS};
@@ -95,6 +101,9 @@ public:
           btnOK_(Handle(), btnOK, "&OK", DialogRect(50, 158, 50, 14), Font(), true),
           btnCancel_(Handle(), btnCancel, "&Cancel", DialogRect(108, 158, 50, 14), Font())
     {
+        for (HWND first : {optContinuous_.Handle(), txtHour_.Handle(), optNoRecovery_.Handle(),
+                           chkAllowService_.Handle(), btnOK_.Handle()})
+            StartGroup(first);
         SetDefaultButton(btnOK);
         SetClientSize(DialogX(208), DialogY(178));
     }
