@@ -30,7 +30,11 @@ bool TimeEditTakes(WPARAM character) { return character < 32 || (character >= '0
 
 class TTimeEdit final : public TLineEdit {
 public:
-    using TLineEdit::TLineEdit;
+    TTimeEdit(HWND parent, int id, const RECT& bounds, HFONT font) : TLineEdit(parent, id, bounds)
+    {
+        ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetVisible(true);
+    }
 
 protected:
     LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -61,6 +65,12 @@ private:
     HWND handle_;  // a child of the parent window, destroyed with it
 };
 
+// The control begins a group of the dialog's keyboard navigation (the arrow keys stay inside it).
+void StartGroup(HWND control)
+{
+    ::SetWindowLongPtrA(control, GWL_STYLE, ::GetWindowLongPtrA(control, GWL_STYLE) | WS_GROUP);
+}
+
 void RegisterUpDownClass()
 {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS};
@@ -75,10 +85,10 @@ public:
           grpRepeating_(Handle(), -1, "When Repeating ...", DialogRect(6, 4, 196, 48), Font()),
           optContinuous_(Handle(), optContinuous, "Repeat Continuously", DialogRect(14, 16, 170, 10), Font()),
           optStopTime_(Handle(), optStopTime, "Stop and reset at/after :", DialogRect(14, 32, 96, 10), Font()),
-          txtHour_(Handle(), txtHour, DialogRect(112, 30, 30, 13)),
+          txtHour_(Handle(), txtHour, DialogRect(112, 30, 30, 13), Font()),
           udHour_(Handle(), udHour, txtHour_.Handle(), kMaxHour, Font()),
           lblColon_(Handle(), -1, ":", DialogRect(145, 32, 4, 9), Font()),
-          txtMin_(Handle(), txtMin, DialogRect(151, 30, 30, 13)),
+          txtMin_(Handle(), txtMin, DialogRect(151, 30, 30, 13), Font()),
           udMin_(Handle(), udMin, txtMin_.Handle(), kMaxMinute, Font()),
           grpRecovery_(Handle(), -1, "Recovery", DialogRect(6, 56, 196, 64), Font()),
           lblRestarts_(Handle(), -1, "When System Restarts ...", DialogRect(14, 68, 170, 9), Font()),
@@ -91,8 +101,9 @@ public:
           btnOK_(Handle(), btnOK, "&OK", DialogRect(50, 158, 50, 14), Font(), true),
           btnCancel_(Handle(), btnCancel, "&Cancel", DialogRect(108, 158, 50, 14), Font())
     {
-        ::SendMessageA(txtHour_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-        ::SendMessageA(txtMin_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+        for (HWND first : {optContinuous_.Handle(), txtHour_.Handle(), optNoRecovery_.Handle(),
+                           chkAllowService_.Handle(), btnOK_.Handle()})
+            StartGroup(first);
         SetDefaultButton(btnOK);
         SetClientSize(DialogX(208), DialogY(178));
     }

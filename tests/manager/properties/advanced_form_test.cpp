@@ -1,4 +1,6 @@
 // Tests of TfrmAdvanced on real windows: what the filled values show, what OK hands back after the user's changes, Cancel, the clicks the properties dialog counts, where it stands, and the keys the time edits take.
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include "manager/properties/advanced_form.h"
 #include "tests/kit/dialog_driver.h"
+#include "tests/kit/screenshot.h"
 #include "tests/manager/dialogs/dialog_test_owner.h"
 
 namespace {
@@ -135,6 +138,30 @@ TEST_F(AdvancedFormTest, FilledValuesShowAndOkHandsBackTheChoices)
         EXPECT_EQ(values.AllowService, c.Chosen.AllowService);
         EXPECT_EQ(clicks, c.Clicks);
     }
+}
+
+// The captions as the user reads them, in the order of the controls; the picture lands in the build's
+// screens folder for anyone to look at.
+TEST_F(AdvancedFormTest, ShowsItsGroupsOptionsAndButtons)
+{
+    std::vector<std::string> texts;
+    std::string picture;
+    TAdvancedSchedule values = kStopAtHalfPastFive;
+    Edit(values, [&](const TDrivenWindow& dialog) {
+        texts = dialog.ChildTexts();
+        if (const char* screens = std::getenv("KOLVEX_SCREENS_DIR")) {
+            std::filesystem::create_directories(screens);
+            picture = (std::filesystem::path(screens) / "advanced-schedule.png").string();
+            EXPECT_TRUE(SaveWindowPng(dialog.Handle(), picture));
+        }
+        dialog.Click(btnCancel);
+    });
+    const std::vector<std::string> expected = {
+        "When Repeating ...", "Repeat Continuously", "Stop and reset at/after :", "05", "", ":", "30", "",
+        "Recovery", "When System Restarts ...", "Run Macro at Scheduled Start Time",
+        "Run Immediately if Schedule was Missed", "Run Immediately Anyway", "Scheduler Service: ",
+        "Allow Scheduler Service to Run this Macro", "&OK", "&Cancel"};
+    EXPECT_EQ(texts, expected);
 }
 
 TEST_F(AdvancedFormTest, OneOptionOfEachGroupStaysChosenAndTheUpDownsKeepTheirRanges)
