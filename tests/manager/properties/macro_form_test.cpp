@@ -733,6 +733,10 @@ TEST_F(MacroFormTest, TheSizeComesFromTheSettingsWithTheMinimumFirstAndIsWritten
               "");
     EXPECT_EQ(shown.right - shown.left, 530);
     EXPECT_EQ(shown.bottom - shown.top, 425);
+    RECT main{};
+    ::GetWindowRect(Owner(), &main);
+    EXPECT_EQ(shown.left, main.left + (main.right - main.left) / 2 - 530 / 2) << "centred on the main window";
+    EXPECT_EQ(shown.top, main.top + (main.bottom - main.top) / 2 - 425 / 2);
     EXPECT_EQ(settings.ReadInteger("MacroPropsWidth", 0), 530);
     EXPECT_EQ(settings.ReadInteger("MacroPropsMax", -1), 0);
 
