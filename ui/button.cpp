@@ -1,4 +1,4 @@
-// TButton and TCheckBox: "BUTTON" child controls of the push button and automatic check box styles.
+// TButton, TCheckBox and TOptionButton: "BUTTON" child controls of the push button, automatic check box and radio button styles.
 #include "ui/button.h"
 
 #include "ui/window.h"
@@ -30,4 +30,16 @@ void TCheckBox::SetState(TCheckState state)
     if (state == TCheckState::Checked) check = BST_CHECKED;
     if (state == TCheckState::Grayed) check = BST_INDETERMINATE;
     ::SendMessageA(handle_, BM_SETCHECK, check, 0);
+}
+
+TOptionButton::TOptionButton(HWND parent, int id, const std::string& caption, const RECT& bounds, HFONT font)
+    : handle_(CreateChildControl(parent, "BUTTON", caption, WS_TABSTOP | BS_RADIOBUTTON, bounds, id, font))
+{
+}
+
+bool TOptionButton::Checked() const { return ::SendMessageA(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TOptionButton::SetChecked(bool checked)
+{
+    ::SendMessageA(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

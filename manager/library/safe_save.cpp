@@ -1,4 +1,4 @@
-// Saving a whole file through a temporary file and a rename, the previous content kept as the backup; the system's file system.
+// Saving a whole file through a temporary file and a rename, with the previous content kept as the backup or without; the system's file system.
 #include "manager/library/safe_save.h"
 
 #include <cerrno>
@@ -47,6 +47,25 @@ TFileOutcome ReplaceBackup(const std::string& path, TSaveFileSystem& files)
     return {};
 }
 
+TFileOutcome WriteTemporary(const std::string& path, const std::string& temporary, std::string_view bytes,
+                            TSaveFileSystem& files)
+{
+    if (const std::error_code error = files.WriteToDisk(temporary, bytes)) {
+        files.Remove(temporary);
+        return Failure(path, "writing", temporary, error);
+    }
+    return {};
+}
+
+TFileOutcome PutInPlace(const std::string& path, const std::string& temporary, TSaveFileSystem& files)
+{
+    if (const std::error_code error = files.ReplaceOnDisk(temporary, path)) {
+        files.Remove(temporary);
+        return Failure(path, "replacing", path, error);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string BackupPathOf(const std::string& path) { return path + ".bak"; }
@@ -55,19 +74,19 @@ TFileOutcome SaveFileSafely(const std::string& path, std::string_view bytes, TSa
 {
     // The new content is written first: a full disk then fails the save before anything is replaced.
     const std::string temporary = TemporaryPathOf(path);
-    if (const std::error_code error = files.WriteToDisk(temporary, bytes)) {
-        files.Remove(temporary);
-        return Failure(path, "writing", temporary, error);
-    }
+    if (TFileOutcome written = WriteTemporary(path, temporary, bytes, files); !written.Succeeded()) return written;
     if (TFileOutcome backup = ReplaceBackup(path, files); !backup.Succeeded()) {
         files.Remove(temporary);
         return backup;
     }
-    if (const std::error_code error = files.ReplaceOnDisk(temporary, path)) {
-        files.Remove(temporary);
-        return Failure(path, "replacing", path, error);
-    }
-    return {};
+    return PutInPlace(path, temporary, files);
+}
+
+TFileOutcome ReplaceFileWhole(const std::string& path, std::string_view bytes, TSaveFileSystem& files)
+{
+    const std::string temporary = TemporaryPathOf(path);
+    if (TFileOutcome written = WriteTemporary(path, temporary, bytes, files); !written.Succeeded()) return written;
+    return PutInPlace(path, temporary, files);
 }
 
 std::optional<std::string> TDiskFileSystem::ReadWhole(const std::string& path, std::error_code& error)

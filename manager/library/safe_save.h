@@ -1,4 +1,4 @@
-// Saving a whole file so that a failure or a crash at any step leaves the old or the new content whole, with the old kept as a backup.
+// Saving a whole file so that a failure or a crash at any step leaves the old or the new content whole, with the old kept as a backup or, for files that need none, without.
 #pragma once
 
 #include <optional>
@@ -47,3 +47,8 @@ std::string BackupPathOf(const std::string& path);
 // `path` holds the old or the new content and the backup the one before the old or the old. On failure
 // the temporary files are removed and the outcome names the file and the system's reason.
 TFileOutcome SaveFileSafely(const std::string& path, std::string_view bytes, TSaveFileSystem& files);
+
+// Makes `bytes` the content of `path` without a backup: a temporary file beside it, whole on disk, then
+// one rename over it. On failure the temporary file is removed, `path` keeps its old content and the
+// outcome names the file and the system's reason.
+TFileOutcome ReplaceFileWhole(const std::string& path, std::string_view bytes, TSaveFileSystem& files);

@@ -98,6 +98,8 @@ public:
     // The selected macro read (its password asked for an enciphered one) and handed to the surface;
     // the scheduler stays stopped meanwhile.
     void EditMacro(const std::vector<TListedMacro>& rows, TEditTarget target);
+    // The surface the edit step hands macros to, for a surface made after the actions.
+    void SetEditSurface(TMacroEditSurface* surface) { surface_ = surface; }
 
     void OpenWebPage(TWebPage page);
 

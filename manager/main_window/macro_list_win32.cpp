@@ -343,6 +343,17 @@ void TMacroList::SetSelectedCaption(const std::string& caption)
     window_.List().RedrawRow(*row);
 }
 
+void TMacroList::SelectMacro(const std::string& name)
+{
+    TListView& list = window_.List();
+    for (const int row : list.SelectedRows()) list.Select(row, false);
+    if (const std::optional<int> row = FindShownRow(name)) {
+        list.SelectOnly(*row);
+        list.EnsureVisible(*row);
+    }
+    SelectionChanged();
+}
+
 void TMacroList::RemoveMacros(const std::vector<std::string>& names)
 {
     TListView& list = window_.List();

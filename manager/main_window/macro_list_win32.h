@@ -81,6 +81,9 @@ public:
     // The first selected row's caption; none without a selection.
     std::optional<std::string> SelectedName() const;
     void SetSelectedCaption(const std::string& caption);
+    // The row whose caption is `name` selected alone and scrolled into view; no row selected when
+    // none has it.
+    void SelectMacro(const std::string& name);
     void RemoveMacros(const std::vector<std::string>& names);
     void SelectAll();
 

@@ -105,8 +105,9 @@ TMainWindow::THandlers TMainWindowCommands::Handlers()
     const auto on = [&handlers](TMainAction action, std::function<void()> handler) {
         handlers.Actions[static_cast<size_t>(action)] = std::move(handler);
     };
-    // The properties dialog, the import, the compiler, the options and the recorder have no window in
-    // this program yet: their commands do nothing.
+    // The import, the compiler, the options and the recorder have no window in this program yet: their
+    // commands do nothing.
+    on(TMainAction::NewMacro, [this] { NewMacro(); });
     on(TMainAction::MacroProperties, [this] { OpenProperties(); });
     on(TMainAction::EditScript, [this] { macroActions_->EditScript(Selected()); });
     on(TMainAction::Hide, [this] { parts_.Host.HideToTray(); });
@@ -171,6 +172,24 @@ void TMainWindowCommands::OpenProperties()
 {
     if (window_->List().RowCount() > 0 && list_->SelectedName())
         macroActions_->EditMacro(Selected(), TEditTarget::Properties);
+}
+
+void TMainWindowCommands::UseMacroForm(TMacroEditSurface& surface,
+                                       std::function<void(const std::string& currentGroup)> newMacro)
+{
+    macroActions_->SetEditSurface(&surface);
+    newMacro_ = std::move(newMacro);
+}
+
+void TMainWindowCommands::NewMacro()
+{
+    if (newMacro_) newMacro_(groups_->CurrentGroup());
+}
+
+void TMainWindowCommands::RefreshListAndSelect(const std::string& name)
+{
+    list_->RefreshMacroList(groups_->CurrentGroup());
+    list_->SelectMacro(name);
 }
 
 void TMainWindowCommands::MenuItemClick(TMainMenuItem item)

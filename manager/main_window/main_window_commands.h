@@ -1,6 +1,7 @@
 // TMainWindowCommands: the main window as the program uses it: its contents, the macro list, the group tree and the groups behind it, the macro actions, and the handlers of its menus, tool bars and search bar.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,12 @@ public:
     // The About box, unless one is showing already (the tray menu shows the same one).
     void ShowAbout();
 
+    // The macro properties dialog, made after the main window: the edit step hands it the macros that
+    // Macro Properties and Edit Script open, and New Macro asks it for a new one in the current group.
+    void UseMacroForm(TMacroEditSurface& surface, std::function<void(const std::string& currentGroup)> newMacro);
+    // The list filled again for its current group, with only the row of `name` selected and shown.
+    void RefreshListAndSelect(const std::string& name);
+
 private:
     void CreateList();
     void CreateGroups();
@@ -84,6 +91,7 @@ private:
     TMainWindow::THandlers Handlers();
     std::vector<TListedMacro> Selected() const;
     void OpenProperties();
+    void NewMacro();
     void MenuItemClick(TMainMenuItem item);
     void ToggleLargeButtons();
     void CloseSearchBar();
@@ -106,6 +114,7 @@ private:
     std::unique_ptr<TMacroActions> macroActions_;
     // Made on first use, kept to the end.
     std::unique_ptr<TFrmEnumWin> systemWindows_;
+    std::function<void(const std::string& currentGroup)> newMacro_;
     bool aboutShowing_ = false;
     // A run started by Run Now is under way.
     bool mainRun_ = false;

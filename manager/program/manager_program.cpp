@@ -2,6 +2,7 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
+#include "interpreter/run_entries.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
@@ -108,7 +109,58 @@ void TManagerProgram::SettleLibrary()
         .Host = *this,
         .TrayIcon = trayIcon_,
     });
+    CreateMacroForm();
     CreateRunMarks();
+}
+
+void TManagerProgram::CreateMacroForm()
+{
+    TSettingsStore& settings = program_.Settings();
+    macroSaveServices_ = std::make_unique<TSystemMacroSaveServices>(
+        disk_, TMacroSaveHooks{
+                   .GroupFolder = [this](const std::string& group) { return mainWindow_->Groups().GroupFolder(group); },
+                   .SaveTable = [this] { return library_->MaySave() && library_->SaveTable().Succeeded(); },
+                   .ScriptKeyPrefix = [this] { return program_.HostForm().State().ScriptKeyPrefix; },
+                   .PasswordFileKey = [&settings] { return SettingOr(settings, "PasswordFileKey"); },
+               });
+    macroForm_ = std::make_unique<TfrmMacro>(TMacroFormContext{
+        .Application = program_.Application(),
+        .Settings = settings,
+        .Table = library_->Table(),
+        .Files = *macroSaveServices_,
+        .MainWindow = [this] { return mainForm_.Handle(); },
+        .GroupNames = [this] { return mainWindow_->Groups().GroupPathList(); },
+        .RefreshListAndSelect = [this](const std::string& name) { mainWindow_->RefreshListAndSelect(name); },
+        .SearchBarActive = [this] { return mainWindow_->List().SearchShowing(); },
+        .UnregisterHotKeys = [this] { UnregisterMacroHotKeys(); },
+        .RegisterHotKeys = [this] { RegisterMacroHotKeys(); },
+        .SetSchedulerRunning = [this](bool running) { SetSchedulerRunning(running); },
+        .RunScript = [this](const std::string& name, const std::string& scriptFile) { RunDialogScript(name, scriptFile); },
+        .StopRuns = [this] { Stop(); },
+        .DataFolder = library_->DataFolder().Path,
+    });
+    mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
+}
+
+void TManagerProgram::RunDialogScript(const std::string& name, const std::string& scriptFile)
+{
+    TfrmDrellan& host = program_.HostForm();
+    TInterpreterState& state = host.State();
+    // Window searches of the run pass over the dialog that started it.
+    host.ExcludedWnd1 = macroForm_->Handle();
+    host.ExcludedWnd2 = macroForm_->Handle();
+    int32_t debugMode = kDebugRun;
+    TRunArguments arguments;
+    arguments.Name = name;
+    arguments.ScriptFile = scriptFile;
+    arguments.OverwriteLog = "0";
+    arguments.LogLevel = "0";
+    arguments.EncryptionMode = "0";
+    arguments.DebugMode = &debugMode;
+    arguments.WatchList = &state.WatchList;
+    arguments.ContinueCell = &state.DebugStateCell;
+    arguments.LineCell = &state.DebugLineCell;
+    static_cast<void>(DebugMacro(host, arguments));
 }
 
 void TManagerProgram::CreateScheduler()

@@ -24,6 +24,8 @@
 #include "manager/program/startup_switches.h"
 #include "manager/program/tray_menus.h"
 #include "manager/program/window_presence.h"
+#include "manager/properties/macro_form.h"
+#include "manager/properties/macro_save_services_win32.h"
 
 inline constexpr char kActivateMessageName[] = "Kolvex_Activate_Message";
 inline constexpr char kSingleInstanceMutexName[] = "Kolvex_Single_Instance";
@@ -58,6 +60,10 @@ private:
     // A macro table that could not be read is shown to the user; nothing is saved over it.
     void ReportLoadFailure(const TFileOutcome& outcome);
     void WireMainForm();
+    // The macro properties dialog, made once after the main window and handed to it.
+    void CreateMacroForm();
+    // The dialog's Run button: its script file as a debug run that no debugger follows.
+    void RunDialogScript(const std::string& name, const std::string& scriptFile);
     void StartPlugin();
 
     // The start.
@@ -107,6 +113,8 @@ private:
     std::unique_ptr<TRunDispatch> dispatch_;
     std::unique_ptr<TRunRequests> requests_;
     std::unique_ptr<TMainWindowCommands> mainWindow_;
+    std::unique_ptr<TSystemMacroSaveServices> macroSaveServices_;
+    std::unique_ptr<TfrmMacro> macroForm_;
 
     TServerPlugin plugin_;
     TRunningStatus runningStatus_;

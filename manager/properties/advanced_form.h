@@ -8,6 +8,26 @@
 
 class TApplication;
 
+inline constexpr char kAdvancedFormClass[] = "TfrmAdvanced";
+inline constexpr char kAdvancedFormCaption[] = "Advanced Schedule";
+inline constexpr int kAdvancedFormHelpContext = 1190;
+
+// Control ids of TfrmAdvanced, for the programs and tests that drive it.
+namespace AdvancedFormIds {
+inline constexpr int optContinuous = 101;
+inline constexpr int optStopTime = 102;
+inline constexpr int txtHour = 103;
+inline constexpr int udHour = 104;
+inline constexpr int txtMin = 105;
+inline constexpr int udMin = 106;
+inline constexpr int optNoRecovery = 107;
+inline constexpr int optRunIm = 108;
+inline constexpr int optRunOnStartup = 109;
+inline constexpr int chkAllowService = 110;
+inline constexpr int btnOK = IDOK;
+inline constexpr int btnCancel = IDCANCEL;
+} // namespace AdvancedFormIds
+
 // The values it edits, kept by the properties dialog.
 struct TAdvancedSchedule {
     std::string RepeatUntilHour = "nn";  // "nn": repeat continuously

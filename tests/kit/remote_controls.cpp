@@ -21,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // A control of a busy program gets this long to answer one message.
 constexpr UINT kAnswerTimeoutMs = 2000;
+// How long typed text may take to arrive in full.
+constexpr std::chrono::seconds kTypingTimeout(10);
 // A block of the target's memory: a structure at its start, the text it points to at kTextOffset.
 // The block is as large as the system's allocation granularity gives in any case.
 constexpr size_t kBlockSize = 64 * 1024;
@@ -244,6 +246,57 @@ bool ClickAt(HWND control, const RECT& rect, bool right, int clicks = 1)
     return ::SendInput(count, inputs.data(), sizeof(INPUT)) == count;
 }
 
+// A key going down or up.
+INPUT KeyInput(WORD virtualKey, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT UnicodeInput(wchar_t character, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = character;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+// The key presses of one character on the keyboard layout.
+void AddCharacterKeys(char character, std::vector<INPUT>& inputs)
+{
+    if (character == '\n') {
+        inputs.push_back(KeyInput(VK_RETURN, false));
+        inputs.push_back(KeyInput(VK_RETURN, true));
+        return;
+    }
+    const SHORT scan = ::VkKeyScanA(character);
+    const bool shifted = scan != -1 && (HIBYTE(scan) & 1) != 0;
+    if (scan == -1 || (HIBYTE(scan) & ~1) != 0) {
+        wchar_t wide = 0;
+        ::MultiByteToWideChar(1252, 0, &character, 1, &wide, 1);
+        inputs.push_back(UnicodeInput(wide, false));
+        inputs.push_back(UnicodeInput(wide, true));
+        return;
+    }
+    if (shifted) inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(LOBYTE(scan), false));
+    inputs.push_back(KeyInput(LOBYTE(scan), true));
+    if (shifted) inputs.push_back(KeyInput(VK_SHIFT, true));
+}
+
+bool SendInputs(std::vector<INPUT>& inputs)
+{
+    const UINT count = static_cast<UINT>(inputs.size());
+    return count == 0 || ::SendInput(count, inputs.data(), sizeof(INPUT)) == count;
+}
+
+// The length of a control's text, as the control counts it (a password edit too).
+LRESULT TextLength(HWND control) { return Ask(control, WM_GETTEXTLENGTH); }
+
 // ---- Tree view ----
 
 HTREEITEM NextItem(HWND tree, UINT relation, HTREEITEM item)
@@ -377,6 +430,39 @@ bool BringToForeground(HWND window)
     ::RedrawWindow(root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     DWORD_PTR ignored = 0;
     ::SendMessageTimeoutA(root, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &ignored);
+    return true;
+}
+
+bool ClickRemoteControl(HWND control)
+{
+    RECT client{};
+    return ::GetClientRect(control, &client) && ClickAt(control, client, false);
+}
+
+bool PressRemoteKeys(HWND window, const std::vector<WORD>& virtualKeys)
+{
+    if (!BringToForeground(window)) return false;
+    std::vector<INPUT> inputs;
+    for (const WORD key : virtualKeys) inputs.push_back(KeyInput(key, false));
+    for (auto key = virtualKeys.rbegin(); key != virtualKeys.rend(); ++key) inputs.push_back(KeyInput(*key, true));
+    return SendInputs(inputs);
+}
+
+bool TypeIntoRemoteControl(HWND control, const std::string& text)
+{
+    const LRESULT before = TextLength(control);
+    if (!ClickRemoteControl(control)) return false;
+    std::vector<INPUT> inputs;
+    for (const char character : text) AddCharacterKeys(character, inputs);
+    if (!SendInputs(inputs)) return false;
+    // Every character has arrived once the text has grown by one at least for each (a line break may
+    // count two).
+    const auto typed = static_cast<LRESULT>(text.size());
+    const auto deadline = Clock::now() + kTypingTimeout;
+    while (TextLength(control) < before + typed) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars and status bar.
+// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars and status bar, and clicks and keys on any control.
 //
 // The common controls answer their messages with structures in the caller's memory, which another
 // process cannot reach; these functions place the structures in the target's memory and read the
@@ -20,6 +20,21 @@ HWND FindChildOfClass(HWND parent, const char* className, int nth = 0);
 // Brings the top-level window of `window` (itself, or the window a control is in) to the foreground
 // and lets it paint; false when it is not in the foreground within two seconds.
 bool BringToForeground(HWND window);
+
+// ---- Any control, by real input ----
+
+// A left click on the middle of the control (its window brought to the foreground first); false when
+// the place is covered or the input cannot be sent.
+bool ClickRemoteControl(HWND control);
+// Keys pressed in order and released in reverse while `window`'s top-level window is in the
+// foreground (a chord such as Ctrl+N); the keys go to the control that has the focus there. The
+// caller waits for what they do.
+bool PressRemoteKeys(HWND window, const std::vector<WORD>& virtualKeys);
+// The control clicked for the focus, then the text typed into it as key presses of the keyboard
+// layout (Shift where a character needs it; "\n" is Enter; a character without a key is typed as a
+// Unicode character of code page 1252). Returns once the control's text has grown by the text's
+// length; false when it has not within ten seconds (keys the control refused, a lost focus).
+bool TypeIntoRemoteControl(HWND control, const std::string& text);
 
 // ---- List view ----
 

@@ -1,4 +1,4 @@
-// The safe save: the backup it keeps, a save broken at each write step, and the system's file system.
+// The safe save: the backup it keeps, a save broken at each write step, the replace without a backup, and the system's file system.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,33 @@ TEST(SafeSave, BrokenAtAnyStepLeavesEachFileWhole)
             // A failure is tidied up; a power cut may leave temporary files, never a third content.
             if (kind == TMemoryFileSystem::TBreak::Failure) {
                 EXPECT_EQ(files.Files.size(), 2u);
+            }
+        }
+    }
+}
+
+// Without a backup: broken at either step, the file keeps its old content and a failure leaves no
+// temporary file; unbroken, the new content stands alone.
+TEST(ReplaceFileWhole, BrokenAtEitherStepLeavesTheOldContentAndNoBackupIsMade)
+{
+    for (const auto kind : {TMemoryFileSystem::TBreak::Failure, TMemoryFileSystem::TBreak::PowerCut}) {
+        for (int32_t step = 0;; ++step) {
+            SCOPED_TRACE((kind == TMemoryFileSystem::TBreak::Failure ? "failure at step " : "power cut at step ") +
+                         std::to_string(step));
+            TMemoryFileSystem files;
+            files.Files = {{kPath, kOld}};
+            files.BreakAt(step, kind);
+            const TFileOutcome outcome = ReplaceFileWhole(kPath, kNew, files);
+            if (outcome.Succeeded()) {
+                EXPECT_EQ(files.Steps(), step);
+                EXPECT_EQ(files.Files, (std::map<std::string, std::string>{{kPath, kNew}}));
+                break;
+            }
+            EXPECT_EQ(files.Files.at(kPath), kOld);
+            EXPECT_EQ(files.Files.count(kBackup), 0u);
+            EXPECT_NE(outcome.Message.find("Could not save \"" + kPath + "\""), std::string::npos) << outcome.Message;
+            if (kind == TMemoryFileSystem::TBreak::Failure) {
+                EXPECT_EQ(files.Files.size(), 1u);
             }
         }
     }

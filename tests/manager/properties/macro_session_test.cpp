@@ -1,0 +1,385 @@
+// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, and Cancel after an edit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <algorithm>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "interpreter/cipher.h"
+#include "interpreter/interpreter_state.h"
+#include "manager/dialogs/password_form.h"
+#include "manager/library/macro_line.h"
+#include "manager/properties/macro_form.h"
+#include "manager/runs/macro_passwords.h"
+#include "tests/kit/program_control.h"
+#include "tests/kit/program_harness.h"
+#include "tests/kit/remote_controls.h"
+#include "ui/handles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+namespace Ids = MacroFormIds;
+
+constexpr auto kStartTimeout = 30s;
+constexpr char kMacroFormClass[] = "TfrmMacro";
+constexpr char kPassword[] = "opensesame";
+constexpr char kUnableToSave[] =
+    "Unable to save macro - it may be in use. \r\nPressing Shift-Esc will stop all running macros.\r\n"
+    "Do you want to continue closing macro and lose changes?";
+constexpr char kSaveChanges[] = "Do you want to save your changes?";
+// From the Script page, Ctrl+Tab this many times reaches the page.
+constexpr int kEncryptionPage = 5;
+constexpr int kGroupPage = 7;
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 20s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+struct TFound {
+    int Id;
+    HWND Window = nullptr;
+};
+
+BOOL CALLBACK FindById(HWND window, LPARAM found)
+{
+    auto* wanted = reinterpret_cast<TFound*>(found);
+    if (::GetDlgCtrlID(window) != wanted->Id) return TRUE;
+    wanted->Window = window;
+    return FALSE;
+}
+
+// The control of that id anywhere in the window (the pages hold theirs in windows of their own).
+HWND Control(HWND window, int id)
+{
+    TFound found{id};
+    ::EnumChildWindows(window, FindById, reinterpret_cast<LPARAM>(&found));
+    return found.Window;
+}
+
+bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
+
+// The visible top-level window of that class, once it shows.
+HWND WaitForWindow(const char* className)
+{
+    HWND window = nullptr;
+    WaitFor([&] {
+        window = ::FindWindowA(className, nullptr);
+        return Shown(window) && ::IsWindowEnabled(window);
+    });
+    return Shown(window) ? window : nullptr;
+}
+
+// A button's click as the button gets it from the mouse.
+void Click(HWND window, int id) { ::PostMessageA(Control(window, id), BM_CLICK, 0, 0); }
+
+bool Checked(HWND window, int id) { return ::SendMessageA(Control(window, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The raw fields of a written line, in the line's order.
+std::vector<std::string> FieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = line.find(':', start);
+        fields.push_back(line.substr(start, colon - start));
+        if (colon == std::string::npos) return fields;
+        start = colon + 1;
+    }
+}
+
+std::string LineOfMacro(const std::string& table, const std::string& name)
+{
+    size_t start = 0;
+    while (start < table.size()) {
+        size_t end = table.find("\r\n", start);
+        if (end == std::string::npos) end = table.size();
+        const std::string line = table.substr(start, end - start);
+        if (line.rfind(name + ":", 0) == 0) return line;
+        start = end + 2;
+    }
+    return {};
+}
+
+std::string FileText(const fs::path& path) { return ScratchFolder::ReadFileBytes(path.string()); }
+
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Holds a file open the way a program that shares it with no one does.
+class THeldFile {
+public:
+    explicit THeldFile(const fs::path& path)
+        : handle_(::CreateFileA(path.string().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr))
+    {
+    }
+    bool Held() const { return handle_.Get() != INVALID_HANDLE_VALUE && handle_.Get() != nullptr; }
+    void Release() { handle_.Reset(); }
+
+private:
+    TKernelHandle handle_;
+};
+
+class MacroSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        general = fs::path(program.DataFolder()) / "General";
+        office = fs::path(program.DataFolder()) / "Office";
+        fs::create_directories(general);
+        fs::create_directories(office);
+        program.WriteFile("groups.dat", "All Macros\r\n\tGeneral\r\n\tOffice\r\n");
+        program.WriteFile("groups.ini", "[General]\r\nPath=" + general.string() + "\r\n[Office]\r\nPath=" +
+                                            office.string() + "\r\n[***SETTINGS***]\r\nCurGroup=1\r\n");
+        // Charlie: enciphered (its password read silently for a manual run), with a recording beside it.
+        TSchedFields charlie{.Name = "Charlie", .EncryptionMode = "1", .QuickLaunch = "Y", .ScheduleEnabled = "1",
+                             .RunState = "I", .RepeatUntilHour = "nn", .RepeatUntilMinute = "nn",
+                             .Group = "General", .LogonMode = "6"};
+        charlie.Recovery = "0";
+        program.WriteFile("macros.dat", BuildMacroLine(charlie) + "\r\n");
+        WriteBytes(general / "Charlie.scp",
+                   EncipheredFileBytes(ScriptFileKey(kScriptKeyPrefix, kPassword), {"Let>MACRO_RESULT=before\r\n"}));
+        WriteBytes(general / "Charlie.pwd", PasswordFileBytes(kScriptKeyPrefix, kPassword));
+        WriteBytes(general / "Charlie.mac", std::string("recorded"));
+        program.SetSetting("StartMin", "0");
+        program.LeftToTest = {kMacroFormClass, kPasswordFormClass};
+    }
+
+    template <typename Bytes>
+    static void WriteBytes(const fs::path& path, const Bytes& bytes)
+    {
+        ScratchFolder::WriteFileBytes(path.string(), std::string(bytes.data(), bytes.size()));
+    }
+
+    void StartReady(std::vector<std::string> answers = {})
+    {
+        program.Start({}, std::move(answers));
+        ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
+        window = FindProgramWindow();
+        ASSERT_NE(window, nullptr);
+        list = FindChildOfClass(window, WC_LISTVIEWA);
+        ASSERT_NE(list, nullptr);
+    }
+
+    // The properties dialog, opened by a key of the main window.
+    HWND OpenDialogBy(WORD key)
+    {
+        EXPECT_TRUE(PressRemoteKeys(window, {VK_CONTROL, key}));
+        HWND dialog = WaitForWindow(kMacroFormClass);
+        EXPECT_NE(dialog, nullptr) << "no properties dialog";
+        return dialog;
+    }
+
+    // Charlie opened for editing: selected in the list, Ctrl+M, its password given.
+    HWND EditCharlie()
+    {
+        EXPECT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 1; }));
+        EXPECT_TRUE(SelectRemoteRows(list, {0}));
+        EXPECT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'M'}));
+        AnswerPassword(kPassword);
+        HWND dialog = WaitForWindow(kMacroFormClass);
+        EXPECT_NE(dialog, nullptr) << "no properties dialog";
+        return dialog;
+    }
+
+    void AnswerPassword(const std::string& password)
+    {
+        const HWND prompt = WaitForWindow(kPasswordFormClass);
+        ASSERT_NE(prompt, nullptr) << "no password prompt";
+        ASSERT_TRUE(TypeIntoRemoteControl(Control(prompt, PasswordFormIds::txtPassword), password));
+        Click(prompt, PasswordFormIds::btnOK);
+    }
+
+    // Ctrl+Tab `count` times, until the page that holds `control` shows.
+    void NextPages(HWND dialog, int count, int control)
+    {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(PressRemoteKeys(dialog, {VK_CONTROL, VK_TAB}));
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(Control(dialog, control)) != FALSE; }))
+            << "Ctrl+Tab did not reach the page";
+    }
+
+    void CloseProgram()
+    {
+        EXPECT_EQ(program.Close(), 0);
+    }
+
+    TProgramHarness program;
+    fs::path general;
+    fs::path office;
+    HWND window = nullptr;
+    HWND list = nullptr;
+};
+
+TEST_F(MacroSession, ANewMacroTypedInAndSavedWritesItsRecordAndScript)
+{
+    StartReady();
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtName), "Weekly"));
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript), "Let>X=4\nLet>MACRO_RESULT=%X%"));
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
+
+    const std::string line = LineOfMacro(program.ReadDataFile("macros.dat"), "Weekly");
+    const std::vector<std::string> expected = {
+        "Weekly", "", "00", "00", "0", "0", "0", "0", "\"\"", "0", "", "", "nn", "nn", "0", "", "00", "00", "1", "",
+        "H", "General", "I", "Y", "6", "", ""};
+    EXPECT_EQ(FieldsOf(line), expected) << line;
+    EXPECT_EQ(FileText(general / "Weekly.scp"), "Let>X=4\r\nLet>MACRO_RESULT=%X%");
+    // The list shows the current group again, the new macro selected.
+    EXPECT_TRUE(WaitFor([&] {
+        const TRemoteList shown = ReadRemoteList(list);
+        return shown.Rows.size() == 2 && shown.Selected.size() == 1 &&
+               shown.Rows[static_cast<size_t>(shown.Selected[0])][0] == "Weekly";
+    }));
+    EXPECT_EQ(program.Send("Weekly").Text, "4  ");
+    CloseProgram();
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
+TEST_F(MacroSession, AnEncipheredMacroIsNeverPlainOnDiskAndRunsWithItsPassword)
+{
+    StartReady();
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtName), "Secret"));
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript), "Let>MACRO_RESULT=classified"));
+    NextPages(dialog, kEncryptionPage, Ids::chkEncrypt);
+    Click(dialog, Ids::chkEncrypt);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(Control(dialog, Ids::txtPassword)) != FALSE; }));
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtPassword), "swordfish"));
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtVerify), "swordfish"));
+    Click(dialog, Ids::chkPassRunNow);
+    ASSERT_TRUE(WaitFor([&] { return Checked(dialog, Ids::chkPassRunNow); }));
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
+
+    const std::vector<std::string> fields = FieldsOf(LineOfMacro(program.ReadDataFile("macros.dat"), "Secret"));
+    ASSERT_EQ(fields.size(), 27u);
+    EXPECT_EQ(fields[9], "2") << "enciphered, the password asked for Run Now";
+    const std::string script = FileText(general / "Secret.scp");
+    const std::string passwordFile = FileText(general / "Secret.pwd");
+    ASSERT_FALSE(script.empty());
+    ASSERT_FALSE(passwordFile.empty());
+    for (const char* word : {"classified", "MACRO_RESULT", "Let>"})
+        EXPECT_EQ(script.find(word), std::string::npos) << word << " lies in the script file";
+    EXPECT_EQ(passwordFile.find("swordfish"), std::string::npos);
+    EXPECT_EQ(NamesIn(general), (std::vector<std::string>{"Charlie.mac", "Charlie.pwd", "Charlie.scp", "Secret.pwd",
+                                                          "Secret.scp"}))
+        << "no temporary or backup file beside them";
+
+    // A run request asks for the password; given, the script runs.
+    std::future<TRequestReply> reply = std::async(std::launch::async, [&] { return program.Send("Secret"); });
+    AnswerPassword("swordfish");
+    EXPECT_EQ(reply.get().Text, "classified  ");
+    CloseProgram();
+}
+
+TEST_F(MacroSession, AnotherGroupTakesTheMacrosFilesAndTheOldGroupKeepsNone)
+{
+    StartReady();
+    const HWND dialog = EditCharlie();
+    ASSERT_NE(dialog, nullptr);
+    NextPages(dialog, kGroupPage, Ids::cboGroups);
+    // The list dropped down, "O" for Office, Enter.
+    const HWND groups = Control(dialog, Ids::cboGroups);
+    ASSERT_TRUE(ClickRemoteControl(groups));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {'O'}));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {VK_RETURN}));
+    ASSERT_TRUE(WaitFor([&] {
+        char shown[64] = {};
+        ::GetWindowTextA(groups, shown, sizeof(shown));
+        return std::string(shown) == "Office";
+    })) << "Office not chosen";
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
+
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(general / "Charlie.scp"); }));
+    EXPECT_EQ(NamesIn(general), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(office), (std::vector<std::string>{"Charlie.pwd", "Charlie.scp"}));
+    const std::vector<std::string> fields = FieldsOf(LineOfMacro(program.ReadDataFile("macros.dat"), "Charlie"));
+    ASSERT_EQ(fields.size(), 27u);
+    EXPECT_EQ(fields[21], "Office");
+    // Still enciphered with its password: it runs from its new folder.
+    EXPECT_EQ(program.Send("Charlie").Text, "before  ");
+    CloseProgram();
+}
+
+TEST_F(MacroSession, AScriptFileInUseKeepsTheDialogAndEveryFileUntilItIsFree)
+{
+    StartReady({"No"});
+    const std::string tableBefore = program.ReadDataFile("macros.dat");
+    const std::string scriptBefore = FileText(general / "Charlie.scp");
+    const std::string passwordBefore = FileText(general / "Charlie.pwd");
+    const HWND dialog = EditCharlie();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript), "\nLet>MACRO_RESULT=after"));
+
+    THeldFile held(general / "Charlie.scp");
+    ASSERT_TRUE(held.Held());
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); })) << "no question about the file in use";
+    EXPECT_EQ(program.Boxes().front(), std::string("Confirm | ") + kUnableToSave + " | Yes,No");
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog) && ::IsWindowEnabled(dialog); })) << "No closed the dialog";
+    EXPECT_EQ(program.ReadDataFile("macros.dat"), tableBefore);
+    EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
+    EXPECT_EQ(FileText(general / "Charlie.pwd"), passwordBefore);
+    EXPECT_EQ(NamesIn(general), (std::vector<std::string>{"Charlie.mac", "Charlie.pwd", "Charlie.scp"}))
+        << "a temporary file was left";
+
+    held.Release();
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "the second OK left the dialog open";
+    EXPECT_NE(FileText(general / "Charlie.scp"), scriptBefore);
+    EXPECT_EQ(NamesIn(general), (std::vector<std::string>{"Charlie.mac", "Charlie.pwd", "Charlie.scp"}));
+    EXPECT_EQ(program.Send("Charlie").Text, "after  ");
+    CloseProgram();
+    EXPECT_EQ(program.Boxes().size(), 1u);
+}
+
+TEST_F(MacroSession, CancelAfterAnEditAsksAndWritesNothing)
+{
+    StartReady({"Cancel", "No"});
+    const std::string tableBefore = program.ReadDataFile("macros.dat");
+    const std::string scriptBefore = FileText(general / "Charlie.scp");
+    const HWND dialog = EditCharlie();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript), "\nLet>MACRO_RESULT=after"));
+
+    // Cancel of the question: the dialog stays with the edit.
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return program.Boxes().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog) && ::IsWindowEnabled(dialog); })) << "Cancel closed the dialog";
+    // No: the dialog goes and the edit with it.
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "No left the dialog open";
+    EXPECT_EQ(program.Boxes(), (std::vector<std::string>{std::string("Confirm | ") + kSaveChanges + " | Yes,No,Cancel",
+                                                         std::string("Confirm | ") + kSaveChanges + " | Yes,No,Cancel"}));
+    EXPECT_EQ(program.ReadDataFile("macros.dat"), tableBefore);
+    EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
+    EXPECT_EQ(program.Send("Charlie").Text, "before  ");
+    CloseProgram();
+}
+
+} // namespace
