@@ -18,7 +18,7 @@ bool RegisterCommonControlClasses()
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof(classes);
     classes.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TAB_CLASSES |
-                     ICC_PROGRESS_CLASS;
+                     ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS;
     return ::InitCommonControlsEx(&classes) != FALSE;
 }
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-// Registers the list view, tree view, bar (toolbar, status bar), cool bar, tab and progress classes the first time it
+// Registers the list view, tree view, bar (toolbar, status bar), cool bar, tab, progress, up-down and hot-key classes the first time it
 // runs; later calls do nothing. Every TCommonControl calls it before it creates its window.
 void InitCommonControlsOnce();
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -39,7 +40,92 @@ struct TMacroFormContext {
     std::function<void()> StopRuns;
     // The data folder (the Run button's debug copy lies there).
     std::string DataFolder;
+    // Help for a help context, as the program's other Help buttons show it; unset: no help.
+    std::function<void(int helpContext)> ShowHelp;
+    // The system's platform id and major version (VER_PLATFORM_WIN32_WINDOWS / _NT and 4, 5, 6, ...),
+    // for the rule of automatic logon; unset: the running system's.
+    std::function<std::pair<DWORD, DWORD>()> SystemVersion;
 };
+
+inline constexpr char kMacroFormClass[] = "TfrmMacro";
+inline constexpr char kMacroFormCaption[] = "Macro";
+
+// Control ids of TfrmMacro, for the programs and tests that drive it.
+namespace MacroFormIds {
+inline constexpr int txtName = 101;
+inline constexpr int btnRun = 102;
+inline constexpr int btnOK = 109;      // not IDOK: Enter in an edit does not save
+inline constexpr int btnCancel = 103;  // not IDCANCEL: Escape presses it only when the setting says so
+inline constexpr int btnHelp = 104;
+inline constexpr int btnOpenEditor = 105;
+inline constexpr int btnImport = 106;
+inline constexpr int TabbedNotebook1 = 107;
+inline constexpr int lstScript = 108;
+// Run When: the seven day boxes from Monday to Sunday are chkM to chkM + 6.
+inline constexpr int chkM = 201;
+inline constexpr int txtHour = 208;
+inline constexpr int UDHour = 209;
+inline constexpr int txtMin = 210;
+inline constexpr int UDMin = 211;
+inline constexpr int txtRepeat = 212;
+inline constexpr int UDRepeat = 213;
+inline constexpr int chkMonth = 214;
+inline constexpr int txtMonthDate = 215;
+inline constexpr int UDMonthDate = 216;
+inline constexpr int btnAdvanced = 217;
+// Trigger.
+inline constexpr int cboTriggerType = 301;
+inline constexpr int cboTrigger = 302;
+inline constexpr int lblTriggerLabel = 303;
+inline constexpr int txtTrigger = 304;
+inline constexpr int btnTriggerBrowse = 305;
+inline constexpr int chkWinVis = 306;
+inline constexpr int lblTrigger = 307;
+// AutoLogon.
+inline constexpr int chkAutoLogon = 401;
+inline constexpr int chkServiceUser = 402;
+inline constexpr int txtALUsername = 403;
+inline constexpr int txtALPassword = 404;
+inline constexpr int txtALVerifyPassword = 405;
+inline constexpr int lblXPAL = 406;
+inline constexpr int lblALUsername = 407;
+inline constexpr int lblALPassword = 408;
+inline constexpr int lblALVerifyPassword = 409;
+// Logging.
+inline constexpr int chkLogging = 501;
+inline constexpr int chkPurge = 502;
+inline constexpr int txtLogFile = 503;
+inline constexpr int Button2 = 504;
+inline constexpr int rgLogLevel = 505;
+// Encryption.
+inline constexpr int chkEncrypt = 601;
+inline constexpr int txtPassword = 602;
+inline constexpr int txtVerify = 603;
+inline constexpr int chkPassRunNow = 604;
+inline constexpr int chkPassSched = 605;
+// Hot Key.
+inline constexpr int chkHotKey = 701;
+inline constexpr int cboSysKeys = 702;
+inline constexpr int cboHotKey = 703;
+inline constexpr int chkFreeFormHotKey = 704;
+inline constexpr int HotKey1 = 705;
+// Group.
+inline constexpr int cboGroups = 801;
+inline constexpr int chkQuickLaunch = 802;
+} // namespace MacroFormIds
+
+// Texts the dialog shows, for its tests and the test kit.
+namespace MacroFormTexts {
+inline constexpr char kSaveChanges[] = "Do you want to save your changes?";
+inline constexpr char kScriptNotSaved[] =
+    "Unable to save macro - it may be in use. \r\nPressing Shift-Esc will stop all running macros.\r\n"
+    "Do you want to continue closing macro and lose changes?";
+inline constexpr char kTrailingBlanksHead[] = "Warning! The following lines have trailing invisible characters:";
+inline constexpr char kTrailingBlanksTail[] = "These may be undesirable. Do you want to remove them now?";
+inline constexpr char kEncipheredNotRun[] =
+    "This macro is encrypted: it is not run from here, so that its script never lies on disk unencrypted. "
+    "Save it and use Run Now.";
+} // namespace MacroFormTexts
 
 class TfrmMacro final : public TMacroEditSurface {
 public:
@@ -58,6 +144,9 @@ public:
     void Open(const TMacroEditOpening& opening) override;
 
     HWND Handle() const;
+    // The marks the editor and the tests read: modified, and saved (the latest OK step ran to its end).
+    bool Modified() const;
+    bool Saved() const;
 
 private:
     class TForm;

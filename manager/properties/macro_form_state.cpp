@@ -74,11 +74,11 @@ std::optional<int32_t> WholeNumber(std::string_view text)
     return static_cast<int32_t>(*value);
 }
 
-bool IsWholeNumber(std::string_view text) { return WholeNumber(text).has_value(); }
-
-std::string NumberOr(std::string_view text, std::string_view fallback)
+// The schedule edits take digits only: a stored text of anything else shows the edit's empty value.
+std::string DigitsOr(std::string_view text, std::string_view fallback)
 {
-    return std::string(IsWholeNumber(text) ? text : fallback);
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    return std::string(digits ? text : fallback);
 }
 
 int32_t IndexOf(std::span<const std::string_view> items, std::string_view text)
@@ -122,11 +122,10 @@ void LoadDays(std::string_view days, TMacroFormState& form)
 void LoadSchedule(const TSchedFields& record, TMacroFormState& form)
 {
     LoadDays(record.Days, form);
-    // The up-downs take the numbers: a text that is none shows the control's empty value.
-    form.Hour = NumberOr(record.Hour, "00");
-    form.Minute = NumberOr(record.Minute, "00");
-    form.Repeat = NumberOr(record.Repeat, "0");
-    const std::string monthDate = NumberOr(record.DayOfMonth, "0");
+    form.Hour = DigitsOr(record.Hour, "00");
+    form.Minute = DigitsOr(record.Minute, "00");
+    form.Repeat = DigitsOr(record.Repeat, "0");
+    const std::string monthDate = DigitsOr(record.DayOfMonth, "0");
     form.Monthly = monthDate.front() != '0';
     form.MonthDate = form.Monthly ? monthDate : "0";
 }

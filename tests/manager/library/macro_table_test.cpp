@@ -483,4 +483,22 @@ TEST(MacroFieldCheck, RefusesWhatWouldEndAFieldOrTheLine)
     }
 }
 
+TEST(MacroNameRules, DeviceNamesNameNoFile)
+{
+    struct Case {
+        std::string name;
+        bool device;
+    };
+    const Case cases[] = {
+        {"CON", true},   {"con", true},       {"Prn", true},      {"AUX", true},       {"nul", true},
+        {"COM1", true},  {"com9", true},      {"LPT1", true},     {"lpt9", true},      {"CON.txt", true},
+        {"nul.tar.gz", true}, {"CON .txt", true}, {"COM0", false}, {"COM10", false},  {"LPT", false},
+        {"CONSOLE", false}, {"CONFIG.txt", false}, {"XCON", false}, {"", false},       {".CON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsDeviceName(c.name), c.device);
+    }
+}
+
 } // namespace

@@ -1,0 +1,238 @@
+// TfrmMacro's window: its controls on the top strip, the eight pages and the bottom strip, the kept values and marks, and the steps of its lifecycle (the files macro_form_*.cpp each hold one part).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "manager/dialogs/dialog_buttons.h"
+#include "manager/properties/macro_form.h"
+#include "manager/properties/macro_form_state.h"
+#include "ui/bitmap_button.h"
+#include "ui/check_button.h"
+#include "ui/combo_box.h"
+#include "ui/dialog_form.h"
+#include "ui/digit_edit.h"
+#include "ui/group_box.h"
+#include "ui/hot_key_field.h"
+#include "ui/label.h"
+#include "ui/line_edit.h"
+#include "ui/message_dialog.h"
+#include "ui/radio_group.h"
+#include "ui/script_memo.h"
+#include "ui/status_bar.h"
+#include "ui/tab_book.h"
+#include "ui/up_down.h"
+
+// The key combo, which also tells when its list drops down (the list is filtered then).
+class TDropDownCombo : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+    std::function<void()> OnDropDown;
+
+protected:
+    bool Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+// A schedule number: its digit edit and the up-down beside it.
+struct TNumberField {
+    TNumberField(HWND page, int editId, int upDownId, const RECT& bounds, int minimum, int maximum);
+    TDigitEdit Edit;
+    TUpDown UpDown;
+};
+
+// Every control of the dialog, made on the form and its pages.
+struct TMacroFormControls {
+    explicit TMacroFormControls(TDialogForm& form);
+
+    // Top strip.
+    TLabel lblName;
+    TLineEdit txtName;
+    TBitmapButton btnRun;
+    // Bottom strip.
+    TBitmapButton btnOK;
+    TBitmapButton btnCancel;
+    TBitmapButton btnHelp;
+    TBitmapButton btnOpenEditor;
+    TBitmapButton btnImport;
+    TStatusBar StatusBar1;
+    TTabBook TabbedNotebook1;
+    std::array<TTabPage*, kMacroPageCount> Pages{};
+
+    // Script.
+    TScriptMemo lstScript;
+
+    // Run When.
+    TGroupBox grpDays;
+    std::vector<std::unique_ptr<TCheckButton>> Days;  // Monday to Sunday
+    TGroupBox grpTime;
+    TLabel lblAt;
+    TNumberField Hour;
+    TLabel lblColon;
+    TNumberField Minute;
+    TLabel lblRepeat;
+    TNumberField Repeat;
+    TLabel lblMinutes;
+    TGroupBox grpMonthly;
+    TCheckButton chkMonth;
+    TNumberField MonthDate;
+    TLabel lblOfEachMonth;
+    TBitmapButton btnAdvanced;
+
+    // Trigger.
+    TLabel lblTriggerType;
+    TComboBox cboTriggerType;
+    TLabel lblTrigger;
+    TComboBox cboTrigger;
+    TLabel lblTriggerLabel;
+    TLineEdit txtTrigger;
+    TBitmapButton btnTriggerBrowse;
+    TCheckButton chkWinVis;
+
+    // AutoLogon.
+    TCheckButton chkAutoLogon;
+    TCheckButton chkServiceUser;
+    TLabel lblALUsername;
+    TLineEdit txtALUsername;
+    TLabel lblALPassword;
+    TLineEdit txtALPassword;
+    TLabel lblALVerifyPassword;
+    TLineEdit txtALVerifyPassword;
+    TLabel lblXPAL;
+
+    // Logging.
+    TCheckButton chkLogging;
+    TCheckButton chkPurge;
+    TLabel lblLogFile;
+    TLineEdit txtLogFile;
+    TBitmapButton Button2;
+    TRadioGroup rgLogLevel;
+
+    // Encryption.
+    TCheckButton chkEncrypt;
+    TLabel lblPassword;
+    TLineEdit txtPassword;
+    TLabel lblVerify;
+    TLineEdit txtVerify;
+    TCheckButton chkPassRunNow;
+    TCheckButton chkPassSched;
+
+    // Hot Key.
+    TCheckButton chkHotKey;
+    TComboBox cboSysKeys;
+    TLabel lblDash;
+    TDropDownCombo cboHotKey;
+    TCheckButton chkFreeFormHotKey;
+    THotKeyField HotKey1;
+
+    // Group.
+    TLabel lblGroups;
+    TComboBox cboGroups;
+    TCheckButton chkQuickLaunch;
+};
+
+class TfrmMacro::TForm final : public TDialogForm {
+public:
+    explicit TForm(TMacroFormContext context);
+    ~TForm() override;
+
+    void NewMacro(const std::string& currentGroup);
+    void Open(const TMacroEditOpening& opening);
+    void FocusVisible();
+
+    bool Modified() const { return modified_; }
+    bool Saved() const { return saved_; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(int id, int code) override;
+    void OnModalShown() override;
+
+private:
+    // ---- Lifecycle (macro_form.cpp).
+    void ShowDialog();
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void CloseWith(int result);
+    void btnCancelClick();
+    void ShowHelp();
+    bool PreviewKey(const MSG& message);
+    void SelectPage(TMacroPage page);
+    void PageChanged();
+    void LayOut();
+    void ApplySystemLogonRule();
+    std::string LogonKey() const;
+
+    // ---- Controls to and from the state, enabling rules, change handlers (macro_form_pages.cpp).
+    void BindHandlers();
+    void ShowState(const TMacroFormState& state);
+    TMacroFormState StateOfControls() const;
+    void ClearMacroForm();
+    void KeepValues(const TMacroFormState& state);
+    void ShowScript(const TSecretScriptLines& lines);
+    TSecretText ScriptText() const;
+    void SetModified() { modified_ = true; }
+    void ScheduleEditChanged(const TLineEdit& edit);
+    void MinuteStepped();
+    void chkMonthClick();
+    void cboTriggerTypeChange();
+    void ShowTriggerType(TTriggerType type);
+    void chkAutoLogonClick();
+    void chkServiceUserClick();
+    void EnableLogonEdits();
+    void chkLoggingClick();
+    void EnableLogging(bool on);
+    void chkEncryptClick();
+    void FillGroups(const std::string& selected);
+
+    // ---- Hot-key pickers (macro_form_hot_keys.cpp).
+    void RestoreHotKeyLists();
+    void ShowHotKeyPickers(const TMacroFormState& state);
+    void EnableHotKeyCombos();
+    void UncheckComboHotKey();
+    void chkHotKeyClick();
+    void chkFreeFormHotKeyClick();
+    void cboSysKeysChange();
+    int32_t SelectedHotKey() const;
+    void SelectHotKey(int32_t designIndex);
+
+    // ---- Buttons and the OK step (macro_form_ok.cpp).
+    void btnOKClick();
+    void ReportProblem(const TSaveProblem& problem);
+    void AskAboutTrailingBlanks();
+    void btnImportClick();
+    void Button2Click();
+    void btnTriggerBrowseClick();
+    void btnAdvancedClick();
+    void btnRunClick();
+    void ShowRunning(bool running);
+    int Ask(const std::string& text, TMessageKind kind, TDialogButtons buttons, std::optional<POINT> at);
+    POINT BoxPoint(int leftOffset) const;
+
+    TMacroFormContext context_;
+    TMacroFormControls controls_;
+    // The values kept beside the controls (repeat-until, recovery, allow-service, start time, last run,
+    // schedule flag, trigger state, loaded group, the editing and recording marks, hour and minute at show).
+    TMacroFormState kept_;
+    // The key combo's items: indices into the design list.
+    std::vector<int32_t> offeredKeys_;
+    bool modified_ = false;
+    bool saved_ = false;
+    bool editorOpen_ = false;
+    bool editorOpenedOnce_ = false;
+    bool closed_ = true;
+    bool running_ = false;
+    bool escapeCancels_ = false;
+    int helpContext_ = 20;
+    int hook_ = 0;
+};
+
+// The line, with its break, that separates the parts of a message.
+inline constexpr char kLineBreak[] = "\r\n";

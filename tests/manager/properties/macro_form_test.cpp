@@ -1,0 +1,760 @@
+// Tests of TfrmMacro on real windows: the enabling rules of its pages, Ctrl+Tab, records loaded and saved unchanged, the first failing check and its page, every way out (asking when modified, the hot keys given back), the failed script write, the trailing-blank question, the logon rule of old systems, and pictures of two pages.
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "manager/library/macro_line.h"
+#include "manager/library/macro_table.h"
+#include "manager/properties/macro_form.h"
+#include "manager/settings/memory_settings_store.h"
+#include "tests/kit/dialog_driver.h"
+#include "tests/kit/message_answers.h"
+#include "tests/kit/screenshot.h"
+#include "tests/manager/dialogs/dialog_test_owner.h"
+
+namespace {
+
+using namespace MacroFormIds;
+using namespace std::chrono_literals;
+
+constexpr char kDataFolder[] = "C:\\data";
+
+// The disk of the save step, in memory: files by path, and a script write that can be made to fail.
+class TMemorySaveServices final : public TMacroSaveServices {
+public:
+    std::string GroupFolder(const std::string& group) override
+    {
+        return group.empty() ? kDataFolder : std::string(kDataFolder) + "\\" + group;
+    }
+    bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason) override
+    {
+        if (FailScripts && path.ends_with(".scp")) {
+            reason = "The file is in use.";
+            return false;
+        }
+        Files[path] = std::string(bytes);
+        return true;
+    }
+    bool FileExists(const std::string& path) override { return Files.contains(path); }
+    void DeleteFile(const std::string& path) override { Files.erase(path); }
+    void DeleteFilesAtOnce(const std::vector<std::string>& paths) override
+    {
+        for (const std::string& path : paths) Files.erase(path);
+    }
+    bool SaveTable() override
+    {
+        ++TableSaves;
+        return true;
+    }
+    std::string ScriptKeyPrefix() override { return "prefix"; }
+    std::string PasswordFileKey() override { return "pwdkey"; }
+
+    std::map<std::string, std::string> Files;
+    bool FailScripts = false;
+    int TableSaves = 0;
+};
+
+// Macros of other names that hold CTRL-ALT with A and the free-form Ctrl+J.
+const std::string kOtherMacro = "Other:2:00:00:0:0:0:0:\"\":0::1A:nn:nn:0::00:00:1::H::I:Y:0::\r\n"
+                                "Other2:2:00:00:0:0:0:0:\"\":0::VK-Ctrl+J:nn:nn:0::00:00:1::H::I:Y:0::";
+constexpr int kOtherMacros = 2;
+
+class MacroFormTest : public ManagerDialogTest {
+protected:
+    MacroFormTest() { table.LoadText(kOtherMacro + "\r\n"); }
+
+    TMacroFormContext Context()
+    {
+        return TMacroFormContext{
+            .Application = application,
+            .Settings = settings,
+            .Table = table,
+            .Files = files,
+            .MainWindow = [this] { return Owner(); },
+            .GroupNames = [] { return std::vector<std::string>{"", "Work", "Work\\Reports"}; },
+            .RefreshListAndSelect = [this](const std::string& name) { refreshed.push_back(name); },
+            .SearchBarActive = [] { return false; },
+            .UnregisterHotKeys = [this] { ++unregistered; },
+            .RegisterHotKeys = [this] { ++registered; },
+            .SetSchedulerRunning = [](bool) {},
+            .RunScript = [this](const std::string& name, const std::string& file) {
+                runs.push_back(name + " " + file + " " + files.Files[file]);
+            },
+            .StopRuns = [] {},
+            .DataFolder = kDataFolder,
+            .ShowHelp = [this](int context) { helpContexts.push_back(context); },
+            .SystemVersion = [this] { return systemVersion; },
+        };
+    }
+
+    // Opens the record (with its script lines and password) and runs `drive` on the dialog.
+    std::string Edit(const std::string& line, const std::vector<std::string>& script,
+                     const std::function<void(const TDialogDriver&, const TDrivenWindow&)>& drive,
+                     const std::string& password = {})
+    {
+        TMacroEditOpening opening;
+        opening.Record = ParseMacroLine(line);
+        opening.GroupFolder = kDataFolder;
+        for (const std::string& text : script) opening.Lines.emplace_back().Assign(text);
+        opening.Password.Assign(password);
+        TDialogScript run([&](const TDialogDriver& driver) { drive(driver, driver.WaitForWindow(kMacroFormClass, kMacroFormCaption)); });
+        form.Open(opening);
+        return run.Join();
+    }
+
+    std::string New(const std::function<void(const TDialogDriver&, const TDrivenWindow&)>& drive)
+    {
+        TDialogScript run([&](const TDialogDriver& driver) { drive(driver, driver.WaitForWindow(kMacroFormClass, kMacroFormCaption)); });
+        form.NewMacro("Work");
+        return run.Join();
+    }
+
+    TMemorySettingsStore settings;
+    TMacroTable table;
+    TMemorySaveServices files;
+    std::vector<std::string> refreshed;
+    std::vector<std::string> runs;
+    std::vector<int> helpContexts;
+    int unregistered = 0;
+    int registered = 0;
+    std::pair<DWORD, DWORD> systemVersion{VER_PLATFORM_WIN32_NT, 10};
+    TfrmMacro form{Context()};
+};
+
+// ---- Driving the dialog from the driver's thread; each call returns once the dialog handled it.
+
+HWND Book(const TDrivenWindow& form) { return form.Control(TabbedNotebook1); }
+
+int ActivePage(const TDrivenWindow& form) { return static_cast<int>(::SendMessageA(Book(form), TCM_GETCURSEL, 0, 0)); }
+
+// The page shown as a click on its tab shows it.
+void ShowPage(const TDrivenWindow& form, int page)
+{
+    ::SendMessageA(Book(form), TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    NMHDR header{Book(form), static_cast<UINT_PTR>(TabbedNotebook1), static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessageA(form.Handle(), WM_NOTIFY, TabbedNotebook1, reinterpret_cast<LPARAM>(&header));
+}
+
+void Press(const TDrivenWindow& form, int id) { ::SendMessageA(form.Control(id), BM_CLICK, 0, 0); }
+
+// An item chosen as the user picks it.
+void Choose(const TDrivenWindow& form, int id, int index)
+{
+    const HWND combo = form.Control(id);
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageA(::GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+void DropDown(const TDrivenWindow& form, int id)
+{
+    const HWND combo = form.Control(id);
+    ::SendMessageA(::GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_DROPDOWN), reinterpret_cast<LPARAM>(combo));
+}
+
+std::vector<std::string> ComboItems(const TDrivenWindow& form, int id)
+{
+    std::vector<std::string> items;
+    const HWND combo = form.Control(id);
+    const auto count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+std::string ComboText(const TDrivenWindow& form, int id)
+{
+    const HWND combo = form.Control(id);
+    const auto index = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    if (index < 0) return {};
+    char text[64] = {};
+    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The memo's text replaced as typing over all of it would (the memo takes bytes: Scintilla's SCI_SETTEXT).
+void SetScript(const TDrivenWindow& form, const std::string& text)
+{
+    ::SendMessageA(form.Control(lstScript), 2181, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool Checked(const TDrivenWindow& form, int id) { return form.CheckState(id) == BST_CHECKED; }
+
+// Text typed into an edit, over what it held.
+void Type(const TDrivenWindow& form, int id, const std::string& text)
+{
+    const HWND edit = form.Control(id);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (char c : text) ::SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+}
+
+// A key pressed as the user presses it, with Ctrl held when asked.
+void PressKey(WORD key, bool control)
+{
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (control) add(VK_CONTROL, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// ---- Enabling rules.
+
+struct TRuleCase {
+    const char* Name;
+    int Page;
+    std::function<void(const TDrivenWindow&)> Act;
+    std::vector<std::pair<int, bool>> Enabled;
+    std::vector<std::pair<int, bool>> Checked;
+};
+
+TEST_F(MacroFormTest, EachPageEnablesItsControlsByItsRules)
+{
+    const std::vector<TRuleCase> cases = {
+        {"a new macro logs nothing", 4, nullptr,
+         {{chkPurge, false}, {txtLogFile, false}, {Button2, false}, {rgLogLevel, false}}, {}},
+        {"logging on", 4, [](const TDrivenWindow& f) { Press(f, chkLogging); },
+         {{chkPurge, true}, {txtLogFile, true}, {Button2, true}, {rgLogLevel, true}}, {}},
+        {"logging on and off again", 4,
+         [](const TDrivenWindow& f) {
+             Press(f, chkLogging);
+             Press(f, chkLogging);
+         },
+         {{chkPurge, false}, {txtLogFile, false}, {Button2, false}, {rgLogLevel, false}}, {}},
+        {"encryption on", 5, [](const TDrivenWindow& f) { Press(f, chkEncrypt); },
+         {{txtPassword, true}, {txtVerify, true}}, {}},
+        {"a password prompt alone leaves the passwords off", 5, [](const TDrivenWindow& f) { Press(f, chkPassRunNow); },
+         {{txtPassword, false}, {txtVerify, false}}, {{chkPassRunNow, true}}},
+        {"automatic logon checks the service box too", 3, [](const TDrivenWindow& f) { Press(f, chkAutoLogon); },
+         {{txtALUsername, true}, {txtALPassword, true}, {txtALVerifyPassword, true}},
+         {{chkAutoLogon, true}, {chkServiceUser, true}}},
+        {"the service box off while logon stays on keeps the edits", 3,
+         [](const TDrivenWindow& f) {
+             Press(f, chkAutoLogon);
+             Press(f, chkServiceUser);
+         },
+         {{txtALUsername, true}, {txtALPassword, true}}, {{chkServiceUser, false}}},
+        {"logon off after the service box went off", 3,
+         [](const TDrivenWindow& f) {
+             Press(f, chkAutoLogon);
+             Press(f, chkServiceUser);
+             Press(f, chkAutoLogon);
+         },
+         {{txtALUsername, false}, {txtALPassword, false}, {txtALVerifyPassword, false}}, {}},
+        {"the service box alone", 3, [](const TDrivenWindow& f) { Press(f, chkServiceUser); },
+         {{txtALUsername, true}, {txtALVerifyPassword, true}}, {{chkAutoLogon, false}}},
+        {"the combo hot key on", 6, [](const TDrivenWindow& f) { Press(f, chkHotKey); },
+         {{cboSysKeys, true}, {cboHotKey, true}, {HotKey1, false}}, {{chkFreeFormHotKey, false}}},
+        {"a modifier without a key", 6,
+         [](const TDrivenWindow& f) {
+             Press(f, chkHotKey);
+             Choose(f, cboSysKeys, 37);
+         },
+         {{cboSysKeys, true}, {cboHotKey, false}}, {}},
+        {"the free-form key takes over", 6,
+         [](const TDrivenWindow& f) {
+             Press(f, chkHotKey);
+             Press(f, chkFreeFormHotKey);
+         },
+         {{cboSysKeys, false}, {cboHotKey, false}, {HotKey1, true}}, {{chkHotKey, false}}},
+        {"the combo hot key again clears the free-form key", 6,
+         [](const TDrivenWindow& f) {
+             Press(f, chkFreeFormHotKey);
+             Press(f, chkHotKey);
+         },
+         {{HotKey1, false}, {cboHotKey, true}}, {{chkFreeFormHotKey, false}}},
+    };
+    for (const TRuleCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMessageAnswers answers(application, {"No"});
+        EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                      ShowPage(f, c.Page);
+                      if (c.Act) c.Act(f);
+                      for (const auto& [id, enabled] : c.Enabled) EXPECT_EQ(f.Enabled(id), enabled) << id;
+                      for (const auto& [id, checked] : c.Checked) EXPECT_EQ(Checked(f, id), checked) << id;
+                      f.Close();
+                  }),
+                  "");
+    }
+}
+
+TEST_F(MacroFormTest, TheTriggerTypeFillsTheOptionsAndShowsWhatItNeeds)
+{
+    struct TCase {
+        int Type;
+        std::vector<std::string> Options;
+        std::string SubjectLabel;
+        bool Panel;
+        bool Visible;
+        bool Browse;
+    };
+    const TCase cases[] = {
+        {1, {"Window Opened", "Window Closed"}, "Window Title:", true, true, false},
+        {2, {"File Exists", "File Does Not Exist"}, "File Name:", true, false, true},
+        {3, {"Folder Exists", "Folder Does Not Exist", "New File in Folder", "File Deleted from Folder"}, "Folder Path:",
+         true, false, true},
+        {0, {}, "", false, false, false},
+    };
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                  EXPECT_FALSE(f.ControlVisible(txtTrigger)) << "a new macro has no trigger";
+                  ShowPage(f, 2);
+                  for (const TCase& c : cases) {
+                      SCOPED_TRACE(c.Type);
+                      f.SetText(txtTrigger, "left over");
+                      Choose(f, cboTriggerType, c.Type);
+                      EXPECT_EQ(ComboItems(f, cboTrigger), c.Options);
+                      EXPECT_EQ(ComboText(f, cboTrigger), c.Options.empty() ? "" : c.Options.front());
+                      EXPECT_EQ(f.Text(lblTriggerLabel), c.SubjectLabel);
+                      EXPECT_EQ(f.ControlVisible(txtTrigger), c.Panel);
+                      EXPECT_EQ(f.ControlVisible(chkWinVis), c.Visible);
+                      EXPECT_EQ(f.ControlVisible(btnTriggerBrowse), c.Browse);
+                      EXPECT_EQ(f.Text(txtTrigger), "");
+                  }
+                  f.Close();
+              }),
+              "");
+}
+
+// The key combo offers no key whose code another macro holds, for the modifier chosen, and builds its
+// list again from the design list each time.
+TEST_F(MacroFormTest, TheKeyListLeavesOutKeysOfOtherMacros)
+{
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                  ShowPage(f, 6);
+                  Press(f, chkHotKey);
+                  EXPECT_EQ(ComboText(f, cboSysKeys), "CTRL-ALT");
+                  std::vector<std::string> keys = ComboItems(f, cboHotKey);
+                  ASSERT_EQ(keys.size(), 47u);
+                  EXPECT_EQ(keys.front(), "B") << "CTRL-ALT with A is Other's";
+                  EXPECT_EQ(ComboText(f, cboHotKey), "B");
+                  Choose(f, cboSysKeys, 1);
+                  keys = ComboItems(f, cboHotKey);
+                  EXPECT_EQ(keys.size(), 48u);
+                  EXPECT_EQ(ComboText(f, cboHotKey), "B") << "the key chosen before stays";
+                  Choose(f, cboHotKey, 0);
+                  Choose(f, cboSysKeys, 0);
+                  EXPECT_EQ(ComboText(f, cboHotKey), "B") << "A is no longer offered";
+                  DropDown(f, cboHotKey);
+                  EXPECT_EQ(ComboItems(f, cboHotKey).size(), 47u);
+                  f.Close();
+              }),
+              "");
+}
+
+// ---- Ctrl+Tab and the page's help.
+
+TEST_F(MacroFormTest, CtrlTabGoesToTheNextPageAndFromTheLastBackToTheFirst)
+{
+    TMessageAnswers answers(application);
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  ::SetForegroundWindow(f.Handle());
+                  for (const auto& [from, to] : {std::pair{7, 0}, std::pair{6, 7}, std::pair{0, 1}}) {
+                      ShowPage(f, from);
+                      PressKey(VK_TAB, true);
+                      driver.WaitUntil([&] { return ActivePage(f) == to; }, "page " + std::to_string(to));
+                      EXPECT_TRUE(f.ControlVisible(to == 0 ? lstScript : to == 1 ? chkM : cboGroups));
+                  }
+                  PressKey(VK_F1, false);
+                  driver.WaitUntil([&] { return !helpContexts.empty(); }, "help");
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(helpContexts, std::vector<int>{50}) << "the Run When page's help context";
+}
+
+// ---- Loading and saving.
+
+TEST_F(MacroFormTest, ARecordOpenedAndSavedWithoutAChangeComesBackTheSame)
+{
+    const std::string lines[] = {
+        "Daily:23456:09:30:15:0:2:1:\"C:\\Logs\\daily.log\":0::5F1:17:45:1:6/1/2024:09:30:1::H:Work:I:Y:0::",
+        "Report::00:00:0:15:0:0:\"\":4::NP/:nn:nn:2::00:00:0::H:Work\\Reports:I:N:6::",
+        "Rec:REC:00:00:0:0:3:0:\"D:\\r.log\":0::VK-Ctrl+Shift+K:nn:nn:0::00:00:1::H::I:Y:6::",
+        "Rep:2345671:08:00:30:0:0:0:\"\":0::XQ:18:00:0:6/2/2024:14:30:1::H:Work:I:Y:0::",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
+        TMessageAnswers answers(application);
+        const std::string password = ParseMacroLine(line).EncryptionMode == "4" ? "secret" : "";
+        EXPECT_EQ(Edit(line, {"Message>Hello"}, [&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                      EXPECT_EQ(ActivePage(f), 0);
+                      EXPECT_FALSE(f.Enabled(txtName));
+                      Press(f, btnOK);
+                      driver.WaitUntilClosed(f);
+                  }, password),
+                  "");
+        ASSERT_EQ(table.Count(), kOtherMacros + 1);
+        EXPECT_EQ(table.Line(kOtherMacros), line);
+        EXPECT_TRUE(form.Saved());
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(MacroFormTest, ANewMacroIsSavedWithItsScriptAndTheListShowsIt)
+{
+    TMessageAnswers answers(application);
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  EXPECT_TRUE(f.Enabled(txtName));
+                  Type(f, txtName, "Fresh");
+                  SetScript(f, "Let>x=1\r\nMessage>%x%");
+                  Press(f, btnOK);
+                  driver.WaitUntilClosed(f);
+              }),
+              "");
+    ASSERT_EQ(table.Count(), kOtherMacros + 1);
+    // A new macro may be run by the scheduler service: logon mode 6.
+    EXPECT_EQ(table.Line(kOtherMacros), "Fresh::00:00:0:0:0:0:\"\":0:::nn:nn:0::00:00:1::H:Work:I:Y:6::");
+    EXPECT_EQ(files.Files["C:\\data\\Work\\Fresh.scp"], "Let>x=1\r\nMessage>%x%");
+    EXPECT_EQ(refreshed, std::vector<std::string>{"Fresh"});
+}
+
+// ---- The checks of OK.
+
+TEST_F(MacroFormTest, TheFirstFailingCheckIsShownAndItsPageSelected)
+{
+    struct TCase {
+        const char* Message;
+        int Page;
+        std::function<void(const TDrivenWindow&)> Act;
+    };
+    const TCase cases[] = {
+        {"You have entered an invalid start time.", 0,
+         [](const TDrivenWindow& f) {
+             ShowPage(f, 1);
+             f.SetText(txtHour, "24");
+         }},
+        {"You have enabled logging for this macro - please enter a Log File", 4,
+         [](const TDrivenWindow& f) {
+             ShowPage(f, 4);
+             Press(f, chkLogging);
+         }},
+        {"You have chosen to encrypt this macro, please enter a password.", 5,
+         [](const TDrivenWindow& f) {
+             ShowPage(f, 5);
+             Press(f, chkEncrypt);
+         }},
+        {"Password does not match verification password, please re-enter.", 5,
+         [](const TDrivenWindow& f) {
+             ShowPage(f, 5);
+             Press(f, chkEncrypt);
+             f.SetText(txtPassword, "one");
+             f.SetText(txtVerify, "two");
+         }},
+        {"The HotKey you have chosen is already in use by another Macro, Please re-select.", 6,
+         [](const TDrivenWindow& f) {
+             ShowPage(f, 6);
+             Press(f, chkFreeFormHotKey);
+             ::SendMessageA(f.Control(HotKey1), HKM_SETHOTKEY, MAKEWORD('J', HOTKEYF_CONTROL), 0);
+         }},
+        {"Please provide a valid Windows Username", 3,
+         [](const TDrivenWindow& f) {
+             ShowPage(f, 3);
+             Press(f, chkAutoLogon);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        TMessageAnswers answers(application, {"OK", "No"});
+        EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                      Type(f, txtName, "Checked");
+                      c.Act(f);
+                      ShowPage(f, 0);
+                      Press(f, btnOK);
+                      EXPECT_EQ(ActivePage(f), c.Page);
+                      EXPECT_FALSE(form.Saved());
+                      f.Close();
+                  }),
+                  "");
+        ASSERT_FALSE(answers.Texts().empty());
+        EXPECT_EQ(answers.Texts().front(), c.Message);
+        EXPECT_EQ(table.Count(), kOtherMacros) << "nothing saved";
+    }
+}
+
+// ---- The ways out.
+
+struct TWayOut {
+    const char* Name;
+    std::function<void(const TDialogDriver&, const TDrivenWindow&)> Leave;
+};
+
+const TWayOut kWaysOut[] = {
+    {"Cancel", [](const TDialogDriver&, const TDrivenWindow& f) { Press(f, btnCancel); }},
+    {"the close box", [](const TDialogDriver&, const TDrivenWindow& f) { ::SendMessageA(f.Handle(), WM_CLOSE, 0, 0); }},
+    {"Escape", [](const TDialogDriver&, const TDrivenWindow& f) {
+         ::PostMessageA(f.Control(txtName), WM_KEYDOWN, VK_ESCAPE, 0);
+     }},
+};
+
+TEST_F(MacroFormTest, EveryWayOutAsksAboutChangesAndDropsNothingUnasked)
+{
+    settings.WriteSetting("EscapeCancels", "True");
+    struct TAnswer {
+        const char* Answer;
+        bool Closes;
+        bool Saves;
+    };
+    const TAnswer answersToTry[] = {{"Cancel", false, false}, {"No", true, false}, {"Yes", true, true}};
+    const std::function<void(const TDrivenWindow&)> edits[] = {
+        [](const TDrivenWindow& f) { Type(f, txtName, "Typed"); },
+        [](const TDrivenWindow& f) {
+            f.SetText(txtName, "Typed");
+            ShowPage(f, 1);
+            Press(f, chkM);
+        },
+        [](const TDrivenWindow& f) {
+            f.SetText(txtName, "Typed");
+            SetScript(f, "Wait>1");
+        },
+    };
+    for (const TWayOut& way : kWaysOut)
+        for (const TAnswer& answer : answersToTry)
+            for (const auto& edit : edits) {
+                SCOPED_TRACE(std::string(way.Name) + ", answered " + answer.Answer);
+                table.LoadText(kOtherMacro + "\r\n");
+                registered = unregistered = 0;
+                TMessageAnswers answers(application, {answer.Answer, "No"});
+                bool closedAtOnce = false;
+                EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                              edit(f);
+                              way.Leave(driver, f);
+                              answers.WaitForCount(1);
+                              if (answer.Closes) {
+                                  driver.WaitUntilClosed(f);
+                                  closedAtOnce = true;
+                                  return;
+                              }
+                              // The box gone, the dialog takes input again: it is still open.
+                              driver.WaitUntil([&] { return ::IsWindowEnabled(f.Handle()) != FALSE; }, "the box to go");
+                              closedAtOnce = !f.Visible();
+                              EXPECT_EQ(registered, 0) << "the hot keys stay off while the dialog is open";
+                              f.Close();
+                          }),
+                          "");
+                EXPECT_EQ(closedAtOnce, answer.Closes);
+                ASSERT_FALSE(answers.Texts().empty());
+                EXPECT_EQ(answers.Texts().front(), MacroFormTexts::kSaveChanges);
+                EXPECT_EQ(table.FindMacro("Typed") >= 0, answer.Saves);
+                EXPECT_EQ(unregistered, 1);
+                EXPECT_EQ(registered, 1);
+            }
+}
+
+TEST_F(MacroFormTest, WithoutChangesEveryWayOutClosesAtOnceAndGivesTheHotKeysBack)
+{
+    settings.WriteSetting("EscapeCancels", "True");
+    const std::string line = "Daily:23456:09:30:15:0:0:0:\"\":0:::nn:nn:0::09:30:1::H:Work:I:Y:0::";
+    table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
+    std::vector<TWayOut> ways(std::begin(kWaysOut), std::end(kWaysOut));
+    ways.push_back({"OK", [](const TDialogDriver&, const TDrivenWindow& f) { Press(f, btnOK); }});
+    for (const TWayOut& way : ways) {
+        SCOPED_TRACE(way.Name);
+        registered = unregistered = 0;
+        TMessageAnswers answers(application);
+        EXPECT_EQ(Edit(line, {"Wait>1"}, [&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                      EXPECT_EQ(unregistered, 1);
+                      way.Leave(driver, f);
+                      driver.WaitUntilClosed(f);
+                  }),
+                  "");
+        EXPECT_TRUE(answers.Texts().empty()) << "loading marks nothing";
+        EXPECT_EQ(registered, 1);
+    }
+}
+
+TEST_F(MacroFormTest, EscapeDoesNothingUnlessTheSettingSaysSo)
+{
+    TMessageAnswers answers(application);
+    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                  ::PostMessageA(f.Control(txtName), WM_KEYDOWN, VK_ESCAPE, 0);
+                  std::this_thread::sleep_for(200ms);
+                  EXPECT_TRUE(f.Visible());
+                  f.Close();
+              }),
+              "");
+}
+
+TEST_F(MacroFormTest, AScriptThatCannotBeWrittenAsksWhetherToCloseAndNoKeepsTheInput)
+{
+    files.FailScripts = true;
+    TMessageAnswers answers(application, {"No", "Yes"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  Type(f, txtName, "Busy");
+                  Press(f, btnOK);
+                  EXPECT_TRUE(f.Visible());
+                  EXPECT_FALSE(form.Saved());
+                  EXPECT_EQ(f.Text(txtName), "Busy");
+                  Press(f, btnOK);
+                  driver.WaitUntilClosed(f);
+              }),
+              "");
+    const std::vector<std::string> expected(2, MacroFormTexts::kScriptNotSaved);
+    EXPECT_EQ(answers.Texts(), expected);
+    EXPECT_TRUE(form.Saved());
+}
+
+TEST_F(MacroFormTest, TrailingBlanksAreListedAndYesStripsThem)
+{
+    struct TCase {
+        const char* Answer;
+        const char* WarnSpaces;
+        size_t Questions;
+        const char* Saved;
+    };
+    const TCase cases[] = {
+        {"Yes", "0", 1, "Wait>1\r\n// note\r\nEnd"},
+        {"No", "0", 1, "Wait>1 \r\n// note  \r\nEnd\t"},
+        {"Yes", "1", 0, "Wait>1 \r\n// note  \r\nEnd\t"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Answer) + " with WarnSpaces " + c.WarnSpaces);
+        settings.WriteSetting("WarnSpaces", c.WarnSpaces);
+        table.LoadText(kOtherMacro + "\r\n");
+        files.Files.clear();
+        TMessageAnswers answers(application, {c.Answer});
+        EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                      Type(f, txtName, "Spaced");
+                      SetScript(f, "Wait>1 \r\n// note  \r\nEnd\t");
+                      Press(f, btnOK);
+                      driver.WaitUntilClosed(f);
+                  }),
+                  "");
+        ASSERT_EQ(answers.Texts().size(), c.Questions);
+        if (c.Questions) {
+            EXPECT_NE(answers.Texts()[0].find("Line 1 : Wait>1 \r\n"), std::string::npos) << answers.Texts()[0];
+            EXPECT_EQ(answers.Texts()[0].find("note"), std::string::npos) << "comment lines are not listed";
+        }
+        EXPECT_EQ(files.Files["C:\\data\\Work\\Spaced.scp"], c.Saved);
+    }
+}
+
+// ---- The Run button and the system rule for automatic logon.
+
+TEST_F(MacroFormTest, RunSavesTheScriptToTheDebugCopyAndDeletesItAfter)
+{
+    TMessageAnswers answers(application, {"OK", "No"});
+    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                  Type(f, txtName, "Try");
+                  SetScript(f, "Message>hi");
+                  Press(f, btnRun);
+                  ShowPage(f, 5);
+                  Press(f, chkEncrypt);
+                  f.SetText(txtPassword, "pw");
+                  Press(f, btnRun);
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(runs, std::vector<std::string>{"Try C:\\data\\__debug.dbg Message>hi"});
+    EXPECT_FALSE(files.FileExists("C:\\data\\__debug.dbg"));
+    ASSERT_FALSE(answers.Texts().empty());
+    EXPECT_EQ(answers.Texts().front(), MacroFormTexts::kEncipheredNotRun) << "an encrypted script never goes to disk plain";
+}
+
+TEST_F(MacroFormTest, OldSystemsHaveTheirLogonBoxesOff)
+{
+    struct TCase {
+        std::pair<DWORD, DWORD> Version;
+        bool Enabled;
+        const char* Note;
+    };
+    const TCase cases[] = {
+        {{VER_PLATFORM_WIN32_WINDOWS, 4}, false, "AutoLogon is not supported in Windows 95/98/Me."},
+        {{VER_PLATFORM_WIN32_NT, 6}, false, "AutoLogon is not currently supported in Windows Vista."},
+        {{VER_PLATFORM_WIN32_NT, 5}, true, "XP Users: AutoLogon cannot work"},
+        {{VER_PLATFORM_WIN32_NT, 10}, true, "XP Users: AutoLogon cannot work"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Note);
+        systemVersion = c.Version;
+        TMessageAnswers answers(application);
+        EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                      for (int id : {chkAutoLogon, chkServiceUser, lblALUsername, lblALPassword, lblALVerifyPassword})
+                          EXPECT_EQ(f.Enabled(id), c.Enabled) << id;
+                      EXPECT_EQ(f.Text(lblXPAL).rfind(c.Note, 0), 0u) << f.Text(lblXPAL);
+                      f.Close();
+                  }),
+                  "");
+    }
+}
+
+// ---- Size and look.
+
+TEST_F(MacroFormTest, TheSizeComesFromTheSettingsWithTheMinimumFirstAndIsWrittenOnClose)
+{
+    TMessageAnswers answers(application);
+    RECT shown{};
+    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                  shown = f.Bounds();
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(shown.right - shown.left, 530);
+    EXPECT_EQ(shown.bottom - shown.top, 425);
+    EXPECT_EQ(settings.ReadInteger("MacroPropsWidth", 0), 530);
+    EXPECT_EQ(settings.ReadInteger("MacroPropsMax", -1), 0);
+
+    settings.WriteInteger("MacroPropsWidth", 700);
+    settings.WriteInteger("MacroPropsHeight", 500);
+    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                  shown = f.Bounds();
+                  RECT page{};
+                  ::GetClientRect(::GetParent(f.Control(lstScript)), &page);
+                  const RECT memo = f.ControlBounds(lstScript);
+                  EXPECT_EQ(memo.right - memo.left, page.right) << "the memo fills its page";
+                  EXPECT_EQ(memo.bottom - memo.top, page.bottom);
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(shown.right - shown.left, 700);
+    EXPECT_EQ(shown.bottom - shown.top, 500);
+}
+
+// Pictures of the Script and Run When pages, for anyone to look at (KOLVEX_SCREENS_DIR, else the
+// temporary folder).
+TEST_F(MacroFormTest, PicturesOfTheScriptAndRunWhenPages)
+{
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    std::string folder = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += "\\";
+    const std::string line = "Daily:23456:09:30:15:0:2:1:\"C:\\Logs\\daily.log\":0::5F1:17:45:1::09:30:1::H:Work:I:Y:0::";
+    table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
+    TMessageAnswers answers(application);
+    EXPECT_EQ(Edit(line, {"// Daily report", "Run>notepad.exe", "WaitWindowOpen>Untitled - Notepad",
+                          "Send>Report for %DATE%", "Press Enter"},
+                   [&](const TDialogDriver&, const TDrivenWindow& f) {
+                       std::this_thread::sleep_for(300ms);
+                       EXPECT_TRUE(SaveWindowPng(f.Handle(), folder + "macro-properties-script.png"));
+                       ShowPage(f, 1);
+                       std::this_thread::sleep_for(300ms);
+                       EXPECT_TRUE(SaveWindowPng(f.Handle(), folder + "macro-properties-run-when.png"));
+                       f.Close();
+                   }),
+              "");
+    EXPECT_TRUE(LoadImageFile(folder + "macro-properties-run-when.png").has_value());
+}
+
+} // namespace
