@@ -206,6 +206,19 @@ TEST_F(ScriptMemoTest, CutCopyAndPasteCarryAnsiTextThroughTheClipboard)
     EXPECT_EQ(memo_.Line(1), "Exit");
 }
 
+TEST_F(ScriptMemoTest, CaretMovesAreToldOnceTheMemoIsRedrawn)
+{
+    memo_.SetText("Wait>1\r\nExit");
+    int moves = 0;
+    memo_.OnCaretMove = [&moves] { ++moves; };
+    memo_.SetCaret({1, 2});
+    ::RedrawWindow(memo_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GE(moves, 1);
+    moves = 0;
+    ::RedrawWindow(memo_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(moves, 0);
+}
+
 // ---- Block indent.
 
 struct TIndentCase {
