@@ -77,9 +77,10 @@ struct TScriptMemo::TState {
     std::vector<uint8_t> Styles;    // reused between styling passes
     std::vector<TMemoStyle> Looks;  // as given, for a change of font
 
+    // Nothing once the window is gone (destroyed with its parent): every answer is 0.
     sptr_t Call(unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) const
     {
-        return Direct(Pointer, message, wParam, lParam);
+        return Direct ? Direct(Pointer, message, wParam, lParam) : 0;
     }
     sptr_t CallText(unsigned int message, uptr_t wParam, const char* text) const
     {
@@ -307,7 +308,9 @@ TMemoPlace TScriptMemo::Caret() const
 void TScriptMemo::SetCaret(TMemoPlace place)
 {
     const TState& s = *state_;
-    const int32_t line = std::clamp(place.Line, 0, LineCount() - 1);
+    const int32_t count = LineCount();
+    if (count == 0) return;
+    const int32_t line = std::clamp(place.Line, 0, count - 1);
     const sptr_t start = s.Call(SCI_POSITIONFROMLINE, line);
     const sptr_t end = s.Call(SCI_GETLINEENDPOSITION, line);
     s.Call(SCI_GOTOPOS, std::clamp<sptr_t>(start + std::max(place.Column, 0), start, end));
@@ -668,6 +671,7 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
         LeaveBusy();
         return 0;
     }
+    if (message == WM_DESTROY) state_->Direct = nullptr;
     if (message == WM_DROPFILES) {
         FilesDropped(wParam);
         return 0;

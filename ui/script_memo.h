@@ -139,8 +139,10 @@ public:
     std::function<void()> OnCaretMove;
     // Files dropped on the memo, their paths.
     std::function<void(const std::vector<std::string>& files)> OnFilesDropped;
-    // Key and mouse messages the memo receives, before the memo handles them: return true to swallow.
+    // Key messages the memo receives (WM_KEYDOWN, WM_KEYUP, WM_CHAR and their WM_SYS... forms), before
+    // the memo handles them: return true to swallow.
     std::function<bool(UINT message, WPARAM key)> OnKey;
+    // A mouse button let go in the memo, after the memo handled it.
     std::function<void()> OnMouseUp;
 
 protected:

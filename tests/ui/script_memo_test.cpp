@@ -502,4 +502,17 @@ TEST_F(ScriptMemoTest, SwitchesOfTheLookReadBack)
     EXPECT_EQ(memo_.Text(), "");
 }
 
+TEST_F(ScriptMemoTest, AMemoWhoseWindowWentWithItsParentAnswersEmpty)
+{
+    TControlTestForm parent(application_);
+    TScriptMemo orphan(parent.Handle(), kMemoId, kMemoBounds);
+    orphan.SetText("Wait>1");
+    ::DestroyWindow(parent.Handle());
+    EXPECT_EQ(orphan.Handle(), nullptr);
+    EXPECT_EQ(orphan.Text(), "");
+    orphan.SetCaret({0, 3});
+    orphan.ReplaceLine(0, "x");
+    EXPECT_EQ(orphan.LineCount(), 0);
+}
+
 } // namespace
