@@ -138,6 +138,9 @@ void TManagerProgram::CreateMacroForm()
         .RunScript = [this](const std::string& name, const std::string& scriptFile) { RunDialogScript(name, scriptFile); },
         .StopRuns = [this] { Stop(); },
         .DataFolder = library_->DataFolder().Path,
+        // The program has no help viewer; the running system's version decides automatic logon.
+        .ShowHelp = {},
+        .SystemVersion = {},
     });
     mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
 }

@@ -4,14 +4,13 @@
 #include <array>
 #include <cstdlib>
 
-#include <commctrl.h>
-
 #include "manager/dialogs/place_dialog.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
-#include "ui/line_edit.h"
+#include "ui/digit_edit.h"
+#include "ui/up_down.h"
 
 namespace {
 
@@ -25,56 +24,24 @@ constexpr int kMaxMinute = 59;
 constexpr std::array<const char*, 3> kRecoveryTexts = {"0", "1", "2"};
 constexpr std::array<int, 3> kRecoveryOptions = {optNoRecovery, optRunIm, optRunOnStartup};
 
-// Typed keys of the time edits: printable characters other than digits go no further.
-bool TimeEditTakes(WPARAM character) { return character < 32 || (character >= '0' && character <= '9'); }
-
-class TTimeEdit final : public TLineEdit {
-public:
-    TTimeEdit(HWND parent, int id, const RECT& bounds, HFONT font) : TLineEdit(parent, id, bounds)
-    {
-        ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SetVisible(true);
-    }
-
-protected:
-    LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_CHAR && !TimeEditTakes(wParam)) return 0;
-        return TLineEdit::ControlMessage(message, wParam, lParam);
-    }
-};
+// A time edit: digits and control characters only, in the dialog's font, shown.
+void ShowTimeEdit(TDigitEdit& edit, HFONT font)
+{
+    ::SendMessageA(edit.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    edit.SetVisible(true);
+}
 
 // An up-down beside its edit, with its own range; its position follows a filled value, not what is typed.
-class TTimeUpDown {
-public:
-    TTimeUpDown(HWND parent, int id, HWND buddy, int maximum, HFONT font)
-        : handle_(::CreateWindowExA(0, UPDOWN_CLASSA, "",
-                                    WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT |
-                                        UDS_NOTHOUSANDS,
-                                    0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                    ::GetModuleHandleA(nullptr), nullptr))
-    {
-        ::SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        ::SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
-        ::SendMessageA(handle_, UDM_SETRANGE32, 0, maximum);
-    }
-
-    void SetPosition(int position) { ::SendMessageA(handle_, UDM_SETPOS32, 0, position); }
-
-private:
-    HWND handle_;  // a child of the parent window, destroyed with it
-};
+void ShowTimeUpDown(TUpDown& upDown, int maximum)
+{
+    upDown.SetRange(0, maximum);
+    upDown.FollowBuddy();
+}
 
 // The control begins a group of the dialog's keyboard navigation (the arrow keys stay inside it).
 void StartGroup(HWND control)
 {
     ::SetWindowLongPtrA(control, GWL_STYLE, ::GetWindowLongPtrA(control, GWL_STYLE) | WS_GROUP);
-}
-
-void RegisterUpDownClass()
-{
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS};
-    ::InitCommonControlsEx(&classes);
 }
 
 class TfrmAdvanced final : public TDialogForm {
@@ -85,11 +52,11 @@ public:
           grpRepeating_(Handle(), -1, "When Repeating ...", DialogRect(6, 4, 196, 48), Font()),
           optContinuous_(Handle(), optContinuous, "Repeat Continuously", DialogRect(14, 16, 170, 10), Font()),
           optStopTime_(Handle(), optStopTime, "Stop and reset at/after :", DialogRect(14, 32, 96, 10), Font()),
-          txtHour_(Handle(), txtHour, DialogRect(112, 30, 30, 13), Font()),
-          udHour_(Handle(), udHour, txtHour_.Handle(), kMaxHour, Font()),
+          txtHour_(Handle(), txtHour, DialogRect(112, 30, 30, 13)),
+          udHour_(Handle(), udHour, txtHour_.Handle()),
           lblColon_(Handle(), -1, ":", DialogRect(145, 32, 4, 9), Font()),
-          txtMin_(Handle(), txtMin, DialogRect(151, 30, 30, 13), Font()),
-          udMin_(Handle(), udMin, txtMin_.Handle(), kMaxMinute, Font()),
+          txtMin_(Handle(), txtMin, DialogRect(151, 30, 30, 13)),
+          udMin_(Handle(), udMin, txtMin_.Handle()),
           grpRecovery_(Handle(), -1, "Recovery", DialogRect(6, 56, 196, 64), Font()),
           lblRestarts_(Handle(), -1, "When System Restarts ...", DialogRect(14, 68, 170, 9), Font()),
           optNoRecovery_(Handle(), optNoRecovery, "Run Macro at Scheduled Start Time", DialogRect(14, 80, 180, 10), Font()),
@@ -101,6 +68,10 @@ public:
           btnOK_(Handle(), btnOK, "&OK", DialogRect(50, 158, 50, 14), Font(), true),
           btnCancel_(Handle(), btnCancel, "&Cancel", DialogRect(108, 158, 50, 14), Font())
     {
+        ShowTimeEdit(txtHour_, Font());
+        ShowTimeEdit(txtMin_, Font());
+        ShowTimeUpDown(udHour_, kMaxHour);
+        ShowTimeUpDown(udMin_, kMaxMinute);
         for (HWND first : {optContinuous_.Handle(), txtHour_.Handle(), optNoRecovery_.Handle(),
                            chkAllowService_.Handle(), btnOK_.Handle()})
             StartGroup(first);
@@ -204,11 +175,11 @@ private:
     TGroupBox grpRepeating_;
     TOptionButton optContinuous_;
     TOptionButton optStopTime_;
-    TTimeEdit txtHour_;
-    TTimeUpDown udHour_;
+    TDigitEdit txtHour_;
+    TUpDown udHour_;
     TLabel lblColon_;
-    TTimeEdit txtMin_;
-    TTimeUpDown udMin_;
+    TDigitEdit txtMin_;
+    TUpDown udMin_;
     TGroupBox grpRecovery_;
     TLabel lblRestarts_;
     TOptionButton optNoRecovery_;
@@ -225,7 +196,6 @@ private:
 bool EditAdvancedSchedule(TApplication& application, HWND owner, TAdvancedSchedule& values,
                           const std::function<void()>& onOptionClicked)
 {
-    RegisterUpDownClass();
     TfrmAdvanced dialog(application, owner, onOptionClicked);
     dialog.Fill(values);
     // Centred on the properties dialog, or on the monitor that shows it.

@@ -30,12 +30,9 @@ namespace fs = std::filesystem;
 namespace Ids = MacroFormIds;
 
 constexpr auto kStartTimeout = 30s;
-constexpr char kMacroFormClass[] = "TfrmMacro";
 constexpr char kPassword[] = "opensesame";
-constexpr char kUnableToSave[] =
-    "Unable to save macro - it may be in use. \r\nPressing Shift-Esc will stop all running macros.\r\n"
-    "Do you want to continue closing macro and lose changes?";
-constexpr char kSaveChanges[] = "Do you want to save your changes?";
+using MacroFormTexts::kSaveChanges;
+using MacroFormTexts::kScriptNotSaved;
 // From the Script page, Ctrl+Tab this many times reaches the page.
 constexpr int kEncryptionPage = 5;
 constexpr int kGroupPage = 7;
@@ -340,7 +337,7 @@ TEST_F(MacroSession, AScriptFileInUseKeepsTheDialogAndEveryFileUntilItIsFree)
     ASSERT_TRUE(held.Held());
     Click(dialog, Ids::btnOK);
     ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); })) << "no question about the file in use";
-    EXPECT_EQ(program.Boxes().front(), std::string("Confirm | ") + kUnableToSave + " | Yes,No");
+    EXPECT_EQ(program.Boxes().front(), std::string("Confirm | ") + kScriptNotSaved + " | Yes,No");
     ASSERT_TRUE(WaitFor([&] { return Shown(dialog) && ::IsWindowEnabled(dialog); })) << "No closed the dialog";
     EXPECT_EQ(program.ReadDataFile("macros.dat"), tableBefore);
     EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
