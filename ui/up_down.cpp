@@ -38,6 +38,17 @@ int TUpDown::Position() const { return static_cast<int>(Send(UDM_GETPOS32)); }
 
 void TUpDown::SetPosition(int position) { Send(UDM_SETPOS32, 0, position); }
 
+void TUpDown::FollowBuddy()
+{
+    const auto buddy = reinterpret_cast<HWND>(Send(UDM_GETBUDDY));
+    RECT bounds{};
+    if (!buddy || !::GetWindowRect(buddy, &bounds)) return;
+    ::MapWindowPoints(nullptr, ::GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
+    RECT own{};
+    ::GetWindowRect(Handle(), &own);
+    ::MoveWindow(Handle(), bounds.right, bounds.top, own.right - own.left, bounds.bottom - bounds.top, TRUE);
+}
+
 bool TUpDown::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(UDN_DELTAPOS)) {

@@ -19,6 +19,9 @@ public:
     int Position() const;
     // Puts the position (and its number into the buddy) without a notice.
     void SetPosition(int position);
+    // Moves the control back to the right edge of its buddy after the buddy moved (the buddy keeps its
+    // width).
+    void FollowBuddy();
 
     // Called before a step the user asked for (a click on an arrow, an arrow key in the buddy).
     std::function<void()> OnChanging;
