@@ -74,11 +74,13 @@ struct TScriptMemo::TState {
     bool Modified = false;
     bool GutterVisible = true;
     int GutterDigits = 0;
-    std::vector<uint8_t> Styles;  // reused between styling passes
+    std::vector<uint8_t> Styles;    // reused between styling passes
+    std::vector<TMemoStyle> Looks;  // as given, for a change of font
 
+    // Nothing once the window is gone (destroyed with its parent): every answer is 0.
     sptr_t Call(unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) const
     {
-        return Direct(Pointer, message, wParam, lParam);
+        return Direct ? Direct(Pointer, message, wParam, lParam) : 0;
     }
     sptr_t CallText(unsigned int message, uptr_t wParam, const char* text) const
     {
@@ -106,19 +108,35 @@ TScriptMemo::TScriptMemo(HWND parent, int id, const RECT& bounds)
     state_->Pointer = static_cast<sptr_t>(Send(SCI_GETDIRECTPOINTER));
     SetUpLook();
     SetUpBehaviour();
-    UpdateGutterWidth();
 }
 
 TScriptMemo::~TScriptMemo() { DestroyControl(); }
 
+// The fonts of the text and of the gutter, sizes in hundredths of points; every style starts from the
+// text's again and takes its own look back.
+void TScriptMemo::ApplyFonts(const std::string& name, int textSize, int gutterSize)
+{
+    TState& s = *state_;
+    s.CallText(SCI_STYLESETFONT, STYLE_DEFAULT, name.c_str());
+    s.Call(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, textSize);
+    s.Call(SCI_STYLECLEARALL);
+    s.CallText(SCI_STYLESETFONT, STYLE_LINENUMBER, name.c_str());
+    s.Call(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, gutterSize);
+    SetStyles(std::vector<TMemoStyle>(s.Looks));
+    s.GutterDigits = 0;
+    UpdateGutterWidth();
+}
+
+void TScriptMemo::SetFont(const TControlFont& font)
+{
+    constexpr int kHundredths = 100;
+    ApplyFonts(font.Name, font.Size * kHundredths, font.Size * kHundredths);
+}
+
 void TScriptMemo::SetUpLook()
 {
     TState& s = *state_;
-    s.CallText(SCI_STYLESETFONT, STYLE_DEFAULT, kFontName);
-    s.Call(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, FractionalPointsOfPixels(kFontPixels));
-    s.Call(SCI_STYLECLEARALL);
-    s.CallText(SCI_STYLESETFONT, STYLE_LINENUMBER, kFontName);
-    s.Call(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, FractionalPointsOfPixels(kGutterFontPixels));
+    ApplyFonts(kFontName, FractionalPointsOfPixels(kFontPixels), FractionalPointsOfPixels(kGutterFontPixels));
     s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_TEXT, kSelectionText | kOpaque);
     s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_BACK, kSelectionBack | kOpaque);
     s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, kSelectionText | kOpaque);
@@ -128,6 +146,9 @@ void TScriptMemo::SetUpLook()
     s.Call(SCI_SETWRAPMODE, SC_WRAP_NONE);
     s.Call(SCI_SETVIEWWS, SCWS_INVISIBLE);
     s.Call(SCI_SETVIEWEOL, 0);
+    // The horizontal scroll bar as wide as the widest line shown so far.
+    s.Call(SCI_SETSCROLLWIDTH, 1);
+    s.Call(SCI_SETSCROLLWIDTHTRACKING, 1);
 
     s.Call(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
     s.Call(SCI_SETMARGINTYPEN, kMarkMargin, SC_MARGIN_SYMBOL);
@@ -174,8 +195,13 @@ void TScriptMemo::SetText(std::string_view text)
 {
     TState& s = *state_;
     s.SettingText = true;
+    // Nothing to undo: the old text is not kept, the new one comes in room made for it at once.
+    s.Call(SCI_SETUNDOCOLLECTION, 0);
     s.Call(SCI_CLEARALL);
+    s.Call(SCI_ALLOCATE, text.size() + 1);
+    s.Call(SCI_ALLOCATELINES, static_cast<uptr_t>(std::count(text.begin(), text.end(), '\n') + 1));
     s.CallText(SCI_APPENDTEXT, text.size(), text.data());
+    s.Call(SCI_SETUNDOCOLLECTION, 1);
     s.Call(SCI_EMPTYUNDOBUFFER);
     s.Call(SCI_SETSAVEPOINT);
     s.SettingText = false;
@@ -282,7 +308,9 @@ TMemoPlace TScriptMemo::Caret() const
 void TScriptMemo::SetCaret(TMemoPlace place)
 {
     const TState& s = *state_;
-    const int32_t line = std::clamp(place.Line, 0, LineCount() - 1);
+    const int32_t count = LineCount();
+    if (count == 0) return;
+    const int32_t line = std::clamp(place.Line, 0, count - 1);
     const sptr_t start = s.Call(SCI_POSITIONFROMLINE, line);
     const sptr_t end = s.Call(SCI_GETLINEENDPOSITION, line);
     s.Call(SCI_GOTOPOS, std::clamp<sptr_t>(start + std::max(place.Column, 0), start, end));
@@ -523,8 +551,12 @@ void TScriptMemo::SetStyler(TLineStyler* styler)
 
 void TScriptMemo::SetStyles(const std::vector<TMemoStyle>& styles)
 {
-    const TState& s = *state_;
+    TState& s = *state_;
     for (const TMemoStyle& style : styles) {
+        const auto kept = std::find_if(s.Looks.begin(), s.Looks.end(),
+                                       [&style](const TMemoStyle& look) { return look.Number == style.Number; });
+        if (kept == s.Looks.end()) s.Looks.push_back(style);
+        else *kept = style;
         s.Call(SCI_STYLESETFORE, style.Number, style.Fore);
         s.Call(SCI_STYLESETBACK, style.Number, style.Back);
         s.Call(SCI_STYLESETBOLD, style.Number, style.Bold ? 1 : 0);
@@ -533,6 +565,8 @@ void TScriptMemo::SetStyles(const std::vector<TMemoStyle>& styles)
 }
 
 void TScriptMemo::ColourAll() { StyleTo(state_->Call(SCI_GETLENGTH)); }
+
+uint8_t TScriptMemo::StyleAt(int32_t index) const { return static_cast<uint8_t>(state_->Call(SCI_GETSTYLEAT, index)); }
 
 // Colours the lines from the one where colouring stopped down to the one holding `end`, each from the
 // state the line before it ended in (kept as Scintilla's line state, which moves with inserted and
@@ -637,6 +671,7 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
         LeaveBusy();
         return 0;
     }
+    if (message == WM_DESTROY) state_->Direct = nullptr;
     if (message == WM_DROPFILES) {
         FilesDropped(wParam);
         return 0;

@@ -120,12 +120,17 @@ public:
     void SetShowAllCharacters(bool on);
     bool ShowAllCharacters() const;
     void SetReadOnly(bool readOnly);
+    // The text's font by name and size (points); the gutter takes it too. The styles keep their colours,
+    // weight and slant.
+    void SetFont(const TControlFont& font);
 
     // ---- Colouring: the styler colours each line as it is shown or changed; styles map numbers to looks.
     void SetStyler(TLineStyler* styler);
     void SetStyles(const std::vector<TMemoStyle>& styles);
     // Colours the whole text now (after a load, before the first paint).
     void ColourAll();
+    // The style number the byte at `index` of Text() draws with (0 where nothing coloured it yet).
+    uint8_t StyleAt(int32_t index) const;
 
     // ---- Notices.
     // The user (or an editing call) changed the text.
@@ -134,8 +139,10 @@ public:
     std::function<void()> OnCaretMove;
     // Files dropped on the memo, their paths.
     std::function<void(const std::vector<std::string>& files)> OnFilesDropped;
-    // Key and mouse messages the memo receives, before the memo handles them: return true to swallow.
+    // Key messages the memo receives (WM_KEYDOWN, WM_KEYUP, WM_CHAR and their WM_SYS... forms), before
+    // the memo handles them: return true to swallow.
     std::function<bool(UINT message, WPARAM key)> OnKey;
+    // A mouse button let go in the memo, after the memo handled it.
     std::function<void()> OnMouseUp;
 
 protected:
@@ -147,6 +154,7 @@ private:
     class TBusy;
 
     void SetUpLook();
+    void ApplyFonts(const std::string& name, int textSize, int gutterSize);
     void SetUpBehaviour();
     void LeaveBusy();
     std::string RangeText(intptr_t start, intptr_t end) const;

@@ -40,8 +40,13 @@ void TUpDown::SetPosition(int position) { Send(UDM_SETPOS32, 0, position); }
 
 void TUpDown::FollowBuddy()
 {
-    // Setting the buddy again places the control at its right edge.
-    Send(UDM_SETBUDDY, Send(UDM_GETBUDDY));
+    const auto buddy = reinterpret_cast<HWND>(Send(UDM_GETBUDDY));
+    RECT bounds{};
+    if (!buddy || !::GetWindowRect(buddy, &bounds)) return;
+    ::MapWindowPoints(nullptr, ::GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
+    RECT own{};
+    ::GetWindowRect(Handle(), &own);
+    ::MoveWindow(Handle(), bounds.right, bounds.top, own.right - own.left, bounds.bottom - bounds.top, TRUE);
 }
 
 bool TUpDown::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -7,7 +7,7 @@
 
 class TUpDown : public TControlWindow {
 public:
-    // Right of `buddy`, as high as it; the buddy shows the position as a plain number (no thousands
+    // At the right edge of `buddy` (which gives up that width), as high as it; the buddy shows the position as a plain number (no thousands
     // separator); the arrow keys in the buddy step it too.
     TUpDown(HWND parent, int id, HWND buddy);
     ~TUpDown() override { DestroyControl(); }
@@ -19,7 +19,8 @@ public:
     int Position() const;
     // Puts the position (and its number into the buddy) without a notice.
     void SetPosition(int position);
-    // Moves the control back beside its buddy after the buddy moved.
+    // Moves the control back to the right edge of its buddy after the buddy moved (the buddy keeps its
+    // width).
     void FollowBuddy();
 
     // Called before a step the user asked for (a click on an arrow, an arrow key in the buddy).

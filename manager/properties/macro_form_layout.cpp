@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#if __has_include("manager/properties/script_memo_colouring.h")
 #include "manager/properties/script_memo_colouring.h"
-#define KOLVEX_HAS_COLOURING 1
-#endif
 
 namespace {
 
@@ -73,7 +70,6 @@ TNumberField::TNumberField(HWND page, int editId, int upDownId, const RECT& boun
 {
     UpDown.SetRange(minimum, maximum);
     Edit.SetVisible(true);
-    UpDown.FollowBuddy();
 }
 
 // The pages' controls by the dialog units of the form's font; the strips and the notebook are placed
@@ -176,9 +172,7 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
     for (TTabPage* page : Pages) PaintUnderChildren(page->Handle());
 
     lstScript.SetVisible(true);
-#ifdef KOLVEX_HAS_COLOURING
     UseScriptColouring(lstScript);
-#endif
 
     for (int i = 0; i < 7; ++i) {
         Days.push_back(std::make_unique<TCheckButton>(PageOf(Pages, TMacroPage::RunWhen), chkM + i,

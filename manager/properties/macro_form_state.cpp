@@ -87,28 +87,6 @@ int32_t IndexOf(std::span<const std::string_view> items, std::string_view text)
     return found == items.end() ? -1 : static_cast<int32_t>(found - items.begin());
 }
 
-// The deciphered text of an enciphered-and-encoded field, straight into wiped memory.
-void DecipherInto(std::string_view encoded, std::string_view key, TSecretText& plain)
-{
-    std::string text = TDAVizov::DecodeText(encoded);
-    TDAVizov cipher;
-    cipher.Key = std::string(key);
-    cipher.CryptString(text);
-    plain.Assign(text);
-    WipeBytes(text.data(), text.size());
-}
-
-std::string EncipheredAndEncoded(std::string_view plain, std::string_view key)
-{
-    std::string text(plain);
-    TDAVizov cipher;
-    cipher.Key = std::string(key);
-    cipher.CryptString(text);
-    std::string encoded = TDAVizov::EncodeText(text);
-    WipeBytes(text.data(), text.size());
-    return encoded;
-}
-
 bool AsksForLogon(int32_t mode) { return mode != 0 && mode != kAllowServiceMode; }
 
 // ---- Loading, one group of fields at a time.
@@ -172,8 +150,8 @@ void LoadLogon(const TSchedFields& record, std::string_view logonKey, TMacroForm
     form.AutoLogon = text == "1" || text == "3" || text == "7" || text == "9";
     form.ServiceUser = text == "2" || text == "3" || text == "8" || text == "9";
     form.LogonUser = record.LogonUser;
-    DecipherInto(record.LogonPassword, logonKey, form.LogonPassword);
-    DecipherInto(record.LogonPassword, logonKey, form.LogonVerify);
+    DecipherLogonPassword(record.LogonPassword, logonKey, form.LogonPassword);
+    DecipherLogonPassword(record.LogonPassword, logonKey, form.LogonVerify);
 }
 
 // ---- The record, one group of fields at a time.
@@ -212,7 +190,7 @@ void FillLogon(const TMacroFormState& form, std::string_view logonKey, TSchedFie
     record.LogonMode = std::to_string(mode);
     if (!AsksForLogon(mode)) return;
     record.LogonUser = form.LogonUser;
-    record.LogonPassword = EncipheredAndEncoded(form.LogonPassword.View(), logonKey);
+    record.LogonPassword = EncipherLogonPassword(form.LogonPassword.View(), logonKey);
 }
 
 // ---- The checks, in the OK step's order.
@@ -332,7 +310,33 @@ void ShowShortcutCode(std::string_view shortcut, TMacroFormState& form)
 
 bool IsLineComment(std::string_view line) { return TrimLeftView(line).starts_with("//"); }
 
+// The cipher at its strongest level, keyed: twelve key characters count, not four.
+TDAVizov KeyedCipher(std::string_view key)
+{
+    TDAVizov cipher;
+    cipher.EncryptionLevel = TEncryptionLevel::elStrong96bit;
+    cipher.Key.assign(key);
+    cipher.LoadKey();
+    WipeBytes(cipher.Key.data(), cipher.Key.capacity());
+    return cipher;
+}
+
 } // namespace
+
+std::string EncipherLogonPassword(std::string_view plain, std::string_view key)
+{
+    TWipedBytes text(plain.begin(), plain.end());
+    KeyedCipher(key).CryptBuffer(std::span<char>(text.data(), text.size()));
+    return TDAVizov::EncodeText(std::string_view(text.data(), text.size()));
+}
+
+void DecipherLogonPassword(std::string_view stored, std::string_view key, TSecretText& plain)
+{
+    std::string text = TDAVizov::DecodeText(stored);
+    KeyedCipher(key).CryptBuffer(std::span<char>(text.data(), text.size()));
+    plain.Assign(text);
+    WipeBytes(text.data(), text.size());
+}
 
 TMacroFormState NewMacroForm(const std::string& currentGroup)
 {

@@ -92,7 +92,9 @@ struct TMacroFormState {
 TMacroFormState NewMacroForm(const std::string& currentGroup);
 
 // The state of an existing record (the load table): `password` is the macro's password for an
-// enciphered one; the logon password (field 27) is deciphered under `logonKey`.
+// enciphered one; the logon password (field 27) is deciphered under `logonKey`. A short or damaged
+// record loads with the empty values: schedule texts that are not digits, a log level or an
+// encryption mode the pages do not have, a missing logon mode.
 TMacroFormState MacroFormOf(const TSchedFields& record, std::string_view password, std::string_view logonKey);
 
 // The hot-key code of the combos (the digit of the modifier + 1 and the key, "X" and the key for
@@ -134,6 +136,12 @@ std::optional<TSaveProblem> FirstSaveProblem(const TMacroFormState& form, const 
 // The record the OK step writes for the form (the kept values give the start time and last-run date
 // rules). The logon password is enciphered under `logonKey` and text-encoded.
 TSchedFields MacroRecordOf(const TMacroFormState& form, std::string_view logonKey);
+
+// The logon password as record field 27 stores it: enciphered under the logon-password key (the
+// cipher's string form at its strongest level, so that all twelve key characters count) and
+// text-encoded; and back, straight into wiped memory. The automatic-logon service reads it so too.
+std::string EncipherLogonPassword(std::string_view plain, std::string_view key);
+void DecipherLogonPassword(std::string_view stored, std::string_view key, TSecretText& plain);
 
 // The trailing-blank question: the listed lines ("Line 3 : text" each with a line break) of the
 // script, empty when there are none; and the lines with their trailing white space removed.

@@ -43,10 +43,17 @@ TWipedBytes ScriptBytes(const TMacroSaveRequest& request, TMacroSaveServices& se
     return bytes;
 }
 
-// A plain script is rewritten only when it changed; a new macro always has a file written.
-bool WritesScript(const TMacroSaveRequest& request)
+// A plain script is rewritten only when it changed; a new macro, and one whose group keeps its files
+// elsewhere now, always have it written (the files left in the old folder go afterwards).
+bool WritesScript(const TMacroSaveRequest& request, bool changesFolder)
 {
-    return IsEnciphered(request.Record) || request.Modified || !request.Editing;
+    return IsEnciphered(request.Record) || request.Modified || !request.Editing || changesFolder;
+}
+
+bool ChangesFolder(const TMacroSaveRequest& request, const std::string& folder, TMacroSaveServices& services)
+{
+    if (!request.Editing || request.Record.Group == request.LoadedGroup) return false;
+    return !SameFolder(services.GroupFolder(request.LoadedGroup), folder);
 }
 
 void PutRecordInTable(TMacroTable& table, const TSchedFields& record)
@@ -76,13 +83,12 @@ std::string ReplacePasswordFile(const TMacroSaveRequest& request, const std::str
 }
 
 // The macro's files left in the folder of the group it was loaded from, once they are in the new one.
-void RemoveFromLoadedGroup(const TMacroSaveRequest& request, const std::string& folder, TMacroSaveServices& services)
+// Two groups sharing a folder change no folder: the files there are the ones just written.
+void RemoveFromLoadedGroup(const TMacroSaveRequest& request, bool changesFolder, TMacroSaveServices& services)
 {
     const TSchedFields& record = request.Record;
-    if (!request.Editing || record.Group.empty() || record.Group == request.LoadedGroup) return;
+    if (!changesFolder || record.Group.empty()) return;
     const std::string oldFolder = services.GroupFolder(request.LoadedGroup);
-    // Two groups sharing a folder: the files there are the ones just written.
-    if (SameFolder(oldFolder, folder)) return;
     std::vector<std::string> paths;
     for (const std::string_view extension : {kScriptExtension, kRecordingExtension, kPasswordFileExtension}) {
         std::string path = MacroFile(oldFolder, record.Name, extension);
@@ -97,8 +103,9 @@ TMacroSaveOutcome SaveMacro(TMacroTable& table, const TMacroSaveRequest& request
 {
     const TSchedFields& record = request.Record;
     const std::string folder = services.GroupFolder(record.Group);
+    const bool changesFolder = ChangesFolder(request, folder, services);
     TMacroSaveOutcome outcome;
-    if (WritesScript(request)) {
+    if (WritesScript(request, changesFolder)) {
         const TWipedBytes bytes = ScriptBytes(request, services);
         const std::string path = MacroFile(folder, record.Name, kScriptExtension);
         if (!services.WriteWholeFile(path, std::string_view(bytes.data(), bytes.size()), outcome.Reason)) return outcome;
@@ -109,7 +116,7 @@ TMacroSaveOutcome SaveMacro(TMacroTable& table, const TMacroSaveRequest& request
     if ((request.Modified || !request.Editing) && services.FileExists(backup)) services.DeleteFile(backup);
     PutRecordInTable(table, record);
     outcome.PasswordFileReason = ReplacePasswordFile(request, folder, services);
-    RemoveFromLoadedGroup(request, folder, services);
+    RemoveFromLoadedGroup(request, changesFolder, services);
     // A failed write leaves the file as it was; the table in memory holds the macro all the same.
     services.SaveTable();
     return outcome;

@@ -46,7 +46,8 @@ struct TMacroSaveOutcome {
     std::string PasswordFileReason;
 };
 
-// Writes the script first; only once it is on disk does the record go into the table (replacing the
-// edited one or appended), the password file get replaced, the old group's files go and the table file
-// get written.
+// Writes the script first (a plain one only when modified, new, or moving to another folder); only
+// once it is on disk does the record go into the table (replacing the line of its name, else
+// appended), the password file get replaced or deleted, the macro's files leave the folder of the
+// group it was loaded from (unless that is the same folder) and the table file get written.
 TMacroSaveOutcome SaveMacro(TMacroTable& table, const TMacroSaveRequest& request, TMacroSaveServices& services);

@@ -61,6 +61,9 @@ std::optional<TSecretText> ReadPasswordFile(const std::string& path, const std::
 TWipedBytes EncipheredFileBytes(std::string_view key, std::initializer_list<std::string_view> plainParts)
 {
     TDAVizov cipher;
+    // The strongest level takes twelve key characters; the weakest would take only four (the script
+    // key's prefix and the first character of the password). Readers take the level from the header.
+    cipher.EncryptionLevel = TEncryptionLevel::elStrong96bit;
     const std::string_view header = cipher.FileHeader();
     size_t size = header.size();
     for (const std::string_view part : plainParts) size += part.size();

@@ -29,8 +29,9 @@ std::string PasswordFilePath(std::string_view groupFolder, std::string_view macr
 // read. The plain text never leaves wiped memory.
 std::optional<TSecretText> ReadPasswordFile(const std::string& path, const std::string& key);
 
-// The cipher's file form built in wiped memory: its header, then the parts one after the other
-// enciphered under `key` (the script key of an enciphered script, the password-file key).
+// The cipher's file form built in wiped memory, at its strongest level: its header, then the parts
+// one after the other enciphered under `key` (the script key of an enciphered script, the
+// password-file key).
 TWipedBytes EncipheredFileBytes(std::string_view key, std::initializer_list<std::string_view> plainParts);
 
 // The bytes of a password file: the cipher's file header, then the password and a line break

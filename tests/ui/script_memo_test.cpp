@@ -188,6 +188,37 @@ TEST_F(ScriptMemoTest, SelectionReadsAndReplaces)
     EXPECT_EQ(memo_.SelectedText(), memo_.Text());
 }
 
+TEST_F(ScriptMemoTest, CutCopyAndPasteCarryAnsiTextThroughTheClipboard)
+{
+    memo_.SetText("Message>caf\xE9\r\nExit");
+    memo_.Select(0, 14);
+    memo_.Cut();
+    EXPECT_EQ(memo_.Text(), "Exit");
+    memo_.SetCaretIndex(4);
+    memo_.Paste();
+    EXPECT_EQ(memo_.Text(), "ExitMessage>caf\xE9\r\n");
+    EXPECT_EQ(changes_, 2);
+    memo_.Select(0, 4);
+    memo_.Copy();
+    EXPECT_EQ(changes_, 2);
+    memo_.SetCaretIndex(static_cast<int32_t>(memo_.Text().size()));
+    memo_.Paste();
+    EXPECT_EQ(memo_.Line(1), "Exit");
+}
+
+TEST_F(ScriptMemoTest, CaretMovesAreToldOnceTheMemoIsRedrawn)
+{
+    memo_.SetText("Wait>1\r\nExit");
+    int moves = 0;
+    memo_.OnCaretMove = [&moves] { ++moves; };
+    memo_.SetCaret({1, 2});
+    ::RedrawWindow(memo_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GE(moves, 1);
+    moves = 0;
+    ::RedrawWindow(memo_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(moves, 0);
+}
+
 // ---- Block indent.
 
 struct TIndentCase {
@@ -482,6 +513,19 @@ TEST_F(ScriptMemoTest, SwitchesOfTheLookReadBack)
     memo_.SetReadOnly(true);
     Type("x");
     EXPECT_EQ(memo_.Text(), "");
+}
+
+TEST_F(ScriptMemoTest, AMemoWhoseWindowWentWithItsParentAnswersEmpty)
+{
+    TControlTestForm parent(application_);
+    TScriptMemo orphan(parent.Handle(), kMemoId, kMemoBounds);
+    orphan.SetText("Wait>1");
+    ::DestroyWindow(parent.Handle());
+    EXPECT_EQ(orphan.Handle(), nullptr);
+    EXPECT_EQ(orphan.Text(), "");
+    orphan.SetCaret({0, 3});
+    orphan.ReplaceLine(0, "x");
+    EXPECT_EQ(orphan.LineCount(), 0);
 }
 
 } // namespace

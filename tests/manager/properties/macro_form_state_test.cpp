@@ -179,10 +179,10 @@ TEST(MacroFormLoad, LogonModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        // The line as it might be on disk: the user and password beside any mode.
-        const std::string stored = WithLogon("3", "admin", "Pa55:word");
-        std::string line = stored.substr(0, stored.rfind(":3:")) + ":" + c.mode + stored.substr(stored.rfind(":3:") + 2);
-        const TMacroFormState form = Loaded(line);
+        // A user and a password beside any mode.
+        TSchedFields record = ParseMacroLine(WithLogon("3", "admin", "Pa55:word"));
+        record.LogonMode = c.mode;
+        const TMacroFormState form = MacroFormOf(record, "", kLogonKey);
         EXPECT_EQ(form.AutoLogon, c.autoLogon);
         EXPECT_EQ(form.ServiceUser, c.serviceUser);
         EXPECT_EQ(form.AllowService, c.allowService);
@@ -200,7 +200,8 @@ TEST(MacroFormLoad, TheLogonPasswordIsStoredEncipheredUnderTheKey)
     EXPECT_EQ(line.find("Pa55"), std::string::npos);
     EXPECT_FALSE(record.LogonPassword.empty());
     EXPECT_EQ(MacroFormOf(record, "", kLogonKey).LogonPassword.View(), "Pa55:word");
-    EXPECT_NE(MacroFormOf(record, "", "another key!").LogonPassword.View(), "Pa55:word");
+    // All twelve characters of the key count.
+    EXPECT_NE(MacroFormOf(record, "", "Kv7rQ2#mX9pM").LogonPassword.View(), "Pa55:word");
 }
 
 TEST(MacroFormLoad, ShortOrDamagedRecordsLoadWithDefaults)

@@ -334,6 +334,28 @@ TEST_F(MacroFormTest, TheTriggerTypeFillsTheOptionsAndShowsWhatItNeeds)
               "");
 }
 
+// The schedule's up-downs and the monthly box change the dialog (loading it does not: see the ways out);
+// a minute stepped below 10 keeps its two digits.
+TEST_F(MacroFormTest, ScheduleStepsMarkTheDialogAndKeepTheirDigits)
+{
+    const std::string line = "Daily:23456:09:05:15:0:0:0:\"\":0:::nn:nn:0::09:05:1::H:Work:I:Y:0::";
+    table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(Edit(line, {}, [&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  ShowPage(f, 1);
+                  ::SendMessageA(f.Control(txtMin), WM_KEYDOWN, VK_UP, 0);
+                  driver.WaitUntil([&] { return f.Text(txtMin) == "06"; }, "the minute 06, not " + f.Text(txtMin));
+                  Press(f, chkMonth);
+                  EXPECT_EQ(f.Text(txtMonthDate), "1") << "a monthly date starts at 1";
+                  Press(f, chkMonth);
+                  EXPECT_EQ(f.Text(txtMonthDate), "0");
+                  f.Close();
+                  answers.WaitForCount(1);
+              }),
+              "");
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{MacroFormTexts::kSaveChanges});
+}
+
 // The key combo offers no key whose code another macro holds, for the modifier chosen, and builds its
 // list again from the design list each time.
 TEST_F(MacroFormTest, TheKeyListLeavesOutKeysOfOtherMacros)
@@ -711,6 +733,10 @@ TEST_F(MacroFormTest, TheSizeComesFromTheSettingsWithTheMinimumFirstAndIsWritten
               "");
     EXPECT_EQ(shown.right - shown.left, 530);
     EXPECT_EQ(shown.bottom - shown.top, 425);
+    RECT main{};
+    ::GetWindowRect(Owner(), &main);
+    EXPECT_EQ(shown.left, main.left + (main.right - main.left) / 2 - 530 / 2) << "centred on the main window";
+    EXPECT_EQ(shown.top, main.top + (main.bottom - main.top) / 2 - 425 / 2);
     EXPECT_EQ(settings.ReadInteger("MacroPropsWidth", 0), 530);
     EXPECT_EQ(settings.ReadInteger("MacroPropsMax", -1), 0);
 
@@ -743,6 +769,8 @@ TEST_F(MacroFormTest, PicturesOfTheScriptAndRunWhenPages)
     const std::string line = "Daily:23456:09:30:15:0:2:1:\"C:\\Logs\\daily.log\":0::5F1:17:45:1::09:30:1::H:Work:I:Y:0::";
     table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
     TMessageAnswers answers(application);
+    // No button's tip in the pictures.
+    ::SetCursorPos(0, 0);
     EXPECT_EQ(Edit(line, {"// Daily report", "Run>notepad.exe", "WaitWindowOpen>Untitled - Notepad",
                           "Send>Report for %DATE%", "Press Enter"},
                    [&](const TDialogDriver&, const TDrivenWindow& f) {
