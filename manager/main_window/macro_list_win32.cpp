@@ -346,10 +346,11 @@ void TMacroList::SetSelectedCaption(const std::string& caption)
 void TMacroList::SelectMacro(const std::string& name)
 {
     TListView& list = window_.List();
-    for (const int row : list.SelectedRows()) list.Select(row, false);
     if (const std::optional<int> row = FindShownRow(name)) {
         list.SelectOnly(*row);
         list.EnsureVisible(*row);
+    } else {
+        for (const int selected : list.SelectedRows()) list.Select(selected, false);
     }
     SelectionChanged();
 }

@@ -235,8 +235,14 @@ INPUT MouseInput(DWORD flags, POINT at)
 bool ClickAt(HWND control, const RECT& rect, bool right, int clicks = 1)
 {
     POINT point{};
-    if (!BringToForeground(control) || !ClickPoint(control, rect, point) || !::SetCursorPos(point.x, point.y))
-        return false;
+    if (!BringToForeground(control)) return false;
+    // A window closing over the place (a prompt just answered, a tip) may still cover it for a moment.
+    const auto deadline = Clock::now() + kForegroundTimeout;
+    while (!ClickPoint(control, rect, point)) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (!::SetCursorPos(point.x, point.y)) return false;
     std::vector<INPUT> inputs;
     for (int i = 0; i < clicks; ++i) {
         inputs.push_back(MouseInput(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, point));

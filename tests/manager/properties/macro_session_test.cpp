@@ -18,6 +18,7 @@
 #include "manager/library/macro_line.h"
 #include "manager/properties/macro_form.h"
 #include "manager/runs/macro_passwords.h"
+#include "tests/kit/kit_lines.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
@@ -206,6 +207,8 @@ protected:
         ASSERT_NE(prompt, nullptr) << "no password prompt";
         ASSERT_TRUE(TypeIntoRemoteControl(Control(prompt, PasswordFormIds::txtPassword), password));
         Click(prompt, PasswordFormIds::btnOK);
+        // Gone before anything else is clicked: it stands over the dialog it opens.
+        ASSERT_TRUE(WaitFor([&] { return !Shown(prompt); })) << "the password prompt stayed";
     }
 
     // Ctrl+Tab `count` times, until the page that holds `control` shows.
@@ -304,11 +307,8 @@ TEST_F(MacroSession, AnotherGroupTakesTheMacrosFilesAndTheOldGroupKeepsNone)
     ASSERT_TRUE(ClickRemoteControl(groups));
     ASSERT_TRUE(PressRemoteKeys(dialog, {'O'}));
     ASSERT_TRUE(PressRemoteKeys(dialog, {VK_RETURN}));
-    ASSERT_TRUE(WaitFor([&] {
-        char shown[64] = {};
-        ::GetWindowTextA(groups, shown, sizeof(shown));
-        return std::string(shown) == "Office";
-    })) << "Office not chosen";
+    // The groups in the tree's order: General, Office.
+    ASSERT_TRUE(WaitFor([&] { return ::SendMessageA(groups, CB_GETCURSEL, 0, 0) == 1; })) << "Office not chosen";
     Click(dialog, Ids::btnOK);
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
 
@@ -337,15 +337,15 @@ TEST_F(MacroSession, AScriptFileInUseKeepsTheDialogAndEveryFileUntilItIsFree)
     ASSERT_TRUE(held.Held());
     Click(dialog, Ids::btnOK);
     ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); })) << "no question about the file in use";
-    EXPECT_EQ(program.Boxes().front(), std::string("Confirm | ") + kScriptNotSaved + " | Yes,No");
+    EXPECT_EQ(program.Boxes().front(), BoxLine("Confirm", kScriptNotSaved, {"Yes", "No"}));
     ASSERT_TRUE(WaitFor([&] { return Shown(dialog) && ::IsWindowEnabled(dialog); })) << "No closed the dialog";
     EXPECT_EQ(program.ReadDataFile("macros.dat"), tableBefore);
-    EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
     EXPECT_EQ(FileText(general / "Charlie.pwd"), passwordBefore);
     EXPECT_EQ(NamesIn(general), (std::vector<std::string>{"Charlie.mac", "Charlie.pwd", "Charlie.scp"}))
         << "a temporary file was left";
-
     held.Release();
+    EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
+
     Click(dialog, Ids::btnOK);
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "the second OK left the dialog open";
     EXPECT_NE(FileText(general / "Charlie.scp"), scriptBefore);
@@ -371,8 +371,8 @@ TEST_F(MacroSession, CancelAfterAnEditAsksAndWritesNothing)
     // No: the dialog goes and the edit with it.
     Click(dialog, Ids::btnCancel);
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "No left the dialog open";
-    EXPECT_EQ(program.Boxes(), (std::vector<std::string>{std::string("Confirm | ") + kSaveChanges + " | Yes,No,Cancel",
-                                                         std::string("Confirm | ") + kSaveChanges + " | Yes,No,Cancel"}));
+    const std::string asked = BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"});
+    EXPECT_EQ(program.Boxes(), (std::vector<std::string>{asked, asked}));
     EXPECT_EQ(program.ReadDataFile("macros.dat"), tableBefore);
     EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
     EXPECT_EQ(program.Send("Charlie").Text, "before  ");
