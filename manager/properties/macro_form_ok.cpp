@@ -197,7 +197,7 @@ void TfrmMacro::TForm::btnRunClick()
     }
     if (!context_.RunScript) return;
     const std::string copy = context_.DataFolder + kDebugCopyName;
-    context_.Files.DeleteFile(copy);
+    context_.Files.DeleteOneFile(copy);
     std::string reason;
     if (!context_.Files.WriteWholeFile(copy, ScriptText().View(), reason)) {
         Ask(reason, TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
@@ -205,7 +205,7 @@ void TfrmMacro::TForm::btnRunClick()
     }
     ShowRunning(true);
     RunGuarded("properties dialog run", [&] { context_.RunScript(controls_.txtName.Text(), copy); });
-    context_.Files.DeleteFile(copy);
+    context_.Files.DeleteOneFile(copy);
     ShowRunning(false);
 }
 

@@ -73,7 +73,7 @@ std::string ReplacePasswordFile(const TMacroSaveRequest& request, const std::str
 {
     const std::string path = MacroFile(folder, request.Record.Name, kPasswordFileExtension);
     if (!IsEnciphered(request.Record)) {
-        if (services.FileExists(path)) services.DeleteFile(path);
+        if (services.FileExists(path)) services.DeleteOneFile(path);
         return {};
     }
     const TWipedBytes bytes = PasswordFileBytes(services.PasswordFileKey(), request.Password);
@@ -113,7 +113,7 @@ TMacroSaveOutcome SaveMacro(TMacroTable& table, const TMacroSaveRequest& request
     outcome.ScriptWritten = true;
     outcome.Reason.clear();
     const std::string backup = MacroFile(folder, record.Name, kEditorBackupExtension);
-    if ((request.Modified || !request.Editing) && services.FileExists(backup)) services.DeleteFile(backup);
+    if ((request.Modified || !request.Editing) && services.FileExists(backup)) services.DeleteOneFile(backup);
     PutRecordInTable(table, record);
     outcome.PasswordFileReason = ReplacePasswordFile(request, folder, services);
     RemoveFromLoadedGroup(request, changesFolder, services);

@@ -19,7 +19,7 @@ public:
     // place. False with the system's reason when it could not.
     virtual bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason) = 0;
     virtual bool FileExists(const std::string& path) = 0;
-    virtual void DeleteFile(const std::string& path) = 0;
+    virtual void DeleteOneFile(const std::string& path) = 0;
     // Deletes the files in one operation of the main window's shell file operation.
     virtual void DeleteFilesAtOnce(const std::vector<std::string>& paths) = 0;
     // Writes "macros.dat"; a failure is ignored by the caller.

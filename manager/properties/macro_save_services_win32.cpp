@@ -25,7 +25,7 @@ bool TSystemMacroSaveServices::WriteWholeFile(const std::string& path, std::stri
 
 bool TSystemMacroSaveServices::FileExists(const std::string& path) { return ::FileExists(path); }
 
-void TSystemMacroSaveServices::DeleteFile(const std::string& path) { RemoveFile(path); }
+void TSystemMacroSaveServices::DeleteOneFile(const std::string& path) { RemoveFile(path); }
 
 void TSystemMacroSaveServices::DeleteFilesAtOnce(const std::vector<std::string>& paths)
 {

@@ -28,7 +28,7 @@ public:
     // enciphered would lie there in plain text.
     bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason) override;
     bool FileExists(const std::string& path) override;
-    void DeleteFile(const std::string& path) override;
+    void DeleteOneFile(const std::string& path) override;
     // One delete of the shell's file operation, without questions (not to the recycle bin).
     void DeleteFilesAtOnce(const std::vector<std::string>& paths) override;
     bool SaveTable() override;

@@ -21,12 +21,15 @@
 #include "tests/kit/loopback_fixture.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/script_harness.h"
+#include "tests/kit/wait_for.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+// The transfer window comes and goes within a transfer: look for it often.
+constexpr milliseconds kPollStep(5);
 
 const std::string kPassword = "s3cret!pw";
 
@@ -53,17 +56,6 @@ std::set<std::string> LinesOf(const std::string& text)
 }
 
 // Waits for a condition that something else brings about, looking every few milliseconds.
-template <typename Condition>
-bool WaitFor(Condition condition, milliseconds limit = seconds(20))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
-
 std::string StatusText(HWND window)
 {
     const HWND text = ::FindWindowExA(window, nullptr, "Static", nullptr);
@@ -338,7 +330,7 @@ TEST_F(FtpScripts, TheStatusWindowShowsTheTransferAndAStopEndsIt)
         window = ::FindWindowA(nullptr, "FTP Status");
         text = window ? StatusText(window) : "";
         return text.rfind("Transmitted ", 0) == 0 || text.rfind("Receiving ", 0) == 0;
-    });
+    }, seconds(20), kPollStep);
     EXPECT_TRUE(counting) << text;
     if (counting) {
         const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
@@ -367,7 +359,7 @@ TEST_F(FtpScripts, FtpStatusZeroShowsNoWindow)
         return Run("Let>FTP_STATUS=0\nFTPGetFile>%H%,%U%,%P%,%PORT%," + down + ",big.bin,I", true, options, "slow");
     });
     // Once the data arrives a window that was wanted would be there.
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(down); }));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(down); }, seconds(20), kPollStep));
     EXPECT_EQ(::FindWindowA(nullptr, "FTP Status"), nullptr);
     EXPECT_FALSE(running.get().TimedOut);
 }

@@ -21,6 +21,7 @@
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/wait_for.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 30s;
 const std::vector<std::string> kDesignOrder = {"Macro", "Time", "Days", "Repeat", "HotKey", "Group", "Last Modified",
                                                "Log File"};
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 std::string Setting(const std::string& name)
 {

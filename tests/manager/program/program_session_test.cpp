@@ -25,6 +25,7 @@
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/scratch_folder.h"
+#include "tests/kit/wait_for.h"
 #include "ui/handles.h"
 #include "ui/module_path.h"
 
@@ -37,17 +38,6 @@ constexpr UINT kReloadMessage = WM_APP + 250;
 constexpr auto kStartTimeout = 30s;
 
 // Waits until `condition` holds; false after the time-out.
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 TSchedFields RecordIn(const std::string& table, const std::string& name)
 {
     size_t start = 0;

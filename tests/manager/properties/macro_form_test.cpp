@@ -44,7 +44,7 @@ public:
         return true;
     }
     bool FileExists(const std::string& path) override { return Files.contains(path); }
-    void DeleteFile(const std::string& path) override { Files.erase(path); }
+    void DeleteOneFile(const std::string& path) override { Files.erase(path); }
     void DeleteFilesAtOnce(const std::vector<std::string>& paths) override
     {
         for (const std::string& path : paths) Files.erase(path);

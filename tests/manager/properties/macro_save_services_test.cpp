@@ -7,9 +7,6 @@
 #include <windows.h>
 
 #include "ui/handles.h"
-// <windows.h> names DeleteFileA "DeleteFile"; the services' method of that name is compiled without it.
-#undef DeleteFile
-
 #include "manager/properties/macro_save_services_win32.h"
 #include "tests/kit/scratch_folder.h"
 
@@ -56,7 +53,7 @@ TEST_F(MacroSaveServicesTest, SeveralFilesGoInOneDeleteAndTheOthersStay)
     services.DeleteFilesAtOnce({folder.File("Weekly.scp"), folder.File("Weekly.mac"), folder.File("Weekly.pwd")});
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Other.scp"});
     EXPECT_TRUE(services.FileExists(folder.File("Other.scp")));
-    services.DeleteFile(folder.File("Other.scp"));
+    services.DeleteOneFile(folder.File("Other.scp"));
     EXPECT_FALSE(services.FileExists(folder.File("Other.scp")));
 }
 

@@ -53,7 +53,7 @@ public:
         return true;
     }
     bool FileExists(const std::string& path) override { return files.contains(path); }
-    void DeleteFile(const std::string& path) override
+    void DeleteOneFile(const std::string& path) override
     {
         log.push_back("delete " + path);
         files.erase(path);

@@ -22,6 +22,7 @@
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
+#include "tests/kit/wait_for.h"
 #include "ui/handles.h"
 
 namespace {
@@ -37,17 +38,6 @@ using MacroFormTexts::kScriptNotSaved;
 // From the Script page, Ctrl+Tab this many times reaches the page.
 constexpr int kEncryptionPage = 5;
 constexpr int kGroupPage = 7;
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 struct TFound {
     int Id;
