@@ -425,7 +425,7 @@ std::pair<sptr_t, sptr_t> TScriptMemo::SelectedLines() const
     return {first, last};
 }
 
-void TScriptMemo::IndentSelection()
+void TScriptMemo::EditSelectedLines(const TLineStartEdit& edit)
 {
     const auto [first, last] = SelectedLines();
     TBusy busy(*this);
@@ -433,42 +433,39 @@ void TScriptMemo::IndentSelection()
     sptr_t anchor = s.Call(SCI_GETANCHOR);
     sptr_t caret = s.Call(SCI_GETCURRENTPOS);
     s.Call(SCI_BEGINUNDOACTION);
-    for (sptr_t line = last; line >= first; --line) {
-        const sptr_t at = s.Call(SCI_POSITIONFROMLINE, line);
+    for (sptr_t line = last; line >= first; --line) edit(line, s.Call(SCI_POSITIONFROMLINE, line), anchor, caret);
+    s.Call(SCI_ENDUNDOACTION);
+    s.Call(SCI_SETSEL, anchor, caret);
+}
+
+void TScriptMemo::IndentSelection()
+{
+    const TState& s = *state_;
+    EditSelectedLines([&s](sptr_t, sptr_t at, sptr_t& anchor, sptr_t& caret) {
         s.CallText(SCI_INSERTTEXT, at, "\t");
         // A place at the line's start stays before the tab only when it begins a selection.
         const bool anchorMoves = anchor > at || (anchor == at && anchor >= caret);
         const bool caretMoves = caret > at || (caret == at && caret >= anchor);
         anchor += anchorMoves ? 1 : 0;
         caret += caretMoves ? 1 : 0;
-    }
-    s.Call(SCI_ENDUNDOACTION);
-    s.Call(SCI_SETSEL, anchor, caret);
+    });
 }
 
 void TScriptMemo::UnindentSelection()
 {
-    const auto [first, last] = SelectedLines();
-    TBusy busy(*this);
     const TState& s = *state_;
-    sptr_t anchor = s.Call(SCI_GETANCHOR);
-    sptr_t caret = s.Call(SCI_GETCURRENTPOS);
-    s.Call(SCI_BEGINUNDOACTION);
-    for (sptr_t line = last; line >= first; --line) {
-        const sptr_t at = s.Call(SCI_POSITIONFROMLINE, line);
+    EditSelectedLines([this, &s](sptr_t line, sptr_t at, sptr_t& anchor, sptr_t& caret) {
         const std::string lead = RangeText(at, std::min(at + kTabWidth, s.Call(SCI_GETLINEENDPOSITION, line)));
         // One tab, or up to a tab's width of spaces.
         sptr_t removed = 0;
         if (!lead.empty() && lead[0] == '\t') removed = 1;
         else
             while (removed < static_cast<sptr_t>(lead.size()) && lead[static_cast<size_t>(removed)] == ' ') ++removed;
-        if (removed == 0) continue;
+        if (removed == 0) return;
         s.Call(SCI_DELETERANGE, at, removed);
         anchor = anchor >= at + removed ? anchor - removed : std::min(anchor, at);
         caret = caret >= at + removed ? caret - removed : std::min(caret, at);
-    }
-    s.Call(SCI_ENDUNDOACTION);
-    s.Call(SCI_SETSEL, anchor, caret);
+    });
 }
 
 // ---- Marks and look.

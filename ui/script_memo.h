@@ -159,6 +159,10 @@ private:
     void LeaveBusy();
     std::string RangeText(intptr_t start, intptr_t end) const;
     std::pair<intptr_t, intptr_t> SelectedLines() const;
+    // Calls `edit` for each line the selection touches, the last first, with the line's start and the
+    // selection's anchor and caret to move by what it changed; one undo step, the selection set after.
+    using TLineStartEdit = std::function<void(intptr_t line, intptr_t lineStart, intptr_t& anchor, intptr_t& caret)>;
+    void EditSelectedLines(const TLineStartEdit& edit);
     void UpdateGutterWidth();
     void StyleTo(intptr_t end);
     void TextChanged();
