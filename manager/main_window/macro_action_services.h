@@ -24,9 +24,6 @@ struct TWindowBounds {
     int32_t Height = 0;
 };
 
-// Bytes that may be secret (an enciphered script deciphered where it lies): wiped when they go.
-using TWipedBytes = std::vector<char, TWipingAllocator<char>>;
-
 // A whole file read: its bytes, or why it could not be read.
 struct TFileRead {
     std::optional<TWipedBytes> Bytes;
