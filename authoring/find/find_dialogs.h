@@ -1,0 +1,62 @@
+// TFindDialogs: the editor window's Find and Find and Replace dialogs, made on first use and kept until the editor releases them, searching its script memo, with their histories in the data folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+class TApplication;
+class TScriptMemo;
+
+// The option word of a search.
+namespace SearchOptions {
+inline constexpr uint16_t FromSelection = 0x08;  // search at once from the current selection
+inline constexpr uint16_t MatchCase = 0x10;
+inline constexpr uint16_t RegularExpression = 0x20;
+inline constexpr uint16_t WholeWords = 0x40;
+inline constexpr uint16_t Backwards = 0x80;
+} // namespace SearchOptions
+
+inline constexpr char kFindDialogClass[] = "TEdFindDlg";
+inline constexpr char kReplaceDialogClass[] = "TEdReplDlg";
+inline constexpr char kHistoryFileName[] = "EdData.dat";
+
+struct TFindDialogsContext {
+    TApplication& Application;
+    // The data folder; the history file is <folder>/EdData.dat.
+    std::string DataFolder;
+    // The editor window: owner of both dialogs and of their boxes.
+    HWND Owner = nullptr;
+};
+
+class TFindDialogs {
+public:
+    // `memo` is the editor's memo; it outlives the dialogs.
+    TFindDialogs(TFindDialogsContext context, TScriptMemo& memo);
+    ~TFindDialogs();
+    TFindDialogs(const TFindDialogs&) = delete;
+    TFindDialogs& operator=(const TFindDialogs&) = delete;
+
+    // The editor's Find and Replace: the dialog (made on first use) shown modeless on the memo's
+    // selected text, or on the last search text and options when nothing is selected.
+    void ShowFind();
+    void ShowReplace();
+    // Find Next: the Find dialog's search run again; nothing before the first search.
+    void FindNext();
+    // A search was run since the last reset (the editor enables Find Next).
+    bool Searched() const;
+    // The last search text and options forgotten (the editor's show does this).
+    void Reset();
+    // Both dialogs released (the editor's close); the next Show makes them again.
+    void Release();
+
+    // The dialogs' windows, null while not made.
+    HWND FindHandle() const;
+    HWND ReplaceHandle() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};

@@ -1,0 +1,1 @@
+# The find dialogs' history file and search patterns.

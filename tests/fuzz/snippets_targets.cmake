@@ -1,0 +1,1 @@
+# The code snippets' ini file.
