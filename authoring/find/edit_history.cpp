@@ -47,7 +47,8 @@ std::vector<std::string> HistorySection(const std::vector<std::string>& lines, s
 void SetHistorySection(std::vector<std::string>& lines, std::string_view header,
                        const std::vector<std::string>& entries)
 {
-    if (const auto found = FindHeader(lines, header); found != lines.end()) {
+    // Every copy of the section goes: one left behind would be read in place of the one written.
+    for (auto found = FindHeader(lines, header); found != lines.end(); found = FindHeader(lines, header)) {
         auto end = std::find_if(found + 1, lines.cend(), [](const std::string& line) { return line.empty(); });
         if (end != lines.cend()) ++end;
         lines.erase(found, end);

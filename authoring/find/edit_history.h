@@ -20,7 +20,8 @@ inline constexpr size_t kHistoryEntries = 20;
 // The entries of the section under the first line equal to `header`, at most kHistoryEntries; none
 // when the header is missing.
 std::vector<std::string> HistorySection(const std::vector<std::string>& lines, std::string_view header);
-// The section removed (its header, its entries and the empty line that ended it) and written anew at the end:
+// The section removed (its header, its entries and the empty line that ended it; every copy of it, when the
+// file holds it twice) and written anew at the end:
 // the header, the first kHistoryEntries entries and an empty line. Each entry is cut at its first line
 // break; an entry that is then empty or reads as a section header is left out, since it would end or
 // split the section when read back. Every other line stays as it is.

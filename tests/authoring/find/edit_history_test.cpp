@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(EditHistory, SectionWriteCases, testing::Values(
                       {"new"}, {"top", "[FindHistory]", "new", ""}},
     TSectionWriteCase{"HeaderOfAnotherCaseReplaced", {"[FINDhistory]", "old", "", "after"}, kFindHistoryHeader,
                       {"new"}, {"after", "[FindHistory]", "new", ""}},
+    TSectionWriteCase{"EveryCopyReplaced", {"[FindHistory]", "a", "", "k", "[findhistory]", "b", "", "m"},
+                      kFindHistoryHeader, {"new"}, {"k", "m", "[FindHistory]", "new", ""}},
     TSectionWriteCase{"TwentyOfTwentyFive", {}, kFindHistoryHeader, Numbered("f", 25),
                       Section("[FindHistory]", Numbered("f", 20))},
     TSectionWriteCase{"MultiLineEntriesKeepTheirFirstLine", {}, kFindHistoryHeader, {"a\r\nb", "c\nd", "e\rf"},
