@@ -87,6 +87,12 @@ TEdPersistent::TEdPersistent(std::string path, TSaveFileSystem& files) : path_(s
     else opened_ = SaveHistory();
 }
 
+void TEdPersistent::Reload()
+{
+    std::vector<std::string> lines;
+    if (Read(lines).Succeeded()) lines_ = std::move(lines);
+}
+
 std::vector<std::string> TEdPersistent::GetSection(std::string_view header) const
 {
     return HistorySection(lines_, header);

@@ -41,6 +41,9 @@ public:
     TEdPersistent(std::string path, TSaveFileSystem& files);
 
     const std::string& Path() const { return path_; }
+    // Reads the file again (a dialog shown anew sees what the other stored); the lines stay when it
+    // cannot be read.
+    void Reload();
     // The outcome of reading or creating the file at construction.
     const TFileOutcome& Opened() const { return opened_; }
 
