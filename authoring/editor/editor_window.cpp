@@ -295,6 +295,10 @@ void TfrmEditor::CreateControls()
     Panel2 = std::make_unique<TEditorPanel>(parent, EditorControl::QuickHelp, NoBounds());
     Panel2->SetVisible(false);
 
+    // Controls start hidden: they show once they are all made.
+    for (TControlWindow* control : std::initializer_list<TControlWindow*>{TabbedNotebook1.get(), tvCommands.get(), lstWatch.get(), &Editor})
+        control->SetVisible(true);
+
     StatusBar1 = std::make_unique<TStatusBar>(parent);
     StatusBar1->SetPanels({EditorPanel::ModifiedWidth, -1});
     GiveId(StatusBar1->Handle(), EditorControl::StatusBar);
