@@ -17,6 +17,7 @@
 #include "tests/kit/scratch_folder.h"
 #include "tests/ui/control_test_form.h"
 #include "ui/application.h"
+#include "ui/combo_box_items.h"
 #include "ui/script_memo.h"
 
 namespace {
@@ -81,17 +82,7 @@ protected:
     {
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
     }
-    static std::vector<std::string> ComboItems(HWND dialog, int id)
-    {
-        std::vector<std::string> items;
-        const auto count = static_cast<int>(::SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            char item[256] = {};
-            ::SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
-            items.emplace_back(item);
-        }
-        return items;
-    }
+    static std::vector<std::string> ComboItems(HWND dialog, int id) { return ComboItemTexts(::GetDlgItem(dialog, id)); }
 
     HWND OpenFind(const std::string& findText, uint16_t options = 0)
     {
