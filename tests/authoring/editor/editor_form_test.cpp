@@ -35,8 +35,8 @@ constexpr UINT kSciSetSel = 2160;
 class TStandInDialog final : public TMacroEditorHost {
 public:
     TStandInDialog(TApplication& application, std::string folder)
-        : window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420}),
-          Folder(std::move(folder))
+        : Folder(std::move(folder)),
+          window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420})
     {
     }
 
@@ -300,9 +300,14 @@ TEST_P(EditorCloseTest, AsksAndKeepsTheTextUnlessLetGo)
     ASSERT_FALSE(answers.Texts().empty());
     EXPECT_EQ(answers.Texts()[0], "Do you want to save your changes?");
     EXPECT_EQ(editor->Visible(), !c.Closes);
-    if (!c.Closes) EXPECT_EQ(MemoText(), "Let>new=2");
-    if (c.EditorOnly) EXPECT_EQ(ScratchFolder::ReadFileBytes(path), c.TextHandedBack ? "Let>new=2" : "Let>old=1");
-    if (!c.EditorOnly) EXPECT_EQ(dialog.Script, c.TextHandedBack ? "Let>new=2" : "Let>a=1");
+    if (!c.Closes) {
+        EXPECT_EQ(MemoText(), "Let>new=2");
+    }
+    if (c.EditorOnly) {
+        EXPECT_EQ(ScratchFolder::ReadFileBytes(path), c.TextHandedBack ? "Let>new=2" : "Let>old=1");
+    } else {
+        EXPECT_EQ(dialog.Script, c.TextHandedBack ? "Let>new=2" : "Let>a=1");
+    }
     application.ProcessMessages();
 }
 
