@@ -21,6 +21,8 @@ constexpr int kEditorOnlyQuestionLeft = -75;
 
 void TfrmEditor::OpenForMacro()
 {
+    // Already open: brought forward with its text as it is.
+    if (Visible()) return FocusVisible();
     macroMark_ = true;
     if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
     const bool besideDialog = dialog_.Visible();

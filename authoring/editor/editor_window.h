@@ -22,6 +22,7 @@
 #include "ui/splitter.h"
 #include "ui/status_bar.h"
 #include "ui/tab_book.h"
+#include "ui/timer.h"
 #include "ui/tool_bar.h"
 
 // A plain child panel (the quick-help strip, the palette's page until it is filled).
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<TSplitter> Splitter2;
     std::unique_ptr<TEditorPanel> Panel2;
     std::unique_ptr<TFindDialogs> find_;
+    // Looks for the help window after Context Sensitive help, for a while.
+    std::unique_ptr<TTimer> helpWait_;
     int hook_ = 0;
 
     // The window's state.
