@@ -160,6 +160,54 @@ TEST_F(EditorFormTest, FileModeSaveWritesExactlyTheText)
     application.ProcessMessages();
 }
 
+TEST_F(EditorFormTest, AFailedFileWriteIsReportedAndLeavesTheTextUnsaved)
+{
+    const std::string path = folder.File("missing\\a.scp");
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    Type("Let>lost=0");
+    TMessageAnswers answers(application);
+    Run(TEditorAction::Save);
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_NE(answers.Texts()[0].find("a.scp"), std::string::npos) << answers.Texts()[0];
+    EXPECT_EQ(Panel(EditorPanel::Modified), "Modified");
+    EXPECT_EQ(MemoText(), "Let>lost=0");
+    editor.reset();
+}
+
+struct TReplaceCase {
+    const char* Name;
+    TEditorAction Action;
+    const char* Answer;
+    std::string TextAfter;
+    std::string CaptionAfter;  // empty: as before
+};
+
+class EditorReplaceTextTest : public EditorFormTest, public ::testing::WithParamInterface<TReplaceCase> {};
+
+// Open and New ask before unsaved text goes; No keeps it (and no file dialog opens).
+TEST_P(EditorReplaceTextTest, AsksBeforeUnsavedTextGoes)
+{
+    const TReplaceCase& c = GetParam();
+    const std::string path = folder.Write("r.scp", "Let>r=1");
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    Type("Let>r=2");
+    TMessageAnswers answers(application, {c.Answer});
+    Run(c.Action);
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0], "Changes have been made.  Continue and lose changes?");
+    EXPECT_EQ(MemoText(), c.TextAfter);
+    EXPECT_EQ(WindowText(Window()), c.CaptionAfter.empty() ? "Editor - " + path : c.CaptionAfter);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, EditorReplaceTextTest,
+                         ::testing::Values(TReplaceCase{"OpenNo", TEditorAction::Open, "No", "Let>r=2", ""},
+                                           TReplaceCase{"NewNo", TEditorAction::New, "No", "Let>r=2", ""},
+                                           TReplaceCase{"NewYes", TEditorAction::New, "Yes", "", "Editor - "}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(EditorFormTest, ThreeSavesWithBackupsKeepTheNewestInTheFirst)
 {
     // A folder named like a script is no file of the rotation.
@@ -206,6 +254,20 @@ TEST_F(EditorFormTest, SavingBesideTheVisibleDialogWritesOnlyTheBackupCopy)
     EXPECT_TRUE(editor->Close());
     EXPECT_TRUE(dialog.Saved());
     EXPECT_FALSE(dialog.EditorOpen);
+}
+
+TEST_F(EditorFormTest, TheReminderTurnedOffStillWritesTheBackupCopy)
+{
+    dialog.Show();
+    settings.WriteSetting(EditorSetting::SaveReminder, "1");
+    MakeEditor(false);
+    editor->OpenForMacro();
+    TMessageAnswers answers(application);
+    Type("Let>a=9");
+    Run(TEditorAction::Save);
+    EXPECT_TRUE(answers.Texts().empty());
+    EXPECT_EQ(dialog.Writes.at(folder.Path() + "\\Hello.edt"), "Let>a=9");
+    EXPECT_TRUE(editor->Close());
 }
 
 TEST_F(EditorFormTest, SavingOverTheHiddenDialogWritesTheScript)
