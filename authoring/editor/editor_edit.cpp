@@ -209,11 +209,7 @@ void TfrmEditor::ShowContextHelp()
 void TfrmEditor::AboutClick()
 {
     if (aboutShowing_ || !services_.ShowAbout) return;
-    aboutShowing_ = true;
-    struct TShowing {
-        bool& Flag;
-        ~TShowing() { Flag = false; }
-    } showing{aboutShowing_};
+    const TMarkScope showing(aboutShowing_);
     services_.ShowAbout();
 }
 

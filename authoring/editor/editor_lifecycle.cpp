@@ -150,7 +150,10 @@ void TfrmEditor::ApplyMenuSettings()
 
 bool TfrmEditor::CloseWindow()
 {
-    if (closing_ || !Visible()) return !Visible();
+    if (!Visible()) return true;
+    // A close asked for while the question of another is open waits for that one.
+    if (closing_) return false;
+    const TMarkScope closing(closing_);
     if (!FormCloseQuery()) return false;
     FormClose();
     return !Visible();

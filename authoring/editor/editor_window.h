@@ -32,6 +32,18 @@ public:
     ~TEditorPanel() override { DestroyControl(); }
 };
 
+// Sets a mark of the window for one scope (a step that must not run again inside itself).
+class TMarkScope {
+public:
+    explicit TMarkScope(bool& mark) : mark_(mark) { mark_ = true; }
+    ~TMarkScope() { mark_ = false; }
+    TMarkScope(const TMarkScope&) = delete;
+    TMarkScope& operator=(const TMarkScope&) = delete;
+
+private:
+    bool& mark_;
+};
+
 class TfrmEditor final : public TForm {
 public:
     explicit TfrmEditor(const TMacroEditorServices& services);

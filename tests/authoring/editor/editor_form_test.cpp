@@ -13,6 +13,7 @@
 
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_ids.h"
+#include "authoring/editor/editor_window.h"
 #include "manager/settings/memory_settings_store.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
@@ -641,6 +642,40 @@ TEST_F(EditorFormTest, RemoveTrailingSpacesKeepsTheCaretAndIsOneUndoStep)
     EXPECT_EQ(MemoText(), "Let>a=1   \r\nLet>b=2\t \r\nLet>c=3");
     editor.reset();
 }
+
+struct TInsertCase {
+    const char* Name;
+    std::string Inserted;
+    std::string Expected;
+    const char* Panel;
+};
+
+class EditorInsertTest : public EditorFormTest, public ::testing::WithParamInterface<TInsertCase> {};
+
+// The palette's and the snippets' insert: new lines at the line the caret was last taken from.
+TEST_P(EditorInsertTest, InsertsNewLinesAtTheInsertionLine)
+{
+    TfrmEditor window(Services(true));
+    window.OpenAlone({});
+    const HWND memo = ::GetDlgItem(window.Handle(), EditorControl::Memo);
+    const std::string text = "Let>a=1\r\nLet>b=2\r\nLet>c=3";
+    ::SendMessageA(memo, kSciSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageA(memo, kSciSetSel, 12, 12);  // inside the second line
+    ::SendMessageA(memo, WM_KEYUP, VK_RIGHT, 0);
+    window.InsertEditorLine(GetParam().Inserted);
+    EXPECT_EQ(window.Text(), GetParam().Expected);
+    char panel[64] = {};
+    ::SendMessageA(::GetDlgItem(window.Handle(), EditorControl::StatusBar), SB_GETTEXTA, EditorPanel::Caret,
+                   reinterpret_cast<LPARAM>(panel));
+    EXPECT_STREQ(panel, GetParam().Panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EditorInsertTest,
+    ::testing::Values(TInsertCase{"OneLine", "Wait>1", "Let>a=1\r\nWait>1\r\nLet>b=2\r\nLet>c=3", "3,0"},
+                      TInsertCase{"SnippetLines", "If>x=1\r\nEndIf\r\n",
+                                  "Let>a=1\r\nIf>x=1\r\nEndIf\r\nLet>b=2\r\nLet>c=3", "4,0"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A picture of the window with a coloured script, for anyone to look at (KOLVEX_SCREENS_DIR, else the
 // temporary folder).
