@@ -88,6 +88,24 @@ private:
     bool saved_ = false;
 };
 
+// The state of the menu item whose caption (without "&" and shortcut) is `caption`.
+std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (const HMENU sub = ::GetSubMenu(menu, i)) {
+            if (auto state = MenuItemState(sub, caption)) return state;
+            continue;
+        }
+        char text[128] = {};
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        std::string shown;
+        for (const char* c = text; *c && *c != '\t'; ++c)
+            if (*c != '&') shown += *c;
+        if (shown == caption) return ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    return std::nullopt;
+}
+
 class EditorFormTest : public ::testing::Test {
 protected:
     TMacroEditorServices Services(bool editorOnly)
@@ -209,6 +227,26 @@ INSTANTIATE_TEST_SUITE_P(Actions, EditorReplaceTextTest,
                                            TReplaceCase{"NewYes", TEditorAction::New, "Yes", "", "Editor - "}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+class EditorRoundTripTest : public EditorFormTest, public ::testing::WithParamInterface<std::string> {};
+
+// Load and save: the file keeps its bytes, line breaks and last break included, so it never grows.
+TEST_P(EditorRoundTripTest, SavingWhatWasLoadedKeepsTheBytes)
+{
+    const std::string path = folder.Write("round.scp", GetParam());
+    MakeEditor(true);
+    for (int round = 0; round < 2; ++round) {
+        editor->OpenAlone(path);
+        Run(TEditorAction::Save);
+        EXPECT_EQ(ScratchFolder::ReadFileBytes(path), GetParam());
+        EXPECT_TRUE(editor->Close());
+        application.ProcessMessages();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EditorRoundTripTest,
+                         ::testing::Values("Let>a=1\r\nLet>b=2\r\n", "Let>a=1\nLet>b=2", "x\r\n\r\n", "",
+                                           "caf\xe9\tdone\r"));
+
 TEST_F(EditorFormTest, ThreeSavesWithBackupsKeepTheNewestInTheFirst)
 {
     // A folder named like a script is no file of the rotation.
@@ -290,6 +328,34 @@ TEST_F(EditorFormTest, SavingOverTheHiddenDialogWritesTheScript)
     EXPECT_EQ(dialog.OkSteps, 1);
     EXPECT_TRUE(answers.Texts().empty());
 }
+
+struct TShownLineCase {
+    const char* Name;
+    size_t Length;
+    bool WrapStays;
+};
+
+class EditorShownLineTest : public EditorFormTest, public ::testing::WithParamInterface<TShownLineCase> {};
+
+// Showing the dialog's script: a line of exactly 2047 characters switches word wrap off.
+TEST_P(EditorShownLineTest, SwitchesWordWrapOffForALineOfTheLimit)
+{
+    dialog.Show();
+    dialog.Script = "Let>a=1\r\n" + std::string(GetParam().Length, 'w');
+    settings.WriteSetting(EditorSetting::WordWrap, "1");
+    MakeEditor(false);
+    editor->OpenForMacro();
+    const UINT wrap = MenuItemState(::GetMenu(Window()), "Word Wrap").value_or(0);
+    EXPECT_EQ((wrap & MF_CHECKED) != 0, GetParam().WrapStays);
+    EXPECT_EQ((wrap & MF_GRAYED) == 0, GetParam().WrapStays);
+    EXPECT_EQ(MemoText(), dialog.Script);
+    EXPECT_TRUE(editor->Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, EditorShownLineTest,
+                         ::testing::Values(TShownLineCase{"Of2046", 2046, true}, TShownLineCase{"Of2047", 2047, false},
+                                           TShownLineCase{"Of2048", 2048, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditorFormTest, AMacroNameNoFileMayHaveWritesNothing)
 {
@@ -460,24 +526,6 @@ std::string ClipboardText()
     }
     ::CloseClipboard();
     return text;
-}
-
-// The state of the menu item whose caption (without "&" and shortcut) is `caption`.
-std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (const HMENU sub = ::GetSubMenu(menu, i)) {
-            if (auto state = MenuItemState(sub, caption)) return state;
-            continue;
-        }
-        char text[128] = {};
-        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
-        std::string shown;
-        for (const char* c = text; *c && *c != '\t'; ++c)
-            if (*c != '&') shown += *c;
-        if (shown == caption) return ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    }
-    return std::nullopt;
 }
 
 struct TPasteCase {
