@@ -73,6 +73,8 @@ struct TScriptMemo::TState {
     bool SettingText = false;
     bool Modified = false;
     bool GutterVisible = true;
+    bool SelectionShownUnfocused = true;
+    int PaintHolds = 0;
     int GutterDigits = 0;
     std::vector<uint8_t> Styles;    // reused between styling passes
     std::vector<TMemoStyle> Looks;  // as given, for a change of font
@@ -595,6 +597,61 @@ void TScriptMemo::StyleTo(sptr_t end)
     s.CallText(SCI_SETSTYLINGEX, s.Styles.size(), reinterpret_cast<const char*>(s.Styles.data()));
 }
 
+// ---- Search and replace.
+
+std::string_view TScriptMemo::TextView() const
+{
+    const TState& s = *state_;
+    const auto length = static_cast<size_t>(s.Call(SCI_GETLENGTH));
+    const auto* bytes = reinterpret_cast<const char*>(s.Call(SCI_GETCHARACTERPOINTER));
+    return bytes ? std::string_view(bytes, length) : std::string_view();
+}
+
+void TScriptMemo::ReplaceRange(int32_t start, int32_t length, std::string_view text)
+{
+    TBusy busy(*this);
+    const TState& s = *state_;
+    const sptr_t size = s.Call(SCI_GETLENGTH);
+    const sptr_t from = std::clamp<sptr_t>(start, 0, size);
+    s.Call(SCI_SETTARGETRANGE, from, std::clamp<sptr_t>(from + std::max(length, 0), from, size));
+    s.CallText(SCI_REPLACETARGET, text.size(), text.data());
+    s.Call(SCI_GOTOPOS, s.Call(SCI_GETTARGETEND));
+}
+
+void TScriptMemo::BeginUndoGroup() { state_->Call(SCI_BEGINUNDOACTION); }
+
+void TScriptMemo::EndUndoGroup() { state_->Call(SCI_ENDUNDOACTION); }
+
+void TScriptMemo::HoldPainting()
+{
+    if (state_->PaintHolds++ == 0) Send(WM_SETREDRAW, FALSE);
+}
+
+void TScriptMemo::ReleasePainting()
+{
+    TState& s = *state_;
+    if (s.PaintHolds == 0 || --s.PaintHolds > 0) return;
+    Send(WM_SETREDRAW, TRUE);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+bool TScriptMemo::SelectionShownUnfocused() const { return state_->SelectionShownUnfocused; }
+
+// Hidden, the unfocused selection has no back colour and its text the colours of its styles.
+void TScriptMemo::SetSelectionShownUnfocused(bool shown)
+{
+    TState& s = *state_;
+    s.SelectionShownUnfocused = shown;
+    if (shown) {
+        s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, kSelectionText | kOpaque);
+        s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, kSelectionBack | kOpaque);
+    } else {
+        s.Call(SCI_RESETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT);
+        s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, 0);
+    }
+    ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 // ---- Messages.
 
 void TScriptMemo::TextChanged()
@@ -682,3 +739,87 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP) && OnMouseUp) OnMouseUp();
     return result;
 }
+
+// ---- Printing (the script editor's Print).
+
+namespace {
+
+// The page's margins and the heading's height, in the printer's pixels.
+struct TPrintPage {
+    RECT Paper{};  // the printable area
+    RECT Text{};   // below the heading, within the margins
+    int HeadingTop = 0;
+};
+
+TPrintPage PrintPageOf(HDC printer)
+{
+    const int width = ::GetDeviceCaps(printer, HORZRES);
+    const int height = ::GetDeviceCaps(printer, VERTRES);
+    const int marginX = ::GetDeviceCaps(printer, LOGPIXELSX) / 2;
+    const int marginY = ::GetDeviceCaps(printer, LOGPIXELSY) / 2;
+    const int heading = ::GetDeviceCaps(printer, LOGPIXELSY) / 3;
+    TPrintPage page;
+    page.Paper = {0, 0, width, height};
+    page.HeadingTop = marginY;
+    page.Text = {marginX, marginY + heading, std::max<int>(marginX + 1, width - marginX),
+                 std::max<int>(marginY + heading + 1, height - marginY)};
+    return page;
+}
+
+std::string TodayText()
+{
+    char date[64] = {};
+    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, sizeof(date));
+    return date;
+}
+
+} // namespace
+
+bool TScriptMemo::Print(HDC printer, const std::string& title)
+{
+    TState& s = *state_;
+    DOCINFOA document{};
+    document.cbSize = sizeof(document);
+    document.lpszDocName = title.empty() ? "Script" : title.c_str();
+    if (::StartDocA(printer, &document) <= 0) return false;
+    s.Call(SCI_SETPRINTCOLOURMODE, SC_PRINT_COLOURONWHITE);
+    s.Call(SCI_SETPRINTWRAPMODE, SC_WRAP_WORD);
+    ColourAll();
+    const TPrintPage page = PrintPageOf(printer);
+    const std::string date = TodayText();
+    const sptr_t length = s.Call(SCI_GETLENGTH);
+    Sci_RangeToFormat range{};
+    range.hdc = printer;
+    range.hdcTarget = printer;
+    range.rc = {page.Text.left, page.Text.top, page.Text.right, page.Text.bottom};
+    range.rcPage = {page.Paper.left, page.Paper.top, page.Paper.right, page.Paper.bottom};
+    bool printed = true;
+    int number = 1;
+    sptr_t from = 0;
+    do {
+        if (::StartPage(printer) <= 0) {
+            printed = false;
+            break;
+        }
+        const std::string heading = title + "    " + date + "    Page " + std::to_string(number++);
+        ::TextOutA(printer, page.Text.left, page.HeadingTop, heading.c_str(), static_cast<int>(heading.size()));
+        range.chrg.cpMin = static_cast<Sci_PositionCR>(from);
+        range.chrg.cpMax = static_cast<Sci_PositionCR>(length);
+        const sptr_t next = s.Call(SCI_FORMATRANGE, 1, reinterpret_cast<sptr_t>(&range));
+        if (::EndPage(printer) <= 0) {
+            printed = false;
+            break;
+        }
+        // A page that takes nothing (a text too wide for any page) ends the document.
+        if (next <= from) break;
+        from = next;
+    } while (from < length);
+    s.Call(SCI_FORMATRANGE, 0, 0);
+    if (printed)
+        ::EndDoc(printer);
+    else
+        ::AbortDoc(printer);
+    return printed;
+}
+
+// ---- End of printing.
