@@ -1,0 +1,184 @@
+// The script editor's rules that need no window.
+#include "authoring/editor/editor_rules.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "authoring/editor/editor_ids.h"
+
+namespace {
+
+constexpr char kLineBreak[] = "\r\n";
+
+bool IsFolderSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// The length of the line break at `at` (0 when none starts there).
+size_t BreakLength(std::string_view text, size_t at)
+{
+    if (at >= text.size()) return 0;
+    if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    return text[at] == '\n' ? 1 : 0;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+std::string FilterEntry(std::string_view name, std::string_view pattern)
+{
+    return std::string(name) + " (" + std::string(pattern) + ")|" + std::string(pattern);
+}
+
+} // namespace
+
+std::string BackupBase(const std::string& path)
+{
+    size_t nameStart = path.size();
+    while (nameStart > 0 && !IsFolderSeparator(path[nameStart - 1])) --nameStart;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) return path;
+    return path.substr(0, dot);
+}
+
+std::vector<TBackupStep> BackupRotationPlan(const std::string& path)
+{
+    using TKind = TBackupStep::TKind;
+    const std::string base = BackupBase(path);
+    return {
+        {TKind::Delete, base + ".003", {}},
+        {TKind::Move, base + ".002", base + ".003"},
+        {TKind::Move, base + ".001", base + ".002"},
+        {TKind::Copy, path, base + ".001"},
+    };
+}
+
+std::vector<std::string_view> TextLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t breakLength = BreakLength(text, at);
+        if (breakLength == 0) {
+            ++at;
+            continue;
+        }
+        lines.push_back(text.substr(start, at - start));
+        at += breakLength;
+        start = at;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool HasLineLongerThanLimit(std::string_view text)
+{
+    const std::vector<std::string_view> lines = TextLines(text);
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return line.size() > kLongLine; });
+}
+
+bool HasLineOfLimitLength(const std::vector<std::string>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.size() == kLongLine; });
+}
+
+std::optional<std::string> TrimWebPageBlanks(std::string_view text)
+{
+    const std::vector<std::string_view> lines = TextLines(text);
+    bool anyLine = false;
+    for (const std::string_view line : lines) {
+        if (line.empty()) continue;
+        if (line.back() != ' ') return std::nullopt;
+        anyLine = true;
+    }
+    if (!anyLine) return std::nullopt;
+    std::string trimmed;
+    trimmed.reserve(text.size());
+    size_t at = 0;
+    for (const std::string_view line : lines) {
+        trimmed.append(line.empty() ? line : line.substr(0, line.size() - 1));
+        at += line.size();
+        const size_t breakLength = BreakLength(text, at);
+        trimmed.append(text.substr(at, breakLength));
+        at += breakLength;
+    }
+    return trimmed;
+}
+
+TTrimmedLines RemoveTrailingSpaces(std::vector<std::string> lines, TCaretPlace caret)
+{
+    for (std::string& line : lines) {
+        size_t end = line.size();
+        while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
+        line.resize(end);
+    }
+    if (caret.Line >= 0 && static_cast<size_t>(caret.Line) < lines.size())
+        caret.Column = std::min<int32_t>(caret.Column, static_cast<int32_t>(lines[static_cast<size_t>(caret.Line)].size()));
+    return {std::move(lines), caret};
+}
+
+std::string BlockCommented(std::string_view selection)
+{
+    return std::string("/*") + kLineBreak + std::string(selection) + kLineBreak + "*/";
+}
+
+std::string EditorCaption(std::string_view nameOrPath)
+{
+    return std::string(EditorText::Caption) + EditorText::CaptionSeparator + std::string(nameOrPath);
+}
+
+std::string CaretPanelText(TCaretPlace caret)
+{
+    return std::to_string(caret.Line + 1) + "," + std::to_string(caret.Column);
+}
+
+std::string SaveReminderText(const std::optional<std::string>& backupPath)
+{
+    std::string text = std::string(EditorText::ReminderOpened) + kLineBreak + EditorText::ReminderSavedBack +
+                       kLineBreak + EditorText::ReminderClickOk + kLineBreak;
+    if (!backupPath) return text + EditorText::ReminderPlain;
+    return text + EditorText::ReminderWithBackup + kLineBreak + *backupPath;
+}
+
+std::string SaveFailedText() { return std::string(EditorText::SaveFailed) + kLineBreak + EditorText::SaveFailedHint; }
+
+std::string SaveAsFilter()
+{
+    return FilterEntry(EditorText::ScriptFiles, "*.scp") + "|" + FilterEntry(EditorText::TextFiles, "*.txt") + "|" +
+           FilterEntry(EditorText::RichTextFiles, "*.rtf") + "|" + FilterEntry(EditorText::KolvexFiles, "*.kvx") + "|" +
+           FilterEntry(EditorText::MacroFiles, "*.MACRO");
+}
+
+std::string OpenFilter()
+{
+    return FilterEntry(EditorText::ScriptFiles, "*.scp") + "|" + FilterEntry(EditorText::KolvexFiles, "*.kvx") + "|" +
+           FilterEntry(EditorText::MacroFiles, "*.MACRO") + "|" + FilterEntry(EditorText::TextFiles, "*.txt") + "|" +
+           FilterEntry(EditorText::AllFiles, "*.*");
+}
+
+bool IsRichTextPath(std::string_view path) { return Lowered(path).ends_with(".rtf"); }
+
+bool SettingIsOne(std::string_view text) { return text == "1"; }
+
+std::optional<bool> BooleanText(std::string_view text)
+{
+    const std::string lowered = Lowered(text);
+    if (lowered == "-1" || lowered == "1" || lowered == "true") return true;
+    if (lowered == "0" || lowered == "false") return false;
+    return std::nullopt;
+}
+
+bool IsEditorOnlyStart(const std::vector<std::string>& parameters)
+{
+    return !parameters.empty() && parameters.front() == "-EDITOR";
+}
+
+std::optional<std::string> EditorStartFile(const std::vector<std::string>& parameters)
+{
+    if (!IsEditorOnlyStart(parameters) || parameters.size() < 2) return std::nullopt;
+    std::string path = parameters[1];
+    for (size_t i = 2; i < parameters.size(); ++i) path += " " + parameters[i];
+    return path;
+}

@@ -1,0 +1,93 @@
+// The script editor's rules that need no window: the backup rotation's plan, the paste rules, trailing blanks, block comments, the caption, the caret panel, the save reminder and the start's file (no Windows header).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- Backups on save.
+
+// One step of the rotation, run in order; each one acts only when its source exists (Delete: when
+// `From` exists). Copy replaces `To`.
+struct TBackupStep {
+    enum class TKind { Delete, Move, Copy };
+    TKind Kind;
+    std::string From;
+    std::string To;  // empty for Delete
+
+    bool operator==(const TBackupStep&) const = default;
+};
+
+// The path without the file name's extension ("C:\a.b\x.scp" -> "C:\a.b\x"; a dot in a folder's name
+// is no extension).
+std::string BackupBase(const std::string& path);
+// base.003 deleted, base.002 -> base.003, base.001 -> base.002, the file copied to base.001.
+std::vector<TBackupStep> BackupRotationPlan(const std::string& path);
+
+// ---- Paste and load.
+
+// Lines longer than this do not wrap well: pasting one switches word wrap off.
+inline constexpr size_t kLongLine = 2047;
+
+// The text's lines (CR LF, CR or LF end a line; the breaks are not part of the lines).
+std::vector<std::string_view> TextLines(std::string_view text);
+// Some line of the text is longer than kLongLine (the paste rule).
+bool HasLineLongerThanLimit(std::string_view text);
+// Some line is exactly kLongLine long (the rule when the editor shows the dialog's script).
+bool HasLineOfLimitLength(const std::vector<std::string>& lines);
+// Text copied from a web page: when every non-empty line ends with a blank, the text with one trailing
+// blank taken off each of those lines (line breaks kept as they are); otherwise none (nothing to trim).
+std::optional<std::string> TrimWebPageBlanks(std::string_view text);
+
+// ---- Editing rules.
+
+struct TCaretPlace {
+    int32_t Line = 0;    // from 0
+    int32_t Column = 0;  // bytes from the line's start
+
+    bool operator==(const TCaretPlace&) const = default;
+};
+
+// Every line without its trailing characters of codes up to 32; the caret stays on its line, no
+// further right than the line's new end.
+struct TTrimmedLines {
+    std::vector<std::string> Lines;
+    TCaretPlace Caret;
+};
+TTrimmedLines RemoveTrailingSpaces(std::vector<std::string> lines, TCaretPlace caret);
+
+// The selection enclosed in a block comment: "/*", a line break, the selection, a line break, "*/".
+std::string BlockCommented(std::string_view selection);
+
+// ---- What the window shows.
+
+// "Editor - " and the macro's name or the file's path ("Editor - " alone for none).
+std::string EditorCaption(std::string_view nameOrPath);
+// The caret panel: the line from 1, a comma, the column from 0 ("1,0" at the start).
+std::string CaretPanelText(TCaretPlace caret);
+// The save reminder beside the visible properties dialog, naming the backup copy when there is one.
+std::string SaveReminderText(const std::optional<std::string>& backupPath);
+// The warning when the hidden dialog's script could not be written.
+std::string SaveFailedText();
+
+// The file dialogs' filters ("name (pattern)|pattern|...").
+std::string SaveAsFilter();
+std::string OpenFilter();
+// A path the Save As step writes as rich text (ends with ".RTF", any case).
+bool IsRichTextPath(std::string_view path);
+
+// ---- Settings and the start.
+
+// "1" shows all characters / wraps words; anything else does not.
+bool SettingIsOne(std::string_view text);
+// A boolean text ("-1", "1", "True" on; "0", "False" off, any case); none for empty or other text.
+std::optional<bool> BooleanText(std::string_view text);
+inline constexpr char kBackupOn[] = "-1";
+inline constexpr char kBackupOff[] = "0";
+
+// The editor-only start: the first parameter is exactly "-EDITOR"; the rest joined with single blanks
+// names the file (none when there is no rest).
+bool IsEditorOnlyStart(const std::vector<std::string>& parameters);
+std::optional<std::string> EditorStartFile(const std::vector<std::string>& parameters);
