@@ -14,7 +14,7 @@ configure_release() {
 }
 
 native=$repo/build/bench
-configure_release "$native"
+configure_release "$native" -DKOLVEX_PCRE2_ROOT="$(pcre2_root native)"
 ninja -C "$native" kolvex_benchmarks
 for b in "$native"/bench/*_bench; do
   echo "== $(basename "$b") (native)"
@@ -24,7 +24,7 @@ done
 windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)" -DKOLVEX_CURL_ROOT="$(curl_root x86_64)" \
-  -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root x86_64)"
+  -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root x86_64)" -DKOLVEX_PCRE2_ROOT="$(pcre2_root x86_64)"
 ninja -C "$windows" image_search_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench ftp_bench script_memo_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64

@@ -4,6 +4,7 @@ cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_root() { echo "$cache/libjpeg-turbo-2.1.5/$1"; }
 curl_root() { echo "$cache/curl-7.88.1/$1"; }
 scintilla_root() { echo "$cache/scintilla-5.3.3/$1"; }
+pcre2_root() { echo "$cache/pcre2-10.42/$1"; }
 wine_loader=/usr/lib/wine/wine64
 # The Windows path of a file for programs run by Wine, whose drive Z: is the Unix root.
 windows_path() {
@@ -43,16 +44,17 @@ build_tree() {
   ninja -C "$dir" ${KOLVEX_NINJA_ARGS:-}
 }
 
-build_native() { build_tree native -DKOLVEX_SANITIZE=ON; }
-# The fuzz targets: natively with clang and libFuzzer, over a libjpeg-turbo built the same way.
+build_native() { build_tree native -DKOLVEX_SANITIZE=ON -DKOLVEX_PCRE2_ROOT="$(pcre2_root native)"; }
+# The fuzz targets: natively with clang and libFuzzer, over a libjpeg-turbo and a PCRE2 built the same way.
 build_fuzz() {
   build_tree fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKOLVEX_FUZZ=ON \
-    -DKOLVEX_JPEG_ROOT="$(jpeg_root fuzz)"
+    -DKOLVEX_JPEG_ROOT="$(jpeg_root fuzz)" -DKOLVEX_PCRE2_ROOT="$(pcre2_root fuzz)"
 }
 build_windows() {
   local arch=$1
   build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
-    -DKOLVEX_CURL_ROOT="$(curl_root "$arch")" -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root "$arch")"
+    -DKOLVEX_CURL_ROOT="$(curl_root "$arch")" -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root "$arch")" \
+    -DKOLVEX_PCRE2_ROOT="$(pcre2_root "$arch")"
 }
 
 # without_address_randomness COMMAND...: runs COMMAND with the kernel's address-space randomisation off for it

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs on a Debian 12 machine and builds libjpeg-turbo, libcurl and Scintilla from Debian's
-# sources for both Windows targets.
+# Installs what the build needs on a Debian 12 machine and builds libjpeg-turbo, libcurl, Scintilla and PCRE2 from
+# Debian's sources for both Windows targets (PCRE2 also natively, for the native and fuzz builds).
 # Prints nothing but progress; the built libraries land under $KOLVEX_CACHE (default: ~/.cache/kolvex), keyed by version.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ jpeg_version=2.1.5
 curl_version=7.88.1
 # Scintilla comes inside Debian's scite source package, whose version is Scintilla's.
 scintilla_version=5.3.3
+pcre2_version=10.42
 
 packages=(cmake ninja-build ccache make g++ dpkg-dev googletest clang libclang-rt-14-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
@@ -53,16 +54,22 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq $need >/dev/null
 }
 
-# fetch_source PACKAGE VERSION [MARKER]: unpacks Debian's source package (with Debian's patches) into the cache
-# and prints where. MARKER, a file of the unpacked tree (CMakeLists.txt unless given), shows it is there already.
+# fetch_source PACKAGE VERSION [MARKER [RELEASE]]: unpacks Debian's source package (with Debian's patches) into
+# the cache and prints where. MARKER, a file of the unpacked tree (CMakeLists.txt unless given), shows it is there
+# already. RELEASE, a Debian version of the package, is fetched when the newest one cannot be (an archive that
+# lists an update whose files it does not hold).
 fetch_source() {
-  local package=$1 version=$2 marker=${3:-CMakeLists.txt}
+  local package=$1 version=$2 marker=${3:-CMakeLists.txt} release=${4:-}
   local srcroot=$cache/src/$package-$version
   [ -f "$srcroot/$marker" ] && { echo "$srcroot"; return; }
   local dl=$cache/src/download
   mkdir -p "$dl"
   # apt warns when its sandbox user cannot write the cache folder; the download works all the same.
-  (cd "$dl" && apt-get source --download-only -qq "$package" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$dl" && apt-get source --download-only -qq "$package" 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true)
+  if [ -n "$release" ] && ! ls "$dl"/"$package"_"$version"*.dsc >/dev/null 2>&1; then
+    echo "deps: the newest $package source cannot be fetched; taking Debian's $release" >&2
+    (cd "$dl" && apt-get source --download-only -qq "$package=$release" 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true)
+  fi
   local dsc
   dsc=$(ls "$dl"/"$package"_"$version"*.dsc | sort -V | tail -n 1)
   # Unpacked beside its place and moved there whole: an interrupted run leaves no half tree behind.
@@ -154,6 +161,34 @@ build_scintilla() {
   mv "$prefix/lib/libscintilla.a.part" "$prefix/lib/libscintilla.a"
 }
 
+# build_pcre2 ARCH SOURCE: the regular expressions of the editor's find and replace: the 8-bit library only,
+# static, without JIT, Unicode or the grep tool, for a Windows target (x86_64, i686), natively (native: for the
+# native build and the benchmarks) or for the fuzz build (fuzz: clang with the engine's coverage and
+# AddressSanitizer, as libjpeg-turbo).
+build_pcre2() {
+  local arch=$1 srcroot=$2
+  local prefix=$cache/pcre2-$pcre2_version/$arch
+  [ -f "$prefix/lib/libpcre2-8.a" ] && return
+  local work=$cache/build/pcre2-$pcre2_version-$arch
+  echo "deps: building PCRE2 $pcre2_version for $arch"
+  rm -rf "$work" "$prefix"
+  local target=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake")
+  case $arch in
+    native) target=(-DCMAKE_C_COMPILER=gcc) ;;
+    fuzz) target=(-DCMAKE_C_COMPILER=clang -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address -gline-tables-only") ;;
+  esac
+  cmake -S "$srcroot" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release "${target[@]}" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF \
+    -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_SUPPORT_UNICODE=OFF -DPCRE2_BUILD_PCRE2GREP=OFF \
+    -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SHOW_REPORT=OFF -Wno-dev >/dev/null
+  ninja -C "$work" pcre2-8-static >/dev/null
+  # The library last: its presence is what marks the build done.
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$work/pcre2.h" "$prefix/include/"
+  cp "$work/libpcre2-8.a" "$prefix/lib/libpcre2-8.a.part"
+  mv "$prefix/lib/libpcre2-8.a.part" "$prefix/lib/libpcre2-8.a"
+}
+
 # inetutils-telnetd pulls in a super-server and enters telnet in its table: the tests run telnetd on
 # loopback themselves, so the machine's super-server never serves telnet.
 keep_system_telnet_off() {
@@ -180,3 +215,5 @@ wait "$curl32" || curl_status=1
 src=$(fetch_source scite "$scintilla_version" scintilla/win32/makefile)
 build_scintilla x86_64 "$src"
 build_scintilla i686 "$src"
+src=$(fetch_source pcre2 "$pcre2_version" CMakeLists.txt 10.42-1)
+for arch in x86_64 i686 native fuzz; do build_pcre2 "$arch" "$src"; done

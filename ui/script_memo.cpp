@@ -682,3 +682,87 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP) && OnMouseUp) OnMouseUp();
     return result;
 }
+
+// ---- Printing (the script editor's Print).
+
+namespace {
+
+// The page's margins and the heading's height, in the printer's pixels.
+struct TPrintPage {
+    RECT Paper{};  // the printable area
+    RECT Text{};   // below the heading, within the margins
+    int HeadingTop = 0;
+};
+
+TPrintPage PrintPageOf(HDC printer)
+{
+    const int width = ::GetDeviceCaps(printer, HORZRES);
+    const int height = ::GetDeviceCaps(printer, VERTRES);
+    const int marginX = ::GetDeviceCaps(printer, LOGPIXELSX) / 2;
+    const int marginY = ::GetDeviceCaps(printer, LOGPIXELSY) / 2;
+    const int heading = ::GetDeviceCaps(printer, LOGPIXELSY) / 3;
+    TPrintPage page;
+    page.Paper = {0, 0, width, height};
+    page.HeadingTop = marginY;
+    page.Text = {marginX, marginY + heading, std::max<int>(marginX + 1, width - marginX),
+                 std::max<int>(marginY + heading + 1, height - marginY)};
+    return page;
+}
+
+std::string TodayText()
+{
+    char date[64] = {};
+    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, sizeof(date));
+    return date;
+}
+
+} // namespace
+
+bool TScriptMemo::Print(HDC printer, const std::string& title)
+{
+    TState& s = *state_;
+    DOCINFOA document{};
+    document.cbSize = sizeof(document);
+    document.lpszDocName = title.empty() ? "Script" : title.c_str();
+    if (::StartDocA(printer, &document) <= 0) return false;
+    s.Call(SCI_SETPRINTCOLOURMODE, SC_PRINT_COLOURONWHITE);
+    s.Call(SCI_SETPRINTWRAPMODE, SC_WRAP_WORD);
+    ColourAll();
+    const TPrintPage page = PrintPageOf(printer);
+    const std::string date = TodayText();
+    const sptr_t length = s.Call(SCI_GETLENGTH);
+    Sci_RangeToFormat range{};
+    range.hdc = printer;
+    range.hdcTarget = printer;
+    range.rc = {page.Text.left, page.Text.top, page.Text.right, page.Text.bottom};
+    range.rcPage = {page.Paper.left, page.Paper.top, page.Paper.right, page.Paper.bottom};
+    bool printed = true;
+    int number = 1;
+    sptr_t from = 0;
+    do {
+        if (::StartPage(printer) <= 0) {
+            printed = false;
+            break;
+        }
+        const std::string heading = title + "    " + date + "    Page " + std::to_string(number++);
+        ::TextOutA(printer, page.Text.left, page.HeadingTop, heading.c_str(), static_cast<int>(heading.size()));
+        range.chrg.cpMin = static_cast<Sci_PositionCR>(from);
+        range.chrg.cpMax = static_cast<Sci_PositionCR>(length);
+        const sptr_t next = s.Call(SCI_FORMATRANGE, 1, reinterpret_cast<sptr_t>(&range));
+        if (::EndPage(printer) <= 0) {
+            printed = false;
+            break;
+        }
+        // A page that takes nothing (a text too wide for any page) ends the document.
+        if (next <= from) break;
+        from = next;
+    } while (from < length);
+    s.Call(SCI_FORMATRANGE, 0, 0);
+    if (printed)
+        ::EndDoc(printer);
+    else
+        ::AbortDoc(printer);
+    return printed;
+}
+
+// ---- End of printing.

@@ -145,6 +145,13 @@ public:
     // A mouse button let go in the memo, after the memo handled it.
     std::function<void()> OnMouseUp;
 
+    // ---- Printing (the script editor's Print).
+    // Prints the whole text in its colours, with its line numbers, on `printer` (a printer's device
+    // context) as one document; each page is headed by `title`, the date and its page number. False when
+    // the printer refused the document or a page.
+    bool Print(HDC printer, const std::string& title);
+    // ---- End of printing.
+
 protected:
     bool Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

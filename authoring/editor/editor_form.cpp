@@ -1,23 +1,29 @@
-// MakeScriptEditor: the factory of the script editor window TfrmEditor.
+// MakeScriptEditor: the script editor window TfrmEditor as the properties dialog and the program see it.
 #include "authoring/editor/editor_form.h"
+
+#include "authoring/editor/editor_window.h"
 
 namespace {
 
-// Stands until the window is built: shows nothing and holds no text.
-class TPendingEditor final : public TMacroScriptEditor {
+class TScriptEditor final : public TMacroScriptEditor {
 public:
-    void OpenForMacro() override {}
-    void OpenAlone(const std::string&) override {}
-    HWND Handle() const override { return nullptr; }
-    bool Visible() const override { return false; }
-    void FocusVisible() override {}
-    std::string Text() const override { return {}; }
-    bool Close() override { return true; }
+    explicit TScriptEditor(const TMacroEditorServices& services) : window_(services) {}
+
+    void OpenForMacro() override { window_.OpenForMacro(); }
+    void OpenAlone(const std::string& path) override { window_.OpenAlone(path); }
+    HWND Handle() const override { return window_.Handle(); }
+    bool Visible() const override { return window_.Visible(); }
+    void FocusVisible() override { window_.FocusVisible(); }
+    std::string Text() const override { return window_.Text(); }
+    bool Close() override { return window_.CloseWindow(); }
+
+private:
+    TfrmEditor window_;
 };
 
 } // namespace
 
-std::unique_ptr<TMacroScriptEditor> MakeScriptEditor(const TMacroEditorServices&)
+std::unique_ptr<TMacroScriptEditor> MakeScriptEditor(const TMacroEditorServices& services)
 {
-    return std::make_unique<TPendingEditor>();
+    return std::make_unique<TScriptEditor>(services);
 }

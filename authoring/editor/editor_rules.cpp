@@ -124,6 +124,22 @@ std::string BlockCommented(std::string_view selection)
     return std::string("/*") + kLineBreak + std::string(selection) + kLineBreak + "*/";
 }
 
+std::string HelpKeyword(std::string_view line, int32_t column)
+{
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+        size_t end = first;
+        while (end < line.size() && isWord(line[end])) ++end;
+        if (end > first && end < line.size() && line[end] == '>') return std::string(line.substr(first, end - first));
+    }
+    size_t start = std::min(static_cast<size_t>(std::max(column, 0)), line.size());
+    size_t end = start;
+    while (start > 0 && isWord(line[start - 1])) --start;
+    while (end < line.size() && isWord(line[end])) ++end;
+    return std::string(line.substr(start, end - start));
+}
+
 std::string EditorCaption(std::string_view nameOrPath)
 {
     return std::string(EditorText::Caption) + EditorText::CaptionSeparator + std::string(nameOrPath);

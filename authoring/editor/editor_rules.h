@@ -61,6 +61,10 @@ TTrimmedLines RemoveTrailingSpaces(std::vector<std::string> lines, TCaretPlace c
 // The selection enclosed in a block comment: "/*", a line break, the selection, a line break, "*/".
 std::string BlockCommented(std::string_view selection);
 
+// The help keyword for the caret: the command of its line (the name before ">"), else the word around
+// `column` (letters, digits and "_"); empty when there is neither.
+std::string HelpKeyword(std::string_view line, int32_t column);
+
 // ---- What the window shows.
 
 // "Editor - " and the macro's name or the file's path ("Editor - " alone for none).

@@ -1,0 +1,221 @@
+// TfrmEditor: its edit actions (the clipboard with the paste rules, font, word wrap, all characters, trailing blanks, block comment), printing, help, About and the forums page.
+#include "authoring/editor/editor_window.h"
+
+#include <algorithm>
+
+#include <shellapi.h>
+
+#include "authoring/editor/editor_rules.h"
+#include "manager/main_window/web_pages.h"
+#include "manager/settings/settings_store.h"
+#include "ui/application.h"
+#include "ui/font_dialog.h"
+#include "ui/print_dialog.h"
+#include "ui/wait_cursor.h"
+
+namespace {
+
+// The memo's font when no setting names one: its design font.
+constexpr char kDesignFontName[] = "Courier New";
+constexpr int kDesignFontPoints = 10;
+
+// The help viewer's window, which takes the Enter that opens the found topic.
+constexpr char kHelpWindowClass[] = "HH Parent";
+constexpr DWORD kHelpWindowWaitMs = 3000;
+constexpr DWORD kHelpWindowPollMs = 50;
+
+// The clipboard held open for one scope.
+class TOpenClipboard {
+public:
+    explicit TOpenClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+    ~TOpenClipboard()
+    {
+        if (open_) ::CloseClipboard();
+    }
+    TOpenClipboard(const TOpenClipboard&) = delete;
+    TOpenClipboard& operator=(const TOpenClipboard&) = delete;
+
+    bool Open() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// The clipboard's text in the ANSI code page: its Unicode text converted when it offers one, else its
+// own ANSI text; none when it holds no text.
+std::optional<std::string> ClipboardAnsiText()
+{
+    if (const HANDLE wide = ::GetClipboardData(CF_UNICODETEXT)) {
+        const auto* text = static_cast<const wchar_t*>(::GlobalLock(wide));
+        if (!text) return std::nullopt;
+        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<size_t>(std::max(size, 1)), '\0');
+        ::WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
+        ::GlobalUnlock(wide);
+        ansi.resize(ansi.find('\0'));
+        return ansi;
+    }
+    if (const HANDLE narrow = ::GetClipboardData(CF_TEXT)) {
+        const auto* text = static_cast<const char*>(::GlobalLock(narrow));
+        if (!text) return std::nullopt;
+        std::string ansi(text);
+        ::GlobalUnlock(narrow);
+        return ansi;
+    }
+    return std::nullopt;
+}
+
+bool OffersWebPageText()
+{
+    static const UINT html = ::RegisterClipboardFormatA("HTML Format");
+    return html != 0 && ::IsClipboardFormatAvailable(html) != FALSE;
+}
+
+// Another form of the program is active: the clipboard message goes to its focused control.
+bool SentToOtherForm(HWND editor, UINT message)
+{
+    const HWND active = ::GetActiveWindow();
+    if (!active || active == editor) return false;
+    const HWND focused = ::GetFocus();
+    if (focused) ::SendMessageA(focused, message, 0, 0);
+    return true;
+}
+
+} // namespace
+
+void TfrmEditor::Copy2Click()
+{
+    if (SentToOtherForm(Handle(), WM_COPY)) return;
+    Editor.Copy();
+}
+
+void TfrmEditor::Cut2Click()
+{
+    if (SentToOtherForm(Handle(), WM_CUT)) return;
+    Editor.Cut();
+}
+
+void TfrmEditor::Paste2Click()
+{
+    if (SentToOtherForm(Handle(), WM_PASTE)) return;
+    std::optional<std::string> text;
+    bool webPage = false;
+    {
+        const TOpenClipboard clipboard(Handle());
+        // Another window holds the clipboard open: nothing happens.
+        if (!clipboard.Open()) return;
+        text = ClipboardAnsiText();
+        webPage = OffersWebPageText();
+    }
+    if (!text) return;
+    if (HasLineLongerThanLimit(*text)) SwitchWordWrapOff();
+    // Text from a web page loses its trailing blanks here; the clipboard keeps what it holds.
+    const std::optional<std::string> trimmed = webPage ? TrimWebPageBlanks(*text) : std::nullopt;
+    Editor.ReplaceSelection(trimmed ? *trimmed : *text);
+}
+
+void TfrmEditor::SwitchWordWrapOff()
+{
+    Editor.SetWordWrap(false);
+    Check(TEditorAction::WordWrap, false);
+    Enable(TEditorAction::WordWrap, false);
+}
+
+void TfrmEditor::spFontClick()
+{
+    TFontChoice start{.Name = kDesignFontName, .PointSize = kDesignFontPoints};
+    const std::string name = services_.Settings.ReadText(EditorSetting::FontName, {});
+    const int32_t size = services_.Settings.ReadInteger(EditorSetting::FontSize, -1);
+    if (!name.empty()) start.Name = name;
+    if (size > 0) start.PointSize = size;
+    const std::optional<TFontChoice> chosen = ChooseFontDialog(Handle(), start);
+    if (!chosen) return;
+    Editor.SetFont(TControlFont{.Name = chosen->Name, .Size = chosen->PointSize, .Bold = chosen->Bold,
+                                .Italic = chosen->Italic});
+    services_.Settings.WriteText(EditorSetting::FontName, chosen->Name);
+    services_.Settings.WriteInteger(EditorSetting::FontSize, chosen->PointSize);
+}
+
+void TfrmEditor::allcharsClick()
+{
+    const bool on = !Checked(TEditorAction::ShowAllChars);
+    Check(TEditorAction::ShowAllChars, on);
+    Editor.SetShowAllCharacters(on);
+    services_.Settings.WriteSetting(EditorSetting::ShowAllChars, on ? "1" : "0");
+}
+
+void TfrmEditor::WordWrapClick()
+{
+    const bool on = !Checked(TEditorAction::WordWrap);
+    Check(TEditorAction::WordWrap, on);
+    Editor.SetWordWrap(on);
+    services_.Settings.WriteSetting(EditorSetting::WordWrap, on ? "1" : "0");
+}
+
+void TfrmEditor::actBackupClick()
+{
+    const bool on = !Checked(TEditorAction::BackupOnSave);
+    Check(TEditorAction::BackupOnSave, on);
+    services_.Settings.WriteSetting(EditorSetting::BackupOnSave, on ? kBackupOn : kBackupOff);
+}
+
+void TfrmEditor::RemoveTrailingClick()
+{
+    const TWaitCursor hourglass;
+    const std::vector<std::string> before = Editor.Lines();
+    const TMemoPlace caret = Editor.Caret();
+    const TTrimmedLines after = RemoveTrailingSpaces(before, {caret.Line, caret.Column});
+    Editor.BeginUpdate();
+    for (size_t line = 0; line < before.size(); ++line)
+        if (before[line] != after.Lines[line]) Editor.ReplaceLine(static_cast<int32_t>(line), after.Lines[line]);
+    Editor.EndUpdate();
+    Editor.SetCaret({after.Caret.Line, after.Caret.Column});
+}
+
+void TfrmEditor::BlockCommentClick() { Editor.ReplaceSelection(BlockCommented(Editor.SelectedText())); }
+
+void TfrmEditor::spPrintClick()
+{
+    const TPrinterDC printer = ChoosePrinter(Handle());
+    if (!printer) return;
+    if (!Editor.Print(printer.Get(), dialog_.MacroName()))
+        Ask("The script could not be printed.", TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+}
+
+// Help for the command of the caret's line (or the word at the caret); Enter goes to the help window
+// only once it is there, never to whatever window is in front.
+void TfrmEditor::ShowContextHelp()
+{
+    ::SetFocus(Editor.Handle());
+    if (!services_.ShowHelp) return;
+    const TMemoPlace caret = Editor.Caret();
+    const std::string line = Editor.Line(caret.Line);
+    services_.ShowHelp(0, HelpKeyword(line, caret.Column));
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kHelpWindowWaitMs) {
+        if (const HWND help = ::FindWindowA(kHelpWindowClass, EditorText::BoxTitle)) {
+            ::PostMessageA(help, WM_KEYDOWN, VK_RETURN, 0);
+            ::PostMessageA(help, WM_KEYUP, VK_RETURN, 0);
+            return;
+        }
+        Application().ProcessMessages();
+        ::Sleep(kHelpWindowPollMs);
+    }
+}
+
+void TfrmEditor::AboutClick()
+{
+    if (aboutShowing_ || !services_.ShowAbout) return;
+    aboutShowing_ = true;
+    struct TShowing {
+        bool& Flag;
+        ~TShowing() { Flag = false; }
+    } showing{aboutShowing_};
+    services_.ShowAbout();
+}
+
+void TfrmEditor::SupportForumsClick()
+{
+    const std::string address = SupportForumsAddress(kWebReferrerTag);
+    ::ShellExecuteA(Handle(), "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,426 @@
+// TfrmEditor: the window's actions with their shortcuts, its menus and tool bar, its controls, their messages and their layout.
+#include "authoring/editor/editor_window.h"
+
+#include <algorithm>
+
+#include <commctrl.h>
+
+#include "authoring/editor/editor_form.h"
+#include "authoring/editor/editor_rules.h"
+#include "manager/properties/script_memo_colouring.h"
+#include "ui/application.h"
+#include "ui/shortcut_keys.h"
+
+namespace {
+
+constexpr int kDesignClientWidth = 689;
+constexpr int kDesignClientHeight = 401;
+constexpr int kSplitterThickness = 4;
+constexpr int kMinimumPane = 0;
+constexpr int kMinimumMemo = 60;
+constexpr int kQuickHelpHeight = 56;
+constexpr WORD kToolBarFirstId = 0x2300;
+
+// Pictures of the common controls' standard tool bar list (STD_...).
+namespace StandardPicture {
+constexpr int Cut = STD_CUT;
+constexpr int Copy = STD_COPY;
+constexpr int Paste = STD_PASTE;
+constexpr int Undo = STD_UNDO;
+constexpr int New = STD_FILENEW;
+constexpr int Open = STD_FILEOPEN;
+constexpr int Save = STD_FILESAVE;
+constexpr int Help = STD_HELP;
+constexpr int Find = STD_FIND;
+constexpr int Replace = STD_REPLACE;
+constexpr int Print = STD_PRINT;
+constexpr int Properties = STD_PROPERTIES;
+} // namespace StandardPicture
+
+struct TActionSpec {
+    TEditorAction Action;
+    const char* Caption;
+    const char* Shortcut;
+    const char* Hint;
+    int Image;
+};
+
+// Every action in the order of TEditorAction.
+constexpr TActionSpec kActionSpecs[] = {
+    {TEditorAction::New, "&New", "", "New", StandardPicture::New},
+    {TEditorAction::Open, "&Open...", "", "Open", StandardPicture::Open},
+    {TEditorAction::Save, "&Save", "Ctrl+S", "Save", StandardPicture::Save},
+    {TEditorAction::SaveAs, "Save &As", "F12", "", -1},
+    {TEditorAction::Print, "&Print", "Ctrl+P", "Print", StandardPicture::Print},
+    {TEditorAction::Close, "&Close", "", "", -1},
+    {TEditorAction::Undo, "&Undo", "Ctrl+Z", "Undo", StandardPicture::Undo},
+    {TEditorAction::Cut, "Cu&t", "Ctrl+X", "Cut", StandardPicture::Cut},
+    {TEditorAction::Copy, "&Copy", "Ctrl+C", "Copy", StandardPicture::Copy},
+    {TEditorAction::Paste, "&Paste", "Ctrl+V", "Paste", StandardPicture::Paste},
+    {TEditorAction::SelectAll, "Select &All", "Ctrl+A", "", -1},
+    {TEditorAction::BlockIndent, "&Block Indent", "", "", -1},
+    {TEditorAction::BlockUnindent, "Block Un-In&dent", "", "", -1},
+    {TEditorAction::BlockComment, "Block Co&mment", "", "", -1},
+    {TEditorAction::Font, "&Font...", "", "Font", StandardPicture::Properties},
+    {TEditorAction::ShowAllChars, "&Show All Chars", "", "", -1},
+    {TEditorAction::WordWrap, "&Word Wrap", "", "", -1},
+    {TEditorAction::RemoveTrailing, "Remove &Trailing Spaces", "", "", -1},
+    {TEditorAction::Find, "&Find...", "Ctrl+F", "Find", StandardPicture::Find},
+    {TEditorAction::FindNext, "Find &Next", "F3", "Find Next", StandardPicture::Find},
+    {TEditorAction::Replace, "&Replace...", "Ctrl+H", "Replace", StandardPicture::Replace},
+    {TEditorAction::Step, "&Step", "F8", "Step", -1},
+    {TEditorAction::StepOver, "Step &Over", "Shift+F8", "", -1},
+    {TEditorAction::StopDebug, "Sto&p Debug", "Ctrl+F2", "Stop Debug", -1},
+    {TEditorAction::Trace, "&Trace...", "", "", -1},
+    {TEditorAction::Run, "&Run", "F9", "Run", -1},
+    {TEditorAction::InsertBreakpoint, "&Insert Breakpoint", "", "", -1},
+    {TEditorAction::RunFromTop, "R&un From Top", "", "", -1},
+    {TEditorAction::Refocus, "Re&focus Windows", "", "", -1},
+    {TEditorAction::ShowWatchList, "Show &Watch List", "", "", -1},
+    {TEditorAction::WatchOnStep, "Open Watch &List on Debug", "", "", -1},
+    {TEditorAction::LockWatch, "Loc&k Watch List Position", "", "", -1},
+    {TEditorAction::CreateExe, "Create &Exe", "Ctrl+F9", "Create Exe", -1},
+    {TEditorAction::ImportBitmap, "Impor&t Bitmap Data", "", "", -1},
+    {TEditorAction::ViewSystemWindows, "View System &Windows", "", "", -1},
+    {TEditorAction::CursorMonitor, "Cursor &Monitor", "", "", -1},
+    {TEditorAction::DialogDesigner, "Dialog &Designer", "", "Dialog Designer", -1},
+    {TEditorAction::ImageCapture, "&Image Capture Tool", "", "", -1},
+    {TEditorAction::VariableExplorer, "&Variable Explorer", "Ctrl+Alt+V", "", -1},
+    {TEditorAction::ShowBuilderPane, "Show Builder &Pane", "", "", -1},
+    {TEditorAction::ShowQuickHelp, "Show &Quick Help", "", "", -1},
+    {TEditorAction::BackupOnSave, "&Backup on Save", "", "", -1},
+    {TEditorAction::Contents, "&Contents", "", "Contents", StandardPicture::Help},
+    {TEditorAction::CommandReference, "Command &Reference", "", "Command Reference", StandardPicture::Help},
+    {TEditorAction::ContextSensitive, "Context &Sensitive (F1)", "", "Context Sensitive", StandardPicture::Help},
+    {TEditorAction::SupportForums, "Support &Forums...", "", "", -1},
+    {TEditorAction::About, "&About", "", "", -1},
+};
+static_assert(std::size(kActionSpecs) == kEditorActionCount, "one spec per action");
+
+TFormParams EditorFormParams(const TMacroEditorServices& services)
+{
+    RECT frame{0, 0, kDesignClientWidth, kDesignClientHeight};
+    ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_CONTROLPARENT);
+    TFormParams params;
+    params.ClassName = kEditorFormClass;
+    params.Caption = EditorText::InitialCaption;
+    params.Width = frame.right - frame.left;
+    params.Height = frame.bottom - frame.top;
+    params.Owner = services.Dialog.Handle();
+    return params;
+}
+
+RECT NoBounds() { return RECT{0, 0, 10, 10}; }
+
+void GiveId(HWND control, int id) { ::SetWindowLongPtrA(control, GWLP_ID, id); }
+
+} // namespace
+
+TEditorPanel::TEditorPanel(HWND parent, int id, const RECT& bounds)
+    : TControlWindow(parent, "STATIC", SS_SUNKEN, 0, bounds, id)
+{
+}
+
+TfrmEditor::TfrmEditor(const TMacroEditorServices& services)
+    : TForm(services.Application, EditorFormParams(services)), Editor(Handle(), EditorControl::Memo, NoBounds()),
+      services_(services), dialog_(services.Dialog)
+{
+    if (services_.EditorOnly) ApplyWindowStyles(Handle(), static_cast<DWORD>(::GetWindowLongPtrA(Handle(), GWL_STYLE)),
+                                                static_cast<DWORD>(::GetWindowLongPtrA(Handle(), GWL_EXSTYLE)) | WS_EX_APPWINDOW);
+    AddActions();
+    CreateControls();
+    find_ = std::make_unique<TFindDialogs>(TFindDialogsContext{services_.Application, services_.DataFolder, Handle()}, Editor);
+    LayOut();
+}
+
+TfrmEditor::~TfrmEditor()
+{
+    if (hook_) Application().RemoveMessageHook(hook_);
+}
+
+void TfrmEditor::AddActions()
+{
+    const auto handler = [this](TEditorAction action) -> std::function<void()> {
+        switch (action) {
+        case TEditorAction::New: return [this] { tbNewClick(); };
+        case TEditorAction::Open: return [this] { actOpenExecute(); };
+        case TEditorAction::Save: return [this] { spSaveClick(); };
+        case TEditorAction::SaveAs: return [this] { SaveAs1Click(); };
+        case TEditorAction::Print: return [this] { spPrintClick(); };
+        case TEditorAction::Close: return [this] { CloseWindow(); };
+        case TEditorAction::Undo: return [this] { Editor.Undo(); };
+        case TEditorAction::Cut: return [this] { Cut2Click(); };
+        case TEditorAction::Copy: return [this] { Copy2Click(); };
+        case TEditorAction::Paste: return [this] { Paste2Click(); };
+        case TEditorAction::SelectAll: return [this] { Editor.SelectAll(); };
+        case TEditorAction::BlockIndent: return [this] { Editor.IndentSelection(); };
+        case TEditorAction::BlockUnindent: return [this] { Editor.UnindentSelection(); };
+        case TEditorAction::BlockComment: return [this] { BlockCommentClick(); };
+        case TEditorAction::Font: return [this] { spFontClick(); };
+        case TEditorAction::ShowAllChars: return [this] { allcharsClick(); };
+        case TEditorAction::WordWrap: return [this] { WordWrapClick(); };
+        case TEditorAction::RemoveTrailing: return [this] { RemoveTrailingClick(); };
+        case TEditorAction::Find:
+            return [this] {
+                find_->ShowFind();
+                Enable(TEditorAction::FindNext, true);
+            };
+        case TEditorAction::FindNext: return [this] { find_->FindNext(); };
+        case TEditorAction::Replace: return [this] { find_->ShowReplace(); };
+        case TEditorAction::ViewSystemWindows:
+            return [this] {
+                if (services_.ViewSystemWindows) services_.ViewSystemWindows();
+            };
+        case TEditorAction::BackupOnSave: return [this] { actBackupClick(); };
+        case TEditorAction::Contents:
+            return [this] {
+                if (services_.ShowHelp) services_.ShowHelp(10, {});
+            };
+        case TEditorAction::CommandReference:
+            return [this] {
+                if (services_.ShowHelp) services_.ShowHelp(30, {});
+            };
+        case TEditorAction::ContextSensitive: return [this] { ShowContextHelp(); };
+        case TEditorAction::SupportForums: return [this] { SupportForumsClick(); };
+        case TEditorAction::About: return [this] { AboutClick(); };
+        default: return {};  // the debugger, the compiler and the tools come later
+        }
+    };
+    for (const TActionSpec& spec : kActionSpecs) {
+        std::function<void()> run = handler(spec.Action);
+        actions_.Add({.Caption = spec.Caption,
+                      .Shortcut = spec.Shortcut,
+                      .Hint = spec.Hint,
+                      .ImageIndex = spec.Image,
+                      .OnExecute = [run] {
+                          if (run) run();
+                      }});
+    }
+    Enable(TEditorAction::Cut, false);
+    Enable(TEditorAction::Copy, false);
+    Check(TEditorAction::RunFromTop, true);
+    Check(TEditorAction::WatchOnStep, true);
+    Check(TEditorAction::Refocus, true);
+}
+
+std::vector<TMenuBarItem> TfrmEditor::MenuItems()
+{
+    const auto item = [this](TEditorAction action) { return TMenuBarItem{.ActionId = Id(action)}; };
+    const TMenuBarItem separator{.Separator = true};
+    using A = TEditorAction;
+    TMenuBarItem file{.Caption = "&File"};
+    if (services_.EditorOnly) file.Items.push_back(item(A::New));
+    for (const A action : {A::Open, A::Save, A::SaveAs}) file.Items.push_back(item(action));
+    file.Items.insert(file.Items.end(), {separator, item(A::Print), separator, item(A::Close)});
+    return {
+        file,
+        {.Caption = "&Edit",
+         .Items = {item(A::Undo), separator, item(A::Cut), item(A::Copy), item(A::Paste), item(A::SelectAll), separator,
+                   item(A::BlockIndent), item(A::BlockUnindent), item(A::BlockComment), separator, item(A::Font),
+                   item(A::ShowAllChars), item(A::WordWrap), separator, item(A::RemoveTrailing)}},
+        {.Caption = "&Search", .Items = {item(A::Find), item(A::FindNext), item(A::Replace)}},
+        {.Caption = "&Debug",
+         .Items = {item(A::Step), item(A::StepOver), item(A::StopDebug), item(A::Trace), item(A::Run), separator,
+                   item(A::InsertBreakpoint), item(A::RunFromTop), item(A::Refocus), separator, item(A::ShowWatchList),
+                   item(A::WatchOnStep), item(A::LockWatch)}},
+        {.Caption = "&Tools",
+         .Items = {item(A::CreateExe), separator, item(A::ImportBitmap), item(A::ViewSystemWindows),
+                   item(A::CursorMonitor), item(A::DialogDesigner), item(A::ImageCapture), item(A::VariableExplorer),
+                   separator, item(A::ShowBuilderPane), item(A::ShowQuickHelp), separator, item(A::BackupOnSave)}},
+        {.Caption = "&Help",
+         .Items = {item(A::Contents), item(A::CommandReference), item(A::ContextSensitive), separator,
+                   item(A::SupportForums), separator, item(A::About)}},
+    };
+}
+
+void TfrmEditor::CreateControls()
+{
+    const HWND parent = Handle();
+    menuBar_ = std::make_unique<TMenuBar>(actions_, MenuItems());
+    menuBar_->Attach(parent);
+
+    using A = TEditorAction;
+    const auto button = [this](A action) { return TToolButton{.ActionId = Id(action)}; };
+    const TToolButton separator{.Separator = true};
+    std::vector<TToolButton> buttons;
+    if (services_.EditorOnly) buttons.push_back(button(A::New));
+    for (const A action : {A::Open, A::Save, A::Print}) buttons.push_back(button(action));
+    buttons.push_back(separator);
+    for (const A action : {A::Undo, A::Cut, A::Copy, A::Paste, A::Font}) buttons.push_back(button(action));
+    buttons.push_back(separator);
+    for (const A action : {A::Find, A::FindNext, A::Replace}) buttons.push_back(button(action));
+    buttons.push_back(separator);
+    for (const A action : {A::Step, A::StopDebug, A::Run}) buttons.push_back(button(action));
+    buttons.push_back(separator);
+    for (const A action : {A::CreateExe, A::DialogDesigner}) buttons.push_back(button(action));
+    buttons.push_back(separator);
+    for (const A action : {A::Contents, A::CommandReference, A::ContextSensitive}) buttons.push_back(button(action));
+    toolBar_ = std::make_unique<TToolBar>(parent, actions_, std::move(buttons), nullptr, kToolBarFirstId);
+    ::SendMessageA(toolBar_->Handle(), TB_LOADIMAGES, IDB_STD_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+    toolBar_->SetShowCaptions(false);
+    ::SetWindowTextA(toolBar_->Handle(), EditorText::ToolbarCaption);
+    GiveId(toolBar_->Handle(), EditorControl::ToolBar);
+
+    TabbedNotebook1 = std::make_unique<TTabBook>(parent, EditorControl::Notebook, NoBounds());
+    TTabPage& commands = TabbedNotebook1->AddPage(EditorText::PageCommandLocator);
+    TTabPage& watch = TabbedNotebook1->AddPage(EditorText::PageWatchList);
+    TTabPage& snippets = TabbedNotebook1->AddPage(EditorText::PageSnippets);
+    TabbedNotebook1->SetActivePage(0);
+    tvCommands = std::make_unique<TEditorPanel>(commands.Handle(), EditorControl::CommandLocator, NoBounds());
+    lstWatch = std::make_unique<TListBox>(watch.Handle(), EditorControl::WatchList, NoBounds(), false);
+    tvSnippets = std::make_unique<TSnippetsPane>(
+        snippets.Handle(), EditorControl::Snippets, NoBounds(),
+        TSnippetsPaneContext{services_.Application, services_.DataFolder, parent,
+                             [this](const std::string& text) { InsertEditorLine(text); }});
+
+    Splitter2 = std::make_unique<TSplitter>(TSplitterParams{.Parent = parent,
+                                                            .Position = split_,
+                                                            .Thickness = kSplitterThickness,
+                                                            .MinLeft = kMinimumPane,
+                                                            .MinRight = kMinimumMemo});
+    Splitter2->OnMoved = [this](int width) {
+        split_ = width;
+        LayOut();
+    };
+
+    UseScriptColouring(Editor);
+    Editor.OnChange = [this] { EditorChange(); };
+    Editor.OnCaretMove = [this] { CaretMoved(); };
+    Editor.OnKey = [this](UINT message, WPARAM) {
+        if (message == WM_KEYUP) TakeInsertionLine();
+        return false;
+    };
+    Editor.OnMouseUp = [this] { TakeInsertionLine(); };
+
+    Panel2 = std::make_unique<TEditorPanel>(parent, EditorControl::QuickHelp, NoBounds());
+    Panel2->SetVisible(false);
+
+    // Controls start hidden: they show once they are all made.
+    for (TControlWindow* control : std::initializer_list<TControlWindow*>{TabbedNotebook1.get(), tvCommands.get(), lstWatch.get(), &Editor})
+        control->SetVisible(true);
+
+    StatusBar1 = std::make_unique<TStatusBar>(parent);
+    StatusBar1->SetPanels({EditorPanel::ModifiedWidth, -1});
+    GiveId(StatusBar1->Handle(), EditorControl::StatusBar);
+}
+
+void TfrmEditor::LayOut()
+{
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    const int width = client.right;
+    toolBar_->SetBounds(0, 0, width);
+    const int top = toolBar_->Height();
+    StatusBar1->Resize();
+    const int bottom = std::max(top, static_cast<int>(client.bottom) - StatusBar1->Height());
+    Splitter2->SetPosition(split_);
+    Splitter2->Layout(top, bottom - top);
+    split_ = Splitter2->Position();
+    ::MoveWindow(TabbedNotebook1->Handle(), 0, top, split_, bottom - top, TRUE);
+    for (int page = 0; page < TabbedNotebook1->PageCount(); ++page) {
+        RECT inside{};
+        ::GetClientRect(TabbedNotebook1->Page(page).Handle(), &inside);
+        const RECT bounds{0, 0, std::max<LONG>(inside.right, 10), std::max<LONG>(inside.bottom, 10)};
+        if (page == 0) tvCommands->SetBounds(bounds);
+        if (page == 1) lstWatch->SetBounds(bounds);
+        if (page == 2) tvSnippets->SetBounds(bounds);
+    }
+    const int memoLeft = split_ + Splitter2->Thickness();
+    const int helpHeight = Panel2->Visible() ? kQuickHelpHeight : 0;
+    const int memoHeight = std::max(0, bottom - top - helpHeight);
+    ::MoveWindow(Editor.Handle(), memoLeft, top, std::max(0, width - memoLeft), memoHeight, TRUE);
+    if (helpHeight) ::MoveWindow(Panel2->Handle(), memoLeft, top + memoHeight, std::max(0, width - memoLeft), helpHeight, TRUE);
+}
+
+bool TfrmEditor::RunCommand(WORD id)
+{
+    if (id >= kEditorActionCommand && id < kEditorActionCommand + kEditorActionCount) {
+        actions_.Execute(id - kEditorActionCommand);
+        return true;
+    }
+    return menuBar_->HandleCommand(id) || toolBar_->HandleCommand(id);
+}
+
+// Shortcuts of the actions, and the clipboard's Ctrl+Insert, Shift+Insert and Shift+Delete, while the
+// window is the active one.
+bool TfrmEditor::PreviewKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    if (message.hwnd != Handle() && !::IsChild(Handle(), message.hwnd)) return false;
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    std::optional<TEditorAction> clipboard;
+    if (message.wParam == VK_INSERT && control && !shift) clipboard = TEditorAction::Copy;
+    if (message.wParam == VK_INSERT && shift && !control) clipboard = TEditorAction::Paste;
+    if (message.wParam == VK_DELETE && shift && !control) clipboard = TEditorAction::Cut;
+    if (clipboard) {
+        actions_.Execute(Id(*clipboard));
+        return true;
+    }
+    if (message.wParam == VK_F1 && !control && !shift) {
+        ShowContextHelp();
+        return true;
+    }
+    return IsShortCut(actions_, message);
+}
+
+void TfrmEditor::EditorChange()
+{
+    if (!tracking_ || !Editor.Modified()) return;
+    saved_ = false;
+    StatusBar1->SetText(EditorPanel::Modified, EditorText::Modified);
+    Enable(TEditorAction::Undo, true);
+}
+
+void TfrmEditor::CaretMoved()
+{
+    const bool selected = Editor.SelectionLength() > 0;
+    Enable(TEditorAction::Cut, selected);
+    Enable(TEditorAction::Copy, selected);
+}
+
+void TfrmEditor::TakeInsertionLine()
+{
+    const TMemoPlace caret = Editor.Caret();
+    insertionLine_ = caret.Line;
+    StatusBar1->SetText(EditorPanel::Caret, CaretPanelText({caret.Line, caret.Column}));
+}
+
+void TfrmEditor::InsertEditorLine(const std::string& text)
+{
+    std::string line = text;
+    if (!line.ends_with("\r\n") && !line.ends_with('\n')) line += "\r\n";
+    const int32_t at = std::clamp(insertionLine_, 0, std::max(0, Editor.LineCount() - 1));
+    Editor.SetCaret({at, 0});
+    Editor.Select(Editor.CaretIndex(), 0);
+    Editor.ReplaceSelection(line);
+    ::SetFocus(Editor.Handle());
+    TakeInsertionLine();
+}
+
+LRESULT TfrmEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    switch (message) {
+    case WM_SIZE:
+        RunGuarded("editor layout", [&] { LayOut(); });
+        break;
+    case WM_NOTIFY:
+        if (ReflectToControl(message, wParam, lParam, result)) return result;
+        break;
+    case WM_COMMAND: {
+        if (lParam != 0 && ReflectToControl(message, wParam, lParam, result)) return result;
+        bool handled = false;
+        RunGuarded("editor command", [&] { handled = RunCommand(LOWORD(wParam)); });
+        if (handled) return 0;
+        break;
+    }
+    case WM_CLOSE:
+        RunGuarded("editor close", [&] { CloseWindow(); });
+        return 0;
+    default:
+        break;
+    }
+    return TForm::HandleMessage(message, wParam, lParam);
+}

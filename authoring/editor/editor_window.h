@@ -1,0 +1,138 @@
+// TfrmEditor: the script editor window: its actions, menus, tool bar, notebook, memo and status bar, its two modes (the properties dialog's macro, a file of its own), and the steps of its lifecycle (the files editor_*.cpp each hold one part).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "authoring/editor/editor_ids.h"
+#include "authoring/find/find_dialogs.h"
+#include "authoring/snippets/snippets_pane.h"
+#include "manager/dialogs/dialog_buttons.h"
+#include "manager/properties/macro_editor_link.h"
+#include "ui/actions.h"
+#include "ui/control_window.h"
+#include "ui/form.h"
+#include "ui/list_box.h"
+#include "ui/menu_bar.h"
+#include "ui/message_dialog.h"
+#include "ui/script_memo.h"
+#include "ui/splitter.h"
+#include "ui/status_bar.h"
+#include "ui/tab_book.h"
+#include "ui/tool_bar.h"
+
+// A plain child panel (the quick-help strip, the palette's page until it is filled).
+class TEditorPanel : public TControlWindow {
+public:
+    TEditorPanel(HWND parent, int id, const RECT& bounds);
+    ~TEditorPanel() override { DestroyControl(); }
+};
+
+class TfrmEditor final : public TForm {
+public:
+    explicit TfrmEditor(const TMacroEditorServices& services);
+    ~TfrmEditor() override;
+
+    // ---- The ways the window is opened (editor_lifecycle.cpp).
+    void OpenForMacro();
+    void OpenAlone(const std::string& path);
+    void FocusVisible();
+    // The close box: the close query, then the close step; true when the window closed.
+    bool CloseWindow();
+
+    std::string Text() const { return Editor.Text(); }
+    // The palette's and the snippets' insert: the text as a new line at the insertion line.
+    void InsertEditorLine(const std::string& text);
+
+    // The memo "Editor".
+    TScriptMemo Editor;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // ---- Controls, actions and layout (editor_window.cpp).
+    void AddActions();
+    std::vector<TMenuBarItem> MenuItems();
+    void CreateControls();
+    void LayOut();
+    int Id(TEditorAction action) const { return static_cast<int>(action); }
+    void Enable(TEditorAction action, bool enabled) { actions_.SetEnabled(Id(action), enabled); }
+    void Check(TEditorAction action, bool checked) { actions_.SetChecked(Id(action), checked); }
+    bool Checked(TEditorAction action) const { return actions_.Checked(Id(action)); }
+    bool RunCommand(WORD id);
+    bool PreviewKey(const MSG& message);
+    void EditorChange();
+    void CaretMoved();
+    void TakeInsertionLine();
+
+    // ---- Lifecycle (editor_lifecycle.cpp).
+    void FormShow();
+    void ApplyWindowSettings();
+    void PlaceWindow();
+    void ApplyMenuSettings();
+    bool FormCloseQuery();
+    void FormClose();
+    void WriteWindowSettings();
+    void EndShowing();
+    POINT BoxPoint(int leftOffset, int topOffset) const;
+    int Ask(const std::string& text, TMessageKind kind, TDialogButtons buttons, std::optional<POINT> at);
+    void ShowStatus(bool modified);
+    void SetFileCaption(const std::string& path);
+
+    // ---- Files and saving (editor_files.cpp).
+    void spSaveClick();
+    void SaveMacro();
+    void SaveFile();
+    void SaveAs1Click();
+    void actOpenExecute();
+    void tbNewClick();
+    bool BackupsOn() const;
+    bool WriteTextTo(const std::string& path);
+
+    // ---- Editing, clipboard and tools (editor_edit.cpp).
+    void Cut2Click();
+    void Copy2Click();
+    void Paste2Click();
+    void spFontClick();
+    void allcharsClick();
+    void WordWrapClick();
+    void SwitchWordWrapOff();
+    void actBackupClick();
+    void RemoveTrailingClick();
+    void BlockCommentClick();
+    void spPrintClick();
+    void ShowContextHelp();
+    void AboutClick();
+    void SupportForumsClick();
+
+    TMacroEditorServices services_;
+    TMacroEditorHost& dialog_;
+    TActionList actions_;
+    std::unique_ptr<TMenuBar> menuBar_;
+    std::unique_ptr<TToolBar> toolBar_;
+    std::unique_ptr<TStatusBar> StatusBar1;
+    std::unique_ptr<TTabBook> TabbedNotebook1;
+    std::unique_ptr<TEditorPanel> tvCommands;
+    std::unique_ptr<TListBox> lstWatch;
+    std::unique_ptr<TSnippetsPane> tvSnippets;
+    std::unique_ptr<TSplitter> Splitter2;
+    std::unique_ptr<TEditorPanel> Panel2;
+    std::unique_ptr<TFindDialogs> find_;
+    int hook_ = 0;
+
+    // The window's state.
+    std::string fileName_;
+    bool saved_ = true;
+    bool fileMode_ = false;
+    bool macroMark_ = false;
+    bool tracking_ = false;
+    bool savedToFile_ = false;
+    int32_t insertionLine_ = 0;
+    bool aboutShowing_ = false;
+    bool closing_ = false;
+    int split_ = 249;
+};

@@ -1,0 +1,513 @@
+// Tests of TfrmEditor on real windows over a stand-in properties dialog: saves in file mode (exactly the text, three backups), saves in macro mode beside the visible and over the hidden dialog, a macro name no file may have, the close query in each mode, the paste rules through the real clipboard, the caret panel, and a picture of the window.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include "authoring/editor/editor_form.h"
+#include "authoring/editor/editor_ids.h"
+#include "manager/settings/memory_settings_store.h"
+#include "tests/kit/dialog_driver.h"
+#include "tests/kit/message_answers.h"
+#include "tests/kit/scratch_folder.h"
+#include "tests/kit/screenshot.h"
+#include "ui/application.h"
+#include "ui/form.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kSciSetText = 2181;
+constexpr UINT kSciGetLength = 2006;
+constexpr UINT kSciGetText = 2182;
+constexpr UINT kSciSetSel = 2160;
+
+// The properties dialog as the editor sees it: a real window, its memo and marks in fields, its
+// script writes kept in memory.
+class TStandInDialog final : public TMacroEditorHost {
+public:
+    TStandInDialog(TApplication& application, std::string folder)
+        : window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420}),
+          Folder(std::move(folder))
+    {
+    }
+
+    HWND Handle() const override { return window_.Handle(); }
+    bool Visible() const override { return window_.Visible(); }
+    std::string MacroName() const override { return Name; }
+    std::string ScriptText() const override { return Script; }
+    void TakeScriptText(std::string_view text) override
+    {
+        Script = std::string(text);
+        Modified = true;
+    }
+    std::optional<std::string> MacroFile(std::string_view extension) const override
+    {
+        if (!NameIsFileName) return std::nullopt;
+        return Folder + "\\" + Name + std::string(extension);
+    }
+    bool WriteMacroFile(const std::string& path, std::string_view text) override
+    {
+        if (FailWrites) return false;
+        Writes[path] = std::string(text);
+        return true;
+    }
+    void SetEditorOpen(bool open) override { EditorOpen = open; }
+    bool Saved() const override { return saved_; }
+    void SetSaved() override { saved_ = true; }
+    void RunOkStep() override
+    {
+        ++OkSteps;
+        saved_ = OkStepEnds;
+    }
+
+    void Show() { window_.Show(); }
+
+    std::string Folder;
+    std::string Name = "Hello";
+    std::string Script = "Let>a=1";
+    bool NameIsFileName = true;
+    bool FailWrites = false;
+    bool OkStepEnds = true;
+    bool Modified = false;
+    bool EditorOpen = false;
+    int OkSteps = 0;
+    std::map<std::string, std::string> Writes;
+
+private:
+    TForm window_;
+    bool saved_ = false;
+};
+
+class EditorFormTest : public ::testing::Test {
+protected:
+    TMacroEditorServices Services(bool editorOnly)
+    {
+        return TMacroEditorServices{.Application = application,
+                                    .Settings = settings,
+                                    .Dialog = dialog,
+                                    .DataFolder = folder.Path(),
+                                    .MainWindow = [] { return HWND{}; },
+                                    .SetSchedulerRunning = [](bool) {},
+                                    .ShowHelp = {},
+                                    .ShowAbout = {},
+                                    .ViewSystemWindows = {},
+                                    .EditorOnly = editorOnly};
+    }
+
+    void MakeEditor(bool editorOnly) { editor = MakeScriptEditor(Services(editorOnly)); }
+
+    HWND Window() const { return editor->Handle(); }
+    HWND Memo() const { return ::GetDlgItem(Window(), EditorControl::Memo); }
+
+    // Typing over the whole text, as the user replaces it.
+    void Type(const std::string& text) const
+    {
+        ::SendMessageA(Memo(), kSciSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    std::string MemoText() const
+    {
+        const auto length = static_cast<size_t>(::SendMessageA(Memo(), kSciGetLength, 0, 0));
+        std::string text(length + 1, '\0');
+        ::SendMessageA(Memo(), kSciGetText, length + 1, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(length);
+        return text;
+    }
+    void Run(TEditorAction action) const { ::SendMessageA(Window(), WM_COMMAND, EditorCommandId(action), 0); }
+    std::string Panel(int panel) const
+    {
+        char text[256] = {};
+        ::SendMessageA(::GetDlgItem(Window(), EditorControl::StatusBar), SB_GETTEXTA, panel, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+
+    ScratchFolder folder;
+    TApplication application{"Tavrix"};
+    TMemorySettingsStore settings;
+    TStandInDialog dialog{application, folder.Path()};
+    std::unique_ptr<TMacroScriptEditor> editor;
+};
+
+// ---- File mode.
+
+TEST_F(EditorFormTest, FileModeSaveWritesExactlyTheText)
+{
+    const std::string path = folder.Write("a.scp", "Let>x=1\r\nMessage>x\r\n");
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    EXPECT_EQ(MemoText(), "Let>x=1\r\nMessage>x\r\n");
+    EXPECT_EQ(WindowText(Window()), "Editor - " + path);
+    EXPECT_EQ(Panel(EditorPanel::Caret), "1,0");
+    EXPECT_EQ(Panel(EditorPanel::Modified), "");
+
+    Type("Let>y=2\r\nMessage>y");
+    EXPECT_EQ(Panel(EditorPanel::Modified), "Modified");
+    Run(TEditorAction::Save);
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), "Let>y=2\r\nMessage>y");
+    EXPECT_EQ(Panel(EditorPanel::Modified), "");
+    // Saved: the close asks nothing and ends the program's loop.
+    TMessageAnswers answers(application);
+    EXPECT_TRUE(editor->Close());
+    EXPECT_TRUE(answers.Texts().empty());
+    application.ProcessMessages();
+}
+
+TEST_F(EditorFormTest, ThreeSavesWithBackupsKeepTheNewestInTheFirst)
+{
+    // A folder named like a script is no file of the rotation.
+    const std::string work = folder.File("work.scp");
+    ::CreateDirectoryA(work.c_str(), nullptr);
+    const std::string path = work + "\\a.scp";
+    ScratchFolder::WriteFileBytes(path, "v0");
+    settings.WriteSetting(EditorSetting::BackupOnSave, "-1");
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    for (const char* text : {"v1", "v2", "v3"}) {
+        Type(text);
+        Run(TEditorAction::Save);
+    }
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), "v3");
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(work + "\\a.001"), "v2");
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(work + "\\a.002"), "v1");
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(work + "\\a.003"), "v0");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"work.scp"});
+}
+
+// ---- Macro mode.
+
+TEST_F(EditorFormTest, SavingBesideTheVisibleDialogWritesOnlyTheBackupCopy)
+{
+    dialog.Show();
+    settings.WriteSetting(EditorSetting::BackupOnSave, "-1");
+    MakeEditor(false);
+    editor->OpenForMacro();
+    EXPECT_TRUE(dialog.EditorOpen);
+    EXPECT_EQ(MemoText(), "Let>a=1");
+    EXPECT_EQ(WindowText(Window()), "Editor - Hello");
+
+    TMessageAnswers answers(application);
+    Type("Let>a=2");
+    Run(TEditorAction::Save);
+    EXPECT_EQ(dialog.Script, "Let>a=2");
+    const std::string backup = folder.Path() + "\\Hello.edt";
+    EXPECT_EQ(dialog.Writes, (std::map<std::string, std::string>{{backup, "Let>a=2"}}));
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_NE(answers.Texts()[0].find("A backup has also been saved to\r\n" + backup), std::string::npos);
+    EXPECT_FALSE(dialog.Saved());
+
+    EXPECT_TRUE(editor->Close());
+    EXPECT_TRUE(dialog.Saved());
+    EXPECT_FALSE(dialog.EditorOpen);
+}
+
+TEST_F(EditorFormTest, SavingOverTheHiddenDialogWritesTheScript)
+{
+    MakeEditor(false);
+    TMessageAnswers answers(application);
+    TDialogScript run([&](const TDialogDriver& driver) {
+        const TDrivenWindow window = driver.WaitForWindow(kEditorFormClass);
+        const std::string text = "Let>b=3";
+        window.Send(EditorControl::Memo, kSciSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        window.SendToWindow(WM_COMMAND, EditorCommandId(TEditorAction::Save));
+        window.Close();
+        driver.WaitUntilClosed(window);
+    });
+    editor->OpenForMacro();
+    EXPECT_EQ(run.Join(), "");
+    EXPECT_EQ(dialog.Writes, (std::map<std::string, std::string>{{folder.Path() + "\\Hello.scp", "Let>b=3"}}));
+    EXPECT_EQ(dialog.Script, "Let>b=3");
+    EXPECT_EQ(dialog.OkSteps, 1);
+    EXPECT_TRUE(answers.Texts().empty());
+}
+
+TEST_F(EditorFormTest, AMacroNameNoFileMayHaveWritesNothing)
+{
+    dialog.Show();
+    dialog.Name = "con";
+    dialog.NameIsFileName = false;
+    settings.WriteSetting(EditorSetting::BackupOnSave, "-1");
+    MakeEditor(false);
+    editor->OpenForMacro();
+    TMessageAnswers answers(application);
+    Type("Let>c=4");
+    Run(TEditorAction::Save);
+    EXPECT_TRUE(dialog.Writes.empty());
+    EXPECT_EQ(dialog.Script, "Let>c=4");
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_TRUE(answers.Texts()[0].ends_with("to save all changes.")) << answers.Texts()[0];
+    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(editor->Close());
+}
+
+TEST_F(EditorFormTest, AFailedWriteOverTheHiddenDialogKeepsTheTextUnsaved)
+{
+    dialog.FailWrites = true;
+    MakeEditor(false);
+    TMessageAnswers answers(application, {"OK", "Cancel"});
+    TDialogScript run([&](const TDialogDriver& driver) {
+        const TDrivenWindow window = driver.WaitForWindow(kEditorFormClass);
+        const std::string text = "Let>d=5";
+        window.Send(EditorControl::Memo, kSciSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        window.SendToWindow(WM_COMMAND, EditorCommandId(TEditorAction::Save));
+        // Still unsaved: the close asks, and Cancel keeps the window.
+        window.SendToWindow(WM_CLOSE);
+        if (!window.Visible()) throw std::runtime_error("closed on Cancel");
+        // The answers used up, the next question takes its first button: Yes tries the write once
+        // more, and the dialog's OK step ends the window.
+        window.Close();
+    });
+    editor->OpenForMacro();
+    EXPECT_EQ(run.Join(), "");
+    ASSERT_GE(answers.Texts().size(), 2u);
+    EXPECT_EQ(answers.Texts()[0], "Unable to save macro - it may be in use. \r\nPressing Shift-Esc will stop all running macros.");
+    EXPECT_EQ(answers.Texts()[1], "Do you want to save your changes?");
+    EXPECT_TRUE(dialog.Writes.empty());
+}
+
+// ---- The close query in each mode.
+
+struct TCloseCase {
+    const char* Name;
+    bool EditorOnly;
+    const char* Answer;
+    bool Closes;
+    bool TextHandedBack;  // macro mode: the dialog's memo took the text
+};
+
+class EditorCloseTest : public EditorFormTest, public ::testing::WithParamInterface<TCloseCase> {};
+
+TEST_P(EditorCloseTest, AsksAndKeepsTheTextUnlessLetGo)
+{
+    const TCloseCase& c = GetParam();
+    const std::string path = folder.Write("c.scp", "Let>old=1");
+    dialog.Show();
+    MakeEditor(c.EditorOnly);
+    if (c.EditorOnly)
+        editor->OpenAlone(path);
+    else
+        editor->OpenForMacro();
+    Type("Let>new=2");
+    TMessageAnswers answers(application, {c.Answer, "OK"});
+    EXPECT_EQ(editor->Close(), c.Closes);
+    ASSERT_FALSE(answers.Texts().empty());
+    EXPECT_EQ(answers.Texts()[0], "Do you want to save your changes?");
+    EXPECT_EQ(editor->Visible(), !c.Closes);
+    if (!c.Closes) EXPECT_EQ(MemoText(), "Let>new=2");
+    if (c.EditorOnly) EXPECT_EQ(ScratchFolder::ReadFileBytes(path), c.TextHandedBack ? "Let>new=2" : "Let>old=1");
+    if (!c.EditorOnly) EXPECT_EQ(dialog.Script, c.TextHandedBack ? "Let>new=2" : "Let>a=1");
+    application.ProcessMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EditorCloseTest,
+                         ::testing::Values(TCloseCase{"MacroYes", false, "Yes", true, true},
+                                           TCloseCase{"MacroNo", false, "No", true, false},
+                                           TCloseCase{"MacroCancel", false, "Cancel", false, false},
+                                           TCloseCase{"AloneYes", true, "Yes", true, true},
+                                           TCloseCase{"AloneNo", true, "No", true, false},
+                                           TCloseCase{"AloneCancel", true, "Cancel", false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorFormTest, AnOkStepThatDoesNotEndKeepsTheWindowWithItsText)
+{
+    dialog.OkStepEnds = false;
+    MakeEditor(false);
+    TMessageAnswers answers(application);
+    bool stayed = false;
+    std::string kept;
+    TDialogScript run([&](const TDialogDriver& driver) {
+        const TDrivenWindow window = driver.WaitForWindow(kEditorFormClass);
+        const std::string text = "Let>e=6";
+        window.Send(EditorControl::Memo, kSciSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        window.SendToWindow(WM_COMMAND, EditorCommandId(TEditorAction::Save));
+        window.SendToWindow(WM_CLOSE);
+        stayed = window.Visible();
+        const auto length = static_cast<size_t>(window.Send(EditorControl::Memo, kSciGetLength));
+        kept.assign(length + 1, '\0');
+        window.Send(EditorControl::Memo, kSciGetText, length + 1, reinterpret_cast<LPARAM>(kept.data()));
+        kept.resize(length);
+        dialog.OkStepEnds = true;
+        window.Close();
+    });
+    editor->OpenForMacro();
+    EXPECT_EQ(run.Join(), "");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, "Let>e=6");
+    EXPECT_EQ(dialog.OkSteps, 2);
+}
+
+// ---- The paste rules through the clipboard.
+
+class TClipboardFill {
+public:
+    TClipboardFill()
+    {
+        for (int tries = 0; tries < 100 && !::OpenClipboard(nullptr); ++tries) std::this_thread::sleep_for(10ms);
+        ::EmptyClipboard();
+    }
+    ~TClipboardFill() { ::CloseClipboard(); }
+    void Put(UINT format, const void* bytes, size_t size)
+    {
+        const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+        std::memcpy(::GlobalLock(memory), bytes, size);
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(format, memory);
+    }
+    void PutText(const std::string& text) { Put(CF_TEXT, text.c_str(), text.size() + 1); }
+};
+
+UINT HtmlFormat() { return ::RegisterClipboardFormatA("HTML Format"); }
+
+std::string ClipboardText()
+{
+    if (!::OpenClipboard(nullptr)) return "(busy)";
+    std::string text;
+    if (const HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+// The state of the menu item whose caption (without "&" and shortcut) is `caption`.
+std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (const HMENU sub = ::GetSubMenu(menu, i)) {
+            if (auto state = MenuItemState(sub, caption)) return state;
+            continue;
+        }
+        char text[128] = {};
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        std::string shown;
+        for (const char* c = text; *c && *c != '\t'; ++c)
+            if (*c != '&') shown += *c;
+        if (shown == caption) return ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    return std::nullopt;
+}
+
+struct TPasteCase {
+    const char* Name;
+    std::string Text;
+    bool Html;
+    std::string Pasted;
+    bool WrapStays;
+};
+
+class EditorPasteTest : public EditorFormTest, public ::testing::WithParamInterface<TPasteCase> {};
+
+TEST_P(EditorPasteTest, FollowsThePasteRules)
+{
+    const TPasteCase& c = GetParam();
+    settings.WriteSetting(EditorSetting::WordWrap, "1");
+    MakeEditor(true);
+    editor->OpenAlone({});
+    {
+        TClipboardFill fill;
+        fill.PutText(c.Text);
+        if (c.Html) fill.Put(HtmlFormat(), "<p>x</p>", 9);
+    }
+    Run(TEditorAction::Paste);
+    EXPECT_EQ(MemoText(), c.Pasted);
+    const std::optional<UINT> wrap = MenuItemState(::GetMenu(Window()), "Word Wrap");
+    ASSERT_TRUE(wrap.has_value());
+    EXPECT_EQ((*wrap & MF_CHECKED) != 0, c.WrapStays);
+    EXPECT_EQ((*wrap & MF_GRAYED) == 0, c.WrapStays);
+    // The clipboard keeps what it held, formats and all.
+    EXPECT_EQ(ClipboardText(), c.Text);
+    EXPECT_EQ(::IsClipboardFormatAvailable(HtmlFormat()) != FALSE, c.Html);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboards, EditorPasteTest,
+    ::testing::Values(TPasteCase{"LineOf2047", std::string(2047, 'a'), false, std::string(2047, 'a'), true},
+                      TPasteCase{"LineOf2048", "x\r\n" + std::string(2048, 'b'), false, "x\r\n" + std::string(2048, 'b'), false},
+                      TPasteCase{"WebPageBlanksTrimmed", "Let>a=1 \r\nMessage>a ", true, "Let>a=1\r\nMessage>a", true},
+                      TPasteCase{"WebPageLineWithoutBlank", "Let>a=1 \r\nMessage>a", true, "Let>a=1 \r\nMessage>a", true},
+                      TPasteCase{"PlainTextKeepsBlanks", "Let>a=1 \r\nMessage>a ", false, "Let>a=1 \r\nMessage>a ", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorFormTest, PastesUnicodeTextInTheAnsiCodePage)
+{
+    ASSERT_EQ(::GetACP(), 1252u);
+    MakeEditor(true);
+    editor->OpenAlone({});
+    {
+        TClipboardFill fill;
+        const wchar_t text[] = L"caf\u00e9 \u20ac";
+        fill.Put(CF_UNICODETEXT, text, sizeof(text));
+    }
+    Run(TEditorAction::Paste);
+    EXPECT_EQ(MemoText(), "caf\xe9 \x80");
+    editor.reset();
+}
+
+// ---- Edit actions.
+
+TEST_F(EditorFormTest, CutAndCopyFollowTheSelection)
+{
+    MakeEditor(true);
+    editor->OpenAlone({});
+    Type("Let>a=1");
+    const auto enabled = [this](const char* caption) {
+        return (MenuItemState(::GetMenu(Window()), caption).value_or(MF_GRAYED) & MF_GRAYED) == 0;
+    };
+    EXPECT_FALSE(enabled("Cut"));
+    EXPECT_FALSE(enabled("Copy"));
+    ::SendMessageA(Memo(), kSciSetSel, 0, 3);
+    // The memo tells of a selection as it redraws.
+    ::UpdateWindow(Memo());
+    EXPECT_TRUE(enabled("Cut"));
+    EXPECT_TRUE(enabled("Copy"));
+    Run(TEditorAction::BlockComment);
+    EXPECT_EQ(MemoText(), "/*\r\nLet\r\n*/>a=1");
+    editor.reset();
+}
+
+// A picture of the window with a coloured script, for anyone to look at (KOLVEX_SCREENS_DIR, else the
+// temporary folder).
+TEST_F(EditorFormTest, PictureOfTheWindow)
+{
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(shots.c_str(), nullptr);
+    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
+    const std::string path = folder.Write("sample.scp",
+                                          "// Fill in the weekly report\r\n"
+                                          "Let>name=Weekly Report\r\n"
+                                          "Run>notepad.exe\r\n"
+                                          "WaitWindowOpen>Untitled - Notepad\r\n"
+                                          "If>%name%=Weekly Report\r\n"
+                                          "  Send>Report for %DATE%\r\n"
+                                          "  Press Enter\r\n"
+                                          "Else\r\n"
+                                          "  MessageModal>No report today\r\n"
+                                          "EndIf\r\n"
+                                          "/* the end */\r\n"
+                                          "Wait>1.5\r\n");
+    ::SetCursorPos(0, 0);
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < until) {
+        application.ProcessMessages();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(SaveWindowPng(Window(), shots + "editor-window.png"));
+    EXPECT_TRUE(LoadImageFile(shots + "editor-window.png").has_value());
+    editor.reset();
+}
+
+} // namespace
