@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "bench/realistic_script.h"
 #include "manager/properties/script_memo_colouring.h"
 #include "ui/application.h"
 #include "ui/control_window.h"
@@ -38,71 +39,6 @@ protected:
         return TForm::HandleMessage(message, wParam, lParam);
     }
 };
-
-void AddVBScriptBlock(std::vector<std::string>& lines)
-{
-    lines.push_back("VBSTART");
-    for (int i = 0; i < 8; ++i) {
-        const std::string n = std::to_string(i);
-        lines.push_back("Function Pad" + n + "(text, width)");
-        lines.push_back("  ' pads the text to the width with blanks");
-        lines.push_back("  Dim result");
-        lines.push_back("  result = text & Space(width - Len(text))");
-        lines.push_back("  If Len(result) > width Then result = Left(result, width)");
-        lines.push_back("  Pad" + n + " = UCase(result) & \"|\"");
-        lines.push_back("End Function");
-    }
-    lines.push_back("VBEND");
-}
-
-void AddBlockComment(std::vector<std::string>& lines)
-{
-    lines.push_back("/*");
-    for (int i = 0; i < 30; ++i) lines.push_back("  Notes " + std::to_string(i) + ": Let>x=1 and Label>never are not read");
-    lines.push_back("*/");
-}
-
-void AddSection(std::vector<std::string>& lines, int number)
-{
-    const std::string n = std::to_string(number);
-    lines.insert(lines.end(), {
-                                  "// Section " + n + ": open the report and fill it",
-                                  "Label>section_" + n,
-                                  "Run Program>notepad.exe",
-                                  "WaitWindowOpen>Untitled - Notepad",
-                                  "SetFocus>Untitled - Notepad",
-                                  "Let>count=0",
-                                  "Repeat>loop_" + n,
-                                  "  Add>count,1",
-                                  "  Send>Line %count% of section " + n,
-                                  "  Press Enter",
-                                  "  Wait>0.1",
-                                  "Until>count=10",
-                                  "If>%count%=10",
-                                  "  Message>Done with \"section " + n + "\"",
-                                  "ENDIF",
-                                  "GetClipBoard>text",
-                                  "StringReplace>%text%,old,new,text",
-                                  "VBEval>Pad1(\"%text%\",40),padded",
-                                  "Press Tab * 3",
-                                  "Gosub>report",
-                              });
-}
-
-// A script of commands, comments, one block comment, one VBScript block and labels.
-std::string RealisticScript()
-{
-    std::vector<std::string> lines{"// The report run", "Let>report_count=0"};
-    AddBlockComment(lines);
-    AddVBScriptBlock(lines);
-    for (int number = 0; static_cast<int>(lines.size()) < kScriptLines - 4; ++number) AddSection(lines, number);
-    lines.insert(lines.end(), {"SRT>report", "  Add>report_count,1", "END>report", "Exit"});
-    lines.resize(kScriptLines);
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    text.resize(text.size() - 2);
-    return text;
-}
 
 double Milliseconds(const std::function<void()>& step)
 {
@@ -147,7 +83,7 @@ int main()
     TBenchForm form(application);
     form.Show();
     application.ProcessMessages();
-    const std::string script = RealisticScript();
+    const std::string script = RealisticScript(kScriptLines);
 
     const TMemoryUse before = ProcessMemory();
     TScriptMemo memo(form.Handle(), kMemoId, {10, 10, 870, 640});

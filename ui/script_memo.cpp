@@ -73,6 +73,8 @@ struct TScriptMemo::TState {
     bool SettingText = false;
     bool Modified = false;
     bool GutterVisible = true;
+    bool SelectionShownUnfocused = true;
+    int PaintHolds = 0;
     int GutterDigits = 0;
     std::vector<uint8_t> Styles;    // reused between styling passes
     std::vector<TMemoStyle> Looks;  // as given, for a change of font
@@ -593,6 +595,61 @@ void TScriptMemo::StyleTo(sptr_t end)
     }
     s.Call(SCI_STARTSTYLING, start);
     s.CallText(SCI_SETSTYLINGEX, s.Styles.size(), reinterpret_cast<const char*>(s.Styles.data()));
+}
+
+// ---- Search and replace.
+
+std::string_view TScriptMemo::TextView() const
+{
+    const TState& s = *state_;
+    const auto length = static_cast<size_t>(s.Call(SCI_GETLENGTH));
+    const auto* bytes = reinterpret_cast<const char*>(s.Call(SCI_GETCHARACTERPOINTER));
+    return bytes ? std::string_view(bytes, length) : std::string_view();
+}
+
+void TScriptMemo::ReplaceRange(int32_t start, int32_t length, std::string_view text)
+{
+    TBusy busy(*this);
+    const TState& s = *state_;
+    const sptr_t size = s.Call(SCI_GETLENGTH);
+    const sptr_t from = std::clamp<sptr_t>(start, 0, size);
+    s.Call(SCI_SETTARGETRANGE, from, std::clamp<sptr_t>(from + std::max(length, 0), from, size));
+    s.CallText(SCI_REPLACETARGET, text.size(), text.data());
+    s.Call(SCI_GOTOPOS, s.Call(SCI_GETTARGETEND));
+}
+
+void TScriptMemo::BeginUndoGroup() { state_->Call(SCI_BEGINUNDOACTION); }
+
+void TScriptMemo::EndUndoGroup() { state_->Call(SCI_ENDUNDOACTION); }
+
+void TScriptMemo::HoldPainting()
+{
+    if (state_->PaintHolds++ == 0) Send(WM_SETREDRAW, FALSE);
+}
+
+void TScriptMemo::ReleasePainting()
+{
+    TState& s = *state_;
+    if (s.PaintHolds == 0 || --s.PaintHolds > 0) return;
+    Send(WM_SETREDRAW, TRUE);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+bool TScriptMemo::SelectionShownUnfocused() const { return state_->SelectionShownUnfocused; }
+
+// Hidden, the unfocused selection has no back colour and its text the colours of its styles.
+void TScriptMemo::SetSelectionShownUnfocused(bool shown)
+{
+    TState& s = *state_;
+    s.SelectionShownUnfocused = shown;
+    if (shown) {
+        s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, kSelectionText | kOpaque);
+        s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, kSelectionBack | kOpaque);
+    } else {
+        s.Call(SCI_RESETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT);
+        s.Call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, 0);
+    }
+    ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 // ---- Messages.

@@ -132,6 +132,22 @@ public:
     // The style number the byte at `index` of Text() draws with (0 where nothing coloured it yet).
     uint8_t StyleAt(int32_t index) const;
 
+    // ---- Search and replace (the editor's find dialogs).
+    // The text as the control holds it, without a copy: good until the next change.
+    std::string_view TextView() const;
+    // Replaces `length` bytes from `start` by `text` (clamped to the text): one undo step, or a part of the
+    // undo group open; one change notice. The caret goes to the replacement's end.
+    void ReplaceRange(int32_t start, int32_t length, std::string_view text);
+    // The changes between Begin and End undo in one step; groups nest.
+    void BeginUndoGroup();
+    void EndUndoGroup();
+    // Nothing is painted between Hold and Release (they nest); the last Release paints once.
+    void HoldPainting();
+    void ReleasePainting();
+    // Whether the selection is drawn while the memo has no focus (it is, at first).
+    bool SelectionShownUnfocused() const;
+    void SetSelectionShownUnfocused(bool shown);
+
     // ---- Notices.
     // The user (or an editing call) changed the text.
     std::function<void()> OnChange;

@@ -58,6 +58,7 @@ private:
     void AddActions();
     std::vector<TMenuBarItem> MenuItems();
     void CreateControls();
+    void AddToolPictures(const std::vector<TToolButton>& buttons);
     void LayOut();
     int Id(TEditorAction action) const { return static_cast<int>(action); }
     void Enable(TEditorAction action, bool enabled) { actions_.SetEnabled(Id(action), enabled); }

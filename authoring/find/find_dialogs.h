@@ -1,23 +1,16 @@
 // TFindDialogs: the editor window's Find and Find and Replace dialogs, made on first use and kept until the editor releases them, searching its script memo, with their histories in the data folder.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <windows.h>
 
+// The option word of a search (SearchOptions).
+#include "authoring/find/text_search.h"
+
 class TApplication;
 class TScriptMemo;
-
-// The option word of a search.
-namespace SearchOptions {
-inline constexpr uint16_t FromSelection = 0x08;  // search at once from the current selection
-inline constexpr uint16_t MatchCase = 0x10;
-inline constexpr uint16_t RegularExpression = 0x20;
-inline constexpr uint16_t WholeWords = 0x40;
-inline constexpr uint16_t Backwards = 0x80;
-} // namespace SearchOptions
 
 inline constexpr char kFindDialogClass[] = "TEdFindDlg";
 inline constexpr char kReplaceDialogClass[] = "TEdReplDlg";

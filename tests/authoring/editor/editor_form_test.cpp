@@ -35,8 +35,8 @@ constexpr UINT kSciSetSel = 2160;
 class TStandInDialog final : public TMacroEditorHost {
 public:
     TStandInDialog(TApplication& application, std::string folder)
-        : window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420}),
-          Folder(std::move(folder))
+        : Folder(std::move(folder)),
+          window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420})
     {
     }
 
@@ -300,9 +300,14 @@ TEST_P(EditorCloseTest, AsksAndKeepsTheTextUnlessLetGo)
     ASSERT_FALSE(answers.Texts().empty());
     EXPECT_EQ(answers.Texts()[0], "Do you want to save your changes?");
     EXPECT_EQ(editor->Visible(), !c.Closes);
-    if (!c.Closes) EXPECT_EQ(MemoText(), "Let>new=2");
-    if (c.EditorOnly) EXPECT_EQ(ScratchFolder::ReadFileBytes(path), c.TextHandedBack ? "Let>new=2" : "Let>old=1");
-    if (!c.EditorOnly) EXPECT_EQ(dialog.Script, c.TextHandedBack ? "Let>new=2" : "Let>a=1");
+    if (!c.Closes) {
+        EXPECT_EQ(MemoText(), "Let>new=2");
+    }
+    if (c.EditorOnly) {
+        EXPECT_EQ(ScratchFolder::ReadFileBytes(path), c.TextHandedBack ? "Let>new=2" : "Let>old=1");
+    } else {
+        EXPECT_EQ(dialog.Script, c.TextHandedBack ? "Let>new=2" : "Let>a=1");
+    }
     application.ProcessMessages();
 }
 
@@ -341,6 +346,23 @@ TEST_F(EditorFormTest, AnOkStepThatDoesNotEndKeepsTheWindowWithItsText)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(kept, "Let>e=6");
     EXPECT_EQ(dialog.OkSteps, 2);
+}
+
+TEST_F(EditorFormTest, YesOnAnEditorOnlyStartWithoutAFileStaysOpenWhenSaveAsIsCancelled)
+{
+    MakeEditor(true);
+    editor->OpenAlone({});
+    Type("Let>unsaved=1");
+    TMessageAnswers answers(application, {"Yes"});
+    TDialogScript run([&](const TDialogDriver& driver) {
+        const TDrivenWindow saveAs = driver.WaitForWindow("#32770");
+        saveAs.SendToWindow(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_FALSE(editor->Close());
+    EXPECT_EQ(run.Join(), "");
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_EQ(MemoText(), "Let>unsaved=1");
+    editor.reset();
 }
 
 // ---- The paste rules through the clipboard.
@@ -471,6 +493,90 @@ TEST_F(EditorFormTest, CutAndCopyFollowTheSelection)
     EXPECT_TRUE(enabled("Copy"));
     Run(TEditorAction::BlockComment);
     EXPECT_EQ(MemoText(), "/*\r\nLet\r\n*/>a=1");
+    editor.reset();
+}
+
+TEST_F(EditorFormTest, SettingsAreShownAndWrittenBack)
+{
+    settings.WriteSetting(EditorSetting::ShowAllChars, "1");
+    settings.WriteSetting(EditorSetting::BackupOnSave, "-1");
+    settings.WriteInteger(EditorSetting::Width, 640);
+    settings.WriteInteger(EditorSetting::Height, 480);
+    settings.WriteInteger(EditorSetting::Split, 180);
+    MakeEditor(true);
+    editor->OpenAlone({});
+    const HMENU menu = ::GetMenu(Window());
+    EXPECT_EQ(MenuItemState(menu, "Show All Chars").value_or(0) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(MenuItemState(menu, "Backup on Save").value_or(0) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(MenuItemState(menu, "Word Wrap").value_or(MF_CHECKED) & MF_CHECKED, 0u);
+    // Editor-only: New is offered.
+    EXPECT_TRUE(MenuItemState(menu, "New").has_value());
+    RECT bounds{};
+    ::GetWindowRect(Window(), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 640);
+    EXPECT_EQ(bounds.bottom - bounds.top, 480);
+
+    Run(TEditorAction::ShowAllChars);
+    Run(TEditorAction::WordWrap);
+    Run(TEditorAction::BackupOnSave);
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::ShowAllChars), "0");
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::WordWrap), "1");
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::BackupOnSave), "0");
+    ::SetWindowPos(Window(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(editor->Close());
+    EXPECT_EQ(settings.ReadInteger(EditorSetting::Width, 0), 700);
+    EXPECT_EQ(settings.ReadInteger(EditorSetting::Height, 0), 500);
+    EXPECT_EQ(settings.ReadInteger(EditorSetting::Split, 0), 180);
+    EXPECT_EQ(settings.ReadInteger(EditorSetting::Maximised, -1), 0);
+    application.ProcessMessages();
+}
+
+TEST_F(EditorFormTest, MacroModeOffersNoNew)
+{
+    dialog.Show();
+    MakeEditor(false);
+    editor->OpenForMacro();
+    EXPECT_FALSE(MenuItemState(::GetMenu(Window()), "New").has_value());
+    EXPECT_TRUE(MenuItemState(::GetMenu(Window()), "Open...").has_value());
+    EXPECT_TRUE(editor->Close());
+}
+
+TEST_F(EditorFormTest, HelpAndAboutCallTheirServicesDirectly)
+{
+    std::vector<std::pair<int, std::string>> helps;
+    int abouts = 0;
+    TMacroEditorServices services = Services(true);
+    services.ShowHelp = [&](int context, const std::string& keyword) { helps.emplace_back(context, keyword); };
+    // The About box already showing: the action again does nothing.
+    services.ShowAbout = [&] {
+        ++abouts;
+        Run(TEditorAction::About);
+    };
+    editor = MakeScriptEditor(services);
+    editor->OpenAlone({});
+    Type("Let>a=1\r\n  Send>hello world");
+    ::SendMessageA(Memo(), kSciSetSel, 22, 22);
+    Run(TEditorAction::Contents);
+    Run(TEditorAction::CommandReference);
+    Run(TEditorAction::ContextSensitive);
+    Run(TEditorAction::About);
+    EXPECT_EQ(helps, (std::vector<std::pair<int, std::string>>{{10, ""}, {30, ""}, {0, "Send"}}));
+    EXPECT_EQ(abouts, 1);
+    editor.reset();
+}
+
+TEST_F(EditorFormTest, RemoveTrailingSpacesKeepsTheCaretAndIsOneUndoStep)
+{
+    MakeEditor(true);
+    editor->OpenAlone({});
+    Type("Let>a=1   \r\nLet>b=2\t \r\nLet>c=3");
+    ::SendMessageA(Memo(), kSciSetSel, 21, 21);  // the end of the second line, past its blanks
+    Run(TEditorAction::RemoveTrailing);
+    EXPECT_EQ(MemoText(), "Let>a=1\r\nLet>b=2\r\nLet>c=3");
+    ::UpdateWindow(Memo());
+    EXPECT_EQ(static_cast<int>(::SendMessageA(Memo(), 2008 /* SCI_GETCURRENTPOS */, 0, 0)), 16);
+    Run(TEditorAction::Undo);
+    EXPECT_EQ(MemoText(), "Let>a=1   \r\nLet>b=2\t \r\nLet>c=3");
     editor.reset();
 }
 
