@@ -7,8 +7,26 @@
 
 namespace {
 
-// Command ids are the item's index plus one: TrackPopupMenu returns 0 for "nothing chosen".
-UINT CommandOf(size_t index) { return static_cast<UINT>(index + 1); }
+// Command ids number the items depth first (an item before those of its submenu) from 1:
+// TrackPopupMenu returns 0 for "nothing chosen".
+UINT CommandCount(const std::vector<TMenuItem>& items)
+{
+    UINT count = 0;
+    for (const TMenuItem& item : items) count += 1 + CommandCount(item.Items);
+    return count;
+}
+
+// The item whose command id is `command`, counting from `first`; null when none of them has it.
+const TMenuItem* ItemOfCommand(const std::vector<TMenuItem>& items, UINT command, UINT first)
+{
+    for (const TMenuItem& item : items) {
+        if (command == first) return &item;
+        const UINT end = first + 1 + CommandCount(item.Items);
+        if (command < end) return ItemOfCommand(item.Items, command, first + 1);
+        first = end;
+    }
+    return nullptr;
+}
 
 bool IsSeparator(const TMenuItem& item) { return item.Caption == "-"; }
 
@@ -25,15 +43,38 @@ UINT ItemState(const TMenuItem& item)
     return state;
 }
 
-bool InsertItem(HMENU menu, size_t index, const TMenuItem& item)
+// The index of the top item that is, or whose submenu holds, the item of an existing `command`.
+size_t TopIndexOfCommand(const std::vector<TMenuItem>& items, UINT command)
+{
+    size_t index = 0;
+    UINT end = 1 + 1 + CommandCount(items[0].Items);
+    while (command >= end) end += 1 + CommandCount(items[++index].Items);
+    return index;
+}
+
+void ThrowLastError(const char* call)
+{
+    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), call);
+}
+
+TMenuHandle BuildMenuOf(const std::vector<TMenuItem>& items, UINT first);
+
+// Inserts the item at `position`; its submenu, when it has items, goes with it.
+bool InsertItem(HMENU menu, size_t position, const TMenuItem& item, UINT command)
 {
     std::string text = DisplayText(item);
     MENUITEMINFOA info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE;
     info.fType = item.NewColumn ? MFT_MENUBARBREAK : 0;
-    info.wID = CommandOf(index);
+    info.wID = command;
     info.fState = ItemState(item);
+    TMenuHandle submenu;
+    if (!item.Items.empty()) {
+        submenu = BuildMenuOf(item.Items, command + 1);
+        info.fMask |= MIIM_SUBMENU;
+        info.hSubMenu = submenu.Get();
+    }
     if (IsSeparator(item)) {
         info.fType |= MFT_SEPARATOR;
     } else {
@@ -41,7 +82,21 @@ bool InsertItem(HMENU menu, size_t index, const TMenuItem& item)
         info.dwTypeData = text.data();
         info.hbmpItem = item.Bitmap;
     }
-    return ::InsertMenuItemA(menu, static_cast<UINT>(index), TRUE, &info) != FALSE;
+    if (!::InsertMenuItemA(menu, static_cast<UINT>(position), TRUE, &info)) return false;
+    // The menu destroys its submenu with itself.
+    submenu.Release();
+    return true;
+}
+
+TMenuHandle BuildMenuOf(const std::vector<TMenuItem>& items, UINT first)
+{
+    TMenuHandle menu(::CreatePopupMenu());
+    if (!menu) ThrowLastError("CreatePopupMenu");
+    for (size_t position = 0; position < items.size(); ++position) {
+        if (!InsertItem(menu.Get(), position, items[position], first)) ThrowLastError("InsertMenuItem");
+        first += 1 + CommandCount(items[position].Items);
+    }
+    return menu;
 }
 
 } // namespace
@@ -60,15 +115,7 @@ TMenuItem& TPopupMenu::Item(size_t index)
     return items_[index];
 }
 
-TMenuHandle TPopupMenu::BuildMenu() const
-{
-    TMenuHandle menu(::CreatePopupMenu());
-    if (!menu) throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "CreatePopupMenu");
-    for (size_t index = 0; index < items_.size(); ++index)
-        if (!InsertItem(menu.Get(), index, items_[index]))
-            throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "InsertMenuItem");
-    return menu;
-}
+TMenuHandle TPopupMenu::BuildMenu() const { return BuildMenuOf(items_, 1); }
 
 std::optional<size_t> TPopupMenu::Popup(HWND owner, POINT at)
 {
@@ -81,11 +128,12 @@ std::optional<size_t> TPopupMenu::Popup(HWND owner, POINT at)
     // The system's advice for menus of background windows: a message to the owner lets the next
     // popup show properly.
     ::PostMessageA(owner, WM_NULL, 0, 0);
-    if (command == 0 || command > items_.size()) return std::nullopt;
+    const TMenuItem* chosen = ItemOfCommand(items_, command, 1);
+    if (!chosen) return std::nullopt;
 
-    const size_t index = command - 1;
+    const size_t index = TopIndexOfCommand(items_, command);
     // A copy: the handler may change or clear this menu.
-    const std::function<void()> onClick = items_[index].OnClick;
+    const std::function<void()> onClick = chosen->OnClick;
     if (onClick) onClick();
     return index;
 }

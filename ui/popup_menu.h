@@ -20,6 +20,7 @@ struct TMenuItem {
     bool Checked = false;
     bool NewColumn = false;         // starts a new column (MFT_MENUBARBREAK)
     HBITMAP Bitmap = nullptr;       // not owned; shown beside the caption
+    std::vector<TMenuItem> Items{}; // the items of its submenu: an item with any opens one
 };
 
 class TPopupMenu {
@@ -31,8 +32,9 @@ public:
     TMenuItem& Item(size_t index);  // changes take effect at the next Popup
 
     // Shows the menu at the screen point for `owner` (brought to the front first, as tray menus need),
-    // waits for the choice and runs its OnClick after the menu has closed; returns the chosen index,
-    // nothing when the menu was dismissed.
+    // waits for the choice and runs its OnClick after the menu has closed; returns the chosen index
+    // (for an item of a submenu, the index of the item that opens it), nothing when the menu was
+    // dismissed.
     std::optional<size_t> Popup(HWND owner, POINT at);
 
 private:

@@ -126,6 +126,14 @@ void TTreeView::ExpandAll()
 
 void TTreeView::Expand(size_t index) { Send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item(index))); }
 
+void TTreeView::Collapse(size_t index) { Send(TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(Item(index))); }
+
+bool TTreeView::Expanded(size_t index) const
+{
+    const auto state = static_cast<UINT>(Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(Item(index)), TVIS_EXPANDED));
+    return (state & TVIS_EXPANDED) != 0;
+}
+
 std::optional<size_t> TTreeView::Selected() const
 {
     auto* item = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_CARET, 0));

@@ -42,6 +42,8 @@ public:
 
     void ExpandAll();
     void Expand(size_t index);
+    void Collapse(size_t index);
+    bool Expanded(size_t index) const;
 
     std::optional<size_t> Selected() const;
     // Selects the node (its parents are expanded); OnSelectionChanged fires when the selection moves.

@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/font_dialog.h"
 #include "ui/print_dialog.h"
+#include "ui/timer.h"
 #include "ui/wait_cursor.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int kDesignFontPoints = 10;
 // The help viewer's window, which takes the Enter that opens the found topic.
 constexpr char kHelpWindowClass[] = "HH Parent";
 constexpr DWORD kHelpWindowWaitMs = 3000;
-constexpr DWORD kHelpWindowPollMs = 50;
+constexpr UINT kHelpWindowPollMs = 50;
 
 // The clipboard held open for one scope.
 class TOpenClipboard {
@@ -191,26 +192,24 @@ void TfrmEditor::ShowContextHelp()
     const TMemoPlace caret = Editor.Caret();
     const std::string line = Editor.Line(caret.Line);
     services_.ShowHelp(0, HelpKeyword(line, caret.Column));
+    // The help window may come a moment later: it is looked for on a timer for a while.
+    helpWait_ = std::make_unique<TTimer>();
+    helpWait_->SetInterval(kHelpWindowPollMs);
     const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kHelpWindowWaitMs) {
-        if (const HWND help = ::FindWindowA(kHelpWindowClass, EditorText::BoxTitle)) {
+    helpWait_->OnTimer = [this, start] {
+        const HWND help = ::FindWindowA(kHelpWindowClass, EditorText::BoxTitle);
+        if (help) {
             ::PostMessageA(help, WM_KEYDOWN, VK_RETURN, 0);
             ::PostMessageA(help, WM_KEYUP, VK_RETURN, 0);
-            return;
         }
-        Application().ProcessMessages();
-        ::Sleep(kHelpWindowPollMs);
-    }
+        if (help || ::GetTickCount() - start >= kHelpWindowWaitMs) helpWait_->SetEnabled(false);
+    };
 }
 
 void TfrmEditor::AboutClick()
 {
     if (aboutShowing_ || !services_.ShowAbout) return;
-    aboutShowing_ = true;
-    struct TShowing {
-        bool& Flag;
-        ~TShowing() { Flag = false; }
-    } showing{aboutShowing_};
+    const TMarkScope showing(aboutShowing_);
     services_.ShowAbout();
 }
 

@@ -32,6 +32,9 @@ void RunStep(const TBackupStep& step)
     }
 }
 
+// The system appends the default extension without its dot (and only its first three characters).
+constexpr char kDefaultExtension[] = "scp";
+
 // The questions before a file replaces unsaved text stand here from the window's centre.
 constexpr int kOpenQuestionLeft = -125;
 constexpr int kOpenQuestionTop = -50;
@@ -109,8 +112,8 @@ void TfrmEditor::SaveMacro()
 
 void TfrmEditor::SaveAs1Click()
 {
-    std::string path = EditorText::DefaultPattern;
-    if (!ShowFileDialog(Handle(), EditorText::DefaultPattern, SaveAsFilter(), true, false, true, false, path)) return;
+    std::string path = fileName_;
+    if (!ShowFileDialog(Handle(), kDefaultExtension, SaveAsFilter(), true, false, true, false, path)) return;
     if (!WriteTextTo(path)) return;
     if (services_.EditorOnly) {
         saved_ = true;
@@ -127,8 +130,8 @@ void TfrmEditor::actOpenExecute()
     if (!saved_ && Ask(EditorText::LoseChanges, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                        BoxPoint(kOpenQuestionLeft, kOpenQuestionTop)) != IDYES)
         return;
-    std::string path = EditorText::DefaultPattern;
-    if (!ShowFileDialog(Handle(), EditorText::DefaultPattern, OpenFilter(), false, false, false, true, path)) return;
+    std::string path;
+    if (!ShowFileDialog(Handle(), kDefaultExtension, OpenFilter(), false, false, false, true, path)) return;
     tracking_ = false;
     const bool loaded = Editor.LoadFromFile(path);
     tracking_ = true;

@@ -21,6 +21,8 @@ constexpr int kEditorOnlyQuestionLeft = -75;
 
 void TfrmEditor::OpenForMacro()
 {
+    // Already open: brought forward with its text as it is.
+    if (Visible()) return FocusVisible();
     macroMark_ = true;
     if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
     const bool besideDialog = dialog_.Visible();
@@ -148,7 +150,10 @@ void TfrmEditor::ApplyMenuSettings()
 
 bool TfrmEditor::CloseWindow()
 {
-    if (closing_ || !Visible()) return !Visible();
+    if (!Visible()) return true;
+    // A close asked for while the question of another is open waits for that one.
+    if (closing_) return false;
+    const TMarkScope closing(closing_);
     if (!FormCloseQuery()) return false;
     FormClose();
     return !Visible();

@@ -7,6 +7,7 @@
 
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_rules.h"
+#include "manager/main_window/toolbar_pictures.h"
 #include "manager/properties/script_memo_colouring.h"
 #include "ui/application.h"
 #include "ui/shortcut_keys.h"
@@ -255,8 +256,9 @@ void TfrmEditor::CreateControls()
     for (const A action : {A::CreateExe, A::DialogDesigner}) buttons.push_back(button(action));
     buttons.push_back(separator);
     for (const A action : {A::Contents, A::CommandReference, A::ContextSensitive}) buttons.push_back(button(action));
+    const std::vector<TToolButton> shown = buttons;
     toolBar_ = std::make_unique<TToolBar>(parent, actions_, std::move(buttons), nullptr, kToolBarFirstId);
-    ::SendMessageA(toolBar_->Handle(), TB_LOADIMAGES, IDB_STD_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+    AddToolPictures(shown);
     toolBar_->SetShowCaptions(false);
     ::SetWindowTextA(toolBar_->Handle(), EditorText::ToolbarCaption);
     GiveId(toolBar_->Handle(), EditorControl::ToolBar);
@@ -302,6 +304,36 @@ void TfrmEditor::CreateControls()
     StatusBar1 = std::make_unique<TStatusBar>(parent);
     StatusBar1->SetPanels({EditorPanel::ModifiedWidth, -1});
     GiveId(StatusBar1->Handle(), EditorControl::StatusBar);
+}
+
+// The common controls' standard pictures, then the history list's for Step and the main window's for
+// Run, Stop Debug, Create Exe and Dialog Designer, which the standard list lacks.
+void TfrmEditor::AddToolPictures(const std::vector<TToolButton>& buttons)
+{
+    const HWND bar = toolBar_->Handle();
+    ::SendMessageA(bar, TB_LOADIMAGES, IDB_STD_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+    const auto list = reinterpret_cast<HIMAGELIST>(::SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+    if (!list) return;
+    const int historyFirst = ::ImageList_GetImageCount(list);
+    ::SendMessageA(bar, TB_LOADIMAGES, IDB_HIST_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+    const TUniqueHandle<TImageListHandleTraits> drawn = CreateToolbarPictures();
+    const auto append = [&](int picture) {
+        if (!drawn) return -1;
+        const TIconHandle icon(::ImageList_GetIcon(drawn.Get(), picture, ILD_TRANSPARENT));
+        return icon ? ::ImageList_ReplaceIcon(list, -1, icon.Get()) : -1;
+    };
+    const std::pair<TEditorAction, int> pictures[] = {
+        {TEditorAction::Step, historyFirst + HIST_FORWARD},
+        {TEditorAction::Run, append(ToolbarPicture::RunNow)},
+        {TEditorAction::StopDebug, append(ToolbarPicture::Stop)},
+        {TEditorAction::CreateExe, append(ToolbarPicture::Compile)},
+        {TEditorAction::DialogDesigner, append(ToolbarPicture::Properties)},
+    };
+    for (const auto& [action, picture] : pictures) {
+        if (picture < 0) continue;
+        for (size_t index = 0; index < buttons.size(); ++index)
+            if (buttons[index].ActionId == Id(action)) toolBar_->SetButtonImage(static_cast<int>(index), picture);
+    }
 }
 
 void TfrmEditor::LayOut()

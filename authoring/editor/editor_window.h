@@ -22,6 +22,7 @@
 #include "ui/splitter.h"
 #include "ui/status_bar.h"
 #include "ui/tab_book.h"
+#include "ui/timer.h"
 #include "ui/tool_bar.h"
 
 // A plain child panel (the quick-help strip, the palette's page until it is filled).
@@ -29,6 +30,18 @@ class TEditorPanel : public TControlWindow {
 public:
     TEditorPanel(HWND parent, int id, const RECT& bounds);
     ~TEditorPanel() override { DestroyControl(); }
+};
+
+// Sets a mark of the window for one scope (a step that must not run again inside itself).
+class TMarkScope {
+public:
+    explicit TMarkScope(bool& mark) : mark_(mark) { mark_ = true; }
+    ~TMarkScope() { mark_ = false; }
+    TMarkScope(const TMarkScope&) = delete;
+    TMarkScope& operator=(const TMarkScope&) = delete;
+
+private:
+    bool& mark_;
 };
 
 class TfrmEditor final : public TForm {
@@ -58,6 +71,7 @@ private:
     void AddActions();
     std::vector<TMenuBarItem> MenuItems();
     void CreateControls();
+    void AddToolPictures(const std::vector<TToolButton>& buttons);
     void LayOut();
     int Id(TEditorAction action) const { return static_cast<int>(action); }
     void Enable(TEditorAction action, bool enabled) { actions_.SetEnabled(Id(action), enabled); }
@@ -122,6 +136,8 @@ private:
     std::unique_ptr<TSplitter> Splitter2;
     std::unique_ptr<TEditorPanel> Panel2;
     std::unique_ptr<TFindDialogs> find_;
+    // Looks for the help window after Context Sensitive help, for a while.
+    std::unique_ptr<TTimer> helpWait_;
     int hook_ = 0;
 
     // The window's state.

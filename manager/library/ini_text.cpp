@@ -1,6 +1,7 @@
 // TIniText: an ini file's text held as its lines: "[section]" headers and "key=value" lines read and changed in place, every other line kept.
 #include "manager/library/ini_text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "interpreter/script_text.h"
@@ -58,6 +59,52 @@ std::optional<std::string> TIniText::Value(std::string_view section, std::string
         if (lineKey && SameText(*lineKey, key)) return Trim(std::string_view(lines_[i]).substr(lines_[i].find('=') + 1));
     }
     return std::nullopt;
+}
+
+std::vector<std::string> TIniText::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (const std::string& line : lines_) {
+        const std::optional<std::string_view> name = HeaderName(line);
+        if (!name) continue;
+        const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& known) { return SameText(known, *name); });
+        if (!seen) names.emplace_back(*name);
+    }
+    return names;
+}
+
+std::vector<std::string> TIniText::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> keys;
+    const std::optional<size_t> header = FindSection(section);
+    if (!header) return keys;
+    const size_t end = SectionEnd(*header);
+    for (size_t i = *header + 1; i < end; ++i) {
+        const std::optional<std::string_view> key = KeyOf(lines_[i]);
+        if (!key || key->empty() || key->front() == ';') continue;
+        const bool seen = std::any_of(keys.begin(), keys.end(), [&](const std::string& known) { return SameText(known, *key); });
+        if (!seen) keys.emplace_back(*key);
+    }
+    return keys;
+}
+
+void TIniText::EraseKey(std::string_view section, std::string_view key)
+{
+    const std::optional<size_t> header = FindSection(section);
+    if (!header) return;
+    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(*header + 1);
+    const auto end = lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header));
+    lines_.erase(std::remove_if(first, end,
+                                [key](const std::string& line) {
+                                    const std::optional<std::string_view> lineKey = KeyOf(line);
+                                    return lineKey && SameText(*lineKey, key);
+                                }),
+                 end);
+}
+
+void TIniText::AddSection(std::string_view section)
+{
+    if (!FindSection(section)) lines_.push_back(HeaderLine(section));
 }
 
 void TIniText::SetValue(std::string_view section, std::string_view key, std::string_view value)

@@ -20,9 +20,19 @@ public:
     std::string Text() const;
 
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // The names of the sections in file order, each once (where it first appears).
+    std::vector<std::string> SectionNames() const;
+    bool HasSection(std::string_view section) const { return FindSection(section).has_value(); }
+    // The keys of the section in file order, each once (its first line counts); comment lines (";")
+    // and lines with an empty key are none. Empty when there is no such section.
+    std::vector<std::string> KeyNames(std::string_view section) const;
     // Replaces the key's line in the section, or adds it after the section's last filled line, or
     // adds the section at the end.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // Removes every line of the key from the section.
+    void EraseKey(std::string_view section, std::string_view key);
+    // Adds the header of an empty section at the end, when there is no section of that name.
+    void AddSection(std::string_view section);
     // Removes every section of that name with all its lines.
     void EraseSection(std::string_view section);
     // Removes every section whose name begins with `prefix`.

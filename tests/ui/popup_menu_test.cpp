@@ -133,6 +133,32 @@ TEST_F(PopupMenuTest, AHandlerMayRebuildTheMenuAndChangesShowAtTheNextPopup)
     EXPECT_EQ(PopupPressing(menu, {Char('o'), kEscape}), std::nullopt);
 }
 
+// A submenu's items run their own handlers and the items after the submenu keep theirs.
+TEST_F(PopupMenuTest, ASubmenuItemRunsItsHandlerAndTheMenuTellsTheItemThatOpenedIt)
+{
+    const TChoiceCase cases[] = {
+        {"the submenu's second item", {Char('m'), Char('b')}, 1},
+        {"the item after the submenu", {Char('x')}, 2},
+        {"the submenu closed", {Char('m'), kEscape, kEscape}, std::nullopt},
+    };
+    for (const TChoiceCase& c : cases) {
+        SCOPED_TRACE(c.Description);
+        std::vector<std::string> clicked;
+        const auto noting = [&](const char* name) { return [&clicked, name] { clicked.push_back(name); }; };
+        TPopupMenu menu;
+        menu.Add({.Caption = "&Open", .OnClick = noting("Open")});
+        menu.Add({.Caption = "&Move to...",
+                  .Items = {{.Caption = "&Alpha", .OnClick = noting("Alpha")}, {.Caption = "&Beta", .OnClick = noting("Beta")}}});
+        menu.Add({.Caption = "E&xit", .OnClick = noting("Exit")});
+
+        EXPECT_EQ(PopupPressing(menu, c.Keys), c.Chosen);
+        std::vector<std::string> expected;
+        if (c.Chosen == 1u) expected = {"Beta"};
+        if (c.Chosen == 2u) expected = {"Exit"};
+        EXPECT_EQ(clicked, expected);
+    }
+}
+
 TEST_F(PopupMenuTest, ANewColumnItemStandsBesideTheFirstColumn)
 {
     TMenuPictures pictures;

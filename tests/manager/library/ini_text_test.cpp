@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,27 @@ TEST(IniText, ErasesAndRenamesSectionsByName)
     EXPECT_EQ(renamed.Value("J\\R\\X", "Path"), "C:\\X");
     EXPECT_EQ(renamed.Value("W", "Path"), "C:\\W") << "the section of the prefix itself is not under it";
     EXPECT_EQ(renamed.Value("Wx", "Path"), "C:\\Wx");
+}
+
+TEST(IniText, ListsSectionsAndKeysInFileOrderEachOnce)
+{
+    const TIniText ini("; note\r\n[B]\r\nz=1\r\n;off=2\r\n =3\r\nA = 4\r\nZ=5\r\nplain line\r\n[a]\r\n[b]\r\nq=6\r\n");
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B", "a"})) << "a second [b] is the same section";
+    EXPECT_EQ(ini.KeyNames("b"), (std::vector<std::string>{"z", "A"})) << "comments, empty keys and a second Z are none";
+    EXPECT_EQ(ini.KeyNames("a"), std::vector<std::string>{});
+    EXPECT_EQ(ini.KeyNames("missing"), std::vector<std::string>{});
+    EXPECT_TRUE(ini.HasSection(" A "));
+    EXPECT_FALSE(ini.HasSection("C"));
+}
+
+TEST(IniText, ErasesKeysAndAddsEmptySectionsAtTheEnd)
+{
+    TIniText ini("[A]\r\nk=1\r\nother=2\r\nK = 3\r\n[B]\r\nk=4\r\n");
+    ini.EraseKey("a", "K");
+    ini.EraseKey("missing", "k");
+    ini.AddSection("b");
+    ini.AddSection("C");
+    EXPECT_EQ(ini.Text(), "[A]\r\nother=2\r\n[B]\r\nk=4\r\n[C]\r\n") << "only the first section's keys go";
 }
 
 // A group may be named with a blank at either end: its section is written with the blanks and read
