@@ -390,6 +390,29 @@ TEST_F(FindDialogsTest, HistoriesAreWrittenToTheDataFolderAndMerged)
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{});
 }
 
+// The modeless dialog gets its dialog keys through the application's loop: Enter presses Find Next,
+// Escape closes the dialog, which stores its history.
+TEST_F(FindDialogsTest, EnterFindsAndEscapeClosesThroughTheMessageLoop)
+{
+    memo_.SetText("one two one");
+    TMessageAnswers& answers = Answer();
+    const HWND dialog = OpenFind("one");
+    const HWND edit = ::FindWindowExA(::GetDlgItem(dialog, FindHistoryBox), nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    const auto press = [edit](WPARAM key) {
+        ::PostMessageA(edit, WM_KEYDOWN, key, 1);
+        ::PostMessageA(edit, WM_KEYUP, key, 0xC0000001);
+    };
+    press(VK_RETURN);
+    EXPECT_TRUE(PumpUntil(application_, [this] { return Selection() == TTextRange{0, 3}; }));
+    press(VK_RETURN);
+    EXPECT_TRUE(PumpUntil(application_, [this] { return Selection() == TTextRange{8, 3}; }));
+    press(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil(application_, [dialog] { return !::IsWindowVisible(dialog); }));
+    EXPECT_EQ(HistorySection(HistoryLines(FileText(HistoryPath())), kFindHistoryHeader), std::vector<std::string>{"one"});
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{});
+}
+
 // Twenty-five searches in one visit of the Find dialog leave the twenty most recent.
 TEST_F(FindDialogsTest, TwentyFiveSearchesKeepTheTwentyMostRecent)
 {
