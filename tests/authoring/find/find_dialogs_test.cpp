@@ -413,6 +413,18 @@ TEST_F(FindDialogsTest, EnterFindsAndEscapeClosesThroughTheMessageLoop)
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{});
 }
 
+// Find opened again while its dialog is open keeps the texts this visit searched for.
+TEST_F(FindDialogsTest, ShowingAnOpenDialogAgainKeepsItsList)
+{
+    memo_.SetText("alpha beta");
+    const HWND find = OpenFind("alpha");
+    Click(find, OKButton);
+    memo_.Select(6, 4);
+    dialogs_.ShowFind();
+    EXPECT_EQ(ComboItems(find, FindHistoryBox), (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(WindowTextOf(::GetDlgItem(find, FindHistoryBox)), "beta");
+}
+
 // Twenty-five searches in one visit of the Find dialog leave the twenty most recent.
 TEST_F(FindDialogsTest, TwentyFiveSearchesKeepTheTwentyMostRecent)
 {
