@@ -1,6 +1,7 @@
 // TEdFindDlg and TEdReplDlg: their layout, the option word to and from the controls, Find Next, Replace with its prompt, Replace All in one undo step, and the histories stored on close.
 #include "authoring/find/find_dialog_forms.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "authoring/find/find_dialog_ids.h"

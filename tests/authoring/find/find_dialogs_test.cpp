@@ -1,6 +1,7 @@
 // The find dialogs over a real script memo: their windows and controls, Find Next from one occurrence to the next, Replace with its question, Replace All in one undo step (with the prompt, and over a 1 MB script), the faults refused, and the histories in the data folder's history file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "authoring/find/find_dialogs.h"
 #include "tests/kit/message_answers.h"
 #include "tests/kit/scratch_folder.h"
+#include "tests/kit/screenshot.h"
 #include "tests/ui/control_test_form.h"
 #include "ui/application.h"
 #include "ui/combo_box_items.h"
@@ -146,7 +148,8 @@ TEST_F(FindDialogsTest, DialogsShowTheirClassesCaptionsAndControls)
         EXPECT_EQ(WindowTextOf(::GetDlgItem(control.Dialog, control.Id)), control.Caption);
     }
     EXPECT_EQ(::GetDlgItem(find, ReplHistoryBox), nullptr);
-    EXPECT_NE(::GetDlgItem(replace, ReplHistoryBox), nullptr);
+    for (const auto& [dialog, id] : {std::pair{find, FindHistoryBox}, {replace, FindHistoryBox}, {replace, ReplHistoryBox}})
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, id))) << id;
     EXPECT_EQ(::SendDlgItemMessageA(find, FwdDirection, BM_GETCHECK, 0, 0), BST_CHECKED);
     // Cancel hides the dialog; it is kept until the editor releases it.
     Click(find, CancelButton);
@@ -438,6 +441,25 @@ TEST_F(FindDialogsTest, TwentyFiveSearchesKeepTheTwentyMostRecent)
     std::vector<std::string> expected;
     for (int i = 25; i > 5; --i) expected.push_back("w" + std::to_string(i));
     EXPECT_EQ(HistorySection(HistoryLines(FileText(HistoryPath())), kFindHistoryHeader), expected);
+}
+
+// A picture of the Find and Replace dialog with its histories and options, for anyone to look at
+// (KOLVEX_SCREENS_DIR, else the temporary folder).
+TEST_F(FindDialogsTest, PictureOfTheReplaceDialog)
+{
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(shots.c_str(), nullptr);
+    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
+    memo_.SetText("Let>name=Weekly Report\r\nSend>%name%");
+    const HWND dialog = OpenReplace("%name%", "Monthly", SearchOptions::WholeWords);
+    Click(dialog, OKButton);
+    Check(dialog, PromptOnReplBox, true);
+    PumpFor(application_, std::chrono::milliseconds(200));
+    EXPECT_TRUE(SaveWindowPng(dialog, shots + "find-replace-dialog.png"));
+    EXPECT_TRUE(LoadImageFile(shots + "find-replace-dialog.png").has_value());
 }
 
 } // namespace
