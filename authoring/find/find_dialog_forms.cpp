@@ -109,7 +109,8 @@ void TEdSearchDlg::ShowOn(const std::string& startText, uint16_t options)
         if (ReplHistoryBox_) ReplHistoryBox_->SetItems(history_.GetReplaceHistory());
     }
     Memo().SetSelectionShownUnfocused(true);
-    ShowStartText(FindHistoryBox_, startText);
+    // The Replace dialog keeps the find text it shows when it is given none.
+    if (!startText.empty() || !ReplHistoryBox_) ShowStartText(FindHistoryBox_, startText);
     FlagsToControls(options);
     Show();
     ::SetFocus(FindHistoryBox_.Handle());
