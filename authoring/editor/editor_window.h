@@ -92,6 +92,7 @@ private:
     void SaveFile();
     void SaveAs1Click();
     void actOpenExecute();
+    void LoadStartFile(const std::string& path);
     void tbNewClick();
     bool BackupsOn() const;
     bool WriteTextTo(const std::string& path);

@@ -21,6 +21,7 @@
 #include "tests/kit/screenshot.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -192,6 +193,24 @@ TEST_F(EditorFormTest, AFailedFileWriteIsReportedAndLeavesTheTextUnsaved)
     EXPECT_EQ(Panel(EditorPanel::Modified), "Modified");
     EXPECT_EQ(MemoText(), "Let>lost=0");
     editor.reset();
+}
+
+TEST_F(EditorFormTest, AStartFileThatCannotBeReadIsNeverTakenForSaving)
+{
+    const std::string path = folder.Write("held.scp", "Let>kept=1");
+    {
+        // Held open by another with no sharing: it cannot be read.
+        const TKernelHandle held(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        MakeEditor(true);
+        TMessageAnswers answers(application);
+        editor->OpenAlone(path);
+        ASSERT_EQ(answers.Texts().size(), 1u);
+        EXPECT_EQ(answers.Texts()[0], "Cannot open file \"" + path + "\".");
+        EXPECT_EQ(WindowText(Window()), "Editor - ");
+    }
+    editor.reset();
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), "Let>kept=1");
 }
 
 struct TReplaceCase {
