@@ -51,6 +51,19 @@ void Press(HWND menu, const TMenuKey& key)
     for (int round = 0; round < 2; ++round) ::SendMessageTimeoutA(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
 }
 
+// Ctrl+A as the user presses it.
+void PressCtrlA()
+{
+    INPUT keys[4]{};
+    const WORD codes[4] = {VK_CONTROL, 'A', 'A', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
 // A menu's items as shown: the caption, " (off)" when disabled, and the submenu's items in braces.
 std::string MenuText(HMENU menu)
 {
@@ -281,6 +294,16 @@ TEST_F(SnippetsPaneTest, EditShowsTheFileAndSaveWritesItBack)
         ::GetWindowRect(host.Handle(), &owner);
         EXPECT_NEAR((bounds.left + bounds.right) / 2, (owner.left + owner.right) / 2, 2) << "centred on the editor";
         EXPECT_EQ(window.Text(SnippetTextFormIds::btnCancel), "&Cancel");
+        const HWND memo = window.Control(SnippetTextFormIds::Memo1);
+        driver.WaitUntil([&] { return window.FocusedControl() == memo; }, "the memo focused");
+        PressCtrlA();
+        driver.WaitUntil(
+            [&] {
+                DWORD start = 1, end = 0;
+                window.Send(SnippetTextFormIds::Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                return start == 0 && end == window.Text(SnippetTextFormIds::Memo1).size();
+            },
+            "Ctrl+A selecting the whole text");
         shown = AnswerText(driver, "For each", "Let>k=1\r\nRepeat>k\r\nEnd>", SnippetTextFormIds::btnSave);
     });
     EXPECT_EQ(shown, "Let>k=0\r\nRepeat>k");
