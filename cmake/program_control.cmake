@@ -14,14 +14,15 @@ if(WIN32)
   add_library(kolvex_program_control STATIC ${KOLVEX_KIT_DIR}/program_control.cpp)
   target_link_libraries(kolvex_program_control PUBLIC kolvex_kit_lines kolvex_ui)
 
-  # The list, tree, menu bar, toolbars and status bar of another process, read and clicked from outside.
+  # The list, tree, menu bar, toolbars, status bar and script memo of another process, read and clicked
+  # from outside, and the script editor window worked through them.
   # The menu bar is read inside the window's own process by a hook library the kit loads from its
   # own folder (undecorated export in both builds).
   add_library(kolvex_menu_hook SHARED ${KOLVEX_KIT_DIR}/menu_hook.cpp)
   set_target_properties(kolvex_menu_hook PROPERTIES PREFIX "")
   target_include_directories(kolvex_menu_hook PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(kolvex_menu_hook PRIVATE -Wl,--kill-at)
-  add_library(kolvex_remote_controls STATIC ${KOLVEX_KIT_DIR}/remote_controls.cpp)
+  add_library(kolvex_remote_controls STATIC ${KOLVEX_KIT_DIR}/remote_controls.cpp ${KOLVEX_KIT_DIR}/remote_editor.cpp)
   target_link_libraries(kolvex_remote_controls PUBLIC kolvex_ui)
   add_dependencies(kolvex_remote_controls kolvex_menu_hook)
 

@@ -77,6 +77,8 @@ public:
     bool HandleMessage(MSG& message);
     // The About box, unless one is showing already (the tray menu shows the same one).
     void ShowAbout();
+    // The open-windows viewer, made once and shown modeless (the script editor shows the same one).
+    void ViewSystemWindows();
 
     // The macro properties dialog, made after the main window: the edit step hands it the macros that
     // Macro Properties and Edit Script open, and New Macro asks it for a new one in the current group.
@@ -99,7 +101,6 @@ private:
     void DeleteMacros(bool withFiles);
     void RenameMacro();
     void RunNowClick();
-    void ViewSystemWindows();
     HWND FormHandle() const { return parts_.Form.Handle(); }
 
     TMainWindowParts parts_;

@@ -141,6 +141,9 @@ void TManagerProgram::CreateMacroForm()
         // The program has no help viewer; the running system's version decides automatic logon.
         .ShowHelp = {},
         .SystemVersion = {},
+        .EditorFactory = start_.EditorFactory,
+        .ShowAbout = [this] { mainWindow_->ShowAbout(); },
+        .ViewSystemWindows = [this] { mainWindow_->ViewSystemWindows(); },
     });
     mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
 }
@@ -236,6 +239,17 @@ void TManagerProgram::StartUp()
     trayMenus_.SetExitEnabled(true);
     mainWindow_->Window().Enable(TMainAction::Exit, true);
     started_ = true;
+}
+
+void TManagerProgram::StartEditorAlone()
+{
+    // Without an editor there is nothing to show: the program ends at once.
+    if (!start_.EditorFactory) {
+        program_.Application().Terminate();
+        return;
+    }
+    ::SetWindowPos(mainForm_.Handle(), nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    macroForm_->OpenEditorAlone(start_.EditorFile);
 }
 
 void TManagerProgram::GiveTrayIconItsMenu()

@@ -23,6 +23,7 @@
 #include "manager/program/single_instance.h"
 #include "manager/program/startup_switches.h"
 #include "manager/program/tray_menus.h"
+#include "manager/properties/macro_editor_link.h"
 #include "manager/program/window_presence.h"
 #include "manager/properties/macro_form.h"
 #include "manager/properties/macro_save_services_win32.h"
@@ -37,6 +38,10 @@ struct TManagerStart {
     TStartupSwitches Switches;
     std::string RequestText;  // the parameters joined by blanks
     UINT ActivationMessage = 0;
+    // The script editor window that the properties dialog and the editor-only start open; unset: none.
+    TMacroScriptEditorFactory EditorFactory;
+    // For the editor-only start: the file named after "-EDITOR" (the parameters joined by blanks).
+    std::string EditorFile;
 };
 
 class TManagerProgram : private TMainWindowHost {
@@ -50,6 +55,9 @@ public:
     // The step once every form exists: a run request is served (the program then ends), or the
     // tray program starts.
     void StartUp();
+    // The editor-only start, in place of StartUp: the editor window alone on the start's file, the
+    // program's main window (its close ends the program); the main window stays hidden, shrunk.
+    void StartEditorAlone();
 
     TTavrixMainForm& MainForm() { return mainForm_; }
 

@@ -43,6 +43,9 @@ const char* LogonRefusal(std::pair<DWORD, DWORD> version)
 
 bool ControlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
+// Posted to the dialog as it becomes active: the editor opens once the activation is over.
+constexpr UINT kActivatedMessage = WM_APP + 41;
+
 } // namespace
 
 TfrmMacro::TForm::TForm(TMacroFormContext context)
@@ -83,15 +86,28 @@ void TfrmMacro::TForm::Open(const TMacroEditOpening& opening)
     SelectPage(TMacroPage::Script);
     modified_ = false;
     ApplySystemLogonRule();
-    // No editor window exists yet: the Edit Script target shows the dialog too.
-    ShowDialog();
+    if (opening.Target != TEditTarget::Editor || !EditorCanOpen()) {
+        ShowDialog();
+        return;
+    }
+    // Edit Script: the dialog stays hidden with the macro in it, and the editor shows modally over it.
+    // Its close saves through the OK step, which closes the dialog as well.
+    closed_ = false;
+    if (context_.UnregisterHotKeys) context_.UnregisterHotKeys();
+    btnOpenEditorClick();
+    if (!closed_) FormClose();
 }
 
-void TfrmMacro::TForm::FocusVisible()
+bool TfrmMacro::TForm::SurfaceVisible() const { return Visible() || (editor_ && editor_->Visible()); }
+
+void TfrmMacro::TForm::FocusSurface()
 {
-    if (!Visible()) return;
-    ::SetForegroundWindow(Handle());
-    ::SetFocus(Handle());
+    if (Visible()) {
+        ::SetForegroundWindow(Handle());
+        ::SetFocus(Handle());
+        return;
+    }
+    if (editor_ && editor_->Visible()) editor_->FocusVisible();
 }
 
 void TfrmMacro::TForm::ShowDialog()
@@ -171,8 +187,31 @@ void TfrmMacro::TForm::CloseWith(int result)
     SetModalResult(result);
 }
 
-// Without an editor window Cancel is the close box: the close query still asks about changes.
-void TfrmMacro::TForm::btnCancelClick() { ::SendMessageA(Handle(), WM_CLOSE, 0, 0); }
+// With the editor open Cancel asks first, and Yes loses the changes of both windows; without it
+// Cancel is the close box (the close query still asks about changes).
+void TfrmMacro::TForm::btnCancelClick()
+{
+    if (editorOpen_) {
+        if (Ask(MacroFormTexts::kEditorOpenOnCancel, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
+                std::nullopt) != IDYES)
+            return;
+        CloseEditorLosingChanges();
+        modified_ = false;
+        CloseWith(IDCANCEL);
+        return;
+    }
+    editor_.reset();
+    ::SendMessageA(Handle(), WM_CLOSE, 0, 0);
+}
+
+// A new macro opens straight in the editor when the setting asks for it, once per showing.
+void TfrmMacro::TForm::FormActivate()
+{
+    if (!Visible() || editorOpenedOnce_ || kept_.Editing) return;
+    if (SettingOr(context_.Settings, "ByPassProps") != "1" || !EditorCanOpen()) return;
+    editorOpenedOnce_ = true;
+    btnOpenEditorClick();
+}
 
 void TfrmMacro::TForm::ShowHelp()
 {
@@ -191,6 +230,10 @@ bool TfrmMacro::TForm::PreviewKey(const MSG& message)
     }
     if (message.wParam == VK_F1) {
         ShowHelp();
+        return true;
+    }
+    if (message.wParam == VK_F8 && message.hwnd == controls_.lstScript.Handle() && EditorCanOpen()) {
+        AskToOpenEditorForF8();
         return true;
     }
     return false;
@@ -244,6 +287,12 @@ LRESULT TfrmMacro::TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE))
             PageChanged();
         break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) ::PostMessageA(Handle(), kActivatedMessage, 0, 0);
+        break;
+    case kActivatedMessage:
+        RunGuarded("properties dialog activation", [this] { FormActivate(); });
+        return 0;
     case WM_HELP:
         // F1 is answered by the key preview; the class library's own help stays out.
         return TRUE;
@@ -270,14 +319,18 @@ TfrmMacro::~TfrmMacro() = default;
 
 void TfrmMacro::NewMacro(const std::string& currentGroup) { form_->NewMacro(currentGroup); }
 
-bool TfrmMacro::Visible() const { return form_->Visible(); }
+bool TfrmMacro::Visible() const { return form_->SurfaceVisible(); }
 
-void TfrmMacro::FocusVisible() { form_->FocusVisible(); }
+void TfrmMacro::FocusVisible() { form_->FocusSurface(); }
 
 void TfrmMacro::Open(const TMacroEditOpening& opening) { form_->Open(opening); }
+
+void TfrmMacro::OpenEditorAlone(const std::string& path) { form_->OpenEditorAlone(path); }
 
 HWND TfrmMacro::Handle() const { return form_->Handle(); }
 
 bool TfrmMacro::Modified() const { return form_->Modified(); }
 
 bool TfrmMacro::Saved() const { return form_->Saved(); }
+
+bool TfrmMacro::EditorOpen() const { return form_->EditorOpen(); }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "manager/main_window/macro_actions.h"
+#include "manager/properties/macro_editor_link.h"
 #include "manager/properties/macro_save.h"
 
 class TApplication;
@@ -45,6 +46,12 @@ struct TMacroFormContext {
     // The system's platform id and major version (VER_PLATFORM_WIN32_WINDOWS / _NT and 4, 5, 6, ...),
     // for the rule of automatic logon; unset: the running system's.
     std::function<std::pair<DWORD, DWORD>()> SystemVersion;
+    // The script editor window, made when the Advanced Editor is first asked for (at most one, kept
+    // until the dialog goes); unset: no editor, and the Advanced Editor button stays off.
+    TMacroScriptEditorFactory EditorFactory;
+    // What the editor's Help menu offers besides help: the About box and the open-windows viewer.
+    std::function<void()> ShowAbout;
+    std::function<void()> ViewSystemWindows;
 };
 
 inline constexpr char kMacroFormClass[] = "TfrmMacro";
@@ -122,6 +129,9 @@ inline constexpr char kScriptNotSaved[] =
     "Do you want to continue closing macro and lose changes?";
 inline constexpr char kTrailingBlanksHead[] = "Warning! The following lines have trailing invisible characters:";
 inline constexpr char kTrailingBlanksTail[] = "These may be undesirable. Do you want to remove them now?";
+inline constexpr char kEditorOpenOnCancel[] =
+    "You have the editor open.  Are you sure you want to cancel and lose changes?";
+inline constexpr char kF8OpensEditor[] = "You pressed F8.  Do you want to open the Advanced Editor for debugging?";
 inline constexpr char kEncipheredNotRun[] =
     "This macro is encrypted: it is not run from here, so that its script never lies on disk unencrypted. "
     "Save it and use Run Now.";
@@ -137,16 +147,23 @@ public:
     // New Macro: an empty dialog for `currentGroup`, shown modally; nothing while the dialog is visible.
     void NewMacro(const std::string& currentGroup);
 
-    // The edit step's surface: an existing macro read by the main window, shown modally (the Edit Script
-    // target shows the dialog too until the editor window exists).
+    // The edit step's surface: an existing macro read by the main window, shown modally, or for the
+    // Edit Script target loaded into the hidden dialog with the editor window shown modally over it.
+    // Visible while the dialog or the editor shows; the dialog comes forward first.
     bool Visible() const override;
     void FocusVisible() override;
     void Open(const TMacroEditOpening& opening) override;
+
+    // The editor-only start: the editor window alone on `path` (empty: no file), the program's main
+    // window; nothing without an editor factory.
+    void OpenEditorAlone(const std::string& path);
 
     HWND Handle() const;
     // The marks the editor and the tests read: modified, and saved (the latest OK step ran to its end).
     bool Modified() const;
     bool Saved() const;
+    // An editor window opened from the dialog is open.
+    bool EditorOpen() const;
 
 private:
     class TForm;

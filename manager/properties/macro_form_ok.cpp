@@ -72,6 +72,9 @@ int TfrmMacro::TForm::Ask(const std::string& text, TMessageKind kind, TDialogBut
 void TfrmMacro::TForm::btnOKClick()
 {
     saved_ = false;
+    // The editor beside the dialog hands its text over and closes; its close marks nothing saved yet.
+    if (editorOpen_ && !TakeTextAndCloseEditor()) return;
+    saved_ = false;
     const TMacroFormState state = StateOfControls();
     const TSaveCheckContext checks{Visible(), [this](const std::string& name) { return context_.Table.FindMacro(name) >= 0; },
                                    [this, &state](const std::string& code) {
@@ -84,7 +87,7 @@ void TfrmMacro::TForm::btnOKClick()
     if (problem) return ReportProblem(*problem);
 
     saved_ = true;
-    const TSecretText script = ScriptText();
+    const TSecretText script = ScriptSecret();
     TMacroSaveRequest request;
     request.Record = MacroRecordOf(state, LogonKey());
     request.Editing = state.Editing;
@@ -199,7 +202,7 @@ void TfrmMacro::TForm::btnRunClick()
     const std::string copy = context_.DataFolder + kDebugCopyName;
     context_.Files.DeleteOneFile(copy);
     std::string reason;
-    if (!context_.Files.WriteWholeFile(copy, ScriptText().View(), reason)) {
+    if (!context_.Files.WriteWholeFile(copy, ScriptSecret().View(), reason)) {
         Ask(reason, TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
         return;
     }

@@ -21,17 +21,6 @@ std::vector<std::string> ItemsOf(const std::array<std::string_view, N>& items)
 
 void Enable(HWND control, bool enabled) { ::EnableWindow(control, enabled ? TRUE : FALSE); }
 
-// A typed secret read straight into wiped memory.
-TSecretText SecretOf(const TLineEdit& edit)
-{
-    TSecretText secret;
-    const int length = ::GetWindowTextLengthA(edit.Handle());
-    secret.Fill(static_cast<size_t>(std::max(length, 0)), [&](char* buffer, size_t capacity) {
-        return static_cast<size_t>(::GetWindowTextA(edit.Handle(), buffer, static_cast<int>(capacity) + 1));
-    });
-    return secret;
-}
-
 // Puts a secret into a password edit without a copy of it in between.
 void ShowSecret(TLineEdit& edit, const TSecretText& secret) { ::SetWindowTextA(edit.Handle(), secret.Data()); }
 
@@ -59,6 +48,16 @@ void ClearNumber(TNumberField& field, const char* text)
 
 } // namespace
 
+TSecretText SecretOf(const TLineEdit& edit)
+{
+    TSecretText secret;
+    const int length = ::GetWindowTextLengthA(edit.Handle());
+    secret.Fill(static_cast<size_t>(std::max(length, 0)), [&](char* buffer, size_t capacity) {
+        return static_cast<size_t>(::GetWindowTextA(edit.Handle(), buffer, static_cast<int>(capacity) + 1));
+    });
+    return secret;
+}
+
 void TfrmMacro::TForm::BindHandlers()
 {
     TMacroFormControls& c = controls_;
@@ -69,8 +68,8 @@ void TfrmMacro::TForm::BindHandlers()
     c.btnHelp.OnClick = [this] { ShowHelp(); };
     c.btnRun.OnClick = [this] { btnRunClick(); };
     c.btnImport.OnClick = [this] { btnImportClick(); };
-    // No editor window exists in this program yet.
-    ::EnableWindow(c.btnOpenEditor.Handle(), FALSE);
+    c.btnOpenEditor.OnClick = [this] { btnOpenEditorClick(); };
+    EnableEditorButtons();
     c.lstScript.OnChange = mark;
 
     for (const auto& day : c.Days) day->OnClick = mark;
@@ -219,9 +218,7 @@ TMacroFormState TfrmMacro::TForm::StateOfControls() const
     state.FreeFormHotKey = c.chkFreeFormHotKey.Checked();
     state.FreeFormShortcut = c.HotKey1.Shortcut();
 
-    const int group = c.cboGroups.ItemIndex();
-    const std::vector<std::string> groups = c.cboGroups.Items();
-    state.Group = group >= 0 && group < static_cast<int>(groups.size()) ? groups[static_cast<size_t>(group)] : "";
+    state.Group = SelectedGroup();
     state.QuickLaunch = c.chkQuickLaunch.Checked();
 
     state.Editing = kept_.Editing;
@@ -290,7 +287,7 @@ void TfrmMacro::TForm::ShowScript(const TSecretScriptLines& lines)
 }
 
 // The memo's bytes read straight into wiped memory (the memo's own Text() hands out a plain string).
-TSecretText TfrmMacro::TForm::ScriptText() const
+TSecretText TfrmMacro::TForm::ScriptSecret() const
 {
     const HWND memo = controls_.lstScript.Handle();
     TSecretText text;
@@ -299,6 +296,13 @@ TSecretText TfrmMacro::TForm::ScriptText() const
         return static_cast<size_t>(::SendMessageA(memo, kMemoGetText, capacity + 1, reinterpret_cast<LPARAM>(buffer)));
     });
     return text;
+}
+
+std::string TfrmMacro::TForm::SelectedGroup() const
+{
+    const int group = controls_.cboGroups.ItemIndex();
+    const std::vector<std::string> groups = controls_.cboGroups.Items();
+    return group >= 0 && group < static_cast<int>(groups.size()) ? groups[static_cast<size_t>(group)] : "";
 }
 
 // Typing marks the dialog; a text put there by loading or by an up-down step does not.

@@ -136,17 +136,34 @@ struct TMacroFormControls {
     TCheckButton chkQuickLaunch;
 };
 
-class TfrmMacro::TForm final : public TDialogForm {
+// The dialog is also the host of the editor windows it makes.
+class TfrmMacro::TForm final : public TDialogForm, public TMacroEditorHost {
 public:
     explicit TForm(TMacroFormContext context);
     ~TForm() override;
 
     void NewMacro(const std::string& currentGroup);
     void Open(const TMacroEditOpening& opening);
-    void FocusVisible();
+    void OpenEditorAlone(const std::string& path);
+    // The dialog or its editor window shows; brought forward, the dialog first.
+    bool SurfaceVisible() const;
+    void FocusSurface();
 
     bool Modified() const { return modified_; }
-    bool Saved() const { return saved_; }
+    bool EditorOpen() const { return editorOpen_; }
+
+    // ---- TMacroEditorHost (macro_form_editor.cpp).
+    HWND Handle() const override { return TDialogForm::Handle(); }
+    bool Visible() const override { return TDialogForm::Visible(); }
+    std::string MacroName() const override;
+    std::string ScriptText() const override;
+    void TakeScriptText(std::string_view text) override;
+    std::optional<std::string> MacroFile(std::string_view extension) const override;
+    bool WriteMacroFile(const std::string& path, std::string_view text) override;
+    void SetEditorOpen(bool open) override;
+    bool Saved() const override { return saved_; }
+    void SetSaved() override { saved_ = true; }
+    void RunOkStep() override { btnOKClick(); }
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -177,7 +194,8 @@ private:
     void ClearMacroForm();
     void KeepValues(const TMacroFormState& state);
     void ShowScript(const TSecretScriptLines& lines);
-    TSecretText ScriptText() const;
+    TSecretText ScriptSecret() const;
+    std::string SelectedGroup() const;
     void SetModified() { modified_ = true; }
     void ScheduleEditChanged(const TLineEdit& edit);
     void MinuteStepped();
@@ -191,6 +209,16 @@ private:
     void EnableLogging(bool on);
     void chkEncryptClick();
     void FillGroups(const std::string& selected);
+
+    // ---- The editor window (macro_form_editor.cpp).
+    void btnOpenEditorClick();
+    bool MakeEditor(bool editorOnly);
+    bool EditorCanOpen() const;
+    void AskToOpenEditorForF8();
+    // OK with the editor beside the dialog: the memo takes its text and it closes; false when it stayed.
+    bool TakeTextAndCloseEditor();
+    void CloseEditorLosingChanges();
+    void EnableEditorButtons();
 
     // ---- Hot-key pickers (macro_form_hot_keys.cpp).
     void RestoreHotKeyLists();
@@ -232,7 +260,13 @@ private:
     bool escapeCancels_ = false;
     int helpContext_ = 20;
     int hook_ = 0;
+    // The editor window and what it was made with; last, so that it goes before the controls.
+    std::unique_ptr<TMacroEditorServices> editorServices_;
+    std::unique_ptr<TMacroScriptEditor> editor_;
 };
+
+// A typed secret read straight into wiped memory.
+TSecretText SecretOf(const TLineEdit& edit);
 
 // The line, with its break, that separates the parts of a message.
 inline constexpr char kLineBreak[] = "\r\n";

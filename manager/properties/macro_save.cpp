@@ -32,15 +32,9 @@ bool SameFolder(std::string_view a, std::string_view b)
     return normal(a) == normal(b);
 }
 
-// The script's bytes as they go to disk: plain, or the cipher's file form under the script key.
 TWipedBytes ScriptBytes(const TMacroSaveRequest& request, TMacroSaveServices& services)
 {
-    const std::string_view text = request.ScriptText;
-    if (!IsEnciphered(request.Record)) return TWipedBytes(text.begin(), text.end());
-    std::string key = ScriptFileKey(services.ScriptKeyPrefix(), request.Password);
-    TWipedBytes bytes = EncipheredFileBytes(key, {text});
-    WipeBytes(key.data(), key.capacity());
-    return bytes;
+    return StoredScriptBytes(request.ScriptText, IsEnciphered(request.Record), request.Password, services);
 }
 
 // A plain script is rewritten only when it changed; a new macro, and one whose group keeps its files
@@ -98,6 +92,16 @@ void RemoveFromLoadedGroup(const TMacroSaveRequest& request, bool changesFolder,
 }
 
 } // namespace
+
+TWipedBytes StoredScriptBytes(std::string_view text, bool enciphered, std::string_view password,
+                              TMacroSaveServices& services)
+{
+    if (!enciphered) return TWipedBytes(text.begin(), text.end());
+    std::string key = ScriptFileKey(services.ScriptKeyPrefix(), password);
+    TWipedBytes bytes = EncipheredFileBytes(key, {text});
+    WipeBytes(key.data(), key.capacity());
+    return bytes;
+}
 
 TMacroSaveOutcome SaveMacro(TMacroTable& table, const TMacroSaveRequest& request, TMacroSaveServices& services)
 {

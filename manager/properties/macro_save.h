@@ -46,6 +46,11 @@ struct TMacroSaveOutcome {
     std::string PasswordFileReason;
 };
 
+// A script's bytes as they go to disk: the text itself, or for an enciphered macro the cipher's file
+// form under the script key of `password` (made in memory; the key's text is wiped).
+TWipedBytes StoredScriptBytes(std::string_view text, bool enciphered, std::string_view password,
+                              TMacroSaveServices& services);
+
 // Writes the script first (a plain one only when modified, new, or moving to another folder); only
 // once it is on disk does the record go into the table (replacing the line of its name, else
 // appended), the password file get replaced or deleted, the macro's files leave the folder of the

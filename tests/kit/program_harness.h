@@ -54,6 +54,8 @@ public:
     // For a program that ends by itself (a run request): the exit code, or -1 when it is still running.
     int WaitForExit(std::chrono::milliseconds timeout);
     bool Running() const;
+    // The process of the last Start (its windows are told apart from other programs' by it).
+    DWORD ProcessId() const { return processId_; }
 
     // "caption | text | buttons" of every box the program of the last Start showed so far, in order.
     std::vector<std::string> Boxes() const;

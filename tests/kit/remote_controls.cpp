@@ -49,12 +49,13 @@ DWORD ProcessOf(HWND window)
 // One block of memory in the process that runs `control`, freed with its owner.
 class TRemoteMemory {
 public:
-    explicit TRemoteMemory(HWND control)
+    explicit TRemoteMemory(HWND control, size_t size = kBlockSize)
         : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
                                  FALSE, ProcessOf(control)))
     {
         if (!process_) Fail("cannot open the process of the control");
-        address_ = ::VirtualAllocEx(process_.Get(), nullptr, kBlockSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        address_ = ::VirtualAllocEx(process_.Get(), nullptr, std::max(size, kBlockSize), MEM_COMMIT | MEM_RESERVE,
+                                    PAGE_READWRITE);
         if (!address_) Fail("cannot reserve memory in the control's process");
     }
     ~TRemoteMemory() { ::VirtualFreeEx(process_.Get(), address_, 0, MEM_RELEASE); }
@@ -93,6 +94,14 @@ public:
     }
     // Empties the text area, so that a control that writes nothing leaves no text of an earlier item.
     void ClearText() { Write('\0', kTextOffset); }
+    // Bytes from the block's start, for a block made as large as they need.
+    void WriteAtStart(std::string_view bytes) { WriteBytes(0, bytes.data(), bytes.size()); }
+    std::string ReadFromStart(size_t size) const
+    {
+        std::string bytes(size, '\0');
+        if (size > 0) ReadBytes(0, bytes.data(), size);
+        return bytes;
+    }
 
 private:
     void WriteBytes(size_t offset, const void* data, size_t size)
@@ -610,4 +619,40 @@ std::vector<std::string> ReadRemoteStatusBar(HWND statusBar)
     const int count = AskCount(statusBar, SB_GETPARTS);
     for (int panel = 0; panel < count; ++panel) texts.push_back(PanelText(statusBar, memory, panel));
     return texts;
+}
+
+// ---- Script memo ----
+
+namespace {
+
+// The memo's messages for its length, its text and a new text in bytes.
+constexpr UINT kMemoGetLength = 2006;
+constexpr UINT kMemoGetText = 2182;
+constexpr UINT kMemoSetText = 2181;
+// A whole text may take a while to go in (a megabyte is coloured as it arrives).
+constexpr UINT kMemoTextTimeoutMs = 30000;
+
+LRESULT AskSlowly(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutA(control, message, wParam, lParam, SMTO_ABORTIFHUNG, kMemoTextTimeoutMs, &answer))
+        Fail("the memo gave no answer to message " + std::to_string(message));
+    return static_cast<LRESULT>(answer);
+}
+
+} // namespace
+
+std::string ReadRemoteMemoText(HWND memo)
+{
+    const auto length = static_cast<size_t>(std::max<LRESULT>(0, Ask(memo, kMemoGetLength)));
+    TRemoteMemory memory(memo, length + 1);
+    const auto copied = static_cast<size_t>(std::max<LRESULT>(0, AskSlowly(memo, kMemoGetText, length + 1, memory.At(0))));
+    return memory.ReadFromStart(std::min(copied, length));
+}
+
+void SetRemoteMemoText(HWND memo, std::string_view text)
+{
+    TRemoteMemory memory(memo, text.size() + 1);
+    memory.WriteAtStart(std::string(text) + '\0');
+    AskSlowly(memo, kMemoSetText, 0, memory.At(0));
 }

@@ -1,4 +1,4 @@
-// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars and status bar, and clicks and keys on any control.
+// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar and script memo, and clicks and keys on any control.
 //
 // The common controls answer their messages with structures in the caller's memory, which another
 // process cannot reach; these functions place the structures in the target's memory and read the
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -140,3 +141,10 @@ std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar);
 
 // The texts of the status bar's panels, left to right.
 std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
+
+// ---- Script memo (the Scintilla control of the script editor and the properties dialog) ----
+
+// The memo's whole text, in bytes as it holds them (any length).
+std::string ReadRemoteMemoText(HWND memo);
+// Replaces the memo's whole text as one change (its undo brings the old text back).
+void SetRemoteMemoText(HWND memo, std::string_view text);

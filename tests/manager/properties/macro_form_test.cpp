@@ -1,9 +1,11 @@
-// Tests of TfrmMacro on real windows: the enabling rules of its pages, Ctrl+Tab, records loaded and saved unchanged, the first failing check and its page, every way out (asking when modified, the hot keys given back), the failed script write, the trailing-blank question, the logon rule of old systems, and pictures of two pages.
+// Tests of TfrmMacro on real windows: the enabling rules of its pages, Ctrl+Tab, records loaded and saved unchanged, the first failing check and its page, every way out (asking when modified, the hot keys given back), the failed script write, the trailing-blank question, the logon rule of old systems, the editor window it opens (a stand-in editor) and what it gives that editor, and pictures of two pages.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "interpreter/cipher.h"
 #include "manager/library/macro_line.h"
 #include "manager/library/macro_table.h"
 #include "manager/properties/macro_form.h"
@@ -62,6 +65,104 @@ public:
     int TableSaves = 0;
 };
 
+// What the stand-in editor was asked and what it is to do.
+struct TEditorLog {
+    std::atomic<int> Made{0};
+    std::atomic<int> Opened{0};
+    std::atomic<bool> EditorOnly{false};
+    std::string AlonePath;
+    // Over the hidden dialog: the text the user leaves in the editor before closing it.
+    std::string TypedWhileModal;
+    // The editor's own close question answered Cancel: it stays open.
+    std::atomic<bool> RefusesClose{false};
+    // Run as the editor opens for the macro, on the dialog's thread.
+    std::function<void(TMacroEditorHost&)> WhenOpened;
+};
+
+constexpr char kFakeEditorClass[] = "TFakeEditor";
+
+// The editor window as the dialog sees it, on a plain window whose caption is its text; its close box
+// closes it as the editor's does: beside the visible dialog it marks the dialog saved, over the hidden
+// one it hands its text back and runs the OK step, and it stays open while the dialog is not saved.
+class TFakeEditor final : public TMacroScriptEditor {
+public:
+    TFakeEditor(const TMacroEditorServices& services, TEditorLog& log) : host_(services.Dialog), log_(log)
+    {
+        log_.EditorOnly = services.EditorOnly;
+        static const ATOM windowClass = [] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = Procedure;
+            wc.hInstance = ::GetModuleHandleA(nullptr);
+            wc.lpszClassName = kFakeEditorClass;
+            return ::RegisterClassA(&wc);
+        }();
+        static_cast<void>(windowClass);
+        window_ = ::CreateWindowExA(0, kFakeEditorClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr);
+        ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~TFakeEditor() override { ::DestroyWindow(window_); }
+
+    void OpenForMacro() override
+    {
+        ++log_.Opened;
+        if (log_.WhenOpened) log_.WhenOpened(host_);
+        ::SetWindowTextA(window_, host_.ScriptText().c_str());
+        ::ShowWindow(window_, SW_SHOW);
+        host_.SetEditorOpen(true);
+        if (host_.Visible()) return;
+        // Modal over the hidden dialog: the user types, then closes the window.
+        ::SetWindowTextA(window_, log_.TypedWhileModal.c_str());
+        Close();
+    }
+    void OpenAlone(const std::string& path) override
+    {
+        log_.AlonePath = path;
+        ::ShowWindow(window_, SW_SHOW);
+    }
+    HWND Handle() const override { return window_; }
+    bool Visible() const override { return ::IsWindowVisible(window_) != FALSE; }
+    void FocusVisible() override { ::SetForegroundWindow(window_); }
+    std::string Text() const override
+    {
+        std::string text(static_cast<size_t>(::GetWindowTextLengthA(window_)) + 1, '\0');
+        text.resize(static_cast<size_t>(::GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+    bool Close() override
+    {
+        if (log_.RefusesClose) return false;
+        host_.SetEditorOpen(false);
+        if (host_.Visible()) {
+            host_.SetSaved();
+        } else {
+            host_.TakeScriptText(Text());
+            host_.RunOkStep();
+        }
+        if (!host_.Saved()) {
+            host_.SetEditorOpen(true);
+            return false;
+        }
+        ::ShowWindow(window_, SW_HIDE);
+        return true;
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* editor = reinterpret_cast<TFakeEditor*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == WM_CLOSE && editor) {
+            editor->Close();
+            return 0;
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    TMacroEditorHost& host_;
+    TEditorLog& log_;
+    HWND window_ = nullptr;
+};
+
 // Macros of other names that hold CTRL-ALT with A and the free-form Ctrl+J.
 const std::string kOtherMacro = "Other:2:00:00:0:0:0:0:\"\":0::1A:nn:nn:0::00:00:1::H::I:Y:0::\r\n"
                                 "Other2:2:00:00:0:0:0:0:\"\":0::VK-Ctrl+J:nn:nn:0::00:00:1::H::I:Y:0::";
@@ -92,6 +193,12 @@ protected:
             .DataFolder = kDataFolder,
             .ShowHelp = [this](int context) { helpContexts.push_back(context); },
             .SystemVersion = [this] { return systemVersion; },
+            .EditorFactory = [this](const TMacroEditorServices& services) -> std::unique_ptr<TMacroScriptEditor> {
+                ++editorLog.Made;
+                return std::make_unique<TFakeEditor>(services, editorLog);
+            },
+            .ShowAbout = {},
+            .ViewSystemWindows = {},
         };
     }
 
@@ -126,6 +233,7 @@ protected:
     int unregistered = 0;
     int registered = 0;
     std::pair<DWORD, DWORD> systemVersion{VER_PLATFORM_WIN32_NT, 10};
+    TEditorLog editorLog;
     TfrmMacro form{Context()};
 };
 
@@ -718,6 +826,255 @@ TEST_F(MacroFormTest, OldSystemsHaveTheirLogonBoxesOff)
                   }),
                   "");
     }
+}
+
+// ---- The editor window.
+
+HWND EditorWindow() { return ::FindWindowA(kFakeEditorClass, nullptr); }
+
+bool EditorShows()
+{
+    const HWND editor = EditorWindow();
+    return editor && ::IsWindowVisible(editor);
+}
+
+// Returns once the dialog's thread has handled what was posted to it before: a page selected by a
+// posted message (which tells no one) is seen, and put back.
+void HandledPosted(const TDialogDriver& driver, const TDrivenWindow& f)
+{
+    const int page = ActivePage(f);
+    const int other = page == 0 ? 1 : 0;
+    ::PostMessageA(Book(f), TCM_SETCURSEL, static_cast<WPARAM>(other), 0);
+    driver.WaitUntil([&] { return ActivePage(f) == other; }, "the posted messages handled");
+    ::SendMessageA(Book(f), TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+}
+
+// The Advanced Editor opens the editor beside the dialog on the dialog's script; while it is open the
+// editor and import buttons are off and the dialog does not close by its close box; when it closed
+// they come back, and a second click opens the same window again.
+TEST_F(MacroFormTest, TheAdvancedEditorOpensBesideTheDialogAndHoldsItOpen)
+{
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  EXPECT_TRUE(f.Enabled(btnOpenEditor));
+                  SetScript(f, "Wait>1");
+                  Press(f, btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  char text[32] = {};
+                  ::GetWindowTextA(EditorWindow(), text, sizeof(text));
+                  EXPECT_STREQ(text, "Wait>1");
+                  EXPECT_FALSE(f.Enabled(btnOpenEditor));
+                  EXPECT_FALSE(f.Enabled(btnImport));
+                  EXPECT_TRUE(form.EditorOpen());
+                  ::SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
+                  EXPECT_TRUE(f.Visible()) << "no close while the editor is open";
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  EXPECT_FALSE(EditorShows());
+                  EXPECT_TRUE(f.Enabled(btnOpenEditor));
+                  EXPECT_TRUE(f.Enabled(btnImport));
+                  Press(f, btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor again");
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(editorLog.Made, 1) << "one editor window, kept";
+    EXPECT_EQ(editorLog.Opened, 2);
+    EXPECT_FALSE(editorLog.EditorOnly);
+    // The close box was refused without a word; the last close asked about the script typed.
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{MacroFormTexts::kSaveChanges});
+}
+
+// OK with the editor open: the memo takes the editor's text, the editor closes, and a check that fails
+// after that leaves the dialog unsaved (the editor's close does not count as a save). An editor that
+// stays open keeps the dialog open with nothing written.
+TEST_F(MacroFormTest, OkTakesTheEditorsTextAndClosesItFirst)
+{
+    TMessageAnswers answers(application, {"OK", "No"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  Type(f, txtName, "Edited");
+                  Press(f, btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  ::SendMessageA(EditorWindow(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Message>from the editor"));
+                  editorLog.RefusesClose = true;
+                  Press(f, btnOK);
+                  EXPECT_TRUE(f.Visible());
+                  EXPECT_TRUE(EditorShows());
+                  EXPECT_FALSE(form.Saved());
+                  editorLog.RefusesClose = false;
+                  ShowPage(f, 4);
+                  Press(f, chkLogging);
+                  Press(f, btnOK);
+                  answers.WaitForCount(1);
+                  EXPECT_FALSE(EditorShows());
+                  EXPECT_FALSE(form.Saved()) << "the log file check failed";
+                  Press(f, chkLogging);
+                  Press(f, btnOK);
+                  driver.WaitUntilClosed(f);
+              }),
+              "");
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{"You have enabled logging for this macro - please enter a Log File"});
+    EXPECT_EQ(files.Files["C:\\data\\Work\\Edited.scp"], "Message>from the editor");
+    EXPECT_TRUE(form.Saved());
+}
+
+// Cancel with the editor open asks; No leaves both windows as they were, Yes closes both and loses
+// the changes without asking about them again.
+TEST_F(MacroFormTest, CancelWithTheEditorOpenAsksAndYesLosesBothWindowsChanges)
+{
+    TMessageAnswers answers(application, {"No", "Yes"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  Type(f, txtName, "Dropped");
+                  Press(f, btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  Press(f, btnCancel);
+                  answers.WaitForCount(1);
+                  EXPECT_TRUE(f.Visible());
+                  EXPECT_TRUE(EditorShows());
+                  EXPECT_EQ(f.Text(txtName), "Dropped");
+                  Press(f, btnCancel);
+                  driver.WaitUntilClosed(f);
+              }),
+              "");
+    const std::vector<std::string> asked(2, MacroFormTexts::kEditorOpenOnCancel);
+    EXPECT_EQ(answers.Texts(), asked);
+    EXPECT_FALSE(EditorShows());
+    EXPECT_FALSE(form.EditorOpen());
+    EXPECT_EQ(table.FindMacro("Dropped"), -1);
+    EXPECT_TRUE(files.Files.empty());
+}
+
+// With ByPassProps "1" a new macro opens in the editor as the dialog shows, once per showing; an
+// existing macro, or another setting, opens the dialog alone.
+TEST_F(MacroFormTest, ByPassPropsOpensTheEditorOnceForANewMacro)
+{
+    const std::string line = "Daily:23456:09:30:15:0:0:0:\"\":0:::nn:nn:0::09:30:1::H:Work:I:Y:0::";
+    table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
+    struct TCase {
+        const char* Setting;
+        bool NewMacro;
+        int Opened;
+    };
+    const TCase cases[] = {{"1", true, 1}, {"1", false, 0}, {"0", true, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Setting) + (c.NewMacro ? ", new" : ", existing"));
+        settings.WriteSetting("ByPassProps", c.Setting);
+        editorLog.Opened = 0;
+        TMessageAnswers answers(application);
+        const auto drive = [&](const TDialogDriver& driver, const TDrivenWindow& f) {
+            if (c.Opened) {
+                driver.WaitUntil(EditorShows, "the editor");
+                ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                // The dialog active again does not open it a second time.
+                ::SetForegroundWindow(f.Handle());
+                ::SendMessageA(f.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+            }
+            HandledPosted(driver, f);
+            EXPECT_FALSE(EditorShows());
+            f.Close();
+        };
+        EXPECT_EQ(c.NewMacro ? New(drive) : Edit(line, {"Wait>1"}, drive), "");
+        EXPECT_EQ(editorLog.Opened, c.Opened);
+    }
+}
+
+// F8 in the memo offers the editor; Yes opens it.
+TEST_F(MacroFormTest, F8InTheScriptOffersTheEditor)
+{
+    TMessageAnswers answers(application, {"No", "Yes"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  for (int i = 0; i < 2; ++i) {
+                      ::PostMessageA(f.Control(lstScript), WM_KEYDOWN, VK_F8, 0);
+                      answers.WaitForCount(static_cast<size_t>(i) + 1);
+                  }
+                  driver.WaitUntil(EditorShows, "the editor");
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  f.Close();
+              }),
+              "");
+    const std::vector<std::string> asked(2, MacroFormTexts::kF8OpensEditor);
+    EXPECT_EQ(answers.Texts(), asked);
+    EXPECT_EQ(editorLog.Opened, 1);
+}
+
+// Edit Script: the dialog stays hidden, the editor opens over it, and its close saves the macro through
+// the OK step; the hot keys are off meanwhile and back after.
+TEST_F(MacroFormTest, EditScriptOpensTheEditorOverTheHiddenDialogAndItsCloseSaves)
+{
+    const std::string line = "Daily:23456:09:30:15:0:0:0:\"\":0:::nn:nn:0::09:30:1::H:Work:I:Y:0::";
+    table.LoadText(kOtherMacro + "\r\n" + line + "\r\n");
+    editorLog.TypedWhileModal = "Wait>2";
+    TMacroEditOpening opening;
+    opening.Record = ParseMacroLine(line);
+    opening.GroupFolder = kDataFolder;
+    opening.Lines.emplace_back().Assign("Wait>1");
+    opening.Target = TEditTarget::Editor;
+    TMessageAnswers answers(application);
+    form.Open(opening);
+    EXPECT_EQ(editorLog.Opened, 1);
+    EXPECT_FALSE(::IsWindowVisible(form.Handle())) << "the dialog never showed";
+    EXPECT_EQ(files.Files["C:\\data\\Work\\Daily.scp"], "Wait>2");
+    EXPECT_EQ(table.Line(kOtherMacros), line);
+    EXPECT_EQ(unregistered, 1);
+    EXPECT_EQ(registered, 1);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(answers.Texts().empty());
+}
+
+// What the dialog tells the editor about the macro's files: the path in the group's folder for a name
+// that names files, none for one that does not; the stored form is plain, enciphered under the typed
+// password while the dialog's box says so, and not written at all without a password.
+TEST_F(MacroFormTest, TheEditorWritesTheMacrosFilesOnlyForANameThatNamesFiles)
+{
+    const std::pair<const char*, std::optional<std::string>> names[] = {
+        {"Daily", "C:\\data\\Work\\Daily.edt"}, {"", std::nullopt},    {"  ", std::nullopt},
+        {"CON", std::nullopt},                 {"nul.txt", std::nullopt}, {"a:b", std::nullopt},
+        {"a|b", std::nullopt},                 {"..\\up", std::nullopt},
+    };
+    std::vector<std::optional<std::string>> paths;
+    std::vector<bool> writes;
+    editorLog.WhenOpened = [&](TMacroEditorHost& host) {
+        paths.push_back(host.MacroFile(".edt"));
+        if (paths.back()) writes.push_back(host.WriteMacroFile(*paths.back(), "Secret>1"));
+    };
+    const auto openAndClose = [](const TDialogDriver& driver, const TDrivenWindow& f) {
+        Press(f, btnOpenEditor);
+        driver.WaitUntil(EditorShows, "the editor");
+        ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+    };
+    const std::string edt = "C:\\data\\Work\\Daily.edt";
+    std::string plain;
+    std::string enciphered;
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  for (const auto& [name, path] : names) {
+                      f.SetText(txtName, name);
+                      openAndClose(driver, f);
+                  }
+                  f.SetText(txtName, "Daily");
+                  openAndClose(driver, f);
+                  plain = files.Files[edt];
+                  files.Files.erase(edt);
+                  ShowPage(f, 5);
+                  Press(f, chkEncrypt);
+                  openAndClose(driver, f);
+                  EXPECT_FALSE(files.FileExists(edt)) << "no password: nothing written";
+                  f.SetText(txtPassword, "pw");
+                  openAndClose(driver, f);
+                  enciphered = files.Files[edt];
+                  f.Close();
+              }),
+              "");
+    ASSERT_EQ(paths.size(), std::size(names) + 3);
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(paths[i], names[i].second) << '"' << names[i].first << '"';
+    EXPECT_EQ(writes, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(plain, "Secret>1");
+    ASSERT_FALSE(enciphered.empty());
+    EXPECT_EQ(enciphered.find("Secret"), std::string::npos);
+    TDAVizov cipher;
+    cipher.Key = ScriptFileKey("prefix", "pw");
+    const std::span<char> deciphered = cipher.DecryptInPlace(std::span<char>(enciphered.data(), enciphered.size()));
+    EXPECT_EQ(std::string(deciphered.data(), deciphered.size()).rfind("Secret>1", 0), 0u);
 }
 
 // ---- Size and look.

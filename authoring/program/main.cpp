@@ -1,4 +1,4 @@
-// Program entry point: the one-instance rule before any form exists, then the program's forms, its start and its message loop.
+// Program entry point: the one-instance rule before any form exists, then the program's forms (the manager joined to the script editor window), its start or the editor-only start, and its message loop.
 #include <exception>
 #include <optional>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "authoring/editor/editor_form.h"
 #include "manager/program/manager_program.h"
 #include "manager/settings/registry_settings_store.h"
 #include "ui/command_line.h"
@@ -25,8 +26,15 @@ std::vector<std::string> ParametersOf(const char* commandLine)
 int RunProgram(const TStartupSwitches& switches, const std::vector<std::string>& parameters, UINT activation)
 {
     TKolvexProgram program;
-    TManagerProgram manager(program, {switches, JoinParameters(parameters), activation});
-    manager.StartUp();
+    TManagerProgram manager(program, {.Switches = switches,
+                                      .RequestText = JoinParameters(parameters),
+                                      .ActivationMessage = activation,
+                                      .EditorFactory = MakeScriptEditor,
+                                      .EditorFile = EditorFileOf(parameters)});
+    if (switches.Editor)
+        manager.StartEditorAlone();
+    else
+        manager.StartUp();
     program.Application().Run();
     return 0;
 }
@@ -49,8 +57,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             return 0;
         }
     }
-    // The editor-only start has no window to open yet.
-    if (switches.Editor) return 0;
     try {
         return RunProgram(switches, parameters, activation);
     } catch (...) {

@@ -1,0 +1,320 @@
+// The script editor window in the real program, worked from outside as a user works it: the editor alone on a file (typing, Save, backups, the close question), and the editor on a macro from Edit Script over the hidden properties dialog and from the Advanced Editor beside it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "authoring/editor/editor_ids.h"
+#include "authoring/find/find_dialog_ids.h"
+#include "authoring/find/find_dialogs.h"
+#include "manager/properties/macro_form.h"
+#include "tests/kit/program_control.h"
+#include "tests/kit/program_harness.h"
+#include "tests/kit/remote_controls.h"
+#include "tests/kit/remote_editor.h"
+#include "tests/kit/scratch_folder.h"
+#include "tests/kit/wait_for.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto kStartTimeout = 30s;
+constexpr char kSaveQuestion[] = "Do you want to save your changes?";
+
+std::string FileText(const fs::path& path) { return ScratchFolder::ReadFileBytes(path.string()); }
+
+bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
+
+struct TFound {
+    int Id;
+    HWND Window = nullptr;
+};
+
+BOOL CALLBACK FindById(HWND window, LPARAM found)
+{
+    auto* wanted = reinterpret_cast<TFound*>(found);
+    if (::GetDlgCtrlID(window) != wanted->Id) return TRUE;
+    wanted->Window = window;
+    return FALSE;
+}
+
+HWND Control(HWND window, int id)
+{
+    TFound found{id};
+    ::EnumChildWindows(window, FindById, reinterpret_cast<LPARAM>(&found));
+    return found.Window;
+}
+
+// The question boxes the program showed that asked `text`.
+size_t Asked(const std::vector<std::string>& boxes, const std::string& text)
+{
+    size_t count = 0;
+    for (const std::string& box : boxes) count += box.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+class EditorSession : public testing::Test {
+protected:
+    // The editor alone on `file`, its path handed over in two parameters where it holds a blank.
+    TRemoteEditor StartAlone(const fs::path& file, std::vector<std::string> answers = {})
+    {
+        std::vector<std::string> arguments = {"-EDITOR"};
+        const std::string path = file.string();
+        const size_t blank = path.find(' ');
+        if (blank == std::string::npos) {
+            arguments.push_back(path);
+        } else {
+            arguments.push_back(path.substr(0, blank));
+            arguments.push_back(path.substr(blank + 1));
+        }
+        program.Start(arguments, std::move(answers));
+        return TRemoteEditor::WaitForShown(program.ProcessId());
+    }
+
+    // A folder of the data folder, made.
+    fs::path Folder(const std::string& name) const
+    {
+        const fs::path folder = fs::path(program.DataFolder()) / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    TProgramHarness program;
+};
+
+// ---- The editor alone.
+
+// The file's bytes come in as they are and go out as the memo holds them: no line break is added at a
+// save, so a file read and saved again is the same file.
+TEST_F(EditorSession, TheEditorAloneSavesExactlyTheTextItShows)
+{
+    const fs::path file = Folder("My Scripts") / "first draft.scp";
+    ScratchFolder::WriteFileBytes(file.string(), "Let>x=1\r\nMessage>%x%");
+    const TRemoteEditor editor = StartAlone(file);
+    EXPECT_EQ(editor.Caption(), std::string("Editor - ") + file.string());
+    EXPECT_EQ(editor.Text(), "Let>x=1\r\nMessage>%x%");
+    EXPECT_EQ(editor.Status().at(EditorPanel::Modified), "");
+
+    ASSERT_TRUE(editor.Type("\nWait>1"));
+    EXPECT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "Modified"));
+    const std::string shown = editor.Text();
+    EXPECT_EQ(shown, "Let>x=1\r\nMessage>%x%\r\nWait>1");
+    editor.Run(TEditorAction::Save);
+    EXPECT_TRUE(editor.WaitForStatus(EditorPanel::Modified, ""));
+    EXPECT_EQ(FileText(file), shown);
+
+    // Saved again without a change: the same bytes.
+    editor.Run(TEditorAction::Save);
+    EXPECT_TRUE(WaitFor([&] { return FileText(file) == shown; }));
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0) << "the editor's close ends the program";
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
+// With backups on, each save first moves the file to .001 and the older copies one up, the oldest
+// leaving after .003; a folder whose name looks like a script's is left as it is.
+TEST_F(EditorSession, ThreeSavesWithBackupsLeaveThreeCopiesNewestFirst)
+{
+    program.SetSetting("BackupOnSave", "-1");
+    const fs::path folder = Folder("kept.scp");
+    const fs::path file = folder / "a.scp";
+    ScratchFolder::WriteFileBytes(file.string(), "v0");
+    const TRemoteEditor editor = StartAlone(file);
+    for (const char* text : {"v1", "v2", "v3"}) {
+        editor.SetText(text);
+        editor.Run(TEditorAction::Save);
+        ASSERT_TRUE(WaitFor([&] { return FileText(file) == text; })) << text;
+    }
+    EXPECT_EQ(FileText(folder / "a.001"), "v2");
+    EXPECT_EQ(FileText(folder / "a.002"), "v1");
+    EXPECT_EQ(FileText(folder / "a.003"), "v0");
+    EXPECT_FALSE(fs::exists(folder / "a.004"));
+    EXPECT_TRUE(fs::is_directory(folder)) << "the folder keeps its name";
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0);
+}
+
+struct TCloseCase {
+    const char* Answer;
+    bool Closes;
+    bool Saves;
+};
+
+constexpr TCloseCase kCloseCases[] = {{"Yes", true, true}, {"No", true, false}, {"Cancel", false, false}};
+
+// The close question with unsaved changes: Yes saves the file and ends, No ends and leaves the file,
+// Cancel keeps the window with its text.
+TEST_F(EditorSession, TheCloseQuestionOfTheEditorAloneKeepsTheText)
+{
+    for (const TCloseCase& c : kCloseCases) {
+        SCOPED_TRACE(c.Answer);
+        const fs::path file = Folder("alone") / (std::string(c.Answer) + ".scp");
+        ScratchFolder::WriteFileBytes(file.string(), "Wait>1");
+        const TRemoteEditor editor = StartAlone(file, {c.Answer, "No"});
+        ASSERT_TRUE(editor.Type("\nWait>2"));
+        ASSERT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "Modified"));
+        editor.Close();
+        if (c.Closes) {
+            EXPECT_EQ(program.WaitForExit(20s), 0);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return program.Boxes().size() == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(editor.Handle()) != FALSE; }));
+            EXPECT_TRUE(editor.Shows());
+            EXPECT_EQ(editor.Text(), "Wait>1\r\nWait>2");
+            editor.Close();
+            EXPECT_EQ(program.WaitForExit(20s), 0);
+        }
+        EXPECT_EQ(FileText(file), c.Saves ? "Wait>1\r\nWait>2" : "Wait>1");
+        EXPECT_EQ(Asked(program.Boxes(), kSaveQuestion), c.Closes ? 1u : 2u);
+    }
+}
+
+// Replace All through the Replace dialog over a script of a megabyte changes every occurrence, and one
+// Ctrl+Z gives the whole script back.
+TEST_F(EditorSession, ReplaceAllOverAMegabyteIsOneUndoStep)
+{
+    std::string script;
+    for (int i = 0; script.size() < 1024 * 1024; ++i) script += "Send>alpha " + std::to_string(i) + "\r\n";
+    std::string replaced;
+    for (size_t at = 0;;) {
+        const size_t found = script.find("alpha", at);
+        replaced += script.substr(at, found - at);
+        if (found == std::string::npos) break;
+        replaced += "omega!";
+        at = found + 5;
+    }
+    const fs::path file = Folder("big") / "big.scp";
+    ScratchFolder::WriteFileBytes(file.string(), script);
+    program.LeftToTest = {kReplaceDialogClass};
+    const TRemoteEditor editor = StartAlone(file, {"No"});
+    ASSERT_EQ(editor.Text().size(), script.size());
+
+    editor.Run(TEditorAction::Replace);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog = ::FindWindowA(kReplaceDialogClass, nullptr)); }));
+    using namespace FindDialogIds;
+    ::SendMessageA(Control(dialog, FindHistoryBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("alpha"));
+    ::SendMessageA(Control(dialog, ReplHistoryBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("omega!"));
+    for (const int box : {UseCaseBox, WholeWordBox, RegExBox, PromptOnReplBox})
+        ::SendMessageA(Control(dialog, box), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::PostMessageA(Control(dialog, ReplaceAllButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return editor.Text().size() == replaced.size(); }, 60s)) << "Replace All did not end";
+    EXPECT_TRUE(editor.Text() == replaced) << "every occurrence replaced, nothing else";
+    ::PostMessageA(Control(dialog, CancelButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+
+    ASSERT_TRUE(PressRemoteKeys(editor.Memo(), {VK_CONTROL, 'Z'}));
+    EXPECT_TRUE(WaitFor([&] { return editor.Text().size() == script.size(); }, 60s));
+    EXPECT_TRUE(editor.Text() == script) << "one undo brings the script back whole";
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0);
+    EXPECT_EQ(FileText(file), script) << "nothing saved";
+}
+
+// ---- The editor on a macro.
+
+class MacroEditorSession : public EditorSession {
+protected:
+    void SetUp() override
+    {
+        program.AddMacro("Daily::00:00:0:0:0:0:\"\":0:::nn:nn:0::00:00:1::H::I:Y:0::", "Wait>1");
+        program.SetSetting("StartMin", "0");
+        program.SetSetting("EditorSaveReminder", "1");
+    }
+
+    fs::path Script() const { return fs::path(program.DataFolder()) / "Daily.scp"; }
+
+    void StartWithTheMacroSelected(std::vector<std::string> answers)
+    {
+        program.LeftToTest = {kMacroFormClass};
+        program.Start({}, std::move(answers));
+        ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
+        window = FindProgramWindow(program.ProcessId());
+        ASSERT_NE(window, nullptr);
+        const HWND list = FindChildOfClass(window, WC_LISTVIEWA);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 1; }));
+        ASSERT_TRUE(SelectRemoteRows(list, {0}));
+    }
+
+    HWND window = nullptr;
+};
+
+// Edit Script shows no dialog: the editor stands alone over it, and its close saves the macro.
+TEST_F(MacroEditorSession, EditScriptEditsTheMacroAndTheCloseQuestionDecidesItsScript)
+{
+    for (const TCloseCase& c : kCloseCases) {
+        SCOPED_TRACE(c.Answer);
+        ScratchFolder::WriteFileBytes(Script().string(), "Wait>1");
+        StartWithTheMacroSelected({c.Answer, "No"});
+        ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'S'}));
+        const TRemoteEditor editor = TRemoteEditor::WaitForShown(program.ProcessId());
+        EXPECT_EQ(editor.Caption(), "Editor - Daily");
+        EXPECT_EQ(editor.Text(), "Wait>1");
+        EXPECT_FALSE(Shown(::FindWindowA(kMacroFormClass, nullptr))) << "the dialog stays hidden";
+        ASSERT_TRUE(editor.Type("\nWait>2"));
+        ASSERT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "Modified"));
+        editor.Close();
+        if (!c.Closes) {
+            ASSERT_TRUE(WaitFor([&] { return program.Boxes().size() == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(editor.Handle()) != FALSE; }));
+            EXPECT_TRUE(editor.Shows());
+            EXPECT_EQ(editor.Text(), "Wait>1\r\nWait>2");
+            editor.Close();
+        }
+        EXPECT_TRUE(editor.WaitUntilClosed());
+        EXPECT_EQ(FileText(Script()), c.Saves ? "Wait>1\r\nWait>2" : "Wait>1");
+        EXPECT_EQ(program.Close(), 0);
+        const std::string table = program.ReadDataFile("macros.dat");
+        EXPECT_EQ(table.rfind("Daily:", 0), 0u) << table;
+        EXPECT_EQ(table.find("Daily:", 1), std::string::npos) << "one record of the macro: " << table;
+        EXPECT_FALSE(fs::exists(fs::path(program.DataFolder()) / "Daily.edt"));
+    }
+}
+
+// The Advanced Editor beside the visible dialog hands its text back to the dialog; the script file
+// waits for the dialog's OK.
+TEST_F(MacroEditorSession, TheAdvancedEditorHandsItsTextToTheDialog)
+{
+    for (const TCloseCase& c : kCloseCases) {
+        SCOPED_TRACE(c.Answer);
+        ScratchFolder::WriteFileBytes(Script().string(), "Wait>1");
+        StartWithTheMacroSelected({c.Answer, "No"});
+        ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'M'}));
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return Shown(dialog = ::FindWindowA(kMacroFormClass, nullptr)); }));
+        const HWND openEditor = Control(dialog, MacroFormIds::btnOpenEditor);
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
+        ::PostMessageA(openEditor, BM_CLICK, 0, 0);
+        const TRemoteEditor editor = TRemoteEditor::WaitForShown(program.ProcessId());
+        EXPECT_TRUE(Shown(dialog)) << "the dialog stays beside the editor";
+        EXPECT_FALSE(::IsWindowEnabled(openEditor));
+        ASSERT_TRUE(editor.Type("\nWait>2"));
+        ASSERT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "Modified"));
+        editor.Close();
+        if (!c.Closes) {
+            ASSERT_TRUE(WaitFor([&] { return program.Boxes().size() == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(editor.Handle()) != FALSE; }));
+            EXPECT_EQ(editor.Text(), "Wait>1\r\nWait>2");
+            editor.Close();
+        }
+        ASSERT_TRUE(editor.WaitUntilClosed());
+        const HWND memo = Control(dialog, MacroFormIds::lstScript);
+        EXPECT_EQ(ReadRemoteMemoText(memo), c.Saves ? "Wait>1\r\nWait>2" : "Wait>1");
+        EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
+        EXPECT_EQ(FileText(Script()), "Wait>1") << "written by the dialog's OK, not by the editor";
+        ::PostMessageA(Control(dialog, MacroFormIds::btnOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+        EXPECT_EQ(FileText(Script()), c.Saves ? "Wait>1\r\nWait>2" : "Wait>1");
+        EXPECT_EQ(program.Close(), 0);
+    }
+}
+
+} // namespace

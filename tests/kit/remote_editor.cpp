@@ -1,0 +1,122 @@
+// TRemoteEditor: the editor window of another process by its class and control ids, its commands posted as its menu posts them, its memo and status bar through the kit's reading of remote controls.
+#include "tests/kit/remote_editor.h"
+
+#include <stdexcept>
+
+#include "tests/kit/remote_controls.h"
+#include "tests/kit/wait_for.h"
+
+namespace {
+
+// Scintilla's message that puts the caret at the end of the text.
+constexpr UINT kMemoDocumentEnd = 2318;
+
+struct TSearch {
+    DWORD ProcessId;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindShownEditor(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<TSearch*>(search);
+    char className[64] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    if (std::string_view(className) != kEditorWindowClass) return TRUE;
+    if (!::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (wanted->ProcessId != 0 && processId != wanted->ProcessId) return TRUE;
+    wanted->Found = window;
+    return FALSE;
+}
+
+HWND ShownEditor(DWORD processId)
+{
+    TSearch search{processId};
+    ::EnumWindows(FindShownEditor, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+struct TIdSearch {
+    int Id;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindById(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<TIdSearch*>(search);
+    if (::GetDlgCtrlID(window) != wanted->Id) return TRUE;
+    wanted->Found = window;
+    return FALSE;
+}
+
+HWND Descendant(HWND window, int id)
+{
+    TIdSearch search{id};
+    ::EnumChildWindows(window, FindById, reinterpret_cast<LPARAM>(&search));
+    if (!search.Found) throw std::runtime_error("the editor window has no control " + std::to_string(id));
+    return search.Found;
+}
+
+} // namespace
+
+TRemoteEditor TRemoteEditor::WaitForShown(DWORD processId, std::chrono::milliseconds timeout)
+{
+    HWND window = nullptr;
+    WaitFor([&] { return (window = ShownEditor(processId)) != nullptr; }, timeout);
+    if (!window) throw std::runtime_error("no editor window showed");
+    return TRemoteEditor(window);
+}
+
+HWND TRemoteEditor::Memo() const { return Descendant(window_, EditorControl::Memo); }
+
+HWND TRemoteEditor::StatusBar() const { return Descendant(window_, EditorControl::StatusBar); }
+
+bool TRemoteEditor::WaitUntilClosed(std::chrono::milliseconds timeout) const
+{
+    return WaitFor([&] { return !Shows(); }, timeout);
+}
+
+std::string TRemoteEditor::Caption() const
+{
+    char caption[1024] = {};
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutA(window_, WM_GETTEXT, sizeof(caption), reinterpret_cast<LPARAM>(caption), SMTO_ABORTIFHUNG,
+                          2000, &copied);
+    return caption;
+}
+
+void TRemoteEditor::Run(TEditorAction action) const
+{
+    if (!::PostMessageA(window_, WM_COMMAND, MAKEWPARAM(EditorCommandId(action), 0), 0))
+        throw std::runtime_error("could not post a command to the editor window");
+}
+
+void TRemoteEditor::Close() const
+{
+    if (!::PostMessageA(window_, WM_CLOSE, 0, 0)) throw std::runtime_error("could not post a close to the editor window");
+}
+
+std::string TRemoteEditor::Text() const { return ReadRemoteMemoText(Memo()); }
+
+void TRemoteEditor::SetText(std::string_view text) const { SetRemoteMemoText(Memo(), text); }
+
+bool TRemoteEditor::Type(const std::string& text) const { return TypeIntoRemoteControl(Memo(), text); }
+
+void TRemoteEditor::CaretToEnd() const
+{
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutA(Memo(), kMemoDocumentEnd, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+}
+
+std::vector<std::string> TRemoteEditor::Status() const { return ReadRemoteStatusBar(StatusBar()); }
+
+bool TRemoteEditor::WaitForStatus(int panel, const std::string& text, std::chrono::milliseconds timeout) const
+{
+    return WaitFor(
+        [&] {
+            const std::vector<std::string> panels = Status();
+            return panel < static_cast<int>(panels.size()) && panels[static_cast<size_t>(panel)] == text;
+        },
+        timeout);
+}
