@@ -16,6 +16,7 @@
 #include "ui/control_window.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
+#include "ui/mark_scope.h"
 #include "ui/menu_bar.h"
 #include "ui/message_dialog.h"
 #include "ui/script_memo.h"
@@ -91,6 +92,7 @@ private:
     void SaveFile();
     void SaveAs1Click();
     void actOpenExecute();
+    void LoadStartFile(const std::string& path);
     void tbNewClick();
     bool BackupsOn() const;
     bool WriteTextTo(const std::string& path);

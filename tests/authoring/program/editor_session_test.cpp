@@ -10,6 +10,8 @@
 #include <commctrl.h>
 
 #include "authoring/editor/editor_ids.h"
+#include "authoring/find/find_dialog_ids.h"
+#include "authoring/find/find_dialogs.h"
 #include "manager/properties/macro_form.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
@@ -172,6 +174,48 @@ TEST_F(EditorSession, TheCloseQuestionOfTheEditorAloneKeepsTheText)
         EXPECT_EQ(FileText(file), c.Saves ? "Wait>1\r\nWait>2" : "Wait>1");
         EXPECT_EQ(Asked(program.Boxes(), kSaveQuestion), c.Closes ? 1u : 2u);
     }
+}
+
+// Replace All through the Replace dialog over a script of a megabyte changes every occurrence, and one
+// Ctrl+Z gives the whole script back.
+TEST_F(EditorSession, ReplaceAllOverAMegabyteIsOneUndoStep)
+{
+    std::string script;
+    for (int i = 0; script.size() < 1024 * 1024; ++i) script += "Send>alpha " + std::to_string(i) + "\r\n";
+    std::string replaced;
+    for (size_t at = 0;;) {
+        const size_t found = script.find("alpha", at);
+        replaced += script.substr(at, found - at);
+        if (found == std::string::npos) break;
+        replaced += "omega!";
+        at = found + 5;
+    }
+    const fs::path file = Folder("big") / "big.scp";
+    ScratchFolder::WriteFileBytes(file.string(), script);
+    program.LeftToTest = {kReplaceDialogClass};
+    const TRemoteEditor editor = StartAlone(file, {"No"});
+    ASSERT_EQ(editor.Text().size(), script.size());
+
+    editor.Run(TEditorAction::Replace);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog = ::FindWindowA(kReplaceDialogClass, nullptr)); }));
+    using namespace FindDialogIds;
+    ::SendMessageA(Control(dialog, FindHistoryBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("alpha"));
+    ::SendMessageA(Control(dialog, ReplHistoryBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("omega!"));
+    for (const int box : {UseCaseBox, WholeWordBox, RegExBox, PromptOnReplBox})
+        ::SendMessageA(Control(dialog, box), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::PostMessageA(Control(dialog, ReplaceAllButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return editor.Text().size() == replaced.size(); }, 60s)) << "Replace All did not end";
+    EXPECT_TRUE(editor.Text() == replaced) << "every occurrence replaced, nothing else";
+    ::PostMessageA(Control(dialog, CancelButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+
+    ASSERT_TRUE(PressRemoteKeys(editor.Memo(), {VK_CONTROL, 'Z'}));
+    EXPECT_TRUE(WaitFor([&] { return editor.Text().size() == script.size(); }, 60s));
+    EXPECT_TRUE(editor.Text() == script) << "one undo brings the script back whole";
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0);
+    EXPECT_EQ(FileText(file), script) << "nothing saved";
 }
 
 // ---- The editor on a macro.
