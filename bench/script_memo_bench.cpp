@@ -1,19 +1,16 @@
 // Benchmark of the script memo: a 10,000-line script loaded into the memo of a real window and coloured whole, a key typed at its end and coloured again, and the memory the loaded memo takes.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 #include <psapi.h>
 
+#include "bench/bench_window.h"
 #include "bench/realistic_script.h"
 #include "manager/properties/script_memo_colouring.h"
 #include "ui/application.h"
-#include "ui/control_window.h"
-#include "ui/form.h"
 #include "ui/script_memo.h"
 
 namespace {
@@ -22,36 +19,6 @@ constexpr int kScriptLines = 10000;
 constexpr int kLoadRounds = 7;
 constexpr int kKeyRounds = 101;
 constexpr int kMemoId = 100;
-
-// A window that hands its children their notifications, as the dialogs do.
-class TBenchForm final : public TForm {
-public:
-    explicit TBenchForm(TApplication& application)
-        : TForm(application, {"KolvexScriptMemoBench", "Script memo", TBorderStyle::Sizeable, 20, 20, 900, 700})
-    {
-    }
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        LRESULT result = 0;
-        if (ReflectToControl(message, wParam, lParam, result)) return result;
-        return TForm::HandleMessage(message, wParam, lParam);
-    }
-};
-
-double Milliseconds(const std::function<void()>& step)
-{
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct TMemoryUse {
     double PrivateMb = 0;
@@ -80,7 +47,7 @@ TMemoryUse ProcessMemory()
 int main()
 {
     TApplication application("script memo bench");
-    TBenchForm form(application);
+    TBenchForm form(application, "KolvexScriptMemoBench", "Script memo");
     form.Show();
     application.ProcessMessages();
     const std::string script = RealisticScript(kScriptLines);

@@ -1,37 +1,14 @@
 // TComboBox: a "COMBOBOX" child control of the drop-down list style.
 #include "ui/combo_box.h"
 
-namespace {
-
-// The height of the dropped list below the box: room for about eight items.
-constexpr int kDroppedListHeight = 8 * 16;
-
-RECT WithDroppedList(const RECT& bounds) { return {bounds.left, bounds.top, bounds.right, bounds.top + 24 + kDroppedListHeight}; }
-
-std::string ItemText(HWND combo, int index)
-{
-    const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR) return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const LRESULT copied =
-        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
-    return text;
-}
-
-} // namespace
+#include "ui/combo_box_items.h"
 
 TComboBox::TComboBox(HWND parent, int id, const RECT& bounds)
     : TControlWindow(parent, "COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, WithDroppedList(bounds), id)
 {
 }
 
-std::vector<std::string> TComboBox::Items() const
-{
-    std::vector<std::string> items;
-    for (int i = 0, count = static_cast<int>(Send(CB_GETCOUNT)); i < count; ++i) items.push_back(ItemText(Handle(), i));
-    return items;
-}
+std::vector<std::string> TComboBox::Items() const { return ComboItemTexts(Handle()); }
 
 void TComboBox::SetItems(const std::vector<std::string>& items)
 {

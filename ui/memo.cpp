@@ -10,9 +10,14 @@ constexpr char kCtrlA = '\x01';
 
 bool CtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
+constexpr DWORD kWholeLinesStyle = WS_HSCROLL | ES_AUTOHSCROLL;
+
 } // namespace
 
-TMemo::TMemo(HWND parent, int id, const RECT& bounds) : TControlWindow(parent, "EDIT", kMemoStyle, 0, bounds, id) {}
+TMemo::TMemo(HWND parent, int id, const RECT& bounds, TMemoLines lines)
+    : TControlWindow(parent, "EDIT", kMemoStyle | (lines == TMemoLines::Whole ? kWholeLinesStyle : 0), 0, bounds, id)
+{
+}
 
 void TMemo::SetLines(const std::string& text)
 {

@@ -2,15 +2,19 @@
 #include "authoring/editor/editor_window.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 #include <shellapi.h>
 
 #include "authoring/editor/editor_rules.h"
+#include "desktop/clipboard_guards.h"
 #include "manager/main_window/web_pages.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
 #include "ui/font_dialog.h"
 #include "ui/print_dialog.h"
+#include "ui/timer.h"
 #include "ui/wait_cursor.h"
 
 namespace {
@@ -22,45 +26,26 @@ constexpr int kDesignFontPoints = 10;
 // The help viewer's window, which takes the Enter that opens the found topic.
 constexpr char kHelpWindowClass[] = "HH Parent";
 constexpr DWORD kHelpWindowWaitMs = 3000;
-constexpr DWORD kHelpWindowPollMs = 50;
-
-// The clipboard held open for one scope.
-class TOpenClipboard {
-public:
-    explicit TOpenClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
-    ~TOpenClipboard()
-    {
-        if (open_) ::CloseClipboard();
-    }
-    TOpenClipboard(const TOpenClipboard&) = delete;
-    TOpenClipboard& operator=(const TOpenClipboard&) = delete;
-
-    bool Open() const { return open_; }
-
-private:
-    bool open_;
-};
+constexpr UINT kHelpWindowPollMs = 50;
 
 // The clipboard's text in the ANSI code page: its Unicode text converted when it offers one, else its
 // own ANSI text; none when it holds no text.
 std::optional<std::string> ClipboardAnsiText()
 {
     if (const HANDLE wide = ::GetClipboardData(CF_UNICODETEXT)) {
-        const auto* text = static_cast<const wchar_t*>(::GlobalLock(wide));
-        if (!text) return std::nullopt;
-        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string ansi(static_cast<size_t>(std::max(size, 1)), '\0');
-        ::WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
-        ::GlobalUnlock(wide);
-        ansi.resize(ansi.find('\0'));
+        const TLockedGlobal locked(wide);
+        if (!locked.Data()) return std::nullopt;
+        const auto* text = reinterpret_cast<const wchar_t*>(locked.Data());
+        const int length = static_cast<int>(wcsnlen(text, locked.Size() / sizeof(wchar_t)));
+        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<size_t>(std::max(size, 0)), '\0');
+        ::WideCharToMultiByte(CP_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
         return ansi;
     }
     if (const HANDLE narrow = ::GetClipboardData(CF_TEXT)) {
-        const auto* text = static_cast<const char*>(::GlobalLock(narrow));
-        if (!text) return std::nullopt;
-        std::string ansi(text);
-        ::GlobalUnlock(narrow);
-        return ansi;
+        const TLockedGlobal locked(narrow);
+        if (!locked.Data()) return std::nullopt;
+        return std::string(locked.Data(), strnlen(locked.Data(), locked.Size()));
     }
     return std::nullopt;
 }
@@ -103,7 +88,7 @@ void TfrmEditor::Paste2Click()
     {
         const TOpenClipboard clipboard(Handle());
         // Another window holds the clipboard open: nothing happens.
-        if (!clipboard.Open()) return;
+        if (!clipboard.IsOpen()) return;
         text = ClipboardAnsiText();
         webPage = OffersWebPageText();
     }
@@ -191,26 +176,24 @@ void TfrmEditor::ShowContextHelp()
     const TMemoPlace caret = Editor.Caret();
     const std::string line = Editor.Line(caret.Line);
     services_.ShowHelp(0, HelpKeyword(line, caret.Column));
+    // The help window may come a moment later: it is looked for on a timer for a while.
+    helpWait_ = std::make_unique<TTimer>();
+    helpWait_->SetInterval(kHelpWindowPollMs);
     const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kHelpWindowWaitMs) {
-        if (const HWND help = ::FindWindowA(kHelpWindowClass, EditorText::BoxTitle)) {
+    helpWait_->OnTimer = [this, start] {
+        const HWND help = ::FindWindowA(kHelpWindowClass, EditorText::BoxTitle);
+        if (help) {
             ::PostMessageA(help, WM_KEYDOWN, VK_RETURN, 0);
             ::PostMessageA(help, WM_KEYUP, VK_RETURN, 0);
-            return;
         }
-        Application().ProcessMessages();
-        ::Sleep(kHelpWindowPollMs);
-    }
+        if (help || ::GetTickCount() - start >= kHelpWindowWaitMs) helpWait_->SetEnabled(false);
+    };
 }
 
 void TfrmEditor::AboutClick()
 {
     if (aboutShowing_ || !services_.ShowAbout) return;
-    aboutShowing_ = true;
-    struct TShowing {
-        bool& Flag;
-        ~TShowing() { Flag = false; }
-    } showing{aboutShowing_};
+    const TMarkScope showing(aboutShowing_);
     services_.ShowAbout();
 }
 

@@ -32,11 +32,16 @@ void RunStep(const TBackupStep& step)
     }
 }
 
+// The system appends the default extension without its dot (and only its first three characters).
+constexpr char kDefaultExtension[] = "scp";
+
 // The questions before a file replaces unsaved text stand here from the window's centre.
 constexpr int kOpenQuestionLeft = -125;
 constexpr int kOpenQuestionTop = -50;
 constexpr int kNewQuestionLeft = -180;
 constexpr int kNewQuestionTop = -80;
+
+std::string CannotOpenText(const std::string& path) { return "Cannot open file \"" + path + "\"."; }
 
 } // namespace
 
@@ -109,8 +114,8 @@ void TfrmEditor::SaveMacro()
 
 void TfrmEditor::SaveAs1Click()
 {
-    std::string path = EditorText::DefaultPattern;
-    if (!ShowFileDialog(Handle(), EditorText::DefaultPattern, SaveAsFilter(), true, false, true, false, path)) return;
+    std::string path = fileName_;
+    if (!ShowFileDialog(Handle(), kDefaultExtension, SaveAsFilter(), true, false, true, false, path)) return;
     if (!WriteTextTo(path)) return;
     if (services_.EditorOnly) {
         saved_ = true;
@@ -122,18 +127,33 @@ void TfrmEditor::SaveAs1Click()
     savedToFile_ = true;
 }
 
+void TfrmEditor::LoadStartFile(const std::string& path)
+{
+    tracking_ = false;
+    const bool loaded = Editor.LoadFromFile(path);
+    tracking_ = true;
+    // A file that is not there yet is made by the first save; one that is there but cannot be read is
+    // never overwritten by an empty text.
+    if (!loaded && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        Ask(CannotOpenText(path), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        return;
+    }
+    SetFileCaption(path);
+    saved_ = true;
+}
+
 void TfrmEditor::actOpenExecute()
 {
     if (!saved_ && Ask(EditorText::LoseChanges, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                        BoxPoint(kOpenQuestionLeft, kOpenQuestionTop)) != IDYES)
         return;
-    std::string path = EditorText::DefaultPattern;
-    if (!ShowFileDialog(Handle(), EditorText::DefaultPattern, OpenFilter(), false, false, false, true, path)) return;
+    std::string path;
+    if (!ShowFileDialog(Handle(), kDefaultExtension, OpenFilter(), false, false, false, true, path)) return;
     tracking_ = false;
     const bool loaded = Editor.LoadFromFile(path);
     tracking_ = true;
     if (!loaded) {
-        Ask("Cannot open file \"" + path + "\".", TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        Ask(CannotOpenText(path), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
         return;
     }
     SetFileCaption(path);

@@ -91,7 +91,6 @@ inline constexpr char RichTextFiles[] = "Rich Text Files";
 inline constexpr char KolvexFiles[] = "Kolvex Files";
 inline constexpr char MacroFiles[] = "Macro Files";
 inline constexpr char AllFiles[] = "All Files";
-inline constexpr char DefaultPattern[] = "*.scp";
 } // namespace EditorText
 
 // The settings the window reads and writes.

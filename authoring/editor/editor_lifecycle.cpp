@@ -21,6 +21,8 @@ constexpr int kEditorOnlyQuestionLeft = -75;
 
 void TfrmEditor::OpenForMacro()
 {
+    // Already open: brought forward with its text as it is.
+    if (Visible()) return FocusVisible();
     macroMark_ = true;
     if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
     const bool besideDialog = dialog_.Visible();
@@ -39,16 +41,9 @@ void TfrmEditor::OpenForMacro()
 void TfrmEditor::OpenAlone(const std::string& path)
 {
     services_.EditorOnly = true;
+    macroMark_ = false;
     FormShow();
-    tracking_ = true;
-    if (!path.empty()) {
-        tracking_ = false;
-        // A file that is not there yet is made by the first save.
-        Editor.LoadFromFile(path);
-        tracking_ = true;
-        SetFileCaption(path);
-        saved_ = true;
-    }
+    if (!path.empty()) LoadStartFile(path);
     if (!hook_) hook_ = Application().AddMessageHook([this](MSG& message) { return PreviewKey(message); });
     Show();
     ::SetForegroundWindow(Handle());
@@ -66,6 +61,8 @@ void TfrmEditor::FocusVisible()
 void TfrmEditor::FormShow()
 {
     fileMode_ = services_.EditorOnly;
+    fileName_.clear();
+    savedToFile_ = false;
     if (!services_.EditorOnly && services_.SetSchedulerRunning) services_.SetSchedulerRunning(true);
     SetCaption(EditorCaption(services_.EditorOnly ? std::string() : dialog_.MacroName()));
     ApplyWindowSettings();
@@ -148,7 +145,10 @@ void TfrmEditor::ApplyMenuSettings()
 
 bool TfrmEditor::CloseWindow()
 {
-    if (closing_ || !Visible()) return !Visible();
+    if (!Visible()) return true;
+    // A close asked for while the question of another is open waits for that one.
+    if (closing_) return false;
+    const TMarkScope closing(closing_);
     if (!FormCloseQuery()) return false;
     FormClose();
     return !Visible();

@@ -16,12 +16,14 @@
 #include "ui/control_window.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
+#include "ui/mark_scope.h"
 #include "ui/menu_bar.h"
 #include "ui/message_dialog.h"
 #include "ui/script_memo.h"
 #include "ui/splitter.h"
 #include "ui/status_bar.h"
 #include "ui/tab_book.h"
+#include "ui/timer.h"
 #include "ui/tool_bar.h"
 
 // A plain child panel (the quick-help strip, the palette's page until it is filled).
@@ -90,6 +92,7 @@ private:
     void SaveFile();
     void SaveAs1Click();
     void actOpenExecute();
+    void LoadStartFile(const std::string& path);
     void tbNewClick();
     bool BackupsOn() const;
     bool WriteTextTo(const std::string& path);
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<TSplitter> Splitter2;
     std::unique_ptr<TEditorPanel> Panel2;
     std::unique_ptr<TFindDialogs> find_;
+    // Looks for the help window after Context Sensitive help, for a while.
+    std::unique_ptr<TTimer> helpWait_;
     int hook_ = 0;
 
     // The window's state.

@@ -65,6 +65,18 @@ void SetHistorySection(std::vector<std::string>& lines, std::string_view header,
     lines.emplace_back();
 }
 
+std::vector<std::string> MergedHistory(const std::vector<std::string>& ours, const std::vector<std::string>& stored)
+{
+    std::vector<std::string> merged;
+    for (const std::vector<std::string>* entries : {&ours, &stored})
+        for (const std::string& entry : *entries) {
+            std::string line = FirstLine(entry);
+            if (line.empty() || std::find(merged.begin(), merged.end(), line) != merged.end()) continue;
+            merged.push_back(std::move(line));
+        }
+    return merged;
+}
+
 std::vector<std::string> HistoryLines(std::string_view fileText)
 {
     const std::vector<std::string_view> views = SplitTextLines(fileText);
@@ -112,6 +124,15 @@ TFileOutcome TEdPersistent::SetSection(std::string_view header, const std::vecto
     std::vector<std::string> lines;
     if (TFileOutcome read = Read(lines); !read.Succeeded()) return read;
     SetHistorySection(lines, header, entries);
+    lines_ = std::move(lines);
+    return SaveHistory();
+}
+
+TFileOutcome TEdPersistent::MergeSection(std::string_view header, const std::vector<std::string>& entries)
+{
+    std::vector<std::string> lines;
+    if (TFileOutcome read = Read(lines); !read.Succeeded()) return read;
+    SetHistorySection(lines, header, MergedHistory(entries, HistorySection(lines, header)));
     lines_ = std::move(lines);
     return SaveHistory();
 }

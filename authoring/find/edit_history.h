@@ -27,6 +27,9 @@ std::vector<std::string> HistorySection(const std::vector<std::string>& lines, s
 // split the section when read back. Every other line stays as it is.
 void SetHistorySection(std::vector<std::string>& lines, std::string_view header,
                        const std::vector<std::string>& entries);
+// A dialog's entries, then those of the file's section that it lacks (what the other dialog stored meanwhile):
+// each cut at its first line break, the empty ones and the repeats left out.
+std::vector<std::string> MergedHistory(const std::vector<std::string>& ours, const std::vector<std::string>& stored);
 // The file's lines (they end at CR, LF or CR LF) and back (each ended by CR LF).
 std::vector<std::string> HistoryLines(std::string_view fileText);
 std::string HistoryFileText(const std::vector<std::string>& lines);
@@ -50,6 +53,8 @@ public:
     std::vector<std::string> GetSection(std::string_view header) const;
     // Reads the file again, replaces the section and writes the file. On failure the file is unchanged.
     TFileOutcome SetSection(std::string_view header, const std::vector<std::string>& entries);
+    // As SetSection, with the entries merged before the section's entries in the file now (MergedHistory).
+    TFileOutcome MergeSection(std::string_view header, const std::vector<std::string>& entries);
     // Writes the lines held now.
     TFileOutcome SaveHistory();
 

@@ -188,8 +188,9 @@ void TEdSearchDlg::OnClose()
 
 void TEdSearchDlg::StoreHistories()
 {
-    TFileOutcome stored = history_.SetFindHistory(FindHistoryBox_.Items());
-    if (stored.Succeeded() && ReplHistoryBox_) stored = history_.SetReplaceHistory(ReplHistoryBox_->Items());
+    // Merged with what the file holds now: the other dialog may have stored entries since this one read it.
+    TFileOutcome stored = history_.MergeSection(kFindHistoryHeader, FindHistoryBox_.Items());
+    if (stored.Succeeded() && ReplHistoryBox_) stored = history_.MergeSection(kReplaceHistoryHeader, ReplHistoryBox_->Items());
     if (!stored.Succeeded()) SayError(stored.Message);
 }
 

@@ -11,6 +11,7 @@
 // making a snippet file needs.
 class TSnippetFileSystem : public TSaveFileSystem {
 public:
+    // True when a file or a folder of that path is there.
     virtual bool FileExists(const std::string& path) = 0;
     // Makes the folder when it is not there.
     virtual std::error_code MakeFolder(const std::string& path) = 0;

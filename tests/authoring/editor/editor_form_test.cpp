@@ -13,6 +13,7 @@
 
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_ids.h"
+#include "authoring/editor/editor_window.h"
 #include "manager/settings/memory_settings_store.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
@@ -20,6 +21,7 @@
 #include "tests/kit/screenshot.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ private:
     TForm window_;
     bool saved_ = false;
 };
+
+// The state of the menu item whose caption (without "&" and shortcut) is `caption`.
+std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (const HMENU sub = ::GetSubMenu(menu, i)) {
+            if (auto state = MenuItemState(sub, caption)) return state;
+            continue;
+        }
+        char text[128] = {};
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        std::string shown;
+        for (const char* c = text; *c && *c != '\t'; ++c)
+            if (*c != '&') shown += *c;
+        if (shown == caption) return ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    return std::nullopt;
+}
 
 class EditorFormTest : public ::testing::Test {
 protected:
@@ -160,6 +180,92 @@ TEST_F(EditorFormTest, FileModeSaveWritesExactlyTheText)
     application.ProcessMessages();
 }
 
+TEST_F(EditorFormTest, AFailedFileWriteIsReportedAndLeavesTheTextUnsaved)
+{
+    const std::string path = folder.File("missing\\a.scp");
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    Type("Let>lost=0");
+    TMessageAnswers answers(application);
+    Run(TEditorAction::Save);
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_NE(answers.Texts()[0].find("a.scp"), std::string::npos) << answers.Texts()[0];
+    EXPECT_EQ(Panel(EditorPanel::Modified), "Modified");
+    EXPECT_EQ(MemoText(), "Let>lost=0");
+    editor.reset();
+}
+
+TEST_F(EditorFormTest, AStartFileThatCannotBeReadIsNeverTakenForSaving)
+{
+    const std::string path = folder.Write("held.scp", "Let>kept=1");
+    {
+        // Held open by another with no sharing: it cannot be read.
+        const TKernelHandle held(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        MakeEditor(true);
+        TMessageAnswers answers(application);
+        editor->OpenAlone(path);
+        ASSERT_EQ(answers.Texts().size(), 1u);
+        EXPECT_EQ(answers.Texts()[0], "Cannot open file \"" + path + "\".");
+        EXPECT_EQ(WindowText(Window()), "Editor - ");
+    }
+    editor.reset();
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), "Let>kept=1");
+}
+
+struct TReplaceCase {
+    const char* Name;
+    TEditorAction Action;
+    const char* Answer;
+    std::string TextAfter;
+    std::string CaptionAfter;  // empty: as before
+};
+
+class EditorReplaceTextTest : public EditorFormTest, public ::testing::WithParamInterface<TReplaceCase> {};
+
+// Open and New ask before unsaved text goes; No keeps it (and no file dialog opens).
+TEST_P(EditorReplaceTextTest, AsksBeforeUnsavedTextGoes)
+{
+    const TReplaceCase& c = GetParam();
+    const std::string path = folder.Write("r.scp", "Let>r=1");
+    MakeEditor(true);
+    editor->OpenAlone(path);
+    Type("Let>r=2");
+    TMessageAnswers answers(application, {c.Answer});
+    Run(c.Action);
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0], "Changes have been made.  Continue and lose changes?");
+    EXPECT_EQ(MemoText(), c.TextAfter);
+    EXPECT_EQ(WindowText(Window()), c.CaptionAfter.empty() ? "Editor - " + path : c.CaptionAfter);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, EditorReplaceTextTest,
+                         ::testing::Values(TReplaceCase{"OpenNo", TEditorAction::Open, "No", "Let>r=2", ""},
+                                           TReplaceCase{"NewNo", TEditorAction::New, "No", "Let>r=2", ""},
+                                           TReplaceCase{"NewYes", TEditorAction::New, "Yes", "", "Editor - "}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class EditorRoundTripTest : public EditorFormTest, public ::testing::WithParamInterface<std::string> {};
+
+// Load and save: the file keeps its bytes, line breaks and last break included, so it never grows.
+TEST_P(EditorRoundTripTest, SavingWhatWasLoadedKeepsTheBytes)
+{
+    const std::string path = folder.Write("round.scp", GetParam());
+    MakeEditor(true);
+    for (int round = 0; round < 2; ++round) {
+        editor->OpenAlone(path);
+        Run(TEditorAction::Save);
+        EXPECT_EQ(ScratchFolder::ReadFileBytes(path), GetParam());
+        EXPECT_TRUE(editor->Close());
+        application.ProcessMessages();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EditorRoundTripTest,
+                         ::testing::Values("Let>a=1\r\nLet>b=2\r\n", "Let>a=1\nLet>b=2", "x\r\n\r\n", "",
+                                           "caf\xe9\tdone\r"));
+
 TEST_F(EditorFormTest, ThreeSavesWithBackupsKeepTheNewestInTheFirst)
 {
     // A folder named like a script is no file of the rotation.
@@ -208,6 +314,20 @@ TEST_F(EditorFormTest, SavingBesideTheVisibleDialogWritesOnlyTheBackupCopy)
     EXPECT_FALSE(dialog.EditorOpen);
 }
 
+TEST_F(EditorFormTest, TheReminderTurnedOffStillWritesTheBackupCopy)
+{
+    dialog.Show();
+    settings.WriteSetting(EditorSetting::SaveReminder, "1");
+    MakeEditor(false);
+    editor->OpenForMacro();
+    TMessageAnswers answers(application);
+    Type("Let>a=9");
+    Run(TEditorAction::Save);
+    EXPECT_TRUE(answers.Texts().empty());
+    EXPECT_EQ(dialog.Writes.at(folder.Path() + "\\Hello.edt"), "Let>a=9");
+    EXPECT_TRUE(editor->Close());
+}
+
 TEST_F(EditorFormTest, SavingOverTheHiddenDialogWritesTheScript)
 {
     MakeEditor(false);
@@ -227,6 +347,34 @@ TEST_F(EditorFormTest, SavingOverTheHiddenDialogWritesTheScript)
     EXPECT_EQ(dialog.OkSteps, 1);
     EXPECT_TRUE(answers.Texts().empty());
 }
+
+struct TShownLineCase {
+    const char* Name;
+    size_t Length;
+    bool WrapStays;
+};
+
+class EditorShownLineTest : public EditorFormTest, public ::testing::WithParamInterface<TShownLineCase> {};
+
+// Showing the dialog's script: a line of exactly 2047 characters switches word wrap off.
+TEST_P(EditorShownLineTest, SwitchesWordWrapOffForALineOfTheLimit)
+{
+    dialog.Show();
+    dialog.Script = "Let>a=1\r\n" + std::string(GetParam().Length, 'w');
+    settings.WriteSetting(EditorSetting::WordWrap, "1");
+    MakeEditor(false);
+    editor->OpenForMacro();
+    const UINT wrap = MenuItemState(::GetMenu(Window()), "Word Wrap").value_or(0);
+    EXPECT_EQ((wrap & MF_CHECKED) != 0, GetParam().WrapStays);
+    EXPECT_EQ((wrap & MF_GRAYED) == 0, GetParam().WrapStays);
+    EXPECT_EQ(MemoText(), dialog.Script);
+    EXPECT_TRUE(editor->Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, EditorShownLineTest,
+                         ::testing::Values(TShownLineCase{"Of2046", 2046, true}, TShownLineCase{"Of2047", 2047, false},
+                                           TShownLineCase{"Of2048", 2048, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditorFormTest, AMacroNameNoFileMayHaveWritesNothing)
 {
@@ -399,24 +547,6 @@ std::string ClipboardText()
     return text;
 }
 
-// The state of the menu item whose caption (without "&" and shortcut) is `caption`.
-std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (const HMENU sub = ::GetSubMenu(menu, i)) {
-            if (auto state = MenuItemState(sub, caption)) return state;
-            continue;
-        }
-        char text[128] = {};
-        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
-        std::string shown;
-        for (const char* c = text; *c && *c != '\t'; ++c)
-            if (*c != '&') shown += *c;
-        if (shown == caption) return ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    }
-    return std::nullopt;
-}
-
 struct TPasteCase {
     const char* Name;
     std::string Text;
@@ -579,6 +709,40 @@ TEST_F(EditorFormTest, RemoveTrailingSpacesKeepsTheCaretAndIsOneUndoStep)
     EXPECT_EQ(MemoText(), "Let>a=1   \r\nLet>b=2\t \r\nLet>c=3");
     editor.reset();
 }
+
+struct TInsertCase {
+    const char* Name;
+    std::string Inserted;
+    std::string Expected;
+    const char* Panel;
+};
+
+class EditorInsertTest : public EditorFormTest, public ::testing::WithParamInterface<TInsertCase> {};
+
+// The palette's and the snippets' insert: new lines at the line the caret was last taken from.
+TEST_P(EditorInsertTest, InsertsNewLinesAtTheInsertionLine)
+{
+    TfrmEditor window(Services(true));
+    window.OpenAlone({});
+    const HWND memo = ::GetDlgItem(window.Handle(), EditorControl::Memo);
+    const std::string text = "Let>a=1\r\nLet>b=2\r\nLet>c=3";
+    ::SendMessageA(memo, kSciSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageA(memo, kSciSetSel, 12, 12);  // inside the second line
+    ::SendMessageA(memo, WM_KEYUP, VK_RIGHT, 0);
+    window.InsertEditorLine(GetParam().Inserted);
+    EXPECT_EQ(window.Text(), GetParam().Expected);
+    char panel[64] = {};
+    ::SendMessageA(::GetDlgItem(window.Handle(), EditorControl::StatusBar), SB_GETTEXTA, EditorPanel::Caret,
+                   reinterpret_cast<LPARAM>(panel));
+    EXPECT_STREQ(panel, GetParam().Panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EditorInsertTest,
+    ::testing::Values(TInsertCase{"OneLine", "Wait>1", "Let>a=1\r\nWait>1\r\nLet>b=2\r\nLet>c=3", "3,0"},
+                      TInsertCase{"SnippetLines", "If>x=1\r\nEndIf\r\n",
+                                  "Let>a=1\r\nIf>x=1\r\nEndIf\r\nLet>b=2\r\nLet>c=3", "4,0"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A picture of the window with a coloured script, for anyone to look at (KOLVEX_SCREENS_DIR, else the
 // temporary folder).

@@ -135,6 +135,17 @@ TEST(EditorTextsTest, ShowWhatTheWindowShows)
     EXPECT_EQ(CaretPanelText({9, 4}), "10,4");
 }
 
+TEST(HelpKeywordTest, NamesTheLinesCommandElseTheWordAtTheCaret)
+{
+    EXPECT_EQ(HelpKeyword("  Send>hello world", 12), "Send");
+    EXPECT_EQ(HelpKeyword("Let>a=1", 0), "Let");
+    EXPECT_EQ(HelpKeyword("Press Enter", 8), "Enter");
+    EXPECT_EQ(HelpKeyword("Press Enter", 0), "Press");
+    EXPECT_EQ(HelpKeyword("// a comment>x", 4), "a");
+    EXPECT_EQ(HelpKeyword("x", 99), "x");
+    EXPECT_EQ(HelpKeyword("", 0), "");
+}
+
 TEST(SaveReminderTest, NamesTheBackupOnlyWhenThereIsOne)
 {
     const std::string head = "Because you have opened the Advanced Editor from Macro Properties\r\n"

@@ -126,6 +126,31 @@ TEST(EdPersistent, TwoDialogsSavingInTurnKeepEachOthersSections)
     EXPECT_EQ(TEdPersistent(kPath, files).GetFindHistory(), (TLines{"f find", "r find", "old find"}));
 }
 
+// Both dialogs store the find history: the one closed last puts its entries first and keeps those the
+// other stored since it read the file.
+TEST(EdPersistent, TwoDialogsStoringOneSectionKeepBothNewEntries)
+{
+    TMemoryFileSystem files;
+    files.Files[kPath] = "[FindHistory]\r\nold\r\n\r\n";
+    TEdPersistent findDialog(kPath, files);
+    TEdPersistent replaceDialog(kPath, files);
+    ASSERT_TRUE(replaceDialog.MergeSection(kFindHistoryHeader, {"from replace", "old"}).Succeeded());
+    ASSERT_TRUE(findDialog.MergeSection(kFindHistoryHeader, {"from find", "old"}).Succeeded());
+    EXPECT_EQ(TEdPersistent(kPath, files).GetFindHistory(), (TLines{"from find", "old", "from replace"}));
+}
+
+TEST(EditHistory, MergedHistoryPutsOursFirstWithoutRepeats)
+{
+    EXPECT_EQ(MergedHistory({"b\r\nsecond line", "a", "", "a"}, {"c", "b", "a", "d"}), (TLines{"b", "a", "c", "d"}));
+    EXPECT_EQ(MergedHistory({}, {"c"}), TLines{"c"});
+    // The merged list may be long; the section keeps its first twenty.
+    TLines lines;
+    SetHistorySection(lines, kFindHistoryHeader, MergedHistory(Numbered("a", 15), Numbered("b", 15)));
+    TLines expected = Numbered("a", 15);
+    for (const std::string& entry : Numbered("b", 5)) expected.push_back(entry);
+    EXPECT_EQ(HistorySection(lines, kFindHistoryHeader), expected);
+}
+
 // A write broken at either step, or a file that cannot be read back before the change, leaves the file
 // as it was and says so.
 TEST(EdPersistent, FailedSaveLeavesTheFile)
