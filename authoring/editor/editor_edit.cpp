@@ -2,10 +2,13 @@
 #include "authoring/editor/editor_window.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 #include <shellapi.h>
 
 #include "authoring/editor/editor_rules.h"
+#include "desktop/clipboard_guards.h"
 #include "manager/main_window/web_pages.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
@@ -25,43 +28,24 @@ constexpr char kHelpWindowClass[] = "HH Parent";
 constexpr DWORD kHelpWindowWaitMs = 3000;
 constexpr UINT kHelpWindowPollMs = 50;
 
-// The clipboard held open for one scope.
-class TOpenClipboard {
-public:
-    explicit TOpenClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
-    ~TOpenClipboard()
-    {
-        if (open_) ::CloseClipboard();
-    }
-    TOpenClipboard(const TOpenClipboard&) = delete;
-    TOpenClipboard& operator=(const TOpenClipboard&) = delete;
-
-    bool Open() const { return open_; }
-
-private:
-    bool open_;
-};
-
 // The clipboard's text in the ANSI code page: its Unicode text converted when it offers one, else its
 // own ANSI text; none when it holds no text.
 std::optional<std::string> ClipboardAnsiText()
 {
     if (const HANDLE wide = ::GetClipboardData(CF_UNICODETEXT)) {
-        const auto* text = static_cast<const wchar_t*>(::GlobalLock(wide));
-        if (!text) return std::nullopt;
-        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string ansi(static_cast<size_t>(std::max(size, 1)), '\0');
-        ::WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
-        ::GlobalUnlock(wide);
-        ansi.resize(ansi.find('\0'));
+        const TLockedGlobal locked(wide);
+        if (!locked.Data()) return std::nullopt;
+        const auto* text = reinterpret_cast<const wchar_t*>(locked.Data());
+        const int length = static_cast<int>(wcsnlen(text, locked.Size() / sizeof(wchar_t)));
+        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<size_t>(std::max(size, 0)), '\0');
+        ::WideCharToMultiByte(CP_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
         return ansi;
     }
     if (const HANDLE narrow = ::GetClipboardData(CF_TEXT)) {
-        const auto* text = static_cast<const char*>(::GlobalLock(narrow));
-        if (!text) return std::nullopt;
-        std::string ansi(text);
-        ::GlobalUnlock(narrow);
-        return ansi;
+        const TLockedGlobal locked(narrow);
+        if (!locked.Data()) return std::nullopt;
+        return std::string(locked.Data(), strnlen(locked.Data(), locked.Size()));
     }
     return std::nullopt;
 }
@@ -104,7 +88,7 @@ void TfrmEditor::Paste2Click()
     {
         const TOpenClipboard clipboard(Handle());
         // Another window holds the clipboard open: nothing happens.
-        if (!clipboard.Open()) return;
+        if (!clipboard.IsOpen()) return;
         text = ClipboardAnsiText();
         webPage = OffersWebPageText();
     }

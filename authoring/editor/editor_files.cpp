@@ -41,6 +41,8 @@ constexpr int kOpenQuestionTop = -50;
 constexpr int kNewQuestionLeft = -180;
 constexpr int kNewQuestionTop = -80;
 
+std::string CannotOpenText(const std::string& path) { return "Cannot open file \"" + path + "\"."; }
+
 } // namespace
 
 void RotateBackups(const std::string& path)
@@ -125,6 +127,21 @@ void TfrmEditor::SaveAs1Click()
     savedToFile_ = true;
 }
 
+void TfrmEditor::LoadStartFile(const std::string& path)
+{
+    tracking_ = false;
+    const bool loaded = Editor.LoadFromFile(path);
+    tracking_ = true;
+    // A file that is not there yet is made by the first save; one that is there but cannot be read is
+    // never overwritten by an empty text.
+    if (!loaded && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        Ask(CannotOpenText(path), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        return;
+    }
+    SetFileCaption(path);
+    saved_ = true;
+}
+
 void TfrmEditor::actOpenExecute()
 {
     if (!saved_ && Ask(EditorText::LoseChanges, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
@@ -136,7 +153,7 @@ void TfrmEditor::actOpenExecute()
     const bool loaded = Editor.LoadFromFile(path);
     tracking_ = true;
     if (!loaded) {
-        Ask("Cannot open file \"" + path + "\".", TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        Ask(CannotOpenText(path), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
         return;
     }
     SetFileCaption(path);

@@ -41,16 +41,9 @@ void TfrmEditor::OpenForMacro()
 void TfrmEditor::OpenAlone(const std::string& path)
 {
     services_.EditorOnly = true;
+    macroMark_ = false;
     FormShow();
-    tracking_ = true;
-    if (!path.empty()) {
-        tracking_ = false;
-        // A file that is not there yet is made by the first save.
-        Editor.LoadFromFile(path);
-        tracking_ = true;
-        SetFileCaption(path);
-        saved_ = true;
-    }
+    if (!path.empty()) LoadStartFile(path);
     if (!hook_) hook_ = Application().AddMessageHook([this](MSG& message) { return PreviewKey(message); });
     Show();
     ::SetForegroundWindow(Handle());
@@ -68,6 +61,8 @@ void TfrmEditor::FocusVisible()
 void TfrmEditor::FormShow()
 {
     fileMode_ = services_.EditorOnly;
+    fileName_.clear();
+    savedToFile_ = false;
     if (!services_.EditorOnly && services_.SetSchedulerRunning) services_.SetSchedulerRunning(true);
     SetCaption(EditorCaption(services_.EditorOnly ? std::string() : dialog_.MacroName()));
     ApplyWindowSettings();

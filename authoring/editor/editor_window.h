@@ -16,6 +16,7 @@
 #include "ui/control_window.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
+#include "ui/mark_scope.h"
 #include "ui/menu_bar.h"
 #include "ui/message_dialog.h"
 #include "ui/script_memo.h"
@@ -30,18 +31,6 @@ class TEditorPanel : public TControlWindow {
 public:
     TEditorPanel(HWND parent, int id, const RECT& bounds);
     ~TEditorPanel() override { DestroyControl(); }
-};
-
-// Sets a mark of the window for one scope (a step that must not run again inside itself).
-class TMarkScope {
-public:
-    explicit TMarkScope(bool& mark) : mark_(mark) { mark_ = true; }
-    ~TMarkScope() { mark_ = false; }
-    TMarkScope(const TMarkScope&) = delete;
-    TMarkScope& operator=(const TMarkScope&) = delete;
-
-private:
-    bool& mark_;
 };
 
 class TfrmEditor final : public TForm {
@@ -103,6 +92,7 @@ private:
     void SaveFile();
     void SaveAs1Click();
     void actOpenExecute();
+    void LoadStartFile(const std::string& path);
     void tbNewClick();
     bool BackupsOn() const;
     bool WriteTextTo(const std::string& path);

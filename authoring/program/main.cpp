@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "authoring/editor/editor_form.h"
+#include "authoring/editor/editor_rules.h"
 #include "manager/program/manager_program.h"
 #include "manager/settings/registry_settings_store.h"
 #include "ui/command_line.h"
@@ -30,7 +31,7 @@ int RunProgram(const TStartupSwitches& switches, const std::vector<std::string>&
                                       .RequestText = JoinParameters(parameters),
                                       .ActivationMessage = activation,
                                       .EditorFactory = MakeScriptEditor,
-                                      .EditorFile = EditorFileOf(parameters)});
+                                      .EditorFile = EditorStartFile(parameters).value_or("")});
     if (switches.Editor)
         manager.StartEditorAlone();
     else

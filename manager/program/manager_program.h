@@ -40,7 +40,7 @@ struct TManagerStart {
     UINT ActivationMessage = 0;
     // The script editor window that the properties dialog and the editor-only start open; unset: none.
     TMacroScriptEditorFactory EditorFactory;
-    // For the editor-only start: the file named after "-EDITOR" (the parameters joined by blanks).
+    // For the editor-only start: the file it opens (empty: none).
     std::string EditorFile;
 };
 

@@ -54,10 +54,3 @@ std::string JoinParameters(const std::vector<std::string>& parameters)
     }
     return text;
 }
-
-std::string EditorFileOf(const std::vector<std::string>& parameters)
-{
-    const auto editor = std::find(parameters.begin(), parameters.end(), kEditorSwitch.front());
-    if (editor == parameters.end()) return {};
-    return JoinParameters(std::vector<std::string>(editor + 1, parameters.end()));
-}

@@ -22,7 +22,3 @@ TStartupSwitches ReadStartupSwitches(const std::vector<std::string>& parameters,
 
 // All parameters joined by single blanks (the run request text).
 std::string JoinParameters(const std::vector<std::string>& parameters);
-
-// The file of the editor-only start: the parameters after the first "-EDITOR" (letter case counting)
-// joined by single blanks, so that a path with blanks needs no quotes; empty when none follow.
-std::string EditorFileOf(const std::vector<std::string>& parameters);

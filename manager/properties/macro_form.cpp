@@ -195,12 +195,13 @@ void TfrmMacro::TForm::btnCancelClick()
         if (Ask(MacroFormTexts::kEditorOpenOnCancel, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                 std::nullopt) != IDYES)
             return;
-        CloseEditorLosingChanges();
+        // The editor goes without its own close question: its changes go with the dialog's.
+        FreeEditor();
         modified_ = false;
         CloseWith(IDCANCEL);
         return;
     }
-    editor_.reset();
+    FreeEditor();
     ::SendMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 

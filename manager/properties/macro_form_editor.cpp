@@ -88,8 +88,7 @@ bool TfrmMacro::TForm::TakeTextAndCloseEditor()
     return false;
 }
 
-// Cancel's Yes: the editor goes without its close question, its changes with it.
-void TfrmMacro::TForm::CloseEditorLosingChanges()
+void TfrmMacro::TForm::FreeEditor()
 {
     editor_.reset();
     editorServices_.reset();

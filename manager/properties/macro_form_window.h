@@ -217,7 +217,8 @@ private:
     void AskToOpenEditorForF8();
     // OK with the editor beside the dialog: the memo takes its text and it closes; false when it stayed.
     bool TakeTextAndCloseEditor();
-    void CloseEditorLosingChanges();
+    // The editor window destroyed, without its close step.
+    void FreeEditor();
     void EnableEditorButtons();
 
     // ---- Hot-key pickers (macro_form_hot_keys.cpp).

@@ -629,7 +629,7 @@ namespace {
 constexpr UINT kMemoGetLength = 2006;
 constexpr UINT kMemoGetText = 2182;
 constexpr UINT kMemoSetText = 2181;
-// A whole text may take a while to go in (a megabyte is coloured as it arrives).
+// A memo busy with a whole text (a megabyte coloured as it arrives, replaced all over) answers late.
 constexpr UINT kMemoTextTimeoutMs = 30000;
 
 LRESULT AskSlowly(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
@@ -644,7 +644,7 @@ LRESULT AskSlowly(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 
 std::string ReadRemoteMemoText(HWND memo)
 {
-    const auto length = static_cast<size_t>(std::max<LRESULT>(0, Ask(memo, kMemoGetLength)));
+    const auto length = static_cast<size_t>(std::max<LRESULT>(0, AskSlowly(memo, kMemoGetLength, 0, 0)));
     TRemoteMemory memory(memo, length + 1);
     const auto copied = static_cast<size_t>(std::max<LRESULT>(0, AskSlowly(memo, kMemoGetText, length + 1, memory.At(0))));
     return memory.ReadFromStart(std::min(copied, length));

@@ -21,6 +21,7 @@
 #include "tests/kit/screenshot.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -192,6 +193,24 @@ TEST_F(EditorFormTest, AFailedFileWriteIsReportedAndLeavesTheTextUnsaved)
     EXPECT_EQ(Panel(EditorPanel::Modified), "Modified");
     EXPECT_EQ(MemoText(), "Let>lost=0");
     editor.reset();
+}
+
+TEST_F(EditorFormTest, AStartFileThatCannotBeReadIsNeverTakenForSaving)
+{
+    const std::string path = folder.Write("held.scp", "Let>kept=1");
+    {
+        // Held open by another with no sharing: it cannot be read.
+        const TKernelHandle held(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        MakeEditor(true);
+        TMessageAnswers answers(application);
+        editor->OpenAlone(path);
+        ASSERT_EQ(answers.Texts().size(), 1u);
+        EXPECT_EQ(answers.Texts()[0], "Cannot open file \"" + path + "\".");
+        EXPECT_EQ(WindowText(Window()), "Editor - ");
+    }
+    editor.reset();
+    EXPECT_EQ(ScratchFolder::ReadFileBytes(path), "Let>kept=1");
 }
 
 struct TReplaceCase {
@@ -447,6 +466,53 @@ INSTANTIATE_TEST_SUITE_P(Modes, EditorCloseTest,
                                            TCloseCase{"AloneYes", true, "Yes", true, true},
                                            TCloseCase{"AloneNo", true, "No", true, false},
                                            TCloseCase{"AloneCancel", true, "Cancel", false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TBoxPlaceCase {
+    const char* Name;
+    bool EditorOnly;
+    TEditorAction Action;  // Close: the close box
+    POINT FromCentre;
+};
+
+class EditorBoxPlaceTest : public EditorFormTest, public ::testing::WithParamInterface<TBoxPlaceCase> {};
+
+// The questions stand where they always stood: their top-left corner this far from the window's centre.
+TEST_P(EditorBoxPlaceTest, PutsTheQuestionWhereItStands)
+{
+    const TBoxPlaceCase& c = GetParam();
+    dialog.Show();
+    MakeEditor(c.EditorOnly);
+    if (c.EditorOnly)
+        editor->OpenAlone({});
+    else
+        editor->OpenForMacro();
+    Type("Let>moved=1");
+    std::optional<POINT> corner;
+    application.SetDialogObserver([&](const TDialogNotice&) -> std::optional<std::string> {
+        RECT box{};
+        ::GetWindowRect(::GetActiveWindow(), &box);
+        corner = POINT{box.left, box.top};
+        return std::string(c.Action == TEditorAction::Close ? "Cancel" : "No");
+    });
+    if (c.Action == TEditorAction::Close)
+        editor->Close();
+    else
+        Run(c.Action);
+    application.SetDialogObserver({});
+    RECT window{};
+    ::GetWindowRect(Window(), &window);
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_EQ(corner->x, window.left + (window.right - window.left) / 2 + c.FromCentre.x);
+    EXPECT_EQ(corner->y, window.top + (window.bottom - window.top) / 2 + c.FromCentre.y);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, EditorBoxPlaceTest,
+                         ::testing::Values(TBoxPlaceCase{"CloseBesideTheDialog", false, TEditorAction::Close, {-125, -50}},
+                                           TBoxPlaceCase{"CloseAlone", true, TEditorAction::Close, {-75, -50}},
+                                           TBoxPlaceCase{"Open", true, TEditorAction::Open, {-125, -50}},
+                                           TBoxPlaceCase{"New", true, TEditorAction::New, {-180, -80}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditorFormTest, AnOkStepThatDoesNotEndKeepsTheWindowWithItsText)

@@ -14,6 +14,7 @@
 
 #include "authoring/snippets/snippet_text_form.h"
 #include "manager/dialogs/input_prompt_form.h"
+#include "tests/authoring/snippets/sample_snippets.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
 #include "tests/kit/scratch_folder.h"
@@ -27,12 +28,7 @@ constexpr char kMenuClass[] = "#32768";
 constexpr int kTreeId = 300;
 constexpr RECT kPaneBounds{10, 10, 260, 460};
 
-constexpr char kSample[] = "[Loops]\r\n"
-                           "For each=1.txt\r\n"
-                           "While=2.txt\r\n"
-                           "[Windows]\r\n"
-                           "Activate=3.txt\r\n"
-                           "[Empty]\r\n";
+constexpr const char* kSample = kSampleSnippetsIni;
 
 // A key for the menu's loop: a typed character (an access key) or a key press.
 struct TMenuKey {
@@ -49,6 +45,19 @@ void Press(HWND menu, const TMenuKey& key)
 {
     ::PostMessageA(menu, key.Message, key.Code, 0);
     for (int round = 0; round < 2; ++round) ::SendMessageTimeoutA(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+}
+
+// Ctrl+A as the user presses it.
+void PressCtrlA()
+{
+    INPUT keys[4]{};
+    const WORD codes[4] = {VK_CONTROL, 'A', 'A', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
 }
 
 // A menu's items as shown: the caption, " (off)" when disabled, and the submenu's items in braces.
@@ -281,6 +290,16 @@ TEST_F(SnippetsPaneTest, EditShowsTheFileAndSaveWritesItBack)
         ::GetWindowRect(host.Handle(), &owner);
         EXPECT_NEAR((bounds.left + bounds.right) / 2, (owner.left + owner.right) / 2, 2) << "centred on the editor";
         EXPECT_EQ(window.Text(SnippetTextFormIds::btnCancel), "&Cancel");
+        const HWND memo = window.Control(SnippetTextFormIds::Memo1);
+        driver.WaitUntil([&] { return window.FocusedControl() == memo; }, "the memo focused");
+        PressCtrlA();
+        driver.WaitUntil(
+            [&] {
+                DWORD start = 1, end = 0;
+                window.Send(SnippetTextFormIds::Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                return start == 0 && end == window.Text(SnippetTextFormIds::Memo1).size();
+            },
+            "Ctrl+A selecting the whole text");
         shown = AnswerText(driver, "For each", "Let>k=1\r\nRepeat>k\r\nEnd>", SnippetTextFormIds::btnSave);
     });
     EXPECT_EQ(shown, "Let>k=0\r\nRepeat>k");

@@ -67,17 +67,4 @@ TEST(StartupSwitches, JoinsTheParametersWithSingleBlanks)
     EXPECT_EQ(JoinParameters({"MyMacro", "/Count=3", "", "x"}), "MyMacro /Count=3  x");
 }
 
-TEST(StartupSwitches, TheEditorsFileIsWhatFollowsTheSwitch)
-{
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"-EDITOR", "C:\My", "Scripts\a.scp"}, "C:\My Scripts\a.scp"},
-        {{"-EDITOR"}, ""},
-        {{"-HIDE", "-EDITOR", "a.scp"}, "a.scp"},
-        {{"-editor", "a.scp"}, ""},
-        {{"x-EDITOR", "a.scp"}, ""},
-        {{}, ""},
-    };
-    for (const auto& [parameters, file] : cases) EXPECT_EQ(EditorFileOf(parameters), file) << JoinParameters(parameters);
-}
-
 } // namespace
