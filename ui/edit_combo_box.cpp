@@ -10,6 +10,7 @@ TEditComboBox::TEditComboBox(HWND parent, int id, const RECT& bounds, HFONT font
                      WithDroppedList(bounds), id)
 {
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetVisible(true);
 }
 
 std::vector<std::string> TEditComboBox::Items() const { return ComboItemTexts(Handle()); }

@@ -8,7 +8,8 @@
 
 class TEditComboBox : public TControlWindow {
 public:
-    // `bounds` gives the closed box; the list drops below it. The font is the parent's dialog font.
+    // Visible at once, as the controls of a dialog form. `bounds` gives the closed box; the list drops below
+    // it. The font is the parent's dialog font.
     TEditComboBox(HWND parent, int id, const RECT& bounds, HFONT font);
     ~TEditComboBox() override { DestroyControl(); }
 

@@ -1,6 +1,7 @@
 // TEdFindDlg and TEdReplDlg: their layout, the option word to and from the controls, Find Next, Replace with its prompt, Replace All in one undo step, and the histories stored on close.
 #include "authoring/find/find_dialog_forms.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "authoring/find/find_dialog_ids.h"
@@ -32,9 +33,9 @@ void PutOnTopWhenNew(TEditComboBox& combo, const std::string& text)
     combo.InsertItem(0, text);
 }
 
-void LoadHistory(TEditComboBox& combo, const std::vector<std::string>& entries, const std::string& startText)
+// The start text is added at the end of the list when new, and selected.
+void ShowStartText(TEditComboBox& combo, const std::string& startText)
 {
-    combo.SetItems(entries);
     if (!startText.empty() && combo.IndexOf(startText) < 0) combo.AddItem(startText);
     const int index = combo.IndexOf(startText);
     if (index >= 0) combo.SelectItem(index);
@@ -97,17 +98,18 @@ void TEdSearchDlg::CentreOnScreen()
                    (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Shown anew, the lists take the histories as the file holds them now; shown again while open, they keep
+// what this visit added.
 void TEdSearchDlg::ShowOn(const std::string& startText, uint16_t options)
 {
-    if (!Visible()) memoShowedSelection_ = Memo().SelectionShownUnfocused();
-    Memo().SetSelectionShownUnfocused(true);
-    history_.Reload();
-    LoadHistory(FindHistoryBox_, history_.GetFindHistory(), startText);
-    if (ReplHistoryBox_) {
-        const std::string replacement = ReplHistoryBox_->Text();
-        ReplHistoryBox_->SetItems(history_.GetReplaceHistory());
-        ReplHistoryBox_->SetText(replacement);
+    if (!Visible()) {
+        memoShowedSelection_ = Memo().SelectionShownUnfocused();
+        history_.Reload();
+        FindHistoryBox_.SetItems(history_.GetFindHistory());
+        if (ReplHistoryBox_) ReplHistoryBox_->SetItems(history_.GetReplaceHistory());
     }
+    Memo().SetSelectionShownUnfocused(true);
+    ShowStartText(FindHistoryBox_, startText);
     FlagsToControls(options);
     Show();
     ::SetFocus(FindHistoryBox_.Handle());

@@ -94,6 +94,12 @@ TSnippetActions::TIniRead TSnippetActions::ReadIni() const
     return read;
 }
 
+bool TSnippetActions::ReportedUnreadable(const TIniRead& read)
+{
+    if (read.Error) services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    return static_cast<bool>(read.Error);
+}
+
 bool TSnippetActions::WriteIni(const std::string& text)
 {
     const TFileOutcome outcome = ReplaceFileWhole(IniPath(), text, services_.Files);
@@ -144,8 +150,7 @@ std::optional<std::string> TSnippetActions::UsableName(const std::optional<std::
 bool TSnippetActions::ReadTree()
 {
     const TIniRead read = ReadIni();
-    if (read.Error) services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
-    if (!read.Exists) return false;
+    if (ReportedUnreadable(read) || !read.Exists) return false;
     tree_ = SnippetTreeOf(read.Ini.Text());
     return true;
 }
@@ -189,7 +194,7 @@ void TSnippetActions::Insert()
 {
     if (!current_ || !current_->Snippet) return;
     const TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     if (!read.Exists) return;
     const std::optional<std::string> text =
         ReadSnippetFile(SnippetFilePath(read.Ini, tree_[current_->Category].Name, NameOf(*current_)));
@@ -202,7 +207,7 @@ void TSnippetActions::NewCategory()
         {SnippetTexts::kNewCategoryCaption, SnippetTexts::kNewCategoryPrompt, ""}));
     if (!name) return;
     TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     // A name the tree shows, or a section of the file, whatever the letter case: the file would
     // read the two as one.
     const bool shown = std::any_of(tree_.begin(), tree_.end(), [&](const TSnippetCategory& category) {
@@ -238,10 +243,7 @@ void TSnippetActions::NewSnippet()
     if (!WriteSnippetFile(path, *text)) return;
     // The file is only kept once the ini names it.
     TIniRead read = ReadIni();
-    if (read.Error) {
-        services_.Files.Remove(path);
-        return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
-    }
+    if (ReportedUnreadable(read)) return services_.Files.Remove(path);
     read.Ini.SetValue(categoryName, *name, fileName);
     if (!WriteIni(read.Ini.Text())) return services_.Files.Remove(path);
     tree_[category].Snippets.push_back(*name);
@@ -254,7 +256,7 @@ void TSnippetActions::Edit()
     const std::string category = tree_[current_->Category].Name;
     const std::string snippet = NameOf(*current_);
     const TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     if (read.Ini.Value(category, snippet).value_or("").empty()) return;
     const std::optional<std::string> path = SnippetFilePath(read.Ini, category, snippet);
     const std::optional<std::string> fileText = ReadSnippetFile(path);
@@ -280,7 +282,7 @@ void TSnippetActions::RenameSnippet(const TSnippetItem& item)
     const std::optional<std::string> name = UsableName(answer);
     if (!name || *name == old) return;
     TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     // Another letter case of the old name is the same key: that rename goes through.
     const std::vector<std::string> keys = read.Ini.KeyNames(category);
     if (!SameText(*name, old) && HoldsName(keys, *name))
@@ -303,7 +305,7 @@ void TSnippetActions::RenameCategory(const TSnippetItem& item)
     const std::optional<std::string> name = UsableName(answer);
     if (!name || *name == old) return;
     TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     if (!SameText(*name, old) && read.Ini.HasSection(*name))
         return services_.Prompts.ShowInformation("Category " + *name + " already exists.");
     std::vector<std::pair<std::string, std::string>> snippets;
@@ -326,7 +328,7 @@ void TSnippetActions::MoveTo(const std::string& target)
     const std::string snippet = NameOf(*current_);
     if (SameText(target, category)) return;
     TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     if (read.Ini.Value(target, snippet))
         return services_.Prompts.ShowInformation("An item called " + snippet + " already exists in " + target);
     if (const std::optional<std::string> fileName = read.Ini.Value(category, snippet)) {
@@ -350,7 +352,7 @@ void TSnippetActions::DeleteSnippet(const TSnippetItem& item)
     const std::string snippet = NameOf(item);
     if (!services_.Prompts.AskYesNo("Delete snippet " + snippet + "?")) return;
     TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     if (read.Ini.Value(category, snippet)) {
         const std::optional<std::string> path = SnippetFilePath(read.Ini, category, snippet);
         // The key goes first: a failed write leaves the snippet whole.
@@ -368,7 +370,7 @@ void TSnippetActions::DeleteCategory(const TSnippetItem& item)
 {
     const std::string category = NameOf(item);
     TIniRead read = ReadIni();
-    if (read.Error) return services_.Prompts.ShowError(ReadFailure(IniPath(), read.Error));
+    if (ReportedUnreadable(read)) return;
     if (!tree_[item.Category].Snippets.empty() || !read.Ini.KeyNames(category).empty())
         return services_.Prompts.ShowInformation(SnippetTexts::kCategoryNotEmpty);
     if (read.Ini.HasSection(category)) {

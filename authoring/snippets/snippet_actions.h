@@ -104,6 +104,8 @@ public:
 private:
     struct TIniRead;
     TIniRead ReadIni() const;
+    // True, after saying why, when the ini is there but could not be read.
+    bool ReportedUnreadable(const TIniRead& read);
     bool WriteIni(const std::string& text);
     // The snippet's file as the ini names it when that is a bare file name; none otherwise.
     std::optional<std::string> SnippetFilePath(const TIniText& ini, const std::string& category,

@@ -468,6 +468,53 @@ INSTANTIATE_TEST_SUITE_P(Modes, EditorCloseTest,
                                            TCloseCase{"AloneCancel", true, "Cancel", false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct TBoxPlaceCase {
+    const char* Name;
+    bool EditorOnly;
+    TEditorAction Action;  // Close: the close box
+    POINT FromCentre;
+};
+
+class EditorBoxPlaceTest : public EditorFormTest, public ::testing::WithParamInterface<TBoxPlaceCase> {};
+
+// The questions stand where they always stood: their top-left corner this far from the window's centre.
+TEST_P(EditorBoxPlaceTest, PutsTheQuestionWhereItStands)
+{
+    const TBoxPlaceCase& c = GetParam();
+    dialog.Show();
+    MakeEditor(c.EditorOnly);
+    if (c.EditorOnly)
+        editor->OpenAlone({});
+    else
+        editor->OpenForMacro();
+    Type("Let>moved=1");
+    std::optional<POINT> corner;
+    application.SetDialogObserver([&](const TDialogNotice&) -> std::optional<std::string> {
+        RECT box{};
+        ::GetWindowRect(::GetActiveWindow(), &box);
+        corner = POINT{box.left, box.top};
+        return std::string(c.Action == TEditorAction::Close ? "Cancel" : "No");
+    });
+    if (c.Action == TEditorAction::Close)
+        editor->Close();
+    else
+        Run(c.Action);
+    application.SetDialogObserver({});
+    RECT window{};
+    ::GetWindowRect(Window(), &window);
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_EQ(corner->x, window.left + (window.right - window.left) / 2 + c.FromCentre.x);
+    EXPECT_EQ(corner->y, window.top + (window.bottom - window.top) / 2 + c.FromCentre.y);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, EditorBoxPlaceTest,
+                         ::testing::Values(TBoxPlaceCase{"CloseBesideTheDialog", false, TEditorAction::Close, {-125, -50}},
+                                           TBoxPlaceCase{"CloseAlone", true, TEditorAction::Close, {-75, -50}},
+                                           TBoxPlaceCase{"Open", true, TEditorAction::Open, {-125, -50}},
+                                           TBoxPlaceCase{"New", true, TEditorAction::New, {-180, -80}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(EditorFormTest, AnOkStepThatDoesNotEndKeepsTheWindowWithItsText)
 {
     dialog.OkStepEnds = false;

@@ -1,6 +1,7 @@
 // The find dialogs over a real script memo: their windows and controls, Find Next from one occurrence to the next, Replace with its question, Replace All in one undo step (with the prompt, and over a 1 MB script), the faults refused, and the histories in the data folder's history file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "authoring/find/find_dialogs.h"
 #include "tests/kit/message_answers.h"
 #include "tests/kit/scratch_folder.h"
+#include "tests/kit/screenshot.h"
 #include "tests/ui/control_test_form.h"
 #include "ui/application.h"
 #include "ui/combo_box_items.h"
@@ -146,7 +148,8 @@ TEST_F(FindDialogsTest, DialogsShowTheirClassesCaptionsAndControls)
         EXPECT_EQ(WindowTextOf(::GetDlgItem(control.Dialog, control.Id)), control.Caption);
     }
     EXPECT_EQ(::GetDlgItem(find, ReplHistoryBox), nullptr);
-    EXPECT_NE(::GetDlgItem(replace, ReplHistoryBox), nullptr);
+    for (const auto& [dialog, id] : {std::pair{find, FindHistoryBox}, {replace, FindHistoryBox}, {replace, ReplHistoryBox}})
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, id))) << id;
     EXPECT_EQ(::SendDlgItemMessageA(find, FwdDirection, BM_GETCHECK, 0, 0), BST_CHECKED);
     // Cancel hides the dialog; it is kept until the editor releases it.
     Click(find, CancelButton);
@@ -390,6 +393,41 @@ TEST_F(FindDialogsTest, HistoriesAreWrittenToTheDataFolderAndMerged)
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{});
 }
 
+// The modeless dialog gets its dialog keys through the application's loop: Enter presses Find Next,
+// Escape closes the dialog, which stores its history.
+TEST_F(FindDialogsTest, EnterFindsAndEscapeClosesThroughTheMessageLoop)
+{
+    memo_.SetText("one two one");
+    TMessageAnswers& answers = Answer();
+    const HWND dialog = OpenFind("one");
+    const HWND edit = ::FindWindowExA(::GetDlgItem(dialog, FindHistoryBox), nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    const auto press = [edit](WPARAM key) {
+        ::PostMessageA(edit, WM_KEYDOWN, key, 1);
+        ::PostMessageA(edit, WM_KEYUP, key, 0xC0000001);
+    };
+    press(VK_RETURN);
+    EXPECT_TRUE(PumpUntil(application_, [this] { return Selection() == TTextRange{0, 3}; }));
+    press(VK_RETURN);
+    EXPECT_TRUE(PumpUntil(application_, [this] { return Selection() == TTextRange{8, 3}; }));
+    press(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil(application_, [dialog] { return !::IsWindowVisible(dialog); }));
+    EXPECT_EQ(HistorySection(HistoryLines(FileText(HistoryPath())), kFindHistoryHeader), std::vector<std::string>{"one"});
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{});
+}
+
+// Find opened again while its dialog is open keeps the texts this visit searched for.
+TEST_F(FindDialogsTest, ShowingAnOpenDialogAgainKeepsItsList)
+{
+    memo_.SetText("alpha beta");
+    const HWND find = OpenFind("alpha");
+    Click(find, OKButton);
+    memo_.Select(6, 4);
+    dialogs_.ShowFind();
+    EXPECT_EQ(ComboItems(find, FindHistoryBox), (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(WindowTextOf(::GetDlgItem(find, FindHistoryBox)), "beta");
+}
+
 // Twenty-five searches in one visit of the Find dialog leave the twenty most recent.
 TEST_F(FindDialogsTest, TwentyFiveSearchesKeepTheTwentyMostRecent)
 {
@@ -403,6 +441,25 @@ TEST_F(FindDialogsTest, TwentyFiveSearchesKeepTheTwentyMostRecent)
     std::vector<std::string> expected;
     for (int i = 25; i > 5; --i) expected.push_back("w" + std::to_string(i));
     EXPECT_EQ(HistorySection(HistoryLines(FileText(HistoryPath())), kFindHistoryHeader), expected);
+}
+
+// A picture of the Find and Replace dialog with its histories and options, for anyone to look at
+// (KOLVEX_SCREENS_DIR, else the temporary folder).
+TEST_F(FindDialogsTest, PictureOfTheReplaceDialog)
+{
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(shots.c_str(), nullptr);
+    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
+    memo_.SetText("Let>name=Weekly Report\r\nSend>%name%");
+    const HWND dialog = OpenReplace("%name%", "Monthly", SearchOptions::WholeWords);
+    Click(dialog, OKButton);
+    Check(dialog, PromptOnReplBox, true);
+    PumpFor(application_, std::chrono::milliseconds(200));
+    EXPECT_TRUE(SaveWindowPng(dialog, shots + "find-replace-dialog.png"));
+    EXPECT_TRUE(LoadImageFile(shots + "find-replace-dialog.png").has_value());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/authoring/snippets/memory_snippet_files.h"
+#include "tests/authoring/snippets/sample_snippets.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ constexpr char kFolder[] = "C:\\data\\snippets";
 
 std::string SnippetFile(const std::string& name) { return std::string(kFolder) + "\\" + name; }
 
-constexpr char kSample[] = "[Loops]\r\n"
-                           "For each=1.txt\r\n"
-                           "While=2.txt\r\n"
-                           "[Windows]\r\n"
-                           "Activate=3.txt\r\n"
-                           "[Empty]\r\n";
+constexpr const char* kSample = kSampleSnippetsIni;
 
 TEST(SnippetNames, RefusesWhatTheIniWouldReadAsSomethingElse)
 {

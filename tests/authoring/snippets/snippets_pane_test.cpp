@@ -14,6 +14,7 @@
 
 #include "authoring/snippets/snippet_text_form.h"
 #include "manager/dialogs/input_prompt_form.h"
+#include "tests/authoring/snippets/sample_snippets.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
 #include "tests/kit/scratch_folder.h"
@@ -27,12 +28,7 @@ constexpr char kMenuClass[] = "#32768";
 constexpr int kTreeId = 300;
 constexpr RECT kPaneBounds{10, 10, 260, 460};
 
-constexpr char kSample[] = "[Loops]\r\n"
-                           "For each=1.txt\r\n"
-                           "While=2.txt\r\n"
-                           "[Windows]\r\n"
-                           "Activate=3.txt\r\n"
-                           "[Empty]\r\n";
+constexpr const char* kSample = kSampleSnippetsIni;
 
 // A key for the menu's loop: a typed character (an access key) or a key press.
 struct TMenuKey {
