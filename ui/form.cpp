@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/mark_scope.h"
 
 static_assert(mrOk == IDOK && mrCancel == IDCANCEL && mrAbort == IDABORT && mrRetry == IDRETRY &&
               mrIgnore == IDIGNORE && mrYes == IDYES && mrNo == IDNO, "modal results are the Win32 button ids");
@@ -26,18 +27,6 @@ DWORD ExStyleFor(TBorderStyle border)
     const DWORD common = WS_EX_CONTROLPARENT;
     return border == TBorderStyle::Dialog ? common | WS_EX_DLGMODALFRAME : common;
 }
-
-// Sets a flag for one scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -115,7 +104,7 @@ void TForm::SetIcon(TIconHandle icon)
 int TForm::ShowModal()
 {
     if (modal_) return mrNone;
-    TFlagScope modal(modal_);
+    TMarkScope modal(modal_);
     modalResult_ = mrNone;
     {
         TDisabledTaskWindows disabled(Handle());

@@ -10,6 +10,7 @@
 #include "ui/fonts.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
+#include "ui/mark_scope.h"
 #include "ui/picture.h"
 
 namespace {
@@ -20,18 +21,6 @@ constexpr char kProgramName[] = "Tavrix";
 
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
-
-// Sets a flag for one scope.
-class TMarkScope {
-public:
-    explicit TMarkScope(bool& mark) : mark_(mark) { mark_ = true; }
-    ~TMarkScope() { mark_ = false; }
-    TMarkScope(const TMarkScope&) = delete;
-    TMarkScope& operator=(const TMarkScope&) = delete;
-
-private:
-    bool& mark_;
-};
 
 class TfrmAbout : public TDialogForm {
 public:

@@ -463,6 +463,22 @@ bool PressRemoteKeys(HWND window, const std::vector<WORD>& virtualKeys)
     return SendInputs(inputs);
 }
 
+namespace {
+
+// What typing `text` adds to the control's text: Enter adds a CR LF where lines are kept (a multi-line
+// edit, a script memo), nothing elsewhere.
+size_t TypedLength(HWND control, const std::string& text)
+{
+    char className[64] = {};
+    ::GetClassNameA(control, className, sizeof(className));
+    const bool keepsLines = ::lstrcmpiA(className, "Scintilla") == 0 ||
+                            (::GetWindowLongPtrA(control, GWL_STYLE) & ES_MULTILINE) != 0;
+    const auto breaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    return text.size() - breaks + (keepsLines ? 2 * breaks : 0);
+}
+
+} // namespace
+
 bool TypeIntoRemoteControl(HWND control, const std::string& text)
 {
     const LRESULT before = TextLength(control);
@@ -470,9 +486,9 @@ bool TypeIntoRemoteControl(HWND control, const std::string& text)
     std::vector<INPUT> inputs;
     for (const char character : text) AddCharacterKeys(character, inputs);
     if (!SendInputs(inputs)) return false;
-    // Every character has arrived once the text has grown by one at least for each (a line break may
-    // count two).
-    const auto typed = static_cast<LRESULT>(text.size());
+    // Every character has arrived once the text has grown by exactly what they type: waiting for less
+    // would let the caller act before the last keys arrived.
+    const auto typed = static_cast<LRESULT>(TypedLength(control, text));
     const auto deadline = Clock::now() + kTypingTimeout;
     while (TextLength(control) < before + typed) {
         if (Clock::now() >= deadline) return false;
@@ -490,6 +506,15 @@ HWND FindChildOfClass(HWND parent, const char* className, int nth)
         if (::GetClassNameA(child, name, sizeof(name)) == 0 || ::lstrcmpiA(name, className) != 0) continue;
         if (nth-- == 0) return child;
     }
+    return nullptr;
+}
+
+HWND FindChildWithId(HWND parent, int id)
+{
+    std::vector<HWND> children;
+    ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
+    for (HWND child : children)
+        if (::GetDlgCtrlID(child) == id) return child;
     return nullptr;
 }
 

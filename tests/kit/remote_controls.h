@@ -17,6 +17,8 @@
 // The `nth` (from 0) descendant of `parent`, at any depth, of the window class `className` (case
 // ignored), in the order the system lists them; null when there is none.
 HWND FindChildOfClass(HWND parent, const char* className, int nth = 0);
+// The first descendant of `parent`, at any depth, with the control id `id`; null when there is none.
+HWND FindChildWithId(HWND parent, int id);
 
 // Brings the top-level window of `window` (itself, or the window a control is in) to the foreground
 // and lets it paint; false when it is not in the foreground within two seconds.
@@ -34,7 +36,8 @@ bool PressRemoteKeys(HWND window, const std::vector<WORD>& virtualKeys);
 // The control clicked for the focus, then the text typed into it as key presses of the keyboard
 // layout (Shift where a character needs it; "\n" is Enter; a character without a key is typed as a
 // Unicode character of code page 1252). Returns once the control's text has grown by the text's
-// length; false when it has not within ten seconds (keys the control refused, a lost focus).
+// length, each "\n" counted as the CR LF it becomes in a multi-line edit or a script memo; false when
+// it has not within ten seconds (keys the control refused, a lost focus).
 bool TypeIntoRemoteControl(HWND control, const std::string& text);
 
 // ---- List view ----

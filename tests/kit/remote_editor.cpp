@@ -37,25 +37,11 @@ HWND ShownEditor(DWORD processId)
     return search.Found;
 }
 
-struct TIdSearch {
-    int Id;
-    HWND Found = nullptr;
-};
-
-BOOL CALLBACK FindById(HWND window, LPARAM search)
-{
-    auto* wanted = reinterpret_cast<TIdSearch*>(search);
-    if (::GetDlgCtrlID(window) != wanted->Id) return TRUE;
-    wanted->Found = window;
-    return FALSE;
-}
-
 HWND Descendant(HWND window, int id)
 {
-    TIdSearch search{id};
-    ::EnumChildWindows(window, FindById, reinterpret_cast<LPARAM>(&search));
-    if (!search.Found) throw std::runtime_error("the editor window has no control " + std::to_string(id));
-    return search.Found;
+    const HWND found = FindChildWithId(window, id);
+    if (!found) throw std::runtime_error("the editor window has no control " + std::to_string(id));
+    return found;
 }
 
 } // namespace

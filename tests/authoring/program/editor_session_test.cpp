@@ -32,25 +32,8 @@ std::string FileText(const fs::path& path) { return ScratchFolder::ReadFileBytes
 
 bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
 
-struct TFound {
-    int Id;
-    HWND Window = nullptr;
-};
-
-BOOL CALLBACK FindById(HWND window, LPARAM found)
-{
-    auto* wanted = reinterpret_cast<TFound*>(found);
-    if (::GetDlgCtrlID(window) != wanted->Id) return TRUE;
-    wanted->Window = window;
-    return FALSE;
-}
-
-HWND Control(HWND window, int id)
-{
-    TFound found{id};
-    ::EnumChildWindows(window, FindById, reinterpret_cast<LPARAM>(&found));
-    return found.Window;
-}
+// The control of that id anywhere in the window (the pages hold theirs in windows of their own).
+HWND Control(HWND window, int id) { return FindChildWithId(window, id); }
 
 // The question boxes the program showed that asked `text`.
 size_t Asked(const std::vector<std::string>& boxes, const std::string& text)

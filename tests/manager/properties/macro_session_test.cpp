@@ -39,26 +39,8 @@ using MacroFormTexts::kScriptNotSaved;
 constexpr int kEncryptionPage = 5;
 constexpr int kGroupPage = 7;
 
-struct TFound {
-    int Id;
-    HWND Window = nullptr;
-};
-
-BOOL CALLBACK FindById(HWND window, LPARAM found)
-{
-    auto* wanted = reinterpret_cast<TFound*>(found);
-    if (::GetDlgCtrlID(window) != wanted->Id) return TRUE;
-    wanted->Window = window;
-    return FALSE;
-}
-
 // The control of that id anywhere in the window (the pages hold theirs in windows of their own).
-HWND Control(HWND window, int id)
-{
-    TFound found{id};
-    ::EnumChildWindows(window, FindById, reinterpret_cast<LPARAM>(&found));
-    return found.Window;
-}
+HWND Control(HWND window, int id) { return FindChildWithId(window, id); }
 
 bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
 
