@@ -68,7 +68,10 @@ TTextSearch::TTextSearch(std::string_view findText, uint16_t options) : options_
         return;
     }
     const bool expression = (options & SearchOptions::RegularExpression) != 0;
-    uint32_t flags = (options & SearchOptions::MatchCase) ? 0 : PCRE2_CASELESS;
+    // Without letter case the matcher's own start-up scan looks for each case of a letter to the text's
+    // end at every call, so a run over a text holding one case only would take time growing with the
+    // square of its length; without that scan every run stays in step with the text.
+    uint32_t flags = (options & SearchOptions::MatchCase) ? 0 : PCRE2_CASELESS | PCRE2_NO_START_OPTIMIZE;
     // "^" and "$" at every line of the text; plain text is a literal pattern, which takes no line option.
     flags |= expression ? PCRE2_MULTILINE : PCRE2_LITERAL;
     std::unique_ptr<pcre2_compile_context, TCompileContextFree> compileContext(pcre2_compile_context_create(nullptr));
