@@ -57,6 +57,21 @@ TFileOutcome WriteEditorFile(const std::string& path, std::string_view text)
     return ReplaceFileWhole(path, text, disk);
 }
 
+bool TfrmEditor::LoadUntracked(const std::string& path)
+{
+    tracking_ = false;
+    const bool loaded = Editor.LoadFromFile(path);
+    tracking_ = true;
+    return loaded;
+}
+
+void TfrmEditor::MarkSaved()
+{
+    saved_ = true;
+    Editor.SetModified(false);
+    ShowStatus(false);
+}
+
 bool TfrmEditor::BackupsOn() const { return Checked(TEditorAction::BackupOnSave); }
 
 bool TfrmEditor::WriteTextTo(const std::string& path)
@@ -80,10 +95,8 @@ void TfrmEditor::SaveFile()
     if (fileName_.empty()) return SaveAs1Click();
     if (BackupsOn()) RotateBackups(fileName_);
     if (!WriteTextTo(fileName_)) return;
-    saved_ = true;
     savedToFile_ = true;
-    Editor.SetModified(false);
-    ShowStatus(false);
+    MarkSaved();
 }
 
 void TfrmEditor::SaveMacro()
@@ -107,9 +120,7 @@ void TfrmEditor::SaveMacro()
     } else {
         savedToFile_ = true;
     }
-    saved_ = true;
-    Editor.SetModified(false);
-    ShowStatus(false);
+    MarkSaved();
 }
 
 void TfrmEditor::SaveAs1Click()
@@ -117,11 +128,7 @@ void TfrmEditor::SaveAs1Click()
     std::string path = fileName_;
     if (!ShowFileDialog(Handle(), kDefaultExtension, SaveAsFilter(), true, false, true, false, path)) return;
     if (!WriteTextTo(path)) return;
-    if (services_.EditorOnly) {
-        saved_ = true;
-        Editor.SetModified(false);
-        ShowStatus(false);
-    }
+    if (services_.EditorOnly) MarkSaved();
     SetFileCaption(path);
     fileMode_ = true;
     savedToFile_ = true;
@@ -129,9 +136,7 @@ void TfrmEditor::SaveAs1Click()
 
 void TfrmEditor::LoadStartFile(const std::string& path)
 {
-    tracking_ = false;
-    const bool loaded = Editor.LoadFromFile(path);
-    tracking_ = true;
+    const bool loaded = LoadUntracked(path);
     // A file that is not there yet is made by the first save; one that is there but cannot be read is
     // never overwritten by an empty text.
     if (!loaded && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
@@ -149,10 +154,7 @@ void TfrmEditor::actOpenExecute()
         return;
     std::string path;
     if (!ShowFileDialog(Handle(), kDefaultExtension, OpenFilter(), false, false, false, true, path)) return;
-    tracking_ = false;
-    const bool loaded = Editor.LoadFromFile(path);
-    tracking_ = true;
-    if (!loaded) {
+    if (!LoadUntracked(path)) {
         Ask(CannotOpenText(path), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
         return;
     }

@@ -96,6 +96,10 @@ private:
     void tbNewClick();
     bool BackupsOn() const;
     bool WriteTextTo(const std::string& path);
+    // The memo takes the file's bytes without counting as a change; false when it could not be read.
+    bool LoadUntracked(const std::string& path);
+    // The text counts as saved: no unsaved change, the memo unmodified, panel 0 empty.
+    void MarkSaved();
 
     // ---- Editing, clipboard and tools (editor_edit.cpp).
     void Cut2Click();
