@@ -68,3 +68,10 @@ bool IsDeviceName(std::string_view name)
     if (upper.size() != 4 || upper[3] < '1' || upper[3] > '9') return false;
     return upper.starts_with("COM") || upper.starts_with("LPT");
 }
+
+std::string FileNameProblem(std::string_view name)
+{
+    if (name.find_first_of(kForbiddenNameCharacters) != std::string_view::npos) return BadNameCharactersText();
+    if (IsDeviceName(name)) return kDeviceNameMessage;
+    return {};
+}

@@ -26,3 +26,6 @@ std::string BadNameCharactersText();
 // Whether the system reads the name as a device rather than a file: CON, PRN, AUX, NUL, COM1 to COM9
 // and LPT1 to LPT9, alone or before an extension ("CON.txt"), letter case ignored.
 bool IsDeviceName(std::string_view name);
+
+// Why a macro name cannot name its files (a forbidden character, a device); empty when it can.
+std::string FileNameProblem(std::string_view name);

@@ -152,8 +152,7 @@ bool TMacroActions::ValidateEdit(const TListedMacro& row, const std::string& new
 std::string TMacroActions::NameProblem(const TListedMacro& row, const std::string& newName) const
 {
     if (TrimView(newName).empty()) return kEmptyName;
-    if (newName.find_first_of(kForbiddenNameCharacters) != std::string::npos) return BadNameCharactersText();
-    if (IsDeviceName(newName)) return std::string(kDeviceName);
+    if (std::string problem = FileNameProblem(newName); !problem.empty()) return problem;
     // Another macro's name; the macro's own in other letter case is a rename like any other.
     if (table_.FindMacro(newName) >= 0 && UpperCase(newName) != UpperCase(row.Name)) return kNameTaken;
     return {};

@@ -14,8 +14,7 @@ bool NamesFiles(const std::string& name)
 {
     if (TrimView(name).empty()) return false;
     if (!MacroFieldProblem(TMacroField::Name, name).empty()) return false;
-    if (name.find_first_of(kForbiddenNameCharacters) != std::string::npos) return false;
-    return !IsDeviceName(name);
+    return FileNameProblem(name).empty();
 }
 
 } // namespace
