@@ -40,8 +40,12 @@ public:
     bool Saved() const override { return false; }
     void SetSaved() override {}
     void RunOkStep() override {}
+    TMacroDebugger& Debugger() override { return debugger_; }
+    std::string GroupFolder() const override { return {}; }
+    std::optional<std::string> WriteDebugCopy(const std::string&, std::string_view) override { return std::nullopt; }
 
 private:
+    TMacroDebugger debugger_{{}, [] { return static_cast<TDebugEditorView*>(nullptr); }};
     TForm window_;
 };
 

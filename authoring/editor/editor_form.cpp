@@ -16,6 +16,7 @@ public:
     void FocusVisible() override { window_.FocusVisible(); }
     std::string Text() const override { return window_.Text(); }
     bool Close() override { return window_.CloseWindow(); }
+    TDebugEditorView& DebugView() override { return window_.DebugView(); }
 
 private:
     TfrmEditor window_;

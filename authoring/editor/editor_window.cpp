@@ -456,3 +456,37 @@ LRESULT TfrmEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return TForm::HandleMessage(message, wParam, lParam);
 }
+
+namespace {
+
+// Until the window is worked by the debugger: a view that shows nothing.
+class TNoDebugView final : public TDebugEditorView {
+public:
+    intptr_t Window() const override { return 0; }
+    int32_t LineCount() const override { return 0; }
+    std::string Line(int32_t) const override { return {}; }
+    std::string Text() const override { return {}; }
+    void SpliceLines(int32_t, const std::vector<std::string>&) override {}
+    void RestoreText(const std::string&) override {}
+    void PutCaretAtLineStart(int32_t) override {}
+    int32_t FirstVisibleLine() const override { return 0; }
+    int32_t LastVisibleLine() const override { return 0; }
+    void ScrollLines(int32_t) override {}
+    std::vector<std::string> WatchItems() const override { return {}; }
+    int32_t WatchTopIndex() const override { return 0; }
+    void SetWatchItems(const std::vector<std::string>&) override {}
+    void SetWatchTopIndex(int32_t) override {}
+    void SetLineMarker(int32_t, bool) override {}
+    bool RefocusOn() const override { return false; }
+    void EnableRun() override {}
+    void EndDebugging(bool) override {}
+    std::string DebugFile() const override { return {}; }
+};
+
+} // namespace
+
+TDebugEditorView& TfrmEditor::DebugView()
+{
+    static TNoDebugView none;
+    return none;
+}

@@ -11,6 +11,7 @@
 #include "authoring/find/find_dialogs.h"
 #include "authoring/snippets/snippets_pane.h"
 #include "manager/dialogs/dialog_buttons.h"
+#include "manager/properties/macro_debugger.h"
 #include "manager/properties/macro_editor_link.h"
 #include "ui/actions.h"
 #include "ui/control_window.h"
@@ -46,6 +47,8 @@ public:
     bool CloseWindow();
 
     std::string Text() const { return Editor.Text(); }
+    // The window as the properties dialog's debugger works it.
+    TDebugEditorView& DebugView();
     // The palette's and the snippets' insert: the text as a new line at the insertion line.
     void InsertEditorLine(const std::string& text);
 

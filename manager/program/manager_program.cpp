@@ -137,6 +137,9 @@ void TManagerProgram::CreateMacroForm()
         .SetSchedulerRunning = [this](bool running) { SetSchedulerRunning(running); },
         .RunScript = [this](const std::string& name, const std::string& scriptFile) { RunDialogScript(name, scriptFile); },
         .StopRuns = [this] { Stop(); },
+        .Debugger = {},
+        .RunDebug = {},
+        .TempFolder = {},
         .DataFolder = library_->DataFolder().Path,
         // The program has no help viewer; the running system's version decides automatic logon.
         .ShowHelp = {},

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "manager/properties/macro_debugger.h"
+
 class TApplication;
 class TSettingsStore;
 
@@ -44,6 +46,16 @@ public:
     virtual void SetSaved() = 0;
     // The dialog's OK step, run when the editor closes over the hidden dialog.
     virtual void RunOkStep() = 0;
+
+    // The debugger the dialog holds: its cells, its notifications and its runs.
+    virtual TMacroDebugger& Debugger() = 0;
+    // The folder of the dialog's group: its "Path" in "groups.ini", or the data folder when the group has
+    // none or no group is chosen.
+    virtual std::string GroupFolder() const = 0;
+    // Writes the debug copy of `text` to `path`: plain, or enciphered as the macro's script while the
+    // dialog's encryption box is checked. The encryption mode to run the copy with ("0" plain), or none
+    // when it was not written (an enciphered macro without a password is not written at all).
+    virtual std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) = 0;
 };
 
 // The editor window as the dialog sees it; the dialog owns it (at most one at a time).
@@ -67,6 +79,8 @@ public:
     virtual std::string Text() const = 0;
     // Closes the window as its close box does (the close query may keep it open); true when it closed.
     virtual bool Close() = 0;
+    // The window as the debugger's notifications work it.
+    virtual TDebugEditorView& DebugView() = 0;
 };
 
 // What the program gives every editor window besides the dialog.

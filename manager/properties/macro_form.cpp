@@ -50,7 +50,8 @@ constexpr UINT kActivatedMessage = WM_APP + 41;
 
 TfrmMacro::TForm::TForm(TMacroFormContext context)
     : TDialogForm(context.Application, {kMacroFormClass, kMacroFormCaption, context.MainWindow ? context.MainWindow() : nullptr}),
-      context_(std::move(context)), controls_(*this)
+      context_(std::move(context)), controls_(*this),
+      debugger_(context_.Debugger, [this]() -> TDebugEditorView* { return editor_ ? &editor_->DebugView() : nullptr; })
 {
     ApplyWindowStyles(Handle(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX,
                       WS_EX_CONTROLPARENT);

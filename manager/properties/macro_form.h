@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <windows.h>
 
 #include "manager/main_window/macro_actions.h"
+#include "manager/properties/macro_debugger.h"
 #include "manager/properties/macro_editor_link.h"
 #include "manager/properties/macro_save.h"
 
@@ -35,10 +37,18 @@ struct TMacroFormContext {
     std::function<void()> UnregisterHotKeys;
     std::function<void()> RegisterHotKeys;
     std::function<void(bool running)> SetSchedulerRunning;
-    // The Run button: the script file run as a debug run without a debugger (the host form's empty
-    // callbacks), until it ends; and the stop of every run.
+    // The Run button's run until the debugger takes it over.
     std::function<void(const std::string& name, const std::string& scriptFile)> RunScript;
+    // The stop of every run.
     std::function<void()> StopRuns;
+    // The debugger's reach into the program and the desktop (its RunDebug unset: see RunDebug below).
+    TDebuggerServices Debugger;
+    // A debug run of the dialog's Run button or of its editor, until it ends: window searches pass over
+    // the two windows, and an enciphered debug copy is read with `password` (empty for a plain one).
+    std::function<void(TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2, std::string_view password)>
+        RunDebug;
+    // The temporary folder (the debug copy's fall-back).
+    std::string TempFolder;
     // The data folder (the Run button's debug copy lies there).
     std::string DataFolder;
     // Help for a help context, as the program's other Help buttons show it; unset: no help.

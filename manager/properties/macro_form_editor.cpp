@@ -130,3 +130,7 @@ void TfrmMacro::TForm::SetEditorOpen(bool open)
     editorOpen_ = open;
     EnableEditorButtons();
 }
+
+std::string TfrmMacro::TForm::GroupFolder() const { return context_.Files.GroupFolder(SelectedGroup()); }
+
+std::optional<std::string> TfrmMacro::TForm::WriteDebugCopy(const std::string&, std::string_view) { return std::nullopt; }

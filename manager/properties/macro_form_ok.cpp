@@ -20,7 +20,6 @@ constexpr TFileDialogSetting kLogFileDialog{false, "*.log", "Log Files|*.log|All
                                             false};
 constexpr TFileDialogSetting kTriggerFileDialog{false, "*.*", "All Files|*.*", "Open", true};
 constexpr char kFolderDialogTitle[] = "Browse for Folder";
-constexpr char kDebugCopyName[] = "\\__debug.dbg";
 
 // Left offsets of the boxes from the dialog's centre.
 constexpr int kCheckBoxOffset = -180;
@@ -199,7 +198,7 @@ void TfrmMacro::TForm::btnRunClick()
         return;
     }
     if (!context_.RunScript) return;
-    const std::string copy = context_.DataFolder + kDebugCopyName;
+    const std::string copy = context_.DataFolder + "\\" + kDebugCopyName;
     context_.Files.DeleteOneFile(copy);
     std::string reason;
     if (!context_.Files.WriteWholeFile(copy, ScriptSecret().View(), reason)) {

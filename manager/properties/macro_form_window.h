@@ -164,6 +164,9 @@ public:
     bool Saved() const override { return saved_; }
     void SetSaved() override { saved_ = true; }
     void RunOkStep() override { btnOKClick(); }
+    TMacroDebugger& Debugger() override { return debugger_; }
+    std::string GroupFolder() const override;
+    std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) override;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -261,6 +264,8 @@ private:
     bool escapeCancels_ = false;
     int helpContext_ = 20;
     int hook_ = 0;
+    // The debugger's cells and notifications; it outlives the editor window it works.
+    TMacroDebugger debugger_;
     // The editor window and what it was made with; last, so that it goes before the controls.
     std::unique_ptr<TMacroEditorServices> editorServices_;
     std::unique_ptr<TMacroScriptEditor> editor_;

@@ -70,6 +70,9 @@ public:
         ++OkSteps;
         saved_ = OkStepEnds;
     }
+    TMacroDebugger& Debugger() override { return debugger_; }
+    std::string GroupFolder() const override { return {}; }
+    std::optional<std::string> WriteDebugCopy(const std::string&, std::string_view) override { return std::nullopt; }
 
     void Show() { window_.Show(); }
 
@@ -85,6 +88,7 @@ public:
     std::map<std::string, std::string> Writes;
 
 private:
+    TMacroDebugger debugger_{{}, [] { return static_cast<TDebugEditorView*>(nullptr); }};
     TForm window_;
     bool saved_ = false;
 };

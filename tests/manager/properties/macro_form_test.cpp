@@ -79,6 +79,30 @@ struct TEditorLog {
     std::function<void(TMacroEditorHost&)> WhenOpened;
 };
 
+// The editor's side of the debugger, as a window that never debugs shows it.
+class TQuietDebugView final : public TDebugEditorView {
+public:
+    intptr_t Window() const override { return 0; }
+    int32_t LineCount() const override { return 0; }
+    std::string Line(int32_t) const override { return {}; }
+    std::string Text() const override { return {}; }
+    void SpliceLines(int32_t, const std::vector<std::string>&) override {}
+    void RestoreText(const std::string&) override {}
+    void PutCaretAtLineStart(int32_t) override {}
+    int32_t FirstVisibleLine() const override { return 0; }
+    int32_t LastVisibleLine() const override { return 0; }
+    void ScrollLines(int32_t) override {}
+    std::vector<std::string> WatchItems() const override { return {}; }
+    int32_t WatchTopIndex() const override { return 0; }
+    void SetWatchItems(const std::vector<std::string>&) override {}
+    void SetWatchTopIndex(int32_t) override {}
+    void SetLineMarker(int32_t, bool) override {}
+    bool RefocusOn() const override { return false; }
+    void EnableRun() override {}
+    void EndDebugging(bool) override {}
+    std::string DebugFile() const override { return {}; }
+};
+
 constexpr char kFakeEditorClass[] = "TFakeEditor";
 
 // The editor window as the dialog sees it, on a plain window whose caption is its text; its close box
@@ -146,6 +170,7 @@ public:
         ::ShowWindow(window_, SW_HIDE);
         return true;
     }
+    TDebugEditorView& DebugView() override { return debugView_; }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -161,6 +186,7 @@ private:
     TMacroEditorHost& host_;
     TEditorLog& log_;
     HWND window_ = nullptr;
+    TQuietDebugView debugView_;
 };
 
 // Macros of other names that hold CTRL-ALT with A and the free-form Ctrl+J.
@@ -190,6 +216,9 @@ protected:
                 runs.push_back(name + " " + file + " " + files.Files[file]);
             },
             .StopRuns = [] {},
+            .Debugger = {},
+            .RunDebug = {},
+            .TempFolder = {},
             .DataFolder = kDataFolder,
             .ShowHelp = [this](int context) { helpContexts.push_back(context); },
             .SystemVersion = [this] { return systemVersion; },
