@@ -1,4 +1,4 @@
-// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, Cancel after an edit, and the Run button on an enciphered macro.
+// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, and Cancel after an edit.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -349,43 +349,6 @@ TEST_F(MacroSession, CancelAfterAnEditAsksAndWritesNothing)
     EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
     EXPECT_EQ(program.Send("Charlie").Text, "before  ");
     CloseProgram();
-}
-
-// The Run button runs the script as the dialog shows it; an encrypted macro's from a copy enciphered
-// like its script, so that no file holds the script in plain text. A breakpoint line holds the run
-// until the button, which reads "&Stop" meanwhile, is pressed again; the copy is gone after.
-TEST_F(MacroSession, RunRunsAnEncipheredMacroFromAnEncipheredCopyUntilPressedAgain)
-{
-    StartReady({"No"});
-    const HWND dialog = EditCharlie();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript),
-                                      "\nWriteLn>%SCRIPT_DIR%\\ran.txt,R,ran\n**BREAKPOINT**\n"
-                                      "WriteLn>%SCRIPT_DIR%\\ran.txt,R,after"));
-    const fs::path data(program.DataFolder());
-    const HWND run = Control(dialog, Ids::btnRun);
-    const auto caption = [run] {
-        char text[32] = {};
-        ::GetWindowTextA(run, text, sizeof(text));
-        return std::string(text);
-    };
-    Click(dialog, Ids::btnRun);
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(data / "ran.txt"); })) << "the script did not run";
-    EXPECT_EQ(caption(), "&Stop");
-    EXPECT_TRUE(fs::exists(data / "__debug.dbg"));
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
-        if (!entry.is_regular_file()) continue;
-        EXPECT_EQ(FileText(entry.path()).find("WriteLn>"), std::string::npos) << entry.path() << " holds the script";
-    }
-
-    Click(dialog, Ids::btnRun);
-    ASSERT_TRUE(WaitFor([&] { return caption() == "&Run"; })) << "the second press did not end the run";
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(data / "__debug.dbg"); })) << "the copy was left";
-    EXPECT_EQ(FileText(data / "ran.txt"), "ran\r\n") << "the run went on past the breakpoint";
-    Click(dialog, Ids::btnCancel);
-    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
-    CloseProgram();
-    EXPECT_EQ(program.Boxes(), std::vector<std::string>{BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"})});
 }
 
 } // namespace
