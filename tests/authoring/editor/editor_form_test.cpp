@@ -1151,6 +1151,37 @@ TEST_P(EditorIncludeTest, ShowsTheIncludedLinesAndPutsTheTextBack)
 INSTANTIATE_TEST_SUITE_P(Texts, EditorIncludeTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "Unsaved" : "Saved"); });
 
+class EditorWatchLockTest : public EditorDebugTest, public ::testing::WithParamInterface<bool> {};
+
+// With the watch list locked, the variable the user scrolled to the top stays there at the next stop;
+// unlocked, the list starts at its top again.
+TEST_P(EditorWatchLockTest, KeepsTheTopVariableWhileLocked)
+{
+    const bool locked = GetParam();
+    settings.WriteSetting(EditorSetting::WatchLock, locked ? "-1" : "0");
+    std::string script;
+    for (int i = 10; i < 40; ++i) script += "Let>v" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    OpenOn(script + "**BREAKPOINT**\r\nLet>w=1\r\nLet>x=2");
+    std::vector<std::string> tops;
+    std::string scrolledTo;
+    const auto top = [&] { return Watch().at(static_cast<size_t>(window->DebugView().WatchTopIndex())); };
+    dialog.FakeRun.AtStop = [&](int32_t) {
+        tops.push_back(top());
+        // The user scrolls the list down, as far as it goes towards the 13th item.
+        window->DebugView().SetWatchTopIndex(12);
+        scrolledTo = top();
+        Then(tops.size() < 2 ? TEditorAction::Step : TEditorAction::Run);
+    };
+    Do(TEditorAction::Run);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], "v10=10");
+    EXPECT_NE(scrolledTo, "v10=10");
+    EXPECT_EQ(tops[1], locked ? scrolledTo : "v10=10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EditorWatchLockTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Locked" : "Free"); });
+
 // The picture of the editor stopped on a line, with the marker and the watch list.
 TEST_F(EditorDebugTest, PictureOfTheEditorStoppedOnALine)
 {
