@@ -1317,15 +1317,16 @@ protected:
     HWND WatchList() const
     {
         HWND found = nullptr;
-        ::EnumChildWindows(
-            Window(),
-            [](HWND child, LPARAM result) {
-                if (::GetDlgCtrlID(child) != EditorControl::WatchList) return TRUE;
-                *reinterpret_cast<HWND*>(result) = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        ::EnumChildWindows(Window(), FindWatchList, reinterpret_cast<LPARAM>(&found));
         return found;
+    }
+
+private:
+    static BOOL CALLBACK FindWatchList(HWND child, LPARAM result)
+    {
+        if (::GetDlgCtrlID(child) != EditorControl::WatchList) return TRUE;
+        *reinterpret_cast<HWND*>(result) = child;
+        return FALSE;
     }
 };
 
@@ -1447,6 +1448,26 @@ TEST_F(EditorDebugTest, TheTraceDialogStandsOnTheEditor)
     EXPECT_NEAR((box.left + box.right) / 2, (editor.left + editor.right) / 2, 1);
     EXPECT_NEAR((box.top + box.bottom) / 2, (editor.top + editor.bottom) / 2, 1);
     EXPECT_TRUE(saved);
+}
+
+// A trace chosen and the window closed before its first step: no run starts in the closed window.
+TEST_F(EditorDebugTest, AClosedWindowTracesNoMore)
+{
+    OpenOn("Let>a=1");
+    dialog.FakeRun.AtStop = [&](int32_t) { Then(TEditorAction::StopDebug); };
+    TDialogScript go([&](const TDialogDriver& driver) {
+        driver.WaitForWindow(kTraceFormClass, kTraceFormCaption).Click(TraceFormIds::btnGo);
+    });
+    Do(TEditorAction::Trace);
+    EXPECT_EQ(go.Join(), "");
+    EXPECT_TRUE(window->CloseWindow());
+    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        application.ProcessMessages();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(dialog.FakeRun.LinesRun.empty());
+    EXPECT_TRUE(dialog.FakeRun.CopyPath.empty());
 }
 
 // Trace steps on its timer until the run ends; while a box of the script waits for the user, the
