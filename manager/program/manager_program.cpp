@@ -393,7 +393,15 @@ void TManagerProgram::RunFinished(int32_t stillMarked)
     ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
 }
 
-void TManagerProgram::Stop() { runMarks_->Stop(); }
+// Every run stops, also those no run mark shows: the properties dialog's and its editor's debug runs.
+void TManagerProgram::Stop()
+{
+    if (runMarks_->Running()) {
+        runMarks_->Stop();
+        return;
+    }
+    program_.HostForm().StopMacro();
+}
 
 void TManagerProgram::QuickLaunch()
 {

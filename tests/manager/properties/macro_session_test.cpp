@@ -1,4 +1,4 @@
-// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, and Cancel after an edit.
+// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, Cancel after an edit, and the stop key ending the Run button's run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,6 +94,22 @@ std::vector<std::string> NamesIn(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Keys pressed as the user presses them (the program's hot keys see them), let up in reverse order.
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> events;
+    const auto add = [&events](WORD key, DWORD flags) {
+        INPUT event{};
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+        event.ki.dwFlags = flags;
+        events.push_back(event);
+    };
+    for (const WORD key : keys) add(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
 }
 
 // Holds a file open the way a program that shares it with no one does.
@@ -349,6 +365,36 @@ TEST_F(MacroSession, CancelAfterAnEditAsksAndWritesNothing)
     EXPECT_EQ(FileText(general / "Charlie.scp"), scriptBefore);
     EXPECT_EQ(program.Send("Charlie").Text, "before  ");
     CloseProgram();
+}
+
+// The stop key ends the Run button's run, which no run mark shows, as it ends any other: held at its
+// breakpoint line, the run goes no further, the button reads "&Run" again and the copy goes.
+TEST_F(MacroSession, TheStopKeyEndsTheRunButtonsRun)
+{
+    StartReady({"No"});
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript),
+                                      "WriteLn>%SCRIPT_DIR%\\ran.txt,R,ran\n**BREAKPOINT**\n"
+                                      "WriteLn>%SCRIPT_DIR%\\ran.txt,R,after"));
+    const fs::path data(program.DataFolder());
+    const HWND run = Control(dialog, Ids::btnRun);
+    const auto caption = [run] {
+        char text[32] = {};
+        ::GetWindowTextA(run, text, sizeof(text));
+        return std::string(text);
+    };
+    Click(dialog, Ids::btnRun);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(data / "ran.txt"); })) << "the script did not run";
+    ASSERT_EQ(caption(), "&Stop");
+    PressKeys({VK_SHIFT, VK_ESCAPE});
+    ASSERT_TRUE(WaitFor([&] { return caption() == "&Run"; })) << "the stop key did not end the run";
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(data / "__debug.dbg"); })) << "the copy was left";
+    EXPECT_EQ(FileText(data / "ran.txt"), "ran\r\n") << "the run went on past the breakpoint";
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
+    EXPECT_EQ(program.Boxes(), std::vector<std::string>{BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"})});
 }
 
 } // namespace
