@@ -1,4 +1,4 @@
-// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar read by the window's own thread through the kit's hook, and real mouse input on the list.
+// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the list box by the system's own carrying of its texts, the menu bar read by the window's own thread through the kit's hook, and real mouse input on the list.
 #include "tests/kit/remote_controls.h"
 
 #include <algorithm>
@@ -646,14 +646,37 @@ std::vector<std::string> ReadRemoteStatusBar(HWND statusBar)
     return texts;
 }
 
+std::vector<std::string> ReadRemoteListBox(HWND list)
+{
+    std::vector<std::string> items;
+    const int count = static_cast<int>(Ask(list, LB_GETCOUNT));
+    if (count == LB_ERR) Fail("the window is no list box");
+    for (int index = 0; index < count; ++index) {
+        const LRESULT length = Ask(list, LB_GETTEXTLEN, static_cast<WPARAM>(index));
+        if (length == LB_ERR) Fail("a list box item went while it was read");
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        const LRESULT copied = Ask(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        if (copied == LB_ERR) Fail("a list box item went while it was read");
+        text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
+        items.push_back(std::move(text));
+    }
+    return items;
+}
+
 // ---- Script memo ----
 
 namespace {
 
-// The memo's messages for its length, its text and a new text in bytes.
+// The memo's messages for its length, its text and a new text in bytes, its caret, its markers and
+// its read-only mark.
 constexpr UINT kMemoGetLength = 2006;
 constexpr UINT kMemoGetText = 2182;
 constexpr UINT kMemoSetText = 2181;
+constexpr UINT kMemoGetCurrentPos = 2008;
+constexpr UINT kMemoLineFromPosition = 2166;
+constexpr UINT kMemoMarkerNext = 2047;
+constexpr UINT kMemoGetReadOnly = 2140;
+constexpr int kMemoMarkers = 32;
 // A memo busy with a whole text (a megabyte coloured as it arrives, replaced all over) answers late.
 constexpr UINT kMemoTextTimeoutMs = 30000;
 
@@ -681,3 +704,22 @@ void SetRemoteMemoText(HWND memo, std::string_view text)
     memory.WriteAtStart(std::string(text) + '\0');
     AskSlowly(memo, kMemoSetText, 0, memory.At(0));
 }
+
+int RemoteMemoCaretLine(HWND memo)
+{
+    const LRESULT position = Ask(memo, kMemoGetCurrentPos);
+    return static_cast<int>(Ask(memo, kMemoLineFromPosition, static_cast<WPARAM>(position)));
+}
+
+std::vector<int> RemoteMemoMarkedLines(HWND memo, int marker)
+{
+    if (marker < 0 || marker >= kMemoMarkers) throw std::invalid_argument("the memo has no marker " + std::to_string(marker));
+    const LPARAM mask = static_cast<LPARAM>(1u << marker);
+    std::vector<int> lines;
+    for (LRESULT line = Ask(memo, kMemoMarkerNext, 0, mask); line >= 0;
+         line = Ask(memo, kMemoMarkerNext, static_cast<WPARAM>(line + 1), mask))
+        lines.push_back(static_cast<int>(line));
+    return lines;
+}
+
+bool RemoteMemoReadOnly(HWND memo) { return Ask(memo, kMemoGetReadOnly) != 0; }

@@ -1,4 +1,4 @@
-// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar and script memo, and clicks and keys on any control.
+// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar, list box and script memo, and clicks and keys on any control.
 //
 // The common controls answer their messages with structures in the caller's memory, which another
 // process cannot reach; these functions place the structures in the target's memory and read the
@@ -145,9 +145,21 @@ std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar);
 // The texts of the status bar's panels, left to right.
 std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
 
+// ---- List box ----
+
+// The items of the list box `list` of another process, top to bottom, as it holds them (sorted
+// while it sorts). The system carries a list box's item texts between processes itself.
+std::vector<std::string> ReadRemoteListBox(HWND list);
+
 // ---- Script memo (the Scintilla control of the script editor and the properties dialog) ----
 
 // The memo's whole text, in bytes as it holds them (any length).
 std::string ReadRemoteMemoText(HWND memo);
 // Replaces the memo's whole text as one change (its undo brings the old text back).
 void SetRemoteMemoText(HWND memo, std::string_view text);
+// The line (from 0) the memo's caret is on.
+int RemoteMemoCaretLine(HWND memo);
+// The lines (from 0, top-down) that carry the marker numbered `marker` (0 to 31) in the memo's gutter.
+std::vector<int> RemoteMemoMarkedLines(HWND memo, int marker);
+// The memo takes no typing (its text changes only by the program).
+bool RemoteMemoReadOnly(HWND memo);
