@@ -205,8 +205,11 @@ bool EventCallOnStack(const TRunContext& ctx)
 
 void RunGoSub(const std::string& argument, TRunContext& ctx, TJumpForm& form)
 {
-    if (ctx.DebugModeValue() != kDebugRun && ctx.Args.ContinueCell && *ctx.Args.ContinueCell == kContinueStepOver)
+    if (ctx.DebugModeValue() != kDebugRun && ctx.Args.ContinueCell && *ctx.Args.ContinueCell == kContinueStepOver &&
+        !ctx.StepOver) {
         ctx.StepOver = true;
+        ctx.StepOverDepth = ctx.SubStack.size();
+    }
 
     const TCommaParts parts = SplitAtComma(argument);
     const std::string_view resolved = ctx.Resolver.ResolveCached(parts.Head, form.Target);
@@ -245,11 +248,12 @@ void RunSubroutineStart(const std::string& argument, TRunContext& ctx)
 void RunSubroutineEnd(const std::string& argument, bool marksBlockOrDialogEnd, TRunContext& ctx, TJumpForm& form)
 {
     if (ctx.SubStack.empty() || marksBlockOrDialogEnd) return;
-    ctx.StepOver = false;
     if (ctx.Resolver.ResolveCached(argument, form.Target) != ctx.SubStack.back().Name) return;
     const TSubNestTable call = std::move(ctx.SubStack.back());
     ctx.SubStack.pop_back();
     ctx.LineIndex = call.ReturnIndex;
+    // The call stepped over has returned (the calls it made return inside it).
+    if (ctx.SubStack.size() <= ctx.StepOverDepth) ctx.StepOver = false;
     if (!call.StartedByEvent) return;
     ctx.EventSubRunning = false;
     ctx.SkipNextEventPoll = true;

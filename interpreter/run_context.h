@@ -82,7 +82,8 @@ struct TRunContext {
     std::string OverwriteLog;
     bool LinesAreSecret = false;          // an enciphered script: logs show line numbers only
 
-    bool StepOver = false;
+    bool StepOver = false;                // a call runs without debug stops until it returns
+    size_t StepOverDepth = 0;             // the subroutine depth at that call
     bool EventSubRunning = false;
     bool SkipNextEventPoll = false;
     TScriptEvents Events;                 // the OnEvent registrations of the run

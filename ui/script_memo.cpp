@@ -2,6 +2,7 @@
 #include "ui/script_memo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <shellapi.h>
 
@@ -30,10 +31,18 @@ constexpr sptr_t kOpaque = sptr_t{0xFF} << 24;
 constexpr int kNumberMargin = 0;
 constexpr int kMarkMargin = 1;
 constexpr int kMarkMarginWidth = 16;
-// Marks 0 to 23 are the caller's; the current-line marker is the one after them (25 to 31 are folding's).
-constexpr int kLineMarkCount = 24;
+// Marks 0 to 22 are the caller's; the focus line's background and the current-line marker are the two
+// after them (25 to 31 are folding's).
+constexpr int kLineMarkCount = 23;
+constexpr int kFocusLineMarker = 23;
 constexpr int kCurrentLineMarker = 24;
-constexpr COLORREF kCurrentLineBack = RGB(0xFF, 0xFF, 0x80);
+constexpr COLORREF kFocusLineBack = RGB(0xC4, 0xDC, 0xFF);
+
+// The current-line marker's picture: an arrow pointing at the line, filled and outlined.
+constexpr int kArrowWidth = 14;
+constexpr int kArrowHeight = 13;
+constexpr COLORREF kArrowFill = RGB(0xFF, 0xD8, 0x20);
+constexpr COLORREF kArrowOutline = RGB(0x80, 0x50, 0x00);
 
 // Posted to the memo when a change came outside any message it handles (a drop of dragged text): the
 // change notice then runs once Scintilla has finished with the change.
@@ -60,6 +69,39 @@ int AnsiCodePageForScintilla()
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Inside the arrow: a shaft from the left to the middle, and a head from there to the point at the right.
+bool InsideArrow(int x, int y)
+{
+    constexpr double middle = (kArrowHeight - 1) / 2.0;
+    constexpr int headStart = kArrowWidth / 2 - 1;
+    constexpr int tip = kArrowWidth - 1;
+    if (x < 0 || y < 0 || x >= kArrowWidth || y >= kArrowHeight) return false;
+    if (x < headStart) return x >= 1 && std::abs(y - middle) <= 2.5;
+    // The head narrows from the full height at its start to nothing at the tip.
+    const double halfHeight = middle * (tip - x) / (tip - headStart);
+    return std::abs(y - middle) <= halfHeight + 0.01;
+}
+
+// The arrow's RGBA pixels, row by row: the fill, an outline where the fill meets what lies outside it.
+std::vector<uint8_t> ArrowPixels()
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(kArrowWidth * kArrowHeight * 4), 0);
+    for (int y = 0; y < kArrowHeight; ++y) {
+        for (int x = 0; x < kArrowWidth; ++x) {
+            if (!InsideArrow(x, y)) continue;
+            const bool edge = !InsideArrow(x - 1, y) || !InsideArrow(x + 1, y) || !InsideArrow(x, y - 1) ||
+                              !InsideArrow(x, y + 1);
+            const COLORREF colour = edge ? kArrowOutline : kArrowFill;
+            uint8_t* pixel = &pixels[static_cast<size_t>((y * kArrowWidth + x) * 4)];
+            pixel[0] = GetRValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetBValue(colour);
+            pixel[3] = 0xFF;
+        }
+    }
+    return pixels;
+}
+
 } // namespace
 
 struct TScriptMemo::TState {
@@ -74,6 +116,7 @@ struct TScriptMemo::TState {
     bool Modified = false;
     bool GutterVisible = true;
     bool SelectionShownUnfocused = true;
+    bool FocusLineShown = false;
     int PaintHolds = 0;
     int GutterDigits = 0;
     std::vector<uint8_t> Styles;    // reused between styling passes
@@ -156,9 +199,17 @@ void TScriptMemo::SetUpLook()
     s.Call(SCI_SETMARGINTYPEN, kMarkMargin, SC_MARGIN_SYMBOL);
     s.Call(SCI_SETMARGINMASKN, kMarkMargin, ~SC_MASK_FOLDERS);
     s.Call(SCI_SETMARGINWIDTHN, kMarkMargin, kMarkMarginWidth);
+    // A click in the gutter goes to OnGutterClick, else selects the line (Scintilla's own selection
+    // would take the line break too).
+    s.Call(SCI_SETMARGINSENSITIVEN, kNumberMargin, 1);
+    s.Call(SCI_SETMARGINSENSITIVEN, kMarkMargin, 1);
     for (int mark = 0; mark < kLineMarkCount; ++mark) s.Call(SCI_MARKERDEFINE, mark, SC_MARK_CIRCLE);
-    s.Call(SCI_MARKERDEFINE, kCurrentLineMarker, SC_MARK_SHORTARROW);
-    s.Call(SCI_MARKERSETBACK, kCurrentLineMarker, kCurrentLineBack);
+    s.Call(SCI_MARKERDEFINE, kFocusLineMarker, SC_MARK_BACKGROUND);
+    s.Call(SCI_MARKERSETBACK, kFocusLineMarker, kFocusLineBack);
+    const std::vector<uint8_t> arrow = ArrowPixels();
+    s.Call(SCI_RGBAIMAGESETWIDTH, kArrowWidth);
+    s.Call(SCI_RGBAIMAGESETHEIGHT, kArrowHeight);
+    s.Call(SCI_MARKERDEFINERGBAIMAGE, kCurrentLineMarker, reinterpret_cast<sptr_t>(arrow.data()));
 }
 
 void TScriptMemo::SetUpBehaviour()
@@ -341,6 +392,14 @@ void TScriptMemo::Select(int32_t start, int32_t length)
     s.Call(SCI_SETSEL, from, std::clamp<sptr_t>(from + std::max(length, 0), from, size));
 }
 
+void TScriptMemo::SelectLine(int32_t line)
+{
+    if (line < 0 || line >= LineCount()) return;
+    const TState& s = *state_;
+    const sptr_t start = s.Call(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line));
+    s.Call(SCI_SETSEL, static_cast<uptr_t>(start), s.Call(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
+}
+
 void TScriptMemo::SelectAll() { state_->Call(SCI_SELECTALL); }
 
 std::string TScriptMemo::SelectedText() const
@@ -368,6 +427,12 @@ POINT TScriptMemo::CaretPoint() const
 int32_t TScriptMemo::LineHeight() const { return static_cast<int32_t>(state_->Call(SCI_TEXTHEIGHT, 0)); }
 
 int32_t TScriptMemo::FirstVisibleLine() const { return static_cast<int32_t>(state_->Call(SCI_GETFIRSTVISIBLELINE)); }
+
+int32_t TScriptMemo::LineAtPoint(POINT client) const
+{
+    const sptr_t position = state_->Call(SCI_POSITIONFROMPOINT, static_cast<uptr_t>(client.x), client.y);
+    return static_cast<int32_t>(state_->Call(SCI_LINEFROMPOSITION, static_cast<uptr_t>(position)));
+}
 
 int32_t TScriptMemo::VisibleLineCount() const { return static_cast<int32_t>(state_->Call(SCI_LINESONSCREEN)); }
 
@@ -496,9 +561,26 @@ bool TScriptMemo::HasLineMark(int32_t line, int32_t mark) const
 
 void TScriptMemo::SetCurrentLineMarker(int32_t line)
 {
-    state_->Call(SCI_MARKERDELETEALL, kCurrentLineMarker);
-    if (line >= 0 && line < LineCount()) state_->Call(SCI_MARKERADD, line, kCurrentLineMarker);
+    const TState& s = *state_;
+    s.Call(SCI_MARKERDELETEALL, kCurrentLineMarker);
+    s.Call(SCI_MARKERDELETEALL, kFocusLineMarker);
+    if (line < 0 || line >= LineCount()) return;
+    s.Call(SCI_MARKERADD, line, kCurrentLineMarker);
+    if (s.FocusLineShown) s.Call(SCI_MARKERADD, line, kFocusLineMarker);
 }
+
+int32_t TScriptMemo::CurrentLineMarker() const
+{
+    return static_cast<int32_t>(state_->Call(SCI_MARKERNEXT, 0, 1 << kCurrentLineMarker));
+}
+
+void TScriptMemo::SetFocusLineShown(bool shown)
+{
+    state_->FocusLineShown = shown;
+    SetCurrentLineMarker(CurrentLineMarker());
+}
+
+bool TScriptMemo::FocusLineShown() const { return state_->FocusLineShown; }
 
 void TScriptMemo::SetGutterVisible(bool visible)
 {
@@ -537,6 +619,8 @@ void TScriptMemo::SetShowAllCharacters(bool on)
 bool TScriptMemo::ShowAllCharacters() const { return state_->Call(SCI_GETVIEWWS) != SCWS_INVISIBLE; }
 
 void TScriptMemo::SetReadOnly(bool readOnly) { state_->Call(SCI_SETREADONLY, readOnly ? 1 : 0); }
+
+bool TScriptMemo::ReadOnly() const { return state_->Call(SCI_GETREADONLY) != 0; }
 
 // ---- Colouring.
 
@@ -693,6 +777,13 @@ bool TScriptMemo::Reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case SCN_UPDATEUI:
         if ((notice.updated & SC_UPDATE_SELECTION) && OnCaretMove) OnCaretMove();
         break;
+    case SCN_MARGINCLICK:
+    {
+        const auto line = static_cast<int32_t>(state_->Call(SCI_LINEFROMPOSITION, static_cast<uptr_t>(notice.position)));
+        if (OnGutterClick) OnGutterClick(line);
+        else SelectLine(line);
+        break;
+    }
     default: break;
     }
     return false;

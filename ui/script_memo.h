@@ -82,6 +82,8 @@ public:
     int32_t SelectionStart() const;
     int32_t SelectionLength() const;
     void Select(int32_t start, int32_t length);
+    // Selects the line's text from its first character, without its line break.
+    void SelectLine(int32_t line);
     void SelectAll();
     std::string SelectedText() const;
     void ReplaceSelection(std::string_view text);
@@ -89,6 +91,8 @@ public:
     POINT CaretPoint() const;
     int32_t LineHeight() const;
     int32_t FirstVisibleLine() const;
+    // The line of the character nearest to a point of the client area.
+    int32_t LineAtPoint(POINT client) const;
     int32_t VisibleLineCount() const;
     void ScrollLines(int32_t lines);
     void ScrollCaretIntoView();
@@ -110,16 +114,24 @@ public:
     // The text changed since SetText or SetModified(false) (an undo back to that text leaves it set).
     bool Modified() const;
     void SetModified(bool modified);
-    // Line marks (breakpoints and the like), by number 0 to 23; the current-line marker is its own.
+    // Line marks (breakpoints and the like), by number 0 to 22; the current-line marker is its own.
     void SetLineMark(int32_t line, int32_t mark, bool on);
     bool HasLineMark(int32_t line, int32_t mark) const;
-    void SetCurrentLineMarker(int32_t line);  // -1: none
+    // The current-line marker (a picture in the gutter) on one line at most; -1: none.
+    void SetCurrentLineMarker(int32_t line);
+    int32_t CurrentLineMarker() const;
+    // The focus-line display: while on, the line with the current-line marker is drawn on its own
+    // background.
+    void SetFocusLineShown(bool shown);
+    bool FocusLineShown() const;
     void SetGutterVisible(bool visible);
     void SetWordWrap(bool on);
     bool WordWrap() const;
     void SetShowAllCharacters(bool on);
     bool ShowAllCharacters() const;
+    // Read-only to the user and to every editing call.
     void SetReadOnly(bool readOnly);
+    bool ReadOnly() const;
     // The text's font by name and size (points); the gutter takes it too. The styles keep their colours,
     // weight and slant.
     void SetFont(const TControlFont& font);
@@ -160,6 +172,9 @@ public:
     std::function<bool(UINT message, WPARAM key)> OnKey;
     // A mouse button let go in the memo, after the memo handled it.
     std::function<void()> OnMouseUp;
+    // A click in the gutter (the line numbers or the marks), with the clicked line; unset, the click
+    // selects the line (SelectLine).
+    std::function<void(int32_t line)> OnGutterClick;
 
     // ---- Printing (the script editor's Print).
     // Prints the whole text in its colours, with its line numbers, on `printer` (a printer's device

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "manager/properties/macro_debugger.h"
 
@@ -61,6 +62,8 @@ public:
     // The debug copy: its path, and `text` written there (plain, or enciphered like the dialog's macro);
     // the encryption mode to run it with, none when it could not be written (the reason shown).
     virtual std::string DebugFile() const = 0;
+    // The system's temporary folder: the copy goes there when its own folder cannot be written.
+    virtual std::string TempFolder() const = 0;
     virtual std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) = 0;
     // The macro name the run carries.
     virtual std::string MacroName() const = 0;
@@ -76,7 +79,11 @@ public:
 
 class TEditorDebugFront {
 public:
-    TEditorDebugFront(TDebugFrontWindow& window, TMacroDebugger& debugger) : window_(window), debugger_(debugger) {}
+    // Follows the debugger's stops (Step Over for the line the run stands at) while it lives.
+    TEditorDebugFront(TDebugFrontWindow& window, TMacroDebugger& debugger);
+    ~TEditorDebugFront();
+    TEditorDebugFront(const TEditorDebugFront&) = delete;
+    TEditorDebugFront& operator=(const TEditorDebugFront&) = delete;
 
     // mnuDebugStepClick: starts a run at the insertion line, or runs the line the run stands at.
     void Step();
@@ -100,6 +107,10 @@ public:
 private:
     // Writes the debug copy and runs it from `startLine` in mode `mode`; returns once the run ended.
     void StartRun(int32_t startLine, int32_t mode);
+    // The debug copy written (in its folder, else in the temporary folder): its path and encryption mode.
+    std::optional<std::pair<std::string, std::string>> WriteCopy();
+    // The run standing at a line goes on with `command`, its target window in front.
+    void Continue(int32_t command);
     // The caret's line and column shown, and Step Over updated.
     void AfterStep();
 

@@ -91,13 +91,12 @@ void TfrmEditor::FormShow()
     Enable(TEditorAction::Undo, false);
     find_->Reset();
     Check(TEditorAction::Refocus, true);
-    lstWatch->SetItems({});
-    Check(TEditorAction::ShowWatchList, false);
+    ResetDebugState();
 
     tracking_ = true;
     ApplyMenuSettings();
     Editor.SetCaret({0, 0});
-    TakeInsertionLine();
+    CaretReleased();
     CaretMoved();
     tvSnippets->LoadSnippets();
     ShowStatus(false);
@@ -156,6 +155,8 @@ bool TfrmEditor::CloseWindow()
 
 bool TfrmEditor::FormCloseQuery()
 {
+    // A debug run still uses the window: it stays, without a question.
+    if (Debugging()) return false;
     if (saved_) return true;
     if (!services_.EditorOnly) {
         if (!Visible()) return true;
@@ -181,6 +182,7 @@ void TfrmEditor::FormClose()
     if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
     saved_ = true;
     dialog_.SetEditorOpen(false);
+    dialog_.Debugger().DebugCommand = kContinueStop;
     tracking_ = false;
     WriteWindowSettings();
     if (services_.EditorOnly) {

@@ -1,5 +1,6 @@
 // TfrmEditor: the window's actions with their shortcuts, its menus and tool bar, its controls, their messages and their layout.
 #include "authoring/editor/editor_window.h"
+#include "authoring/editor/editor_debug_views.h"
 
 #include <algorithm>
 
@@ -130,6 +131,7 @@ TfrmEditor::TfrmEditor(const TMacroEditorServices& services)
                                                 static_cast<DWORD>(::GetWindowLongPtrA(Handle(), GWL_EXSTYLE)) | WS_EX_APPWINDOW);
     AddActions();
     CreateControls();
+    MakeDebugger();
     find_ = std::make_unique<TFindDialogs>(TFindDialogsContext{services_.Application, services_.DataFolder, Handle()}, Editor);
     LayOut();
 }
@@ -168,6 +170,17 @@ void TfrmEditor::AddActions()
             };
         case TEditorAction::FindNext: return [this] { find_->FindNext(); };
         case TEditorAction::Replace: return [this] { find_->ShowReplace(); };
+        case TEditorAction::Step: return [this] { debugFront_->Step(); };
+        case TEditorAction::StepOver: return [this] { debugFront_->StepOver(); };
+        case TEditorAction::StopDebug: return [this] { debugFront_->StopDebug(); };
+        case TEditorAction::Trace: return [this] { mnuDebugTraceClick(); };
+        case TEditorAction::Run: return [this] { debugFront_->Run(); };
+        case TEditorAction::InsertBreakpoint: return [this] { debugFront_->InsertBreakpoint(); };
+        case TEditorAction::RunFromTop: return [this] { ToggleSetting(TEditorAction::RunFromTop, EditorSetting::RunFromTop); };
+        case TEditorAction::Refocus: return [this] { Check(TEditorAction::Refocus, !Checked(TEditorAction::Refocus)); };
+        case TEditorAction::ShowWatchList: return [this] { mnuWatchClick(); };
+        case TEditorAction::WatchOnStep: return [this] { ToggleSetting(TEditorAction::WatchOnStep, EditorSetting::WatchOnStep); };
+        case TEditorAction::LockWatch: return [this] { ToggleSetting(TEditorAction::LockWatch, EditorSetting::WatchLock); };
         case TEditorAction::ViewSystemWindows:
             return [this] {
                 if (services_.ViewSystemWindows) services_.ViewSystemWindows();
@@ -184,7 +197,7 @@ void TfrmEditor::AddActions()
         case TEditorAction::ContextSensitive: return [this] { ShowContextHelp(); };
         case TEditorAction::SupportForums: return [this] { SupportForumsClick(); };
         case TEditorAction::About: return [this] { AboutClick(); };
-        default: return {};  // the debugger, the compiler and the tools come later
+        default: return {};  // the compiler and the tools come later
         }
     };
     for (const TActionSpec& spec : kActionSpecs) {
@@ -199,6 +212,8 @@ void TfrmEditor::AddActions()
     }
     Enable(TEditorAction::Cut, false);
     Enable(TEditorAction::Copy, false);
+    Enable(TEditorAction::StepOver, false);
+    Enable(TEditorAction::StopDebug, false);
     Check(TEditorAction::RunFromTop, true);
     Check(TEditorAction::WatchOnStep, true);
     Check(TEditorAction::Refocus, true);
@@ -289,10 +304,10 @@ void TfrmEditor::CreateControls()
     Editor.OnChange = [this] { EditorChange(); };
     Editor.OnCaretMove = [this] { CaretMoved(); };
     Editor.OnKey = [this](UINT message, WPARAM) {
-        if (message == WM_KEYUP) TakeInsertionLine();
+        if (message == WM_KEYUP) CaretReleased();
         return false;
     };
-    Editor.OnMouseUp = [this] { TakeInsertionLine(); };
+    Editor.OnMouseUp = [this] { CaretReleased(); };
 
     Panel2 = std::make_unique<TEditorPanel>(parent, EditorControl::QuickHelp, NoBounds());
     Panel2->SetVisible(false);
@@ -419,6 +434,12 @@ void TfrmEditor::TakeInsertionLine()
     StatusBar1->SetText(EditorPanel::Caret, CaretPanelText({caret.Line, caret.Column}));
 }
 
+void TfrmEditor::CaretReleased()
+{
+    TakeInsertionLine();
+    debugFront_->UpdateStepOver();
+}
+
 void TfrmEditor::InsertEditorLine(const std::string& text)
 {
     std::string line = text;
@@ -455,38 +476,4 @@ LRESULT TfrmEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return TForm::HandleMessage(message, wParam, lParam);
-}
-
-namespace {
-
-// Until the window is worked by the debugger: a view that shows nothing.
-class TNoDebugView final : public TDebugEditorView {
-public:
-    intptr_t Window() const override { return 0; }
-    int32_t LineCount() const override { return 0; }
-    std::string Line(int32_t) const override { return {}; }
-    std::string Text() const override { return {}; }
-    void SpliceLines(int32_t, const std::vector<std::string>&) override {}
-    void RestoreText(const std::string&) override {}
-    void PutCaretAtLineStart(int32_t) override {}
-    int32_t FirstVisibleLine() const override { return 0; }
-    int32_t LastVisibleLine() const override { return 0; }
-    void ScrollLines(int32_t) override {}
-    std::vector<std::string> WatchItems() const override { return {}; }
-    int32_t WatchTopIndex() const override { return 0; }
-    void SetWatchItems(const std::vector<std::string>&) override {}
-    void SetWatchTopIndex(int32_t) override {}
-    void SetLineMarker(int32_t, bool) override {}
-    bool RefocusOn() const override { return false; }
-    void EnableRun() override {}
-    void EndDebugging(bool) override {}
-    std::string DebugFile() const override { return {}; }
-};
-
-} // namespace
-
-TDebugEditorView& TfrmEditor::DebugView()
-{
-    static TNoDebugView none;
-    return none;
 }

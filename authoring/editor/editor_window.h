@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "authoring/debugger/debug_front.h"
 #include "authoring/editor/editor_ids.h"
 #include "authoring/find/find_dialogs.h"
 #include "authoring/snippets/snippets_pane.h"
@@ -20,6 +21,7 @@
 #include "ui/mark_scope.h"
 #include "ui/menu_bar.h"
 #include "ui/message_dialog.h"
+#include "ui/popup_menu.h"
 #include "ui/script_memo.h"
 #include "ui/splitter.h"
 #include "ui/status_bar.h"
@@ -74,6 +76,8 @@ private:
     void EditorChange();
     void CaretMoved();
     void TakeInsertionLine();
+    // A key or mouse release: the insertion line taken, and Step Over updated for it.
+    void CaretReleased();
 
     // ---- Lifecycle (editor_lifecycle.cpp).
     void FormShow();
@@ -88,6 +92,35 @@ private:
     int Ask(const std::string& text, TMessageKind kind, TDialogButtons buttons, std::optional<POINT> at);
     void ShowStatus(bool modified);
     void SetFileCaption(const std::string& path);
+
+    // ---- The debugger (editor_debug.cpp).
+    class TDebugView;
+    class TFrontWindow;
+    void MakeDebugger();
+    // A debug run of this editor (or the dialog's Run button's) goes on.
+    bool Debugging() const;
+    // The debugger's state as the window shows at first: the watch list empty, the dialog's cells reset.
+    void ResetDebugState();
+    void BeginDebugging();
+    void EndDebugging(bool wordWrap);
+    void ResumeWordWrap(bool wordWrap);
+    void EnableFileActions(bool enabled);
+    std::string GetDebugFile() const;
+    bool OtherModalFormActive() const;
+    void InsertLineBelowCaret(std::string_view text);
+    void mnuDebugTraceClick();
+    void mnuWatchClick();
+    void ToggleSetting(TEditorAction action, const char* setting);
+    void EditorGutterClick(int32_t line);
+    void MakeWatchMenu();
+    void lstWatchMouseDown(POINT client);
+    void popWatchPopup(POINT screen);
+    void popWatchCopyValueClick();
+    void popWatchCopyAllClick();
+    void popWatchSortClick();
+    // The memo changed by the debugger, not by the user: the saved state, the memo's modified mark and
+    // status panel 0 as they were, and the memo writable for the change.
+    void ChangeUntracked(const std::function<void()>& change);
 
     // ---- Files and saving (editor_files.cpp).
     void spSaveClick();
@@ -136,6 +169,13 @@ private:
     // Looks for the help window after Context Sensitive help, for a while.
     std::unique_ptr<TTimer> helpWait_;
     int hook_ = 0;
+    // The debugger: the window as the dialog's debugger and as the actions see it, the actions, the
+    // trace timer and the watch list's menu.
+    std::unique_ptr<TDebugView> debugView_;
+    std::unique_ptr<TFrontWindow> frontWindow_;
+    std::unique_ptr<TEditorDebugFront> debugFront_;
+    std::unique_ptr<TTimer> tmrTrace;
+    TPopupMenu popWatch;
 
     // The window's state.
     std::string fileName_;

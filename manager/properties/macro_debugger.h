@@ -119,6 +119,8 @@ public:
     std::vector<std::string> DebugWatch;
     int32_t MarkedLine = 0;        // 1-based; 0: none
     std::vector<tInc> IncludeExpansions;
+    // Called after each stop has been shown (the editor's debugger follows the line the run stands at).
+    std::function<void()> AfterStopShown;
 
     // ---- The notifications a debug run calls.
     void DebugLineChanged();
@@ -140,6 +142,18 @@ public:
     TDebuggerServices& Services() { return services_; }
 
 private:
+    TDebugEditorView* Editor() const;
+    std::string Setting(const std::string& name) const;
+    void ExpandInclude(TDebugEditorView& editor, int32_t index);
+    void Refocus(TDebugEditorView& editor);
+    void ScrollToLine(TDebugEditorView& editor, int32_t index);
+    void RefillWatchList(TDebugEditorView& editor);
+    void RemoveMarker(TDebugEditorView& editor);
+    void DeleteDebugCopy(const std::string& path);
+    TRunArguments Arguments(const TDebugRunStart& start);
+    // After a run, however it ended: the copy deleted, the debugger free for the next run.
+    void EndRun(const TDebugRunStart& start);
+
     TDebuggerServices services_;
     std::function<TDebugEditorView*()> editor_;
     bool running_ = false;

@@ -140,7 +140,7 @@ TEST_F(DebugRunTest, StartLinePassesOverTheLinesBeforeIt)
     EXPECT_EQ(host_.probes, (Texts{"4", "5", "6"}));
 }
 
-TEST_F(DebugRunTest, StepOverRunsTheSubroutineWithoutStopsUntilAnyReturn)
+TEST_F(DebugRunTest, StepOverRunsTheSubroutineWithoutStopsUntilItReturns)
 {
     const std::string simple = "Gosub>s\nMessage>after\nExit\nSRT>s\nMessage>in\nEND>s";
     const std::string nested = "Gosub>outer\nMessage>after\nExit\nSRT>outer\nGosub>inner\nMessage>outer\nEND>outer\n"
@@ -153,8 +153,8 @@ TEST_F(DebugRunTest, StepOverRunsTheSubroutineWithoutStopsUntilAnyReturn)
     } cases[] = {
         {"step into", simple, kContinueGo, {1, 5, 6, 2, 3}},
         {"step over", simple, kContinueStepOver, {1, 2, 3}},
-        // The inner subroutine's return ends the step-over begun at the outer call.
-        {"step over a call that calls", nested, kContinueStepOver, {1, 6, 7, 2, 3}},
+        // The inner subroutine returns inside the outer one, which is still stepped over.
+        {"step over a call that calls", nested, kContinueStepOver, {1, 2, 3}},
     };
     for (const auto& [name, script, answerAtCall, stops] : cases) {
         SCOPED_TRACE(name);
