@@ -1,4 +1,4 @@
-// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the list box by the system's own carrying of its texts, the menu bar read by the window's own thread through the kit's hook, and real mouse input on the list.
+// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar and the list box read by the window's own thread through the kit's hook, and real mouse input on the list.
 #include "tests/kit/remote_controls.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include <commctrl.h>
 
-#include "tests/kit/menu_snapshot.h"
+#include "tests/kit/hook_snapshots.h"
 #include "ui/handles.h"
 #include "ui/module_path.h"
 
@@ -357,21 +357,26 @@ using THookHandle = TUniqueHandle<THookHandleTraits>;
 
 static_assert(sizeof(TMenuSnapshot) <= kBlockSize);
 
-// Has the window's thread fill a snapshot of its menu bar in `memory`, through the kit's hook library
-// set into that thread for the one message that asks for it.
-void SnapshotMenuBar(HWND window, TRemoteMemory& memory)
+// Has the window's thread fill the snapshot in `memory` that `messageName` asks for, through the kit's
+// hook library set into that thread for the one message; `what` names it in a failure.
+void SnapshotByHook(HWND window, TRemoteMemory& memory, const char* messageName, const std::string& what)
 {
-    const TModuleHandle library(::LoadLibraryA((ProgramFolderPath() + "\\" + kMenuHookLibrary).c_str()));
-    if (!library) Fail("cannot load the kit's " + std::string(kMenuHookLibrary));
+    const TModuleHandle library(::LoadLibraryA((ProgramFolderPath() + "\\" + kKitHookLibrary).c_str()));
+    if (!library) Fail("cannot load the kit's " + std::string(kKitHookLibrary));
     const auto procedure =
-        reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(::GetProcAddress(library.Get(), kMenuHookProcedure)));
-    if (!procedure) Fail(std::string(kMenuHookLibrary) + " has no " + kMenuHookProcedure);
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(::GetProcAddress(library.Get(), kKitHookProcedure)));
+    if (!procedure) Fail(std::string(kKitHookLibrary) + " has no " + kKitHookProcedure);
     const THookHandle hook(
         ::SetWindowsHookExA(WH_CALLWNDPROC, procedure, library.Get(), ::GetWindowThreadProcessId(window, nullptr)));
     if (!hook) Fail("cannot set the kit's hook into the window's thread");
-    memory.Write(uint32_t{0}, offsetof(TMenuSnapshot, Written));
-    Ask(window, ::RegisterWindowMessageA(kReadMenuBarMessageName), 0, memory.At(0));
-    if (!memory.Read<uint32_t>(offsetof(TMenuSnapshot, Written))) Fail("the window's thread did not read its menu bar");
+    memory.Write(TSnapshotMark{0});
+    Ask(window, ::RegisterWindowMessageA(messageName), 0, memory.At(0));
+    if (!memory.Read<TSnapshotMark>().Written) Fail("the window's thread did not read " + what);
+}
+
+void SnapshotMenuBar(HWND window, TRemoteMemory& memory)
+{
+    SnapshotByHook(window, memory, kReadMenuBarMessageName, "its menu bar");
 }
 
 TRemoteMenuItem ItemOf(const TMenuSnapshotEntry& entry)
@@ -648,18 +653,20 @@ std::vector<std::string> ReadRemoteStatusBar(HWND statusBar)
 
 std::vector<std::string> ReadRemoteListBox(HWND list)
 {
+    // Room for a list of every variable of a long script.
+    constexpr size_t kListBoxBytes = 4 * 1024 * 1024;
+    TRemoteMemory memory(list, sizeof(TListBoxSnapshot) + kListBoxBytes);
+    TListBoxSnapshot request{};
+    request.Capacity = static_cast<uint32_t>(kListBoxBytes);
+    memory.Write(request);
+    SnapshotByHook(list, memory, kReadListBoxMessageName, "its list box");
+    const auto snapshot = memory.Read<TListBoxSnapshot>();
+    if (!snapshot.Complete) Fail("a list box holds more than the kit reads");
+    const std::string texts =
+        memory.ReadFromStart(sizeof(TListBoxSnapshot) + std::min<size_t>(snapshot.Used, kListBoxBytes)).substr(sizeof(TListBoxSnapshot));
     std::vector<std::string> items;
-    const int count = static_cast<int>(Ask(list, LB_GETCOUNT));
-    if (count == LB_ERR) Fail("the window is no list box");
-    for (int index = 0; index < count; ++index) {
-        const LRESULT length = Ask(list, LB_GETTEXTLEN, static_cast<WPARAM>(index));
-        if (length == LB_ERR) Fail("a list box item went while it was read");
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        const LRESULT copied = Ask(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-        if (copied == LB_ERR) Fail("a list box item went while it was read");
-        text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
-        items.push_back(std::move(text));
-    }
+    for (size_t at = 0; items.size() < snapshot.Count; at = texts.find('\0', at) + 1)
+        items.push_back(texts.substr(at, texts.find('\0', at) - at));
     return items;
 }
 

@@ -124,7 +124,7 @@ struct TRemoteMenu {
 // The menus of `window`'s menu bar, left to right, each with its items (the items of a submenu within
 // a menu are not read); empty when it has none. Menus belong to the process that made them, and under
 // Wine no other process can read their items: the window's own thread reads them, in a hook set into
-// it from the kit's library kolvex_menu_hook.dll (which must be beside the kit's program) for the one
+// it from the kit's library kolvex_kit_hook.dll (which must be beside the kit's program) for the one
 // message that asks.
 std::vector<TRemoteMenu> ReadMenuBar(HWND window);
 
@@ -148,7 +148,7 @@ std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
 // ---- List box ----
 
 // The items of the list box `list` of another process, top to bottom, as it holds them (sorted
-// while it sorts). The system carries a list box's item texts between processes itself.
+// while it sorts). Read by the list's own thread, as the menu bar is (the kit's hook library).
 std::vector<std::string> ReadRemoteListBox(HWND list);
 
 // ---- Script memo (the Scintilla control of the script editor and the properties dialog) ----

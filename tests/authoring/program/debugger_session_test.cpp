@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "authoring/debugger/trace_form.h"
 #include "authoring/editor/editor_ids.h"
 #include "interpreter/cipher.h"
 #include "interpreter/interpreter_state.h"
@@ -35,7 +36,6 @@ namespace fs = std::filesystem;
 constexpr auto kStartTimeout = 30s;
 // A run that Stop Debug ends is over well before a wait of this script would be.
 constexpr auto kStopTimeout = 10s;
-constexpr char kTraceFormClass[] = "TfrmTrace";
 constexpr char kMessageFormClass[] = "TfrmMessage";
 
 std::string FileText(const fs::path& path) { return ScratchFolder::ReadFileBytes(path.string()); }
@@ -305,6 +305,10 @@ TEST_F(DebuggerSession, TraceWaitsForTheScriptsMessageAndGoesOnToTheEnd)
     editor.Run(TEditorAction::Trace);
     const HWND trace = WaitForWindowOf(program.ProcessId(), kTraceFormClass);
     ASSERT_NE(trace, nullptr) << "no Trace dialog";
+    char interval[16] = {};
+    ::SendMessageA(Control(trace, TraceFormIds::txtInterval), WM_GETTEXT, sizeof(interval),
+                   reinterpret_cast<LPARAM>(interval));
+    EXPECT_STREQ(interval, "1");
     ASSERT_TRUE(Press(trace, "Go")) << "the interval stays at its first value, one second";
     ASSERT_TRUE(WaitFor([&] { return !Shown(trace); }));
 
