@@ -298,17 +298,19 @@ void TfrmDrellan::NoteMessageForIdleCounters(UINT message)
     }
 }
 
+// A run waiting in one of its boxes ends too: the boxes close as if closed without an answer.
 void TfrmDrellan::StopMacro()
 {
     state_.RequestStop();
     inputBlock_.Release();
     sk.ReleaseHeldKeys();
     LoadedLibraries.ReleaseAll(state_.ActiveRuns);
+    runBoxes_.CloseAll();
 }
 
 void TfrmDrellan::ShowExpressionMessage(const std::string& text)
 {
-    ShowMessageDialog(Application(), text, TMessageKind::Custom, TMessageButtons::Ok);
+    ShowRunBox(text, TMessageKind::Custom, TMessageButtons::Ok, nullptr);
 }
 
 TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType type, int32_t, TMsgDlgButtons buttons)
@@ -318,9 +320,16 @@ TModalResult TfrmDrellan::MessageDlgOnTop(const std::string& text, TMsgDlgType t
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(Handle());
     ForceForeground(Handle());
-    const int result = ShowMessageDialog(Application(), text, MessageKindOf(type), MessageButtonsOf(buttons), Handle());
+    const int result = ShowRunBox(text, MessageKindOf(type), MessageButtonsOf(buttons), Handle());
     ForceForeground(previous);
     return static_cast<TModalResult>(result);
+}
+
+int TfrmDrellan::ShowRunBox(const std::string& text, TMessageKind kind, TMessageButtons buttons, HWND owner)
+{
+    TMessageDialog box(Application(), {text, kind, MessageDialogButtons(buttons), owner});
+    const TRunBoxes::TShowing showing(runBoxes_, box.Handle());
+    return box.ShowModal();
 }
 
 TScriptDialogHost TfrmDrellan::ScriptDialogHost()

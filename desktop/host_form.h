@@ -18,6 +18,7 @@
 #include "desktop/event_probe.h"
 #include "desktop/input_block.h"
 #include "desktop/message_windows.h"
+#include "desktop/run_boxes.h"
 #include "desktop/script_databases_win32.h"
 #include "desktop/script_dialogs_win32.h"
 #include "desktop/script_libraries.h"
@@ -29,6 +30,7 @@
 #include "net/telnet_socket_win32.h"
 #include "ui/form.h"
 #include "ui/handles.h"
+#include "ui/message_dialog.h"
 #include "ui/timer.h"
 #include "ui/tray_icon.h"
 
@@ -131,6 +133,8 @@ public:
     ScriptTelnetSessions* TelnetSessions() override { return &telnetSessions_; }
     // The message windows and the input box the form owns.
     TMessageWindows& MessageWindowSet() { return messageWindows_; }
+    // The boxes of runs that wait on the user; a stop request closes them.
+    TRunBoxes& RunBoxes() { return runBoxes_; }
 
     // ScriptControlFactory: the system's script control, with this form's window as its site.
     std::unique_ptr<ScriptControl> CreateScriptControl() override;
@@ -163,6 +167,8 @@ private:
     void ReadSystemNames();
     bool CommandLineContains(const char* text) const;
     void AnswerConfirmDialog();
+    // A box of a run, closed by a stop request while it shows; the button pressed (IDCANCEL: closed).
+    int ShowRunBox(const std::string& text, TMessageKind kind, TMessageButtons buttons, HWND owner);
     void BlinkTrayIcon();
 
     TSendKeys sk{*this};
@@ -173,6 +179,7 @@ private:
     TDdeClient DDE;
     std::unique_ptr<TSessionEnd> sessionEnd_ = CreateSystemSessionEnd();
     TInterpreterState state_;
+    TRunBoxes runBoxes_;
     CommandDispatcher dispatcher_;
     TFormatSettings formats_;
     TIconHandle alternateIcon_;

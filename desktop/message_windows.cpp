@@ -96,7 +96,10 @@ void TMessageWindows::Fill(TfrmMessage& window, const TMessageWindowCall& call) 
 
 void TMessageWindows::ShowModalAndFree(TfrmMessage& window)
 {
-    window.ShowMessageModal();
+    {
+        const TRunBoxes::TShowing showing(hostForm_.RunBoxes(), window.Handle());
+        window.ShowMessageModal();
+    }
     // Whatever ran meanwhile, the window is freed here only if it still exists.
     Free(&window);
 }
@@ -125,6 +128,7 @@ std::optional<std::string> TMessageWindows::ShowInputBox(const TInputBoxCall& ca
     std::optional<std::string> text;
     {
         TfrmInput box(hostForm_.Application(), hostForm_.Handle(), call);
+        const TRunBoxes::TShowing showing(hostForm_.RunBoxes(), box.Handle());
         text = box.ShowInput();
     }
     hostForm_.ForceForeground(previous);

@@ -62,6 +62,8 @@ public:
     virtual void YieldTimeSlice() = 0;
     // Waits `milliseconds`, letting messages run; returns early on a stop request.
     virtual void WaitMilliseconds(int64_t milliseconds) = 0;
+    // The application is closing (its message loop has ended): a wait on the user would never end.
+    virtual bool ApplicationClosing() { return false; }
     // The system's millisecond tick count.
     virtual uint64_t TickCount() = 0;
     // The high-resolution counter in milliseconds (the tick count where the machine has none): the

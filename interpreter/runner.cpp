@@ -335,12 +335,19 @@ bool JumpToStartLine(TRunContext& ctx, TCurrentLine& line)
     return true;
 }
 
-// Waits while the continue cell reads "wait", letting messages run; a stop ends the wait.
+// Waits while the continue cell reads "wait", letting messages run; a stop ends the wait, and so does
+// the application closing, which stops the run: no debugger answers any more once its loop has ended.
 void WaitForDebugger(TRunContext& ctx)
 {
     int32_t* continueCell = ctx.Args.ContinueCell;
     if (!continueCell) return;
-    while (*continueCell == kContinueWait && !ctx.StopSeen()) ctx.Host.WaitMilliseconds(1);
+    while (*continueCell == kContinueWait && !ctx.StopSeen()) {
+        if (ctx.Host.ApplicationClosing()) {
+            ctx.Host.StopMacro();
+            return;
+        }
+        ctx.Host.WaitMilliseconds(1);
+    }
     if (*continueCell == kContinueStop) ctx.Host.StopMacro();
 }
 

@@ -27,17 +27,6 @@ constexpr int kIconSize = 32;
 constexpr int kFirstButtonId = 100;
 constexpr int kFirstCheckBoxId = 200;
 
-std::vector<TMessageDialogButton> ButtonsOf(TMessageButtons set)
-{
-    switch (set) {
-    case TMessageButtons::OkAbort: return {{"OK", mrOk}, {"Abort", mrAbort}};
-    case TMessageButtons::Ok: return {{"OK", mrOk}};
-    case TMessageButtons::AbortIgnore: return {{"Abort", mrAbort}, {"Ignore", mrIgnore}};
-    case TMessageButtons::YesNo: return {{"Yes", mrYes}, {"No", mrNo}};
-    }
-    return {{"OK", mrOk}};
-}
-
 bool Offers(const std::vector<TMessageDialogButton>& buttons, int result)
 {
     return std::any_of(buttons.begin(), buttons.end(),
@@ -262,9 +251,20 @@ std::string MessageDialogCaption(const TApplication& application, TMessageKind k
     return application.Title();
 }
 
+std::vector<TMessageDialogButton> MessageDialogButtons(TMessageButtons set)
+{
+    switch (set) {
+    case TMessageButtons::OkAbort: return {{"OK", mrOk}, {"Abort", mrAbort}};
+    case TMessageButtons::Ok: return {{"OK", mrOk}};
+    case TMessageButtons::AbortIgnore: return {{"Abort", mrAbort}, {"Ignore", mrIgnore}};
+    case TMessageButtons::YesNo: return {{"Yes", mrYes}, {"No", mrNo}};
+    }
+    return {{"OK", mrOk}};
+}
+
 int ShowMessageDialog(TApplication& application, const std::string& text, TMessageKind kind, TMessageButtons buttons,
                       HWND owner)
 {
-    TMessageDialog dialog(application, {text, kind, ButtonsOf(buttons), owner});
+    TMessageDialog dialog(application, {text, kind, MessageDialogButtons(buttons), owner});
     return dialog.ShowModal();
 }

@@ -43,6 +43,9 @@ struct TMessageDialogParams {
     HWND Owner = nullptr;                       // null: the application window
 };
 
+// The buttons of one of the interpreter's sets, as ShowMessageDialog shows them.
+std::vector<TMessageDialogButton> MessageDialogButtons(TMessageButtons set);
+
 // The dialog laid out for its text and buttons, hidden until ShowModal. Enter presses the default
 // button (at first OK, else Yes, else none); Escape gives Cancel, else No, else OK, when offered; the
 // close box gives IDCANCEL. The observer is told of the caption, the text and the buttons' captions

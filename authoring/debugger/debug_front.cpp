@@ -87,6 +87,7 @@ void TEditorDebugFront::Run()
 
 void TEditorDebugFront::StopDebug()
 {
+    if (!Debugging()) return;
     debugger_.DebugCommand = kContinueStop;
     debugger_.StopDebug();
     if (debugger_.Services().StopMacro) debugger_.Services().StopMacro();
@@ -152,8 +153,19 @@ void TEditorDebugFront::StartRun(int32_t startLine, int32_t mode)
                                .WithDebugger = true,
                                .Excluded1 = window_.Window(),
                                .Excluded2 = window_.DialogWindow()};
-    debugger_.Run(start);
-    // A run that ended without its end notification (it never started) still ends the debugging.
+    try {
+        debugger_.Run(start);
+    } catch (...) {
+        EndRun();
+        throw;
+    }
+    EndRun();
+}
+
+void TEditorDebugFront::EndRun()
+{
+    // A run that ended without its end notification (it never started, or failed) still ends the
+    // debugging.
     if (!debugger_.NotDebugging) debugger_.StopDebug();
     window_.EnableRunActions(false, true, true);
 }

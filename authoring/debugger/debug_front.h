@@ -107,6 +107,8 @@ public:
 private:
     // Writes the debug copy and runs it from `startLine` in mode `mode`; returns once the run ended.
     void StartRun(int32_t startLine, int32_t mode);
+    // After the run, however it ended: the debugging over and the run actions back.
+    void EndRun();
     // The debug copy written (in its folder, else in the temporary folder): its path and encryption mode.
     std::optional<std::pair<std::string, std::string>> WriteCopy();
     // The run standing at a line goes on with `command`, its target window in front.

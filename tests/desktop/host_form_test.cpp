@@ -13,6 +13,7 @@
 #include "desktop/host_form.h"
 #include "manager/program/program_wiring.h"
 #include "interpreter/run_context.h"
+#include "interpreter/run_entries.h"
 #include "tests/kit/environment_override.h"
 #include "tests/kit/script_harness.h"
 #include "ui/application.h"
@@ -169,6 +170,54 @@ TEST_F(HostFormTest, ExpressionMessagesArePlainOkBoxesCaptionedWithTheApplicatio
     EXPECT_EQ(seen->Caption, "Tavrix");
     EXPECT_EQ(seen->Text, "Line: 7 Division by zero");
     EXPECT_EQ(seen->Buttons, std::vector<std::string>{"OK"});
+}
+
+// A stop request closes the box a run waits in, so that the run ends there (a stop from a hot key, the
+// main window or the debugger comes while the box runs the messages). The test's own closer steps in
+// only when the stop left the box open.
+TEST_F(HostFormTest, AStopClosesTheBoxTheRunWaitsInAndTheRunEndsThere)
+{
+    const TScriptHarness harness;
+    const struct {
+        const char* Name;
+        const char* Line;
+    } cases[] = {
+        {"question", "Ask>Go on?,ANSWER"},
+        {"error box", "Goto>Nowhere"},
+        {"modal message window", "MessageModal>Waiting for you"},
+        {"input box", "Input>TYPED,Your name?"},
+    };
+    for (const auto& [name, line] : cases) {
+        SCOPED_TRACE(name);
+        TRunArguments arguments;
+        arguments.Name = "boxes";
+        arguments.ScriptFile =
+            harness.WriteFile("box.scp", std::string("Let>MACRO_RESULT=before\r\n") + line + "\r\nLet>MACRO_RESULT=after\r\n");
+        arguments.LogLevel = "0";
+        arguments.Parameters = "0";
+        bool stopped = false;
+        bool closedByTheTest = false;
+        TTimer stopper;
+        stopper.SetInterval(100);
+        stopper.OnTimer = [&] {
+            if (stopped || !application->ActiveModalForm()) return;
+            stopped = true;
+            host->StopMacro();
+        };
+        TTimer closer;
+        closer.SetInterval(15000);
+        closer.OnTimer = [&] {
+            if (TForm* modal = application->ActiveModalForm()) {
+                closedByTheTest = true;
+                modal->Close();
+            }
+        };
+        EXPECT_EQ(RunMacro(*host, arguments, kDebugOff), "before");
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(closedByTheTest) << "the stop left the box open";
+        EXPECT_EQ(application->ActiveModalForm(), nullptr);
+        EXPECT_TRUE(host->RunBoxes().Empty());
+    }
 }
 
 struct AutoConfirmCase {

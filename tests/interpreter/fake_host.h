@@ -39,6 +39,8 @@ public:
     uint64_t tick = 0;
     // Called from ProcessMessages and waits: lets a test act "from a message handler" during a run.
     std::function<void()> onMessages;
+    // The application's message loop has ended (its quit message came).
+    bool applicationClosing = false;
     TDateTimeParts now{2026, 12, 15, 9, 5, 3, 42, 2};
     TFormatSettings formats;
     std::string currentDirectory = "C:\\work";
@@ -92,6 +94,7 @@ public:
         if (onMessages) onMessages();
     }
     void YieldTimeSlice() override {}
+    bool ApplicationClosing() override { return applicationClosing; }
     void WaitMilliseconds(int64_t milliseconds) override
     {
         for (int64_t passed = 0; passed < milliseconds; ++passed) {

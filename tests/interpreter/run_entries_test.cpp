@@ -175,23 +175,43 @@ TEST_F(DebugRunTest, ContinueStopEndsTheRunWithoutTheLine)
     EXPECT_EQ(resets_, 1);
 }
 
+// The wait at a stop ends with the debugger's answer, a stop request, or the application closing
+// (no debugger answers once the message loop has ended: the run stops rather than wait for ever).
 TEST_F(DebugRunTest, WaitLetsMessagesRunUntilTheDebuggerAnswersOrAStopComes)
 {
-    for (const bool answerWithStopRequest : {false, true}) {
-        SCOPED_TRACE(answerWithStopRequest);
+    enum class TEnd { Answer, StopRequest, ApplicationClosing };
+    const struct {
+        const char* name;
+        TEnd end;
+        Texts probes;
+        size_t stops;
+        int32_t stopCalls;
+    } cases[] = {
+        {"the debugger answers", TEnd::Answer, {"a", "b"}, 2, 0},
+        {"a stop request", TEnd::StopRequest, {}, 1, 1},
+        {"the application closing", TEnd::ApplicationClosing, {}, 1, 1},
+    };
+    for (const auto& [name, end, probes, stops, stopCalls] : cases) {
+        SCOPED_TRACE(name);
         stops_.clear();
         resets_ = 0;
         host_.probes.clear();
+        host_.stopCalls = 0;
+        host_.applicationClosing = false;
         int32_t pumpsWhileStopped = 0;
         onStop_ = [&] { pumpsWhileStopped = 0; };
-        host_.onMessages = [&] {
+        host_.onMessages = [&, end = end] {
             if (continue_ != kContinueWait || ++pumpsWhileStopped < 3) return;
-            if (answerWithStopRequest) host_.StopMacro();
-            else continue_ = kContinueGo;
+            switch (end) {
+            case TEnd::Answer: continue_ = kContinueGo; break;
+            case TEnd::StopRequest: host_.StopMacro(); break;
+            case TEnd::ApplicationClosing: host_.applicationClosing = true; break;
+            }
         };
         Debug("Message>a\nMessage>b");
-        EXPECT_EQ(host_.probes, answerWithStopRequest ? Texts{} : (Texts{"a", "b"}));
-        EXPECT_EQ(stops_.size(), answerWithStopRequest ? 1u : 2u);
+        EXPECT_EQ(host_.probes, probes);
+        EXPECT_EQ(stops_.size(), stops);
+        EXPECT_EQ(host_.stopCalls, stopCalls);
         EXPECT_EQ(resets_, 1);
     }
 }
