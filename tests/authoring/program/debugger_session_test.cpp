@@ -1,7 +1,9 @@
 // The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -167,20 +169,27 @@ protected:
     }
 
     // The run has ended: no line marked, the items back to idle and the memo open to typing again.
-    static void ExpectRunEnded(const TRemoteEditor& editor, std::chrono::milliseconds timeout = 20s)
+    static testing::AssertionResult RunEnded(const TRemoteEditor& editor, std::chrono::milliseconds timeout = 20s)
     {
-        EXPECT_EQ(WaitForItems(editor, kIdle, timeout), kIdle);
-        EXPECT_TRUE(editor.MarkedLines().empty());
-        EXPECT_FALSE(editor.ReadOnly());
+        const TItemStates states = WaitForItems(editor, kIdle, timeout);
+        if (states != kIdle) return testing::AssertionFailure() << "the items read " << Joined(states);
+        if (!editor.MarkedLines().empty())
+            return testing::AssertionFailure() << "still marked: " << testing::PrintToString(editor.MarkedLines());
+        if (editor.ReadOnly()) return testing::AssertionFailure() << "the memo stays read-only";
+        return testing::AssertionSuccess();
     }
 
-    // The next stop of the run at `line` (from 0), the items as they are at a stop.
-    static void ExpectStopAt(const TRemoteEditor& editor, int line)
+    // The run's next stop is at `line` (from 0): the line marked, the caret on it, the items as they
+    // are at a stop, and the memo closed to typing (the user types into no text a run stands in).
+    static testing::AssertionResult StopsAt(const TRemoteEditor& editor, int line)
     {
-        EXPECT_TRUE(editor.WaitForMarkedLine(line)) << "marked: " << testing::PrintToString(editor.MarkedLines());
-        EXPECT_EQ(editor.CaretLine(), line);
-        EXPECT_EQ(WaitForItems(editor, kStopped), kStopped);
-        EXPECT_TRUE(editor.ReadOnly()) << "the user types into no text a run stands in";
+        if (!editor.WaitForMarkedLine(line))
+            return testing::AssertionFailure() << "marked: " << testing::PrintToString(editor.MarkedLines());
+        if (editor.CaretLine() != line) return testing::AssertionFailure() << "the caret is on line " << editor.CaretLine();
+        const TItemStates states = WaitForItems(editor, kStopped);
+        if (states != kStopped) return testing::AssertionFailure() << "the items read " << Joined(states);
+        if (!editor.ReadOnly()) return testing::AssertionFailure() << "the memo takes typing";
+        return testing::AssertionSuccess();
     }
 
     void CloseEditor(const TRemoteEditor& editor)
@@ -206,14 +215,14 @@ TEST_F(DebuggerSession, StepsShowEachLineAndTheVariablesSetSoFar)
     ASSERT_EQ(WaitForItems(editor, kIdle), kIdle);
 
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 0);
+    ASSERT_TRUE(StopsAt(editor, 0));
     EXPECT_FALSE(Holds(editor.WatchItems(), "A=1")) << "the first line has not run yet";
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 1);
+    ASSERT_TRUE(StopsAt(editor, 1));
     EXPECT_TRUE(Holds(editor.WatchItems(), "A=1")) << Joined(editor.WatchItems());
     EXPECT_FALSE(Holds(editor.WatchItems(), "B=2"));
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 2);
+    ASSERT_TRUE(StopsAt(editor, 2));
     const std::vector<std::string> watched = editor.WatchItems();
     EXPECT_TRUE(Holds(watched, "A=1") && Holds(watched, "B=2")) << Joined(watched);
     EXPECT_FALSE(Holds(watched, "C=3")) << Joined(watched);
@@ -222,14 +231,14 @@ TEST_F(DebuggerSession, StepsShowEachLineAndTheVariablesSetSoFar)
     // The close is refused: the Step posted after it still finds the window and steps.
     editor.Close();
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 3);
+    ASSERT_TRUE(StopsAt(editor, 3));
     EXPECT_TRUE(editor.Shows());
     EXPECT_TRUE(Holds(editor.WatchItems(), "C=3")) << Joined(editor.WatchItems());
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
     EXPECT_EQ(Journaled(), "");
 
     editor.Run(TEditorAction::Run);
-    ExpectRunEnded(editor);
+    ASSERT_TRUE(RunEnded(editor));
     EXPECT_EQ(Journaled(), "end\r\n") << "the run went on to its end";
     EXPECT_EQ(editor.Text(), Text(lines));
     EXPECT_EQ(editor.Status().at(EditorPanel::Modified), "");
@@ -248,18 +257,18 @@ TEST_F(DebuggerSession, RunStopsBeforeEachBreakpointLine)
     ASSERT_EQ(WaitForItems(editor, kIdle), kIdle);
 
     editor.Run(TEditorAction::Run);
-    ExpectStopAt(editor, 2);
+    ASSERT_TRUE(StopsAt(editor, 2));
     EXPECT_TRUE(Holds(editor.WatchItems(), "A=1")) << Joined(editor.WatchItems());
     EXPECT_FALSE(Holds(editor.WatchItems(), "B=2"));
     EXPECT_EQ(Journaled(), "first\r\n");
 
     editor.Run(TEditorAction::Run);
-    ExpectStopAt(editor, 4);
+    ASSERT_TRUE(StopsAt(editor, 4));
     EXPECT_TRUE(Holds(editor.WatchItems(), "B=2")) << Joined(editor.WatchItems());
     EXPECT_FALSE(Holds(editor.WatchItems(), "C=3"));
 
     editor.Run(TEditorAction::Run);
-    ExpectRunEnded(editor);
+    ASSERT_TRUE(RunEnded(editor));
     EXPECT_EQ(Journaled(), "first\r\nend\r\n");
     EXPECT_EQ(editor.Text(), Text(lines));
     EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
@@ -274,21 +283,21 @@ TEST_F(DebuggerSession, StepOverRunsTheSubroutineAsOneStep)
                                             "SRT>Fill", "Let>B=2", "Let>B=%B%%B%", "END>Fill"};
     const TRemoteEditor editor = StartOn(lines);
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 0);
+    ASSERT_TRUE(StopsAt(editor, 0));
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 1);
+    ASSERT_TRUE(StopsAt(editor, 1));
     ASSERT_TRUE(WaitFor([&] { return editor.MenuItem("&Debug", "Step &Over").Enabled; }))
         << "Step Over is offered at a stop on a GoSub line";
 
     editor.Run(TEditorAction::StepOver);
-    ExpectStopAt(editor, 2);
+    ASSERT_TRUE(StopsAt(editor, 2));
     const std::vector<std::string> watched = editor.WatchItems();
     EXPECT_TRUE(Holds(watched, "A=1") && Holds(watched, "B=22")) << Joined(watched);
     EXPECT_FALSE(Holds(watched, "C=3")) << Joined(watched);
     EXPECT_FALSE(editor.MenuItem("&Debug", "Step &Over").Enabled) << "no Step Over for a Let line";
 
     editor.Run(TEditorAction::Run);
-    ExpectRunEnded(editor);
+    ASSERT_TRUE(RunEnded(editor));
     EXPECT_EQ(Journaled(), "end\r\n");
     EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
     CloseEditor(editor);
@@ -322,7 +331,7 @@ TEST_F(DebuggerSession, TraceWaitsForTheScriptsMessageAndGoesOnToTheEnd)
     EXPECT_EQ(Journaled(), "");
 
     ASSERT_TRUE(Press(message, "OK"));
-    ExpectRunEnded(editor, 30s);
+    ASSERT_TRUE(RunEnded(editor, 30s));
     EXPECT_EQ(Journaled(), "end\r\n") << "the trace went on to the end by itself";
     EXPECT_EQ(editor.Text(), Text(lines));
     EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
@@ -344,9 +353,9 @@ TEST_F(DebuggerSession, StopDebugEndsAWaitAndGivesTheUsersTextBack)
     ASSERT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "Modified"));
 
     editor.Run(TEditorAction::Run);
-    ExpectStopAt(editor, 1);
+    ASSERT_TRUE(StopsAt(editor, 1));
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 2);
+    ASSERT_TRUE(StopsAt(editor, 2));
     EXPECT_EQ(editor.Text(), Text({"Let>A=1", "**BREAKPOINT**", "Let>INNER=1", Journal("waiting"), "Wait>30",
                                    Journal("after"), "// mine"}))
         << "the included lines shown in the include line's place";
@@ -355,7 +364,7 @@ TEST_F(DebuggerSession, StopDebugEndsAWaitAndGivesTheUsersTextBack)
     ASSERT_TRUE(WaitFor([&] { return Journaled() == "waiting\r\n"; })) << "the run did not reach its wait";
     EXPECT_EQ(WaitForItems(editor, kRunningOn), kRunningOn);
     editor.Run(TEditorAction::StopDebug);
-    ExpectRunEnded(editor, kStopTimeout);
+    ASSERT_TRUE(RunEnded(editor, kStopTimeout));
     EXPECT_EQ(editor.Text(), users);
     EXPECT_EQ(editor.Status().at(EditorPanel::Modified), "Modified") << "the edit is still the user's to save";
     EXPECT_EQ(FileText(script), Text(lines));
@@ -378,10 +387,10 @@ TEST_F(DebuggerSession, PictureOfTheEditorStoppedOnALine)
                                             "Let>Total=12", "Message>%Customer%: %Items% items", Journal("end")};
     const TRemoteEditor editor = StartOn(lines);
     editor.Run(TEditorAction::Step);
-    ExpectStopAt(editor, 0);
+    ASSERT_TRUE(StopsAt(editor, 0));
     for (int line = 1; line <= 3; ++line) {
         editor.Run(TEditorAction::Step);
-        ExpectStopAt(editor, line);
+        ASSERT_TRUE(StopsAt(editor, line));
     }
     ASSERT_TRUE(Holds(editor.WatchItems(), "CUSTOMER=Pelwor Ltd") || Holds(editor.WatchItems(), "Customer=Pelwor Ltd"))
         << Joined(editor.WatchItems());
@@ -394,7 +403,7 @@ TEST_F(DebuggerSession, PictureOfTheEditorStoppedOnALine)
     EXPECT_GT(fs::file_size(picture), 1000u);
 
     editor.Run(TEditorAction::StopDebug);
-    ExpectRunEnded(editor, kStopTimeout);
+    ASSERT_TRUE(RunEnded(editor, kStopTimeout));
     EXPECT_EQ(Journaled(), "");
     CloseEditor(editor);
 }
@@ -436,7 +445,7 @@ protected:
     // The program started, Charlie opened for editing with its password: its dialog.
     HWND OpenCharlie()
     {
-        program.Start();
+        program.Start({}, {"No"});
         EXPECT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
         const HWND window = FindProgramWindow(program.ProcessId());
         const HWND list = FindChildOfClass(window, WC_LISTVIEWA);
@@ -487,14 +496,14 @@ TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
     for (int line = 0; line < 3; ++line) {
         SCOPED_TRACE("stopped on line " + std::to_string(line));
         if (line > 0) editor.Run(TEditorAction::Step);
-        ExpectStopAt(editor, line);
+        ASSERT_TRUE(StopsAt(editor, line));
         EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
     }
     EXPECT_TRUE(Holds(editor.WatchItems(), "SECRET=zebra crossing 17")) << Joined(editor.WatchItems());
     EXPECT_FALSE(Holds(editor.WatchItems(), "B=2"));
 
     editor.Run(TEditorAction::Run);
-    ExpectRunEnded(editor);
+    ASSERT_TRUE(RunEnded(editor));
     EXPECT_EQ(editor.Text(), Text(kLines));
     EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
     EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
