@@ -100,10 +100,13 @@ void TfrmEditor::TDebugView::RestoreText(const std::string& text)
     memo.ScrollLines(top - memo.FirstVisibleLine());
 }
 
+// The memo does not scroll to the caret here: the debugger brings the line into view as it decides.
 void TfrmEditor::TDebugView::PutCaretAtLineStart(int32_t index)
 {
-    editor_.Editor.SetCaret({index, 0});
-    editor_.CaretReleased();
+    TScriptMemo& memo = editor_.Editor;
+    const int32_t top = memo.FirstVisibleLine();
+    memo.SetCaret({index, 0});
+    memo.ScrollLines(top - memo.FirstVisibleLine());
 }
 
 int32_t TfrmEditor::TDebugView::FirstVisibleLine() const { return editor_.Editor.FirstVisibleLine(); }
@@ -197,6 +200,8 @@ void TfrmEditor::TFrontWindow::FitWatchScrollWidth()
 }
 
 std::string TfrmEditor::TFrontWindow::DebugFile() const { return editor_.GetDebugFile(); }
+
+std::string TfrmEditor::TFrontWindow::TempFolder() const { return TemporaryFolder(); }
 
 std::optional<std::string> TfrmEditor::TFrontWindow::WriteDebugCopy(const std::string& path, std::string_view text)
 {

@@ -53,6 +53,7 @@ public:
     void ShowWatchList() override;
     void FitWatchScrollWidth() override;
     std::string DebugFile() const override;
+    std::string TempFolder() const override;
     std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) override;
     std::string MacroName() const override;
     intptr_t Window() const override;

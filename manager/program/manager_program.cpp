@@ -2,8 +2,8 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
-#include "interpreter/run_entries.h"
 #include "manager/dialogs/message_dialogs.h"
+#include "manager/program/debugger_services.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
 #include "ui/application.h"
@@ -135,11 +135,12 @@ void TManagerProgram::CreateMacroForm()
         .UnregisterHotKeys = [this] { UnregisterMacroHotKeys(); },
         .RegisterHotKeys = [this] { RegisterMacroHotKeys(); },
         .SetSchedulerRunning = [this](bool running) { SetSchedulerRunning(running); },
-        .RunScript = [this](const std::string& name, const std::string& scriptFile) { RunDialogScript(name, scriptFile); },
-        .StopRuns = [this] { Stop(); },
-        .Debugger = {},
-        .RunDebug = {},
-        .TempFolder = {},
+        .Debugger = HostDebuggerServices(program_.HostForm(), settings),
+        .RunDebug =
+            [this](TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2, std::string_view password) {
+                RunDebugMacro(program_.HostForm(), *dispatchHost_, arguments, excluded1, excluded2, password);
+            },
+        .TempFolder = program_.HostForm().GetTempFile(false).Folder,
         .DataFolder = library_->DataFolder().Path,
         // The program has no help viewer; the running system's version decides automatic logon.
         .ShowHelp = {},
@@ -149,27 +150,6 @@ void TManagerProgram::CreateMacroForm()
         .ViewSystemWindows = [this] { mainWindow_->ViewSystemWindows(); },
     });
     mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
-}
-
-void TManagerProgram::RunDialogScript(const std::string& name, const std::string& scriptFile)
-{
-    TfrmDrellan& host = program_.HostForm();
-    TInterpreterState& state = host.State();
-    // Window searches of the run pass over the dialog that started it.
-    host.ExcludedWnd1 = macroForm_->Handle();
-    host.ExcludedWnd2 = macroForm_->Handle();
-    int32_t debugMode = kDebugRun;
-    TRunArguments arguments;
-    arguments.Name = name;
-    arguments.ScriptFile = scriptFile;
-    arguments.OverwriteLog = "0";
-    arguments.LogLevel = "0";
-    arguments.EncryptionMode = "0";
-    arguments.DebugMode = &debugMode;
-    arguments.WatchList = &state.WatchList;
-    arguments.ContinueCell = &state.DebugStateCell;
-    arguments.LineCell = &state.DebugLineCell;
-    static_cast<void>(DebugMacro(host, arguments));
 }
 
 void TManagerProgram::CreateScheduler()

@@ -70,8 +70,6 @@ private:
     void WireMainForm();
     // The macro properties dialog, made once after the main window and handed to it.
     void CreateMacroForm();
-    // The dialog's Run button: its script file as a debug run that no debugger follows.
-    void RunDialogScript(const std::string& name, const std::string& scriptFile);
     void StartPlugin();
 
     // The start.

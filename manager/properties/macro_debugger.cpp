@@ -63,12 +63,18 @@ void TMacroDebugger::ShowDebugLine(int32_t n)
     const int32_t index = n - 1;
     ExpandInclude(*editor, index);
     Refocus(*editor);
-    editor->PutCaretAtLineStart(index);
-    ScrollToLine(*editor, index);
+    // A line the editor does not hold (its lines out of step with the run's) is not shown.
+    const bool inText = index < editor->LineCount();
+    if (inText) {
+        editor->PutCaretAtLineStart(index);
+        ScrollToLine(*editor, index);
+    }
     RefillWatchList(*editor);
     RemoveMarker(*editor);
-    editor->SetLineMarker(index, true);
-    MarkedLine = n;
+    if (inText) {
+        editor->SetLineMarker(index, true);
+        MarkedLine = n;
+    }
     editor->EnableRun();
     if (AfterStopShown) AfterStopShown();
 }

@@ -51,7 +51,7 @@ constexpr UINT kActivatedMessage = WM_APP + 41;
 TfrmMacro::TForm::TForm(TMacroFormContext context)
     : TDialogForm(context.Application, {kMacroFormClass, kMacroFormCaption, context.MainWindow ? context.MainWindow() : nullptr}),
       context_(std::move(context)), controls_(*this),
-      debugger_(context_.Debugger, [this]() -> TDebugEditorView* { return editor_ ? &editor_->DebugView() : nullptr; })
+      debugger_(DebuggerServices(), [this]() -> TDebugEditorView* { return editor_ ? &editor_->DebugView() : nullptr; })
 {
     ApplyWindowStyles(Handle(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX,
                       WS_EX_CONTROLPARENT);
@@ -151,7 +151,7 @@ void TfrmMacro::TForm::OnModalShown()
 bool TfrmMacro::TForm::FormCloseQuery()
 {
     if (Application().Terminated()) return true;
-    if (editorOpen_) return false;
+    if (editorOpen_ || DebugRunGoesOn()) return false;
     if (!modified_) return true;
     const int answer = Ask(MacroFormTexts::kSaveChanges, TMessageKind::Confirmation,
                            {TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel}, BoxPoint(-130));
@@ -189,9 +189,11 @@ void TfrmMacro::TForm::CloseWith(int result)
 }
 
 // With the editor open Cancel asks first, and Yes loses the changes of both windows; without it
-// Cancel is the close box (the close query still asks about changes).
+// Cancel is the close box (the close query still asks about changes). Refused during a debug run.
 void TfrmMacro::TForm::btnCancelClick()
 {
+    // A debug run still uses the editor and the dialog's cells: nothing goes while it runs.
+    if (DebugRunGoesOn()) return;
     if (editorOpen_) {
         if (Ask(MacroFormTexts::kEditorOpenOnCancel, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                 std::nullopt) != IDYES)
@@ -294,6 +296,9 @@ LRESULT TfrmMacro::TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         break;
     case kActivatedMessage:
         RunGuarded("properties dialog activation", [this] { FormActivate(); });
+        return 0;
+    case kDebugCopyNoteMessage:
+        RunGuarded("properties dialog debug copy", [this] { ShowDebugCopyNote(); });
         return 0;
     case WM_HELP:
         // F1 is answered by the key preview; the class library's own help stays out.

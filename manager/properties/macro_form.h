@@ -37,11 +37,8 @@ struct TMacroFormContext {
     std::function<void()> UnregisterHotKeys;
     std::function<void()> RegisterHotKeys;
     std::function<void(bool running)> SetSchedulerRunning;
-    // The Run button's run until the debugger takes it over.
-    std::function<void(const std::string& name, const std::string& scriptFile)> RunScript;
-    // The stop of every run.
-    std::function<void()> StopRuns;
-    // The debugger's reach into the program and the desktop (its RunDebug unset: see RunDebug below).
+    // The debugger's reach into the program and the desktop (its RunDebug unset: see RunDebug below);
+    // its StopMacro is also the Run button's stop.
     TDebuggerServices Debugger;
     // A debug run of the dialog's Run button or of its editor, until it ends: window searches pass over
     // the two windows, and an enciphered debug copy is read with `password` (empty for a plain one).
@@ -49,7 +46,7 @@ struct TMacroFormContext {
         RunDebug;
     // The temporary folder (the debug copy's fall-back).
     std::string TempFolder;
-    // The data folder (the Run button's debug copy lies there).
+    // The data folder (the Run button's debug copy lies there while no editor is open).
     std::string DataFolder;
     // Help for a help context, as the program's other Help buttons show it; unset: no help.
     std::function<void(int helpContext)> ShowHelp;
@@ -142,9 +139,10 @@ inline constexpr char kTrailingBlanksTail[] = "These may be undesirable. Do you 
 inline constexpr char kEditorOpenOnCancel[] =
     "You have the editor open.  Are you sure you want to cancel and lose changes?";
 inline constexpr char kF8OpensEditor[] = "You pressed F8.  Do you want to open the Advanced Editor for debugging?";
-inline constexpr char kEncipheredNotRun[] =
-    "This macro is encrypted: it is not run from here, so that its script never lies on disk unencrypted. "
-    "Save it and use Run Now.";
+inline constexpr char kDebugCopyNeedsPassword[] =
+    "This macro is encrypted: enter its password on the Encryption page first, so that the copy of the script "
+    "it runs from is encrypted too.";
+inline constexpr char kDebugCopyNotWritten[] = "The script could not be written to the copy it runs from.";
 } // namespace MacroFormTexts
 
 class TfrmMacro final : public TMacroEditSurface {

@@ -133,4 +133,3 @@ void TfrmMacro::TForm::SetEditorOpen(bool open)
 
 std::string TfrmMacro::TForm::GroupFolder() const { return context_.Files.GroupFolder(SelectedGroup()); }
 
-std::optional<std::string> TfrmMacro::TForm::WriteDebugCopy(const std::string&, std::string_view) { return std::nullopt; }

@@ -1,4 +1,4 @@
-// TfrmMacro's OK step on the window's side (the first failing check shown at its place, the trailing-blank question, the save, the failed script write) and its other buttons: Run, Import, the log file and trigger browses, Advanced Options.
+// TfrmMacro's OK step on the window's side (the first failing check shown at its place, the trailing-blank question, the save, the failed script write) and its other buttons: Import, the log file and trigger browses, Advanced Options.
 #include "manager/properties/macro_form_window.h"
 
 #include <cstdio>
@@ -70,6 +70,8 @@ int TfrmMacro::TForm::Ask(const std::string& text, TMessageKind kind, TDialogBut
 
 void TfrmMacro::TForm::btnOKClick()
 {
+    // During a debug run the editor holds the run's text (include lines expanded) and may not close.
+    if (DebugRunGoesOn()) return;
     saved_ = false;
     // The editor beside the dialog hands its text over and closes; its close marks nothing saved yet.
     if (editorOpen_ && !TakeTextAndCloseEditor()) return;
@@ -182,37 +184,4 @@ void TfrmMacro::TForm::btnAdvancedClick()
     kept_.RepeatUntilMinute = values.RepeatUntilMinute;
     kept_.Recovery = values.Recovery;
     kept_.AllowService = values.AllowService;
-}
-
-// The memo's script run from a debug copy in the data folder, deleted after the run; pressed during
-// the run, the button stops it. An encrypted macro's script is not put on disk for that.
-void TfrmMacro::TForm::btnRunClick()
-{
-    if (running_) {
-        if (context_.StopRuns) context_.StopRuns();
-        ShowRunning(false);
-        return;
-    }
-    if (controls_.chkEncrypt.Checked()) {
-        Ask(MacroFormTexts::kEncipheredNotRun, TMessageKind::Information, {TDialogButton::Ok}, BoxPoint(kCheckBoxOffset));
-        return;
-    }
-    if (!context_.RunScript) return;
-    const std::string copy = context_.DataFolder + "\\" + kDebugCopyName;
-    context_.Files.DeleteOneFile(copy);
-    std::string reason;
-    if (!context_.Files.WriteWholeFile(copy, ScriptSecret().View(), reason)) {
-        Ask(reason, TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
-        return;
-    }
-    ShowRunning(true);
-    RunGuarded("properties dialog run", [&] { context_.RunScript(controls_.txtName.Text(), copy); });
-    context_.Files.DeleteOneFile(copy);
-    ShowRunning(false);
-}
-
-void TfrmMacro::TForm::ShowRunning(bool running)
-{
-    running_ = running;
-    controls_.btnRun.SetText(running ? "&Stop" : "&Run");
 }

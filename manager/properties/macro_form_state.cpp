@@ -166,14 +166,6 @@ std::string DaysField(const TMacroFormState& form)
     return days;
 }
 
-std::string EncryptionModeField(const TMacroFormState& form)
-{
-    if (!form.Encrypt) return "0";
-    if (form.PassRunNow && form.PassSched) return "4";
-    if (form.PassSched) return "3";
-    if (form.PassRunNow) return "2";
-    return "1";
-}
 
 void FillTimes(const TMacroFormState& form, TSchedFields& record)
 {
@@ -445,7 +437,7 @@ TSchedFields MacroRecordOf(const TMacroFormState& form, std::string_view logonKe
     record.LogLevel = form.Logging ? std::to_string(form.LogLevelIndex + 1) : "0";
     record.Purge = form.Purge ? "1" : "0";
     record.LogFile = form.LogFile;
-    record.EncryptionMode = EncryptionModeField(form);
+    record.EncryptionMode = EncryptionModeOf(form.Encrypt, form.PassRunNow, form.PassSched);
     record.HotKey = HotKeyCodeOf(form);
     record.RepeatUntilHour = form.RepeatUntilHour;
     record.RepeatUntilMinute = form.RepeatUntilMinute;
@@ -485,4 +477,13 @@ std::vector<std::string> WithoutTrailingBlanks(const std::vector<std::string>& l
     stripped.reserve(lines.size());
     for (const std::string& line : lines) stripped.emplace_back(TrimRightView(line));
     return stripped;
+}
+
+std::string EncryptionModeOf(bool encrypt, bool passRunNow, bool passSched)
+{
+    if (!encrypt) return "0";
+    if (passRunNow && passSched) return "4";
+    if (passSched) return "3";
+    if (passRunNow) return "2";
+    return "1";
 }

@@ -109,6 +109,10 @@ void ShowHotKeyCode(std::string_view code, TMacroFormState& form);
 // whose code `isFree` accepts, all of them for the others (whose key combo is disabled anyway).
 std::vector<int32_t> OfferedHotKeys(int32_t sysKeyIndex, const std::function<bool(const std::string& code)>& isFree);
 
+// The encryption mode of field "EncryptionMode": "0" plain, else "1" and up by the password questions
+// asked (on Run Now "2", on a schedule "3", both "4").
+std::string EncryptionModeOf(bool encrypt, bool passRunNow, bool passSched);
+
 // The logon mode of field 25: AutoLogon 1 + ServiceUser 2 + allow-service 6.
 int32_t LogonModeOf(const TMacroFormState& form);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -245,6 +246,26 @@ private:
     void btnAdvancedClick();
     void btnRunClick();
     void ShowRunning(bool running);
+
+    // ---- The debugger's side of the dialog (macro_form_debug.cpp).
+    // The context's services, with the run given the password typed in the dialog for an enciphered copy.
+    TDebuggerServices DebuggerServices();
+    // A debug run of the editor's or of the Run button's goes on: the editor must stay as it is.
+    bool DebugRunGoesOn() const { return debugger_.Running() || !debugger_.NotDebugging; }
+    // Why no debug copy can be written now (an enciphered macro without its password yet); none when one can.
+    std::optional<std::string> DebugCopyRefusal() const;
+    // Writes the copy of `text`, enciphered like the macro's script while the encryption box is checked:
+    // the mode to run it with, or none with the system's reason.
+    std::optional<std::string> WriteDebugBytes(const std::string& path, std::string_view text, std::string& reason);
+    // The Run button's copy: the open editor's debug copy, else the data folder's; written there, or in
+    // the temporary folder when that cannot be written. Its path and mode; none when it was refused or
+    // not written (the reason shown).
+    std::optional<std::pair<std::string, std::string>> WriteRunCopy(std::string_view text);
+    std::string RunCopyPath() const;
+    // A problem with the editor's debug copy, shown once the editor's action is over unless a later
+    // copy of the same action was written (its fall-back folder).
+    void NoteDebugCopyProblem(const std::string& text);
+    void ShowDebugCopyNote();
     int Ask(const std::string& text, TMessageKind kind, TDialogButtons buttons, std::optional<POINT> at);
     POINT BoxPoint(int leftOffset) const;
 
@@ -266,10 +287,16 @@ private:
     int hook_ = 0;
     // The debugger's cells and notifications; it outlives the editor window it works.
     TMacroDebugger debugger_;
+    // The editor's debug copy problem waiting to be shown (see NoteDebugCopyProblem).
+    std::optional<std::string> debugCopyNote_;
+    bool debugCopyNotePosted_ = false;
     // The editor window and what it was made with; last, so that it goes before the controls.
     std::unique_ptr<TMacroEditorServices> editorServices_;
     std::unique_ptr<TMacroScriptEditor> editor_;
 };
+
+// Posted to the dialog: a problem with the editor's debug copy is shown (see NoteDebugCopyProblem).
+inline constexpr UINT kDebugCopyNoteMessage = WM_APP + 42;
 
 // A typed secret read straight into wiped memory.
 TSecretText SecretOf(const TLineEdit& edit);

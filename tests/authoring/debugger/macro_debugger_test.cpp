@@ -45,7 +45,7 @@ TEST(MacroDebugger, AStopOutOfSightOrOnTheBottomLineComesToTheMiddle)
     }
 }
 
-TEST(MacroDebugger, LineZeroTakesTheMarkerAwayAndSplicesNothing)
+TEST(MacroDebugger, LineZeroOrALineBeyondTheTextLeavesNoMarker)
 {
     TFakeFiles files{{"inc.scp", "Let>I=1"}};
     TFakeEditor editor(files);
@@ -60,6 +60,13 @@ TEST(MacroDebugger, LineZeroTakesTheMarkerAwayAndSplicesNothing)
     EXPECT_TRUE(editor.Markers.empty());
     EXPECT_EQ(editor.Splices, 0);
     EXPECT_EQ(editor.Caret, 2);
+
+    // A stop beyond the editor's lines marks none of them.
+    debugger.ShowDebugLine(2);
+    debugger.ShowDebugLine(4);
+    EXPECT_EQ(debugger.MarkedLine, 0);
+    EXPECT_TRUE(editor.Markers.empty());
+    EXPECT_EQ(editor.Caret, 1);
 }
 
 TEST(MacroDebugger, WithoutAnEditorOrServicesNothingIsTouched)

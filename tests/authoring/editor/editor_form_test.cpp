@@ -1,4 +1,4 @@
-// Tests of TfrmEditor on real windows over a stand-in properties dialog: saves in file mode (exactly the text, three backups), saves in macro mode beside the visible and over the hidden dialog, a macro name no file may have, the close query in each mode, the paste rules through the real clipboard, the caret panel, and a picture of the window.
+// Tests of TfrmEditor on real windows over a stand-in properties dialog: saves in file mode (exactly the text, three backups), saves in macro mode beside the visible and over the hidden dialog, a macro name no file may have, the close query in each mode, the paste rules through the real clipboard, the caret panel, the debugger over a fake run (steps, breakpoints, includes, Trace, the watch list's menu, Insert Breakpoint), and pictures of the window.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -11,12 +11,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "authoring/debugger/trace_form.h"
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_ids.h"
 #include "authoring/editor/editor_window.h"
 #include "manager/settings/memory_settings_store.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
+#include "tests/kit/popup_menu_keys.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/screenshot.h"
 #include "ui/application.h"
@@ -32,12 +34,97 @@ constexpr UINT kSciGetLength = 2006;
 constexpr UINT kSciGetText = 2182;
 constexpr UINT kSciSetSel = 2160;
 
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A debug run with the runner's handshake over the debug copy's lines: "Let>name=value" sets a
+// variable, "Include>path" puts the file's lines in its place, a "**BREAKPOINT**" line stops a run to
+// the next breakpoint, and each stop fills the watch
+// list, sets the line cell, tells the debugger and lets messages run while the continue cell waits; a
+// stop request or the stop command ends the run, whose end is told to the debugger.
+class TFakeDebugRun {
+public:
+    explicit TFakeDebugRun(TApplication& application) : application_(application) {}
+
+    void operator()(TRunArguments& arguments)
+    {
+        Script = ScratchFolder::ReadFileBytes(arguments.ScriptFile);
+        CopyPath = arguments.ScriptFile;
+        stopRequested_ = false;
+        std::vector<std::pair<std::string, std::string>> variables;
+        std::vector<std::string> lines = SplitLines(Script);
+        for (size_t index = static_cast<size_t>(arguments.StartLine); index < lines.size(); ++index) {
+            *arguments.ContinueCell = kContinueWait;
+            if (*arguments.DebugMode == kDebugRun && IsBreakpoint(lines[index])) *arguments.DebugMode = kDebugStep;
+            if (*arguments.DebugMode == kDebugStep && !StopAt(arguments, variables, static_cast<int32_t>(index) + 1)) break;
+            LinesRun.push_back(static_cast<int32_t>(index) + 1);
+            const std::string line = lines[index];
+            if (line.starts_with("Include>")) {
+                // The file's lines take the include line's place, and the run goes on with the first.
+                const std::vector<std::string> included = SplitLines(ScratchFolder::ReadFileBytes(line.substr(8)));
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), included.begin(), included.end());
+                --index;
+                continue;
+            }
+            if (!line.starts_with("Let>")) continue;
+            const size_t equals = line.find('=');
+            variables.emplace_back(line.substr(4, equals - 4), line.substr(equals + 1));
+        }
+        if (arguments.OnReset) arguments.OnReset();
+    }
+
+    void RequestStop() { stopRequested_ = true; }
+
+    // Called at each stop once the debugger has shown it, with the 1-based line.
+    std::function<void(int32_t line)> AtStop;
+    std::string Script;
+    std::string CopyPath;
+    std::vector<int32_t> LinesRun;
+
+private:
+    static bool IsBreakpoint(const std::string& line)
+    {
+        const size_t text = line.find_first_not_of(" \t");
+        return text != std::string::npos && line.compare(text, std::strlen(kBreakpointText), kBreakpointText) == 0;
+    }
+
+    bool StopAt(TRunArguments& arguments, const std::vector<std::pair<std::string, std::string>>& variables, int32_t line)
+    {
+        arguments.WatchList->clear();
+        for (const auto& [name, value] : variables) arguments.WatchList->push_back(name + "=" + value);
+        *arguments.LineCell = line;
+        arguments.OnLineChanged();
+        if (AtStop) AtStop(line);
+        while (*arguments.ContinueCell == kContinueWait && !stopRequested_) {
+            application_.ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+        return *arguments.ContinueCell != kContinueStop && !stopRequested_;
+    }
+
+    TApplication& application_;
+    bool stopRequested_ = false;
+};
+
 // The properties dialog as the editor sees it: a real window, its memo and marks in fields, its
-// script writes kept in memory.
+// script writes kept in memory, its debug copies written plain, and a debugger whose runs are fake ones.
 class TStandInDialog final : public TMacroEditorHost {
 public:
-    TStandInDialog(TApplication& application, std::string folder)
-        : Folder(std::move(folder)),
+    TStandInDialog(TApplication& application, TSettingsStore& settings, std::string folder)
+        : Folder(std::move(folder)), FakeRun(application), settings_(settings),
           window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420})
     {
     }
@@ -72,7 +159,11 @@ public:
     }
     TMacroDebugger& Debugger() override { return debugger_; }
     std::string GroupFolder() const override { return {}; }
-    std::optional<std::string> WriteDebugCopy(const std::string&, std::string_view) override { return std::nullopt; }
+    std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) override
+    {
+        ScratchFolder::WriteFileBytes(path, std::string(text));
+        return "0";
+    }
 
     void Show() { window_.Show(); }
 
@@ -86,12 +177,49 @@ public:
     bool EditorOpen = false;
     int OkSteps = 0;
     std::map<std::string, std::string> Writes;
+    // The editor window the debugger works (the test's, once made).
+    TDebugEditorView* View = nullptr;
+    TFakeDebugRun FakeRun;
+    std::vector<std::string> Informations;
 
 private:
-    TMacroDebugger debugger_{{}, [] { return static_cast<TDebugEditorView*>(nullptr); }};
+    TDebuggerServices DebuggerServices()
+    {
+        return {.RunDebug = [this](TRunArguments& arguments, intptr_t, intptr_t) { FakeRun(arguments); },
+                .StopMacro = [this] { FakeRun.RequestStop(); },
+                .ForegroundWindow = [] { return reinterpret_cast<intptr_t>(::GetForegroundWindow()); },
+                .IsOwnWindow = [](intptr_t) { return true; },
+                .IsWindowVisible = [](intptr_t window) { return ::IsWindowVisible(reinterpret_cast<HWND>(window)) != FALSE; },
+                .WaitReady = [] {},
+                .ForceForeground = [](intptr_t window) { ::SetForegroundWindow(reinterpret_cast<HWND>(window)); },
+                .FileExists = FileExists,
+                .ReadLines = [](const std::string& path) -> std::optional<std::vector<std::string>> {
+                    if (!FileExists(path)) return std::nullopt;
+                    return SplitLines(ScratchFolder::ReadFileBytes(path));
+                },
+                .DeleteFile = [](const std::string& path) { ::DeleteFileA(path.c_str()); },
+                .ShowInformation = [this](const std::string& text) { Informations.push_back(text); },
+                .Setting = [this](const std::string& name) { return settings_.ReadSetting(name); }};
+    }
+
+    TSettingsStore& settings_;
+    TMacroDebugger debugger_{DebuggerServices(), [this] { return View; }};
     TForm window_;
     bool saved_ = false;
 };
+
+// The folder the screenshots are kept in (KOLVEX_SCREENS_DIR, else the temporary folder), with its
+// separator.
+std::string ScreensFolder()
+{
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(shots.c_str(), nullptr);
+    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
+    return shots;
+}
 
 // The state of the menu item whose caption (without "&" and shortcut) is `caption`.
 std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
@@ -127,9 +255,13 @@ protected:
                                     .EditorOnly = editorOnly};
     }
 
-    void MakeEditor(bool editorOnly) { editor = MakeScriptEditor(Services(editorOnly)); }
+    void MakeEditor(bool editorOnly)
+    {
+        editor = MakeScriptEditor(Services(editorOnly));
+        dialog.View = &editor->DebugView();
+    }
 
-    HWND Window() const { return editor->Handle(); }
+    virtual HWND Window() const { return editor->Handle(); }
     HWND Memo() const { return ::GetDlgItem(Window(), EditorControl::Memo); }
 
     // Typing over the whole text, as the user replaces it.
@@ -156,7 +288,7 @@ protected:
     ScratchFolder folder;
     TApplication application{"Tavrix"};
     TMemorySettingsStore settings;
-    TStandInDialog dialog{application, folder.Path()};
+    TStandInDialog dialog{application, settings, folder.Path()};
     std::unique_ptr<TMacroScriptEditor> editor;
 };
 
@@ -799,12 +931,7 @@ INSTANTIATE_TEST_SUITE_P(
 // temporary folder).
 TEST_F(EditorFormTest, PictureOfTheWindow)
 {
-    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(sizeof(temp), temp);
-    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
-    ::CreateDirectoryA(shots.c_str(), nullptr);
-    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
+    const std::string shots = ScreensFolder();
     const std::string path = folder.Write("sample.scp",
                                           "// Fill in the weekly report\r\n"
                                           "Let>name=Weekly Report\r\n"
@@ -829,6 +956,513 @@ TEST_F(EditorFormTest, PictureOfTheWindow)
     EXPECT_TRUE(SaveWindowPng(Window(), shots + "editor-window.png"));
     EXPECT_TRUE(LoadImageFile(shots + "editor-window.png").has_value());
     editor.reset();
+}
+
+// ---- The debugger.
+
+constexpr UINT kSciGetReadOnly = 2140;
+constexpr UINT kSciPointYFromPosition = 2165;
+constexpr UINT kSciPositionFromLine = 2167;
+
+// Lets the window paint what it shows.
+void LetPaint(TApplication& application, HWND window)
+{
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    application.ProcessMessages();
+}
+
+// The editor beside the visible dialog on the dialog's script, as TfrmEditor itself.
+class EditorDebugTest : public EditorFormTest {
+protected:
+    void OpenOn(const std::string& script)
+    {
+        dialog.Show();
+        dialog.Script = script;
+        window = std::make_unique<TfrmEditor>(Services(false));
+        dialog.View = &window->DebugView();
+        window->OpenForMacro();
+    }
+    HWND Window() const override { return window->Handle(); }
+
+    void Do(TEditorAction action) const { ::SendMessageA(Window(), WM_COMMAND, EditorCommandId(action), 0); }
+    // An action for the run's wait to carry out, as a click in the menu would.
+    void Then(TEditorAction action) const { ::PostMessageA(Window(), WM_COMMAND, EditorCommandId(action), 0); }
+    // The caret put at a byte of the text, as a click there leaves it.
+    void CaretAt(int32_t index) const
+    {
+        ::SendMessageA(Memo(), kSciSetSel, index, index);
+        ::SendMessageA(Memo(), WM_KEYUP, VK_RIGHT, 0);
+    }
+    bool ReadOnly() const { return ::SendMessageA(Memo(), kSciGetReadOnly, 0, 0) != 0; }
+    // The debug menu's and the file actions' items that are enabled, in menu order.
+    std::string EnabledItems() const
+    {
+        std::string shown;
+        for (const char* caption : {"Open...", "Save As", "Step", "Step Over", "Stop Debug", "Trace...", "Run",
+                                    "Insert Breakpoint", "Create Exe"}) {
+            const std::optional<UINT> state = MenuItemState(::GetMenu(Window()), caption);
+            if (!state || (*state & MF_GRAYED)) continue;
+            if (!shown.empty()) shown += ", ";
+            shown += caption;
+        }
+        return shown;
+    }
+    std::vector<std::string> Watch() const { return window->DebugView().WatchItems(); }
+    int ActivePage() const
+    {
+        return static_cast<int>(::SendMessageA(::GetDlgItem(Window(), EditorControl::Notebook), TCM_GETCURSEL, 0, 0));
+    }
+
+    std::unique_ptr<TfrmEditor> window;
+};
+
+constexpr char kIdle[] = "Open..., Save As, Step, Trace..., Run, Insert Breakpoint, Create Exe";
+
+// What one stop showed.
+struct TStopSeen {
+    int32_t Line;
+    int32_t Marker;  // the memo line with the current-line marker
+    std::vector<std::string> Watch;
+    std::string Enabled;
+    bool ReadOnly;
+    bool Closed;     // the close box took the window away
+
+    bool operator==(const TStopSeen&) const = default;
+};
+
+void PrintTo(const TStopSeen& stop, std::ostream* out)
+{
+    *out << "{line " << stop.Line << ", marker " << stop.Marker << ", watch [";
+    for (const std::string& item : stop.Watch) *out << item << ";";
+    *out << "], " << stop.Enabled << (stop.ReadOnly ? ", read-only" : "") << (stop.Closed ? ", closed" : "") << "}";
+}
+
+TEST_F(EditorDebugTest, StepsLineByLineShowingEachStop)
+{
+    const std::string script = "Let>a=1\r\nGoSub>Tidy\r\nLet>c=3";
+    OpenOn(script);
+    EXPECT_EQ(EnabledItems(), kIdle);
+    TMessageAnswers answers(application);
+    std::vector<TStopSeen> stops;
+    std::vector<std::string> typed;
+    dialog.FakeRun.AtStop = [&](int32_t line) {
+        const bool closed = window->CloseWindow();
+        // What the user types while the run goes on does not reach the text.
+        Type("typed over");
+        typed.push_back(MemoText());
+        stops.push_back({line, window->Editor.CurrentLineMarker(), Watch(), EnabledItems(), ReadOnly(), closed});
+        EXPECT_EQ(ActivePage(), 1);
+        Then(TEditorAction::Step);
+    };
+    Do(TEditorAction::Step);
+
+    const std::string running = "Step, Stop Debug, Run";
+    EXPECT_EQ(stops, (std::vector<TStopSeen>{{1, 0, {}, running, true, false},
+                                             {2, 1, {"a=1"}, "Step, Step Over, Stop Debug, Run", true, false},
+                                             {3, 2, {"a=1"}, running, true, false}}));
+    EXPECT_EQ(typed, std::vector<std::string>(3, script));
+    EXPECT_EQ(dialog.FakeRun.LinesRun, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(dialog.FakeRun.Script, script);
+    EXPECT_TRUE(answers.Texts().empty());
+    // Ended: the actions, the memo and the marker as before, and no debug copy left.
+    EXPECT_EQ(EnabledItems(), kIdle);
+    EXPECT_FALSE(ReadOnly());
+    EXPECT_EQ(window->Editor.CurrentLineMarker(), -1);
+    EXPECT_TRUE(dialog.Debugger().NotDebugging);
+    EXPECT_FALSE(FileExists(dialog.FakeRun.CopyPath));
+    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_EQ(Panel(EditorPanel::Modified), "");
+    Type("Let>after=1");
+    EXPECT_EQ(MemoText(), "Let>after=1");
+    EXPECT_TRUE(window->CloseWindow());
+}
+
+struct TRunCase {
+    const char* Name;
+    bool FromTop;
+    int32_t Caret;  // byte of the text the caret stands at
+    std::vector<int32_t> Stops;
+    std::vector<int32_t> LinesRun;
+};
+
+class EditorRunTest : public EditorDebugTest, public ::testing::WithParamInterface<TRunCase> {};
+
+// Run goes on to the breakpoint line, Step from there runs one line, Run again to the end; without Run
+// From Top the lines above the caret's are not carried out.
+TEST_P(EditorRunTest, RunsToTheBreakpointLine)
+{
+    const TRunCase& c = GetParam();
+    settings.WriteSetting(EditorSetting::RunFromTop, c.FromTop ? "-1" : "0");
+    OpenOn("Let>a=1\r\nLet>b=2\r\n  **BREAKPOINT**\r\nLet>c=3\r\nLet>d=4");
+    CaretAt(c.Caret);
+    std::vector<int32_t> stops;
+    std::vector<TEditorAction> next = {TEditorAction::Step, TEditorAction::Run};
+    dialog.FakeRun.AtStop = [&](int32_t line) {
+        stops.push_back(line);
+        Then(next.at(stops.size() - 1));
+    };
+    Do(TEditorAction::Run);
+    EXPECT_EQ(stops, c.Stops);
+    EXPECT_EQ(dialog.FakeRun.LinesRun, c.LinesRun);
+    EXPECT_EQ(EnabledItems(), kIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, EditorRunTest,
+    ::testing::Values(TRunCase{"FromTheTop", true, 12, {3, 4}, {1, 2, 3, 4, 5}},
+                      TRunCase{"FromTheCaretsLine", false, 12, {3, 4}, {2, 3, 4, 5}},
+                      TRunCase{"BelowTheBreakpoint", false, 38, {}, {4, 5}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class EditorIncludeTest : public EditorDebugTest, public ::testing::WithParamInterface<bool> {};
+
+// An include line shows the file's lines at its stop; they are gone after Stop Debug, and the text
+// counts as it did before the run (saved, or with its unsaved changes).
+TEST_P(EditorIncludeTest, ShowsTheIncludedLinesAndPutsTheTextBack)
+{
+    const bool unsavedBefore = GetParam();
+    const std::string included = folder.Write("tidy.inc", "Let>i=1\r\nLet>j=2");
+    const std::string script = "Let>a=1\r\nInclude>" + included + "\r\nLet>z=9";
+    OpenOn(unsavedBefore ? "" : script);
+    if (unsavedBefore) Type(script);
+    const std::string panel = Panel(EditorPanel::Modified);
+    EXPECT_EQ(panel, unsavedBefore ? "Modified" : "");
+    std::vector<std::string> texts;
+    std::vector<std::string> panels;
+    dialog.FakeRun.AtStop = [&](int32_t line) {
+        texts.push_back(MemoText());
+        panels.push_back(Panel(EditorPanel::Modified));
+        Then(line == 3 ? TEditorAction::StopDebug : TEditorAction::Step);
+    };
+    Do(TEditorAction::Step);
+    const std::string expanded = "Let>a=1\r\nLet>i=1\r\nLet>j=2\r\nLet>z=9";
+    // The include line's stop shows the file's lines, and the stops then follow them.
+    EXPECT_EQ(texts, (std::vector<std::string>{script, expanded, expanded, expanded}));
+    EXPECT_EQ(panels, std::vector<std::string>(4, panel));
+    EXPECT_EQ(dialog.FakeRun.LinesRun, (std::vector<int32_t>{1, 2, 2}));
+    EXPECT_EQ(MemoText(), script);
+    EXPECT_EQ(Panel(EditorPanel::Modified), panel);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"tidy.inc"});
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_TRUE(window->CloseWindow());
+    EXPECT_EQ(answers.Texts().size(), unsavedBefore ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EditorIncludeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Unsaved" : "Saved"); });
+
+// The picture of the editor stopped on a line, with the marker and the watch list.
+TEST_F(EditorDebugTest, PictureOfTheEditorStoppedOnALine)
+{
+    ::SetCursorPos(0, 0);
+    OpenOn("// Fill in the weekly report\r\n"
+           "Let>name=Weekly Report\r\n"
+           "Let>count=3\r\n"
+           "Let>folder=C:\\Reports\\Weekly\r\n"
+           "Let>done=0\r\n"
+           "If>%count%>0\r\n"
+           "  GoSub>WriteReport\r\n"
+           "EndIf\r\n"
+           "Wait>1.5\r\n"
+           "SRT>WriteReport\r\n"
+           "  Send>Report for %DATE%\r\n"
+           "END>WriteReport\r\n");
+    const std::string shot = ScreensFolder() + "editor-debugging.png";
+    bool saved = false;
+    dialog.FakeRun.AtStop = [&](int32_t line) {
+        if (line < 6) return Then(TEditorAction::Step);
+        LetPaint(application, Window());
+        saved = SaveWindowPng(Window(), shot);
+        Then(TEditorAction::StopDebug);
+    };
+    Do(TEditorAction::Step);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(LoadImageFile(shot).has_value());
+}
+
+// Insert Breakpoint puts its line below the caret's through the memo; the saved state stays.
+struct TBreakpointCase {
+    const char* Name;
+    bool Unsaved;
+    int32_t Caret;
+    std::string Text;
+};
+
+class EditorBreakpointTest : public EditorDebugTest, public ::testing::WithParamInterface<TBreakpointCase> {};
+
+TEST_P(EditorBreakpointTest, InsertsItsLineWithoutCountingAsAChange)
+{
+    const TBreakpointCase& c = GetParam();
+    const std::string script = "Let>a=1\r\nLet>b=2";
+    OpenOn(c.Unsaved ? "" : script);
+    if (c.Unsaved) Type(script);
+    CaretAt(c.Caret);
+    // The focus elsewhere: the line still goes into the memo.
+    ::SetFocus(::GetDlgItem(Window(), EditorControl::StatusBar));
+    Do(TEditorAction::InsertBreakpoint);
+    EXPECT_EQ(MemoText(), c.Text);
+    EXPECT_EQ(Panel(EditorPanel::Modified), c.Unsaved ? "Modified" : "");
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_TRUE(window->CloseWindow());
+    EXPECT_EQ(answers.Texts().size(), c.Unsaved ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, EditorBreakpointTest,
+    ::testing::Values(TBreakpointCase{"BelowTheFirstLine", false, 3, "Let>a=1\r\n**BREAKPOINT**\r\nLet>b=2"},
+                      TBreakpointCase{"AfterTheLastLineUnsaved", true, 16, "Let>a=1\r\nLet>b=2\r\n**BREAKPOINT**"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorDebugTest, AGutterClickSelectsTheWholeLine)
+{
+    OpenOn("Let>a=1\r\nLet>bb=2\r\nLet>c=3");
+    const auto top = static_cast<int>(::SendMessageA(Memo(), kSciPointYFromPosition, 0,
+                                                     ::SendMessageA(Memo(), kSciPositionFromLine, 1, 0)));
+    const LPARAM at = MAKELPARAM(4, top + 3);
+    ::SendMessageA(Memo(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(Memo(), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(window->Editor.SelectedText(), "Let>bb=2");
+}
+
+struct TToggleCase {
+    const char* Name;
+    TEditorAction Action;
+    const char* Caption;
+    const char* Setting;
+};
+
+class EditorToggleTest : public EditorDebugTest, public ::testing::WithParamInterface<TToggleCase> {};
+
+// The check items show their settings and write them back as boolean texts.
+TEST_P(EditorToggleTest, ShowsAndWritesItsSetting)
+{
+    const TToggleCase& c = GetParam();
+    const auto checked = [&] { return (MenuItemState(::GetMenu(Window()), c.Caption).value_or(0) & MF_CHECKED) != 0; };
+    for (const char* stored : {"-1", "0"}) {
+        settings.WriteSetting(c.Setting, stored);
+        OpenOn("Let>a=1");
+        EXPECT_EQ(checked(), std::string(stored) == "-1") << stored;
+        Do(c.Action);
+        EXPECT_EQ(settings.ReadSetting(c.Setting), std::string(stored) == "-1" ? "0" : "-1");
+        EXPECT_EQ(checked(), std::string(stored) == "0");
+        EXPECT_TRUE(window->CloseWindow());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, EditorToggleTest,
+    ::testing::Values(TToggleCase{"RunFromTop", TEditorAction::RunFromTop, "Run From Top", EditorSetting::RunFromTop},
+                      TToggleCase{"WatchOnStep", TEditorAction::WatchOnStep, "Open Watch List on Debug", EditorSetting::WatchOnStep},
+                      TToggleCase{"LockWatch", TEditorAction::LockWatch, "Lock Watch List Position", EditorSetting::WatchLock}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- The watch list's menu.
+
+class EditorWatchMenuTest : public EditorDebugTest {
+protected:
+    // The right button pressed on item `index` (below the last one for -1), the menu then chosen from
+    // with `key`; returns what the menu offered.
+    std::string RightClick(int index, const TMenuKey& key)
+    {
+        const HWND list = WatchList();
+        const size_t last = Watch().size() - 1;
+        RECT item{};
+        ::SendMessageA(list, LB_GETITEMRECT, index < 0 ? last : static_cast<size_t>(index), reinterpret_cast<LPARAM>(&item));
+        if (index < 0) ::OffsetRect(&item, 0, item.bottom - item.top);
+        POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+        std::string offered;
+        TDialogScript script([&](const TDialogDriver& driver) {
+            const TDrivenWindow shown = driver.WaitForWindow(kPopupMenuClass);
+            offered = MenuText(reinterpret_cast<HMENU>(shown.SendToWindow(MN_GETHMENU)));
+            Press(shown.Handle(), key);
+        });
+        application.ProcessMessages();
+        // The release asks for the context menu, as the system's default handling does.
+        ::SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(script.Join(), "");
+        return offered;
+    }
+    HWND WatchList() const
+    {
+        HWND found = nullptr;
+        ::EnumChildWindows(
+            Window(),
+            [](HWND child, LPARAM result) {
+                if (::GetDlgCtrlID(child) != EditorControl::WatchList) return TRUE;
+                *reinterpret_cast<HWND*>(result) = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+};
+
+struct TWatchCopyCase {
+    const char* Name;
+    int Item;  // -1: below the last item
+    TMenuKey Key;
+    std::string Offered;
+    std::string Clipboard;
+};
+
+class EditorWatchCopyTest : public EditorWatchMenuTest, public ::testing::WithParamInterface<TWatchCopyCase> {};
+
+TEST_P(EditorWatchCopyTest, CopiesTheItemUnderTheMouse)
+{
+    const TWatchCopyCase& c = GetParam();
+    OpenOn("Let>a=1");
+    Do(TEditorAction::ShowWatchList);
+    window->DebugView().SetWatchItems({"name=Weekly Report", "sum=2=3", "a="});
+    ::SendMessageA(WatchList(), LB_SETCURSEL, 0, 0);
+    {
+        TClipboardFill fill;
+        fill.PutText("before");
+    }
+    EXPECT_EQ(RightClick(c.Item, c.Key), c.Offered);
+    EXPECT_EQ(ClipboardText(), c.Clipboard);
+    window->CloseWindow();
+}
+
+constexpr char kMenuWithItem[] = "Copy &Value; Copy &Line; &Sort";
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, EditorWatchCopyTest,
+    ::testing::Values(TWatchCopyCase{"ValueAfterTheFirstEquals", 1, Key('v'), kMenuWithItem, "2=3"},
+                      TWatchCopyCase{"EmptyValue", 2, Key('v'), kMenuWithItem, ""},
+                      TWatchCopyCase{"Line", 0, Key('l'), kMenuWithItem, "name=Weekly Report"},
+                      TWatchCopyCase{"BelowTheLastItem", -1, kEscape,
+                                     "Copy &Value (off); Copy &Line (off); &Sort", "before"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorWatchMenuTest, SortTogglesTheListsOrder)
+{
+    OpenOn("Let>a=1");
+    window->DebugView().SetWatchItems({"name=x", "B=2", "a=1"});
+    EXPECT_EQ(RightClick(0, Key('s')), kMenuWithItem);
+    EXPECT_EQ(Watch(), (std::vector<std::string>{"a=1", "B=2", "name=x"}));
+    // The next stop's items come sorted too.
+    window->DebugView().SetWatchItems({"z=1", "y=2"});
+    EXPECT_EQ(Watch(), (std::vector<std::string>{"y=2", "z=1"}));
+    EXPECT_EQ(RightClick(0, Key('s')), "Copy &Value; Copy &Line; &Sort (on)");
+    window->DebugView().SetWatchItems({"z=1", "y=2"});
+    EXPECT_EQ(Watch(), (std::vector<std::string>{"z=1", "y=2"}));
+    window->CloseWindow();
+}
+
+// ---- Trace.
+
+struct TTraceCase {
+    const char* Name;
+    int Ups;
+    int Downs;
+    int Button;
+    std::optional<int> Chosen;
+};
+
+class EditorTraceTest : public EditorDebugTest, public ::testing::WithParamInterface<TTraceCase> {};
+
+// The interval goes from 0 to 60 by the up-down only; Go hands it back, Cancel nothing.
+TEST_P(EditorTraceTest, ChoosesTheInterval)
+{
+    const TTraceCase& c = GetParam();
+    OpenOn("Let>a=1");
+    std::string atFirst;
+    std::string chosenText;
+    TDialogScript script([&](const TDialogDriver& driver) {
+        const TDrivenWindow box = driver.WaitForWindow(kTraceFormClass, kTraceFormCaption);
+        atFirst = box.Text(TraceFormIds::txtInterval);
+        box.Send(TraceFormIds::txtInterval, WM_CHAR, '7');
+        for (int i = 0; i < c.Ups; ++i) box.Send(TraceFormIds::txtInterval, WM_KEYDOWN, VK_UP);
+        for (int i = 0; i < c.Downs; ++i) box.Send(TraceFormIds::txtInterval, WM_KEYDOWN, VK_DOWN);
+        chosenText = box.Text(TraceFormIds::txtInterval);
+        box.Click(c.Button);
+    });
+    const std::optional<int> chosen = AskTraceInterval(application, Window());
+    EXPECT_EQ(script.Join(), "");
+    EXPECT_EQ(atFirst, "1");
+    EXPECT_EQ(chosen, c.Chosen);
+    if (c.Chosen) EXPECT_EQ(chosenText, std::to_string(*c.Chosen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, EditorTraceTest,
+                         ::testing::Values(TTraceCase{"AtFirst", 0, 0, TraceFormIds::btnGo, 1},
+                                           TTraceCase{"DownToNone", 0, 3, TraceFormIds::btnGo, 0},
+                                           TTraceCase{"UpToAMinute", 70, 0, TraceFormIds::btnGo, 60},
+                                           TTraceCase{"Cancelled", 4, 0, TraceFormIds::btnCancel, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorDebugTest, TheTraceDialogStandsOnTheEditor)
+{
+    OpenOn("Let>a=1");
+    RECT box{};
+    std::vector<std::string> texts;
+    bool saved = false;
+    const std::string shot = ScreensFolder() + "trace-dialog.png";
+    TDialogScript script([&](const TDialogDriver& driver) {
+        const TDrivenWindow shown = driver.WaitForWindow(kTraceFormClass, kTraceFormCaption);
+        box = shown.Bounds();
+        texts = shown.ChildTexts();
+        ::RedrawWindow(shown.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        saved = SaveWindowPng(shown.Handle(), shot);
+        shown.Click(TraceFormIds::btnCancel);
+    });
+    AskTraceInterval(application, Window());
+    EXPECT_EQ(script.Join(), "");
+    // The up-down between the number and the buttons has no text.
+    EXPECT_EQ(texts, (std::vector<std::string>{kTraceIntervalLabel, "1", "", "&Go", "&Cancel"}));
+    RECT editor{};
+    ::GetWindowRect(Window(), &editor);
+    EXPECT_NEAR((box.left + box.right) / 2, (editor.left + editor.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (editor.top + editor.bottom) / 2, 1);
+    EXPECT_TRUE(saved);
+}
+
+// Trace steps on its timer until the run ends; while a box of the script waits for the user, the
+// ticks give no step.
+TEST_F(EditorDebugTest, TraceStepsOnItsTimerAndWaitsForABox)
+{
+    OpenOn("Let>a=1\r\nLet>b=2\r\nLet>c=3");
+    std::vector<int32_t> stops;
+    std::optional<int32_t> commandAfterTheBox;
+    bool ended = false;
+    dialog.FakeRun.AtStop = [&](int32_t line) {
+        stops.push_back(line);
+        // A tick after the end would start another run: it is stopped, to fail and not to hang.
+        if (ended) return Then(TEditorAction::StopDebug);
+        if (line != 2) return;
+        // A box of the script's, open for more than one tick.
+        TDialogScript user([&](const TDialogDriver& driver) {
+            const TDrivenWindow box = driver.WaitForWindow("KolvexScriptBox");
+            std::this_thread::sleep_for(2500ms);
+            box.Close();
+        });
+        TForm box(application, {"KolvexScriptBox", "Script box", TBorderStyle::Dialog, 200, 200, 300, 150});
+        box.ShowModal();
+        EXPECT_EQ(user.Join(), "");
+        commandAfterTheBox = dialog.Debugger().DebugCommand;
+    };
+    TDialogScript go([&](const TDialogDriver& driver) {
+        driver.WaitForWindow(kTraceFormClass, kTraceFormCaption).Click(TraceFormIds::btnGo);
+    });
+    Do(TEditorAction::Trace);
+    EXPECT_EQ(go.Join(), "");
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    while (dialog.FakeRun.LinesRun.size() < 3 && std::chrono::steady_clock::now() < giveUp) {
+        application.ProcessMessages();
+        std::this_thread::sleep_for(20ms);
+    }
+    ended = true;
+    EXPECT_EQ(stops, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(commandAfterTheBox, kContinueWait);
+    EXPECT_EQ(EnabledItems(), kIdle);
+    // Ended: the timer stopped with the run, and no tick starts another.
+    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        application.ProcessMessages();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(stops.size(), 3u);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "tests/authoring/snippets/sample_snippets.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
+#include "tests/kit/popup_menu_keys.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/ui/header_tree_host.h"
 
@@ -24,28 +25,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr char kMenuClass[] = "#32768";
 constexpr int kTreeId = 300;
 constexpr RECT kPaneBounds{10, 10, 260, 460};
 
 constexpr const char* kSample = kSampleSnippetsIni;
-
-// A key for the menu's loop: a typed character (an access key) or a key press.
-struct TMenuKey {
-    UINT Message;
-    WPARAM Code;
-};
-constexpr TMenuKey Key(char c) { return {WM_CHAR, static_cast<WPARAM>(c)}; }
-constexpr TMenuKey kEnter{WM_KEYDOWN, VK_RETURN};
-constexpr TMenuKey kDown{WM_KEYDOWN, VK_DOWN};
-constexpr TMenuKey kEscape{WM_KEYDOWN, VK_ESCAPE};
-
-// Posts the key to the menu and waits until the menu's loop has handled it.
-void Press(HWND menu, const TMenuKey& key)
-{
-    ::PostMessageA(menu, key.Message, key.Code, 0);
-    for (int round = 0; round < 2; ++round) ::SendMessageTimeoutA(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
-}
 
 // Ctrl+A as the user presses it.
 void PressCtrlA()
@@ -58,22 +41,6 @@ void PressCtrlA()
         keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
     }
     ::SendInput(4, keys, sizeof(INPUT));
-}
-
-// A menu's items as shown: the caption, " (off)" when disabled, and the submenu's items in braces.
-std::string MenuText(HMENU menu)
-{
-    std::string text;
-    const int count = ::GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        char caption[128] = "";
-        ::GetMenuStringA(menu, static_cast<UINT>(position), caption, sizeof(caption), MF_BYPOSITION);
-        if (!text.empty()) text += "; ";
-        text += caption;
-        if (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED)) text += " (off)";
-        if (HMENU submenu = ::GetSubMenu(menu, position)) text += " {" + MenuText(submenu) + "}";
-    }
-    return text;
 }
 
 class SnippetsPaneTest : public ::testing::Test {
@@ -118,7 +85,7 @@ protected:
     {
         std::string offered;
         TDialogScript script([&](const TDialogDriver& driver) {
-            const TDrivenWindow shown = driver.WaitForWindow(kMenuClass);
+            const TDrivenWindow shown = driver.WaitForWindow(kPopupMenuClass);
             offered = MenuText(reinterpret_cast<HMENU>(shown.SendToWindow(MN_GETHMENU)));
             for (const TMenuKey& key : keys) Press(shown.Handle(), key);
             if (answer) answer(driver);

@@ -212,10 +212,6 @@ protected:
             .UnregisterHotKeys = [this] { ++unregistered; },
             .RegisterHotKeys = [this] { ++registered; },
             .SetSchedulerRunning = [](bool) {},
-            .RunScript = [this](const std::string& name, const std::string& file) {
-                runs.push_back(name + " " + file + " " + files.Files[file]);
-            },
-            .StopRuns = [] {},
             .Debugger = {},
             .RunDebug = {},
             .TempFolder = {},
