@@ -633,6 +633,16 @@ std::vector<TRemoteMenu> ReadMenuBar(HWND window)
     return menus;
 }
 
+const TRemoteMenuItem* FindMenuItem(const std::vector<TRemoteMenu>& bar, std::string_view menu, std::string_view caption)
+{
+    for (const TRemoteMenu& shown : bar) {
+        if (shown.Caption != menu) continue;
+        for (const TRemoteMenuItem& item : shown.Items)
+            if (std::string_view(item.Caption).substr(0, item.Caption.find('\t')) == caption) return &item;
+    }
+    return nullptr;
+}
+
 std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar)
 {
     TRemoteMemory memory(toolbar);

@@ -127,6 +127,9 @@ struct TRemoteMenu {
 // it from the kit's library kolvex_kit_hook.dll (which must be beside the kit's program) for the one
 // message that asks.
 std::vector<TRemoteMenu> ReadMenuBar(HWND window);
+// The item of `bar`'s menu `menu` whose caption reads `caption` before its shortcut (both with their
+// "&" marks, as "&Debug" and "Sto&p Debug"); null when there is none.
+const TRemoteMenuItem* FindMenuItem(const std::vector<TRemoteMenu>& bar, std::string_view menu, std::string_view caption);
 
 // ---- Toolbar and status bar ----
 

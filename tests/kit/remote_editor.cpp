@@ -82,11 +82,8 @@ void TRemoteEditor::Run(TEditorAction action) const
 
 TRemoteMenuItem TRemoteEditor::MenuItem(const std::string& menu, const std::string& caption) const
 {
-    for (const TRemoteMenu& shown : ReadMenuBar(window_)) {
-        if (shown.Caption != menu) continue;
-        for (const TRemoteMenuItem& item : shown.Items)
-            if (item.Caption.substr(0, item.Caption.find('\t')) == caption) return item;
-    }
+    const std::vector<TRemoteMenu> bar = ReadMenuBar(window_);
+    if (const TRemoteMenuItem* item = FindMenuItem(bar, menu, caption)) return *item;
     throw std::runtime_error("the editor's menu " + menu + " has no item " + caption);
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -86,36 +87,41 @@ std::string Joined(const std::vector<std::string>& items)
 
 // ---- The debugger's items as the menu bar shows them.
 
-struct TMenuEntry {
+// Where a debug run is: none, stopped at a line, or going on to the next breakpoint line.
+enum class TRunPhase { Idle, Stopped, RunningOn };
+
+struct TRunItem {
     const char* Menu;
     const char* Caption;
+    bool On[3];  // enabled in each phase
 };
 
-// The items a debug run turns on and off: the debugger's, and the file actions that would take the
-// text away from under a run.
-constexpr TMenuEntry kRunItems[] = {{"&Debug", "&Step"},    {"&Debug", "Sto&p Debug"}, {"&Debug", "&Trace..."},
-                                    {"&Debug", "&Run"},     {"&File", "&New"},         {"&File", "&Open..."},
-                                    {"&File", "Save &As"},  {"&Tools", "Create &Exe"}};
+// The items a debug run turns on and off: the debugger's (a stopped run can be stepped, run on and
+// stopped, and no trace starts over it), and the file actions that would take the text away from
+// under a run (the editor on a macro has no New).
+constexpr TRunItem kRunItems[] = {
+    {"&Debug", "&Step", {true, true, true}},         {"&Debug", "Sto&p Debug", {false, true, true}},
+    {"&Debug", "&Trace...", {true, false, false}},   {"&Debug", "&Run", {true, true, false}},
+    {"&File", "&New", {true, false, false}},         {"&File", "&Open...", {true, false, false}},
+    {"&File", "Save &As", {true, false, false}},     {"&Tools", "Create &Exe", {true, false, false}},
+};
 
-// Each item's caption, marked " (off)" while disabled.
+// The captions of the items the editor has, each marked " (off)" while disabled: as the editor shows
+// them, or as they are in `phase`.
 using TItemStates = std::vector<std::string>;
 
-TItemStates ItemStates(const TRemoteEditor& editor)
+TItemStates ItemStates(const TRemoteEditor& editor, std::optional<TRunPhase> phase = std::nullopt)
 {
+    const std::vector<TRemoteMenu> bar = ReadMenuBar(editor.Handle());
     TItemStates states;
-    for (const TMenuEntry& entry : kRunItems)
-        states.push_back(std::string(entry.Caption) + (editor.MenuItem(entry.Menu, entry.Caption).Enabled ? "" : " (off)"));
+    for (const TRunItem& entry : kRunItems) {
+        const TRemoteMenuItem* item = FindMenuItem(bar, entry.Menu, entry.Caption);
+        if (!item) continue;
+        const bool on = phase ? entry.On[static_cast<size_t>(*phase)] : item->Enabled;
+        states.push_back(std::string(entry.Caption) + (on ? "" : " (off)"));
+    }
     return states;
 }
-
-// No run: everything but Stop Debug.
-const TItemStates kIdle = {"&Step", "Sto&p Debug (off)", "&Trace...", "&Run", "&New", "&Open...", "Save &As", "Create &Exe"};
-// A run stands at a line: it can be stepped, run on and stopped; no trace starts and no file action runs.
-const TItemStates kStopped = {"&Step",        "Sto&p Debug",      "&Trace... (off)",   "&Run",
-                              "&New (off)",   "&Open... (off)",   "Save &As (off)",    "Create &Exe (off)"};
-// A run goes on to the next breakpoint line.
-const TItemStates kRunningOn = {"&Step",      "Sto&p Debug",    "&Trace... (off)",  "&Run (off)",
-                                "&New (off)", "&Open... (off)", "Save &As (off)",   "Create &Exe (off)"};
 
 class DebuggerSession : public testing::Test {
 protected:
@@ -159,20 +165,21 @@ protected:
         return found;
     }
 
-    // The state of the debugger's items once it is `expected`, or as they are after the time-out.
-    static TItemStates WaitForItems(const TRemoteEditor& editor, const TItemStates& expected,
-                                    std::chrono::milliseconds timeout = 10s)
+    // The state of the debugger's items once it is that of `phase`, or as they are after the time-out.
+    static testing::AssertionResult ItemsAre(const TRemoteEditor& editor, TRunPhase phase,
+                                             std::chrono::milliseconds timeout = 10s)
     {
+        const TItemStates expected = ItemStates(editor, phase);
         TItemStates states;
-        WaitFor([&] { return (states = ItemStates(editor)) == expected; }, timeout);
-        return states;
+        if (WaitFor([&] { return (states = ItemStates(editor)) == expected; }, timeout))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the items read " << Joined(states) << ", not " << Joined(expected);
     }
 
     // The run has ended: no line marked, the items back to idle and the memo open to typing again.
     static testing::AssertionResult RunEnded(const TRemoteEditor& editor, std::chrono::milliseconds timeout = 20s)
     {
-        const TItemStates states = WaitForItems(editor, kIdle, timeout);
-        if (states != kIdle) return testing::AssertionFailure() << "the items read " << Joined(states);
+        if (testing::AssertionResult idle = ItemsAre(editor, TRunPhase::Idle, timeout); !idle) return idle;
         if (!editor.MarkedLines().empty())
             return testing::AssertionFailure() << "still marked: " << testing::PrintToString(editor.MarkedLines());
         if (editor.ReadOnly()) return testing::AssertionFailure() << "the memo stays read-only";
@@ -186,8 +193,7 @@ protected:
         if (!editor.WaitForMarkedLine(line))
             return testing::AssertionFailure() << "marked: " << testing::PrintToString(editor.MarkedLines());
         if (editor.CaretLine() != line) return testing::AssertionFailure() << "the caret is on line " << editor.CaretLine();
-        const TItemStates states = WaitForItems(editor, kStopped);
-        if (states != kStopped) return testing::AssertionFailure() << "the items read " << Joined(states);
+        if (testing::AssertionResult stopped = ItemsAre(editor, TRunPhase::Stopped); !stopped) return stopped;
         if (!editor.ReadOnly()) return testing::AssertionFailure() << "the memo takes typing";
         return testing::AssertionSuccess();
     }
@@ -212,7 +218,7 @@ TEST_F(DebuggerSession, StepsShowEachLineAndTheVariablesSetSoFar)
 {
     const std::vector<std::string> lines = {"Let>A=1", "Let>B=2", "Let>C=3", Journal("end")};
     const TRemoteEditor editor = StartOn(lines);
-    ASSERT_EQ(WaitForItems(editor, kIdle), kIdle);
+    ASSERT_TRUE(ItemsAre(editor, TRunPhase::Idle));
 
     editor.Run(TEditorAction::Step);
     ASSERT_TRUE(StopsAt(editor, 0));
@@ -254,7 +260,7 @@ TEST_F(DebuggerSession, RunStopsBeforeEachBreakpointLine)
     const std::vector<std::string> lines = {"Let>A=1", Journal("first"), "**BREAKPOINT**", "Let>B=2",
                                             "  **breakpoint** once more", "Let>C=3", Journal("end")};
     const TRemoteEditor editor = StartOn(lines);
-    ASSERT_EQ(WaitForItems(editor, kIdle), kIdle);
+    ASSERT_TRUE(ItemsAre(editor, TRunPhase::Idle));
 
     editor.Run(TEditorAction::Run);
     ASSERT_TRUE(StopsAt(editor, 2));
@@ -309,7 +315,7 @@ TEST_F(DebuggerSession, TraceWaitsForTheScriptsMessageAndGoesOnToTheEnd)
 {
     const std::vector<std::string> lines = {"Let>A=1", "MessageModal>Traced", "Let>B=2", Journal("end")};
     const TRemoteEditor editor = StartOn(lines);
-    ASSERT_EQ(WaitForItems(editor, kIdle), kIdle);
+    ASSERT_TRUE(ItemsAre(editor, TRunPhase::Idle));
 
     editor.Run(TEditorAction::Trace);
     const HWND trace = WaitForWindowOf(program.ProcessId(), kTraceFormClass);
@@ -362,7 +368,7 @@ TEST_F(DebuggerSession, StopDebugEndsAWaitAndGivesTheUsersTextBack)
 
     editor.Run(TEditorAction::Run);
     ASSERT_TRUE(WaitFor([&] { return Journaled() == "waiting\r\n"; })) << "the run did not reach its wait";
-    EXPECT_EQ(WaitForItems(editor, kRunningOn), kRunningOn);
+    EXPECT_TRUE(ItemsAre(editor, TRunPhase::RunningOn));
     editor.Run(TEditorAction::StopDebug);
     ASSERT_TRUE(RunEnded(editor, kStopTimeout));
     EXPECT_EQ(editor.Text(), users);
@@ -497,6 +503,8 @@ TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
         SCOPED_TRACE("stopped on line " + std::to_string(line));
         if (line > 0) editor.Run(TEditorAction::Step);
         ASSERT_TRUE(StopsAt(editor, line));
+        EXPECT_EQ(DebugCopies(), std::vector<std::string>{(general / kDebugCopyName).string()})
+            << "the run reads its copy in the group's folder";
         EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
     }
     EXPECT_TRUE(Holds(editor.WatchItems(), "SECRET=zebra crossing 17")) << Joined(editor.WatchItems());
