@@ -1,4 +1,4 @@
-// The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk.
+// The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk, debugged in the editor or run by its properties dialog's Run button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +71,16 @@ bool Press(HWND window, const std::string& caption)
     TBoxSeen box{};
     box.Window = window;
     return AnswerBox(box, caption);
+}
+
+// A window's text as WM_GETTEXT gives it (the system carries it between processes).
+std::string Caption(HWND window)
+{
+    char text[256] = {};
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                          &copied);
+    return text;
 }
 
 bool Holds(const std::vector<std::string>& items, const std::string& item)
@@ -320,10 +330,7 @@ TEST_F(DebuggerSession, TraceWaitsForTheScriptsMessageAndGoesOnToTheEnd)
     editor.Run(TEditorAction::Trace);
     const HWND trace = WaitForWindowOf(program.ProcessId(), kTraceFormClass);
     ASSERT_NE(trace, nullptr) << "no Trace dialog";
-    char interval[16] = {};
-    ::SendMessageA(Control(trace, TraceFormIds::txtInterval), WM_GETTEXT, sizeof(interval),
-                   reinterpret_cast<LPARAM>(interval));
-    EXPECT_STREQ(interval, "1");
+    EXPECT_EQ(Caption(Control(trace, TraceFormIds::txtInterval)), "1");
     ASSERT_TRUE(Press(trace, "Go")) << "the interval stays at its first value, one second";
     ASSERT_TRUE(WaitFor([&] { return !Shown(trace); }));
 
@@ -434,8 +441,6 @@ protected:
                              .Group = "General", .LogonMode = "6"};
         charlie.Recovery = "0";
         program.WriteFile("macros.dat", BuildMacroLine(charlie) + "\r\n");
-        WriteBytes(general / "Charlie.scp",
-                   EncipheredFileBytes(ScriptFileKey(kScriptKeyPrefix, kPassword), {Text(kLines)}));
         WriteBytes(general / "Charlie.pwd", PasswordFileBytes(kScriptKeyPrefix, kPassword));
         program.SetSetting("StartMin", "0");
         program.SetSetting("EditorSaveReminder", "1");
@@ -448,9 +453,11 @@ protected:
         ScratchFolder::WriteFileBytes(path.string(), std::string(bytes.data(), bytes.size()));
     }
 
-    // The program started, Charlie opened for editing with its password: its dialog.
-    HWND OpenCharlie()
+    // The program started on Charlie's script of `lines`, Charlie opened for editing with its password:
+    // its dialog.
+    HWND OpenCharlie(const std::vector<std::string>& lines)
     {
+        WriteBytes(general / "Charlie.scp", EncipheredFileBytes(ScriptFileKey(kScriptKeyPrefix, kPassword), {Text(lines)}));
         program.Start({}, {"No"});
         EXPECT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
         const HWND window = FindProgramWindow(program.ProcessId());
@@ -482,7 +489,6 @@ protected:
         return found;
     }
 
-    inline static const std::vector<std::string> kLines = {"Let>A=1", kSecretLine, "Let>B=2"};
     fs::path general;
 };
 
@@ -490,7 +496,8 @@ protected:
 // what its lines set) while no file shows a line of it in the clear; the run's end leaves no copy.
 TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
 {
-    const HWND dialog = OpenCharlie();
+    const std::vector<std::string> kLines = {"Let>A=1", kSecretLine, "Let>B=2"};
+    const HWND dialog = OpenCharlie(kLines);
     ASSERT_NE(dialog, nullptr) << "no properties dialog";
     const HWND openEditor = Control(dialog, MacroFormIds::btnOpenEditor);
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
@@ -522,6 +529,43 @@ TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
     EXPECT_EQ(program.Close(), 0);
     EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
+}
+
+// The dialog's Run button runs the enciphered script from a copy no file shows in the clear; its
+// breakpoint line holds the run until the button, then reading "&Stop", is pressed again. The editor
+// debugs the macro after that run.
+TEST_F(EncipheredMacroSession, TheDialogsRunButtonRunsTheScriptToItsBreakpointAndStops)
+{
+    const HWND dialog = OpenCharlie({"Let>A=1", kSecretLine, Journal("before"), "**BREAKPOINT**", Journal("after")});
+    ASSERT_NE(dialog, nullptr) << "no properties dialog";
+    const HWND run = Control(dialog, MacroFormIds::btnRun);
+    ASSERT_EQ(Caption(run), "&Run");
+    ::PostMessageA(run, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Journaled() == "before\r\n"; })) << "the script did not run";
+    EXPECT_EQ(Caption(run), "&Stop");
+    EXPECT_NE(DebugCopies(), std::vector<std::string>{}) << "the run reads a copy";
+    EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
+
+    ::PostMessageA(run, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Caption(run) == "&Run"; }, kStopTimeout)) << "the run went on";
+    EXPECT_EQ(Journaled(), "before\r\n") << "nothing after the breakpoint ran";
+    EXPECT_TRUE(WaitFor([&] { return DebugCopies().empty(); })) << Joined(DebugCopies());
+
+    const HWND openEditor = Control(dialog, MacroFormIds::btnOpenEditor);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
+    ::PostMessageA(openEditor, BM_CLICK, 0, 0);
+    const TRemoteEditor editor = TRemoteEditor::WaitForShown(program.ProcessId());
+    editor.Run(TEditorAction::Step);
+    ASSERT_TRUE(StopsAt(editor, 0)) << "the editor starts a run after the dialog's";
+    editor.Run(TEditorAction::StopDebug);
+    ASSERT_TRUE(RunEnded(editor, kStopTimeout));
+    editor.Close();
+    ASSERT_TRUE(editor.WaitUntilClosed());
+    ::PostMessageA(Control(dialog, MacroFormIds::btnCancel), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
+    EXPECT_EQ(Journaled(), "before\r\n");
 }
 
 } // namespace
