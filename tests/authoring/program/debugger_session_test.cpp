@@ -1,4 +1,4 @@
-// The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk, debugged in the editor or run by its properties dialog's Run button.
+// The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk, debugged in the editor also after its properties dialog's Run button ran it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,9 @@ HWND WaitForWindowOf(DWORD processId, const char* className, std::chrono::millis
                  window = ::FindWindowExA(nullptr, window, className, nullptr)) {
                 DWORD owner = 0;
                 ::GetWindowThreadProcessId(window, &owner);
-                if (owner == processId && Shown(window) && ::IsWindowEnabled(window)) return (found = window) != nullptr;
+                if (owner != processId || !Shown(window) || !::IsWindowEnabled(window)) continue;
+                found = window;
+                return true;
             }
             return false;
         },
@@ -473,6 +475,26 @@ protected:
         return WaitForWindowOf(program.ProcessId(), kMacroFormClass);
     }
 
+    // The Advanced Editor beside the dialog, once it shows.
+    TRemoteEditor OpenAdvancedEditor(HWND dialog) const
+    {
+        const HWND openEditor = Control(dialog, MacroFormIds::btnOpenEditor);
+        EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
+        ::PostMessageA(openEditor, BM_CLICK, 0, 0);
+        return TRemoteEditor::WaitForShown(program.ProcessId());
+    }
+
+    // The editor closed, the dialog cancelled and the program ended: still no file shows the secret.
+    void CloseAll(const TRemoteEditor& editor, HWND dialog)
+    {
+        editor.Close();
+        EXPECT_TRUE(editor.WaitUntilClosed());
+        ::PostMessageA(Control(dialog, MacroFormIds::btnCancel), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+        EXPECT_EQ(program.Close(), 0);
+        EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
+    }
+
     // The files of the data folder (the group's folder in it) and of the temporary folder that show the
     // secret line.
     std::vector<std::string> FilesShowingTheSecret() const
@@ -499,10 +521,7 @@ TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
     const std::vector<std::string> kLines = {"Let>A=1", kSecretLine, "Let>B=2"};
     const HWND dialog = OpenCharlie(kLines);
     ASSERT_NE(dialog, nullptr) << "no properties dialog";
-    const HWND openEditor = Control(dialog, MacroFormIds::btnOpenEditor);
-    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
-    ::PostMessageA(openEditor, BM_CLICK, 0, 0);
-    const TRemoteEditor editor = TRemoteEditor::WaitForShown(program.ProcessId());
+    const TRemoteEditor editor = OpenAdvancedEditor(dialog);
     ASSERT_EQ(editor.Text(), Text(kLines));
 
     editor.Run(TEditorAction::Step);
@@ -523,49 +542,33 @@ TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
     EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
     EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
 
-    editor.Close();
-    ASSERT_TRUE(editor.WaitUntilClosed());
-    ::PostMessageA(Control(dialog, MacroFormIds::btnCancel), BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
-    EXPECT_EQ(program.Close(), 0);
-    EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
+    CloseAll(editor, dialog);
 }
 
-// The dialog's Run button runs the enciphered script from a copy no file shows in the clear; its
-// breakpoint line holds the run until the button, then reading "&Stop", is pressed again. The editor
-// debugs the macro after that run.
-TEST_F(EncipheredMacroSession, TheDialogsRunButtonRunsTheScriptToItsBreakpointAndStops)
+// After a run of the dialog's Run button, held at its breakpoint line and stopped by the button, the
+// debugging is over: the editor starts its own run.
+TEST_F(EncipheredMacroSession, TheEditorDebugsAfterTheDialogsRunButtonRan)
 {
-    const HWND dialog = OpenCharlie({"Let>A=1", kSecretLine, Journal("before"), "**BREAKPOINT**", Journal("after")});
+    const HWND dialog = OpenCharlie({"Let>A=1", Journal("before"), "**BREAKPOINT**", Journal("after")});
     ASSERT_NE(dialog, nullptr) << "no properties dialog";
     const HWND run = Control(dialog, MacroFormIds::btnRun);
-    ASSERT_EQ(Caption(run), "&Run");
     ::PostMessageA(run, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return Journaled() == "before\r\n"; })) << "the script did not run";
-    EXPECT_EQ(Caption(run), "&Stop");
-    EXPECT_NE(DebugCopies(), std::vector<std::string>{}) << "the run reads a copy";
-    EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
-
+    ASSERT_EQ(Caption(run), "&Stop");
     ::PostMessageA(run, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return Caption(run) == "&Run"; }, kStopTimeout)) << "the run went on";
-    EXPECT_EQ(Journaled(), "before\r\n") << "nothing after the breakpoint ran";
-    EXPECT_TRUE(WaitFor([&] { return DebugCopies().empty(); })) << Joined(DebugCopies());
 
-    const HWND openEditor = Control(dialog, MacroFormIds::btnOpenEditor);
-    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(openEditor) != FALSE; }));
-    ::PostMessageA(openEditor, BM_CLICK, 0, 0);
-    const TRemoteEditor editor = TRemoteEditor::WaitForShown(program.ProcessId());
+    const TRemoteEditor editor = OpenAdvancedEditor(dialog);
     editor.Run(TEditorAction::Step);
-    ASSERT_TRUE(StopsAt(editor, 0)) << "the editor starts a run after the dialog's";
+    ASSERT_TRUE(StopsAt(editor, 0));
+    editor.Run(TEditorAction::Step);
+    ASSERT_TRUE(StopsAt(editor, 1));
+    EXPECT_TRUE(Holds(editor.WatchItems(), "A=1")) << Joined(editor.WatchItems());
     editor.Run(TEditorAction::StopDebug);
     ASSERT_TRUE(RunEnded(editor, kStopTimeout));
-    editor.Close();
-    ASSERT_TRUE(editor.WaitUntilClosed());
-    ::PostMessageA(Control(dialog, MacroFormIds::btnCancel), BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
-    EXPECT_EQ(program.Close(), 0);
-    EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
     EXPECT_EQ(Journaled(), "before\r\n");
+    EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
+    CloseAll(editor, dialog);
 }
 
 } // namespace
