@@ -60,7 +60,8 @@ public:
     // The watch list's horizontal scroll width fitted to its widest item.
     virtual void FitWatchScrollWidth() = 0;
     // The debug copy: its path, and `text` written there (plain, or enciphered like the dialog's macro);
-    // the encryption mode to run it with, none when it could not be written (the reason shown).
+    // the encryption mode to run it with, none when it could not be written (the reason shown; the
+    // copy is then tried once in the temporary folder).
     virtual std::string DebugFile() const = 0;
     // The system's temporary folder: the copy goes there when its own folder cannot be written.
     virtual std::string TempFolder() const = 0;

@@ -183,6 +183,8 @@ void TfrmEditor::FormClose()
     saved_ = true;
     dialog_.SetEditorOpen(false);
     dialog_.Debugger().DebugCommand = kContinueStop;
+    // A trace chosen but not yet begun would start a run in the closed window.
+    tmrTrace->SetEnabled(false);
     tracking_ = false;
     WriteWindowSettings();
     if (services_.EditorOnly) {

@@ -494,12 +494,20 @@ TEST_F(ScriptMemoTest, LineMarksFollowTheirLinesAndStayApart)
     EXPECT_TRUE(memo_.HasLineMark(2, 0));
     EXPECT_TRUE(memo_.HasLineMark(2, 3));
     EXPECT_FALSE(memo_.HasLineMark(1, 0));
+    EXPECT_EQ(memo_.CurrentLineMarker(), 2);
     memo_.SetLineMark(2, 0, false);
     EXPECT_FALSE(memo_.HasLineMark(2, 0));
     EXPECT_TRUE(memo_.HasLineMark(2, 3));
-    // Numbers outside the caller's marks are refused.
-    memo_.SetLineMark(0, 24, true);
-    EXPECT_FALSE(memo_.HasLineMark(0, 24));
+    // The current-line marker is on one line at most.
+    memo_.SetCurrentLineMarker(0);
+    EXPECT_EQ(memo_.CurrentLineMarker(), 0);
+    memo_.SetCurrentLineMarker(-1);
+    EXPECT_EQ(memo_.CurrentLineMarker(), -1);
+    // Numbers outside the caller's marks are refused: the focus line's and the current line's are the memo's.
+    for (const int32_t mark : {23, 24}) {
+        memo_.SetLineMark(0, mark, true);
+        EXPECT_FALSE(memo_.HasLineMark(0, mark)) << mark;
+    }
 }
 
 TEST_F(ScriptMemoTest, SwitchesOfTheLookReadBack)

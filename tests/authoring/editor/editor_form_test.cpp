@@ -1151,6 +1151,37 @@ TEST_P(EditorIncludeTest, ShowsTheIncludedLinesAndPutsTheTextBack)
 INSTANTIATE_TEST_SUITE_P(Texts, EditorIncludeTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "Unsaved" : "Saved"); });
 
+class EditorWatchLockTest : public EditorDebugTest, public ::testing::WithParamInterface<bool> {};
+
+// With the watch list locked, the variable the user scrolled to the top stays there at the next stop;
+// unlocked, the list starts at its top again.
+TEST_P(EditorWatchLockTest, KeepsTheTopVariableWhileLocked)
+{
+    const bool locked = GetParam();
+    settings.WriteSetting(EditorSetting::WatchLock, locked ? "-1" : "0");
+    std::string script;
+    for (int i = 10; i < 40; ++i) script += "Let>v" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    OpenOn(script + "**BREAKPOINT**\r\nLet>w=1\r\nLet>x=2");
+    std::vector<std::string> tops;
+    std::string scrolledTo;
+    const auto top = [&] { return Watch().at(static_cast<size_t>(window->DebugView().WatchTopIndex())); };
+    dialog.FakeRun.AtStop = [&](int32_t) {
+        tops.push_back(top());
+        // The user scrolls the list down, as far as it goes towards the 13th item.
+        window->DebugView().SetWatchTopIndex(12);
+        scrolledTo = top();
+        Then(tops.size() < 2 ? TEditorAction::Step : TEditorAction::Run);
+    };
+    Do(TEditorAction::Run);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], "v10=10");
+    EXPECT_NE(scrolledTo, "v10=10");
+    EXPECT_EQ(tops[1], locked ? scrolledTo : "v10=10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EditorWatchLockTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Locked" : "Free"); });
+
 // The picture of the editor stopped on a line, with the marker and the watch list.
 TEST_F(EditorDebugTest, PictureOfTheEditorStoppedOnALine)
 {
@@ -1286,15 +1317,16 @@ protected:
     HWND WatchList() const
     {
         HWND found = nullptr;
-        ::EnumChildWindows(
-            Window(),
-            [](HWND child, LPARAM result) {
-                if (::GetDlgCtrlID(child) != EditorControl::WatchList) return TRUE;
-                *reinterpret_cast<HWND*>(result) = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        ::EnumChildWindows(Window(), FindWatchList, reinterpret_cast<LPARAM>(&found));
         return found;
+    }
+
+private:
+    static BOOL CALLBACK FindWatchList(HWND child, LPARAM result)
+    {
+        if (::GetDlgCtrlID(child) != EditorControl::WatchList) return TRUE;
+        *reinterpret_cast<HWND*>(result) = child;
+        return FALSE;
     }
 };
 
@@ -1416,6 +1448,26 @@ TEST_F(EditorDebugTest, TheTraceDialogStandsOnTheEditor)
     EXPECT_NEAR((box.left + box.right) / 2, (editor.left + editor.right) / 2, 1);
     EXPECT_NEAR((box.top + box.bottom) / 2, (editor.top + editor.bottom) / 2, 1);
     EXPECT_TRUE(saved);
+}
+
+// A trace chosen and the window closed before its first step: no run starts in the closed window.
+TEST_F(EditorDebugTest, AClosedWindowTracesNoMore)
+{
+    OpenOn("Let>a=1");
+    dialog.FakeRun.AtStop = [&](int32_t) { Then(TEditorAction::StopDebug); };
+    TDialogScript go([&](const TDialogDriver& driver) {
+        driver.WaitForWindow(kTraceFormClass, kTraceFormCaption).Click(TraceFormIds::btnGo);
+    });
+    Do(TEditorAction::Trace);
+    EXPECT_EQ(go.Join(), "");
+    EXPECT_TRUE(window->CloseWindow());
+    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        application.ProcessMessages();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(dialog.FakeRun.LinesRun.empty());
+    EXPECT_TRUE(dialog.FakeRun.CopyPath.empty());
 }
 
 // Trace steps on its timer until the run ends; while a box of the script waits for the user, the

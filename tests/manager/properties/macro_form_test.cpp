@@ -1,4 +1,4 @@
-// Tests of TfrmMacro on real windows: the enabling rules of its pages, Ctrl+Tab, records loaded and saved unchanged, the first failing check and its page, every way out (asking when modified, the hot keys given back), the failed script write, the trailing-blank question, the logon rule of old systems, the editor window it opens (a stand-in editor) and what it gives that editor, and pictures of two pages.
+// Tests of TfrmMacro on real windows: the enabling rules of its pages, Ctrl+Tab, records loaded and saved unchanged, the first failing check and its page, every way out (asking when modified, the hot keys given back), the failed script write, the trailing-blank question, the logon rule of old systems, the editor window it opens (a stand-in editor) and what it gives that editor, the Run button and the debug copies (enciphered like the macro, their folders), the dialog left alone while the editor debugs, and pictures of two pages.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +29,7 @@ using namespace MacroFormIds;
 using namespace std::chrono_literals;
 
 constexpr char kDataFolder[] = "C:\\data";
+constexpr char kTempFolder[] = "C:\\temp";
 
 // The disk of the save step, in memory: files by path, and a script write that can be made to fail.
 class TMemorySaveServices final : public TMacroSaveServices {
@@ -43,6 +44,11 @@ public:
             reason = "The file is in use.";
             return false;
         }
+        for (const std::string& folder : ReadOnlyFolders)
+            if (path.rfind(folder + "\\", 0) == 0) {
+                reason = "Access is denied.";
+                return false;
+            }
         Files[path] = std::string(bytes);
         return true;
     }
@@ -62,6 +68,8 @@ public:
 
     std::map<std::string, std::string> Files;
     bool FailScripts = false;
+    // Folders where no file can be written.
+    std::vector<std::string> ReadOnlyFolders;
     int TableSaves = 0;
 };
 
@@ -77,7 +85,14 @@ struct TEditorLog {
     std::atomic<bool> RefusesClose{false};
     // Run as the editor opens for the macro, on the dialog's thread.
     std::function<void(TMacroEditorHost&)> WhenOpened;
+    // The editor's debug copy (its folder by the editor's mode).
+    std::string DebugFile = "C:\\data\\Work\\__debug.dbg";
+    // The editor's debug run (started by kStartDebugRun) has ended.
+    std::atomic<bool> DebugRunEnded{false};
 };
+
+// Posted to the stand-in editor: it starts a debug run of its text as its Step does.
+constexpr UINT kStartDebugRun = WM_APP + 7;
 
 // The editor's side of the debugger, as a window that never debugs shows it.
 class TQuietDebugView final : public TDebugEditorView {
@@ -100,7 +115,12 @@ public:
     bool RefocusOn() const override { return false; }
     void EnableRun() override {}
     void EndDebugging(bool) override {}
-    std::string DebugFile() const override { return {}; }
+    std::string DebugFile() const override { return file_; }
+
+    explicit TQuietDebugView(const std::string& file) : file_(file) {}
+
+private:
+    const std::string& file_;
 };
 
 constexpr char kFakeEditorClass[] = "TFakeEditor";
@@ -155,7 +175,8 @@ public:
     }
     bool Close() override
     {
-        if (log_.RefusesClose) return false;
+        // As the editor does, it stays while it debugs.
+        if (log_.RefusesClose || host_.Debugger().Running()) return false;
         host_.SetEditorOpen(false);
         if (host_.Visible()) {
             host_.SetSaved();
@@ -172,6 +193,19 @@ public:
     }
     TDebugEditorView& DebugView() override { return debugView_; }
 
+    // A debug run of the editor's text from its debug copy, returning once the run ended.
+    void DebugRun()
+    {
+        const std::optional<std::string> mode = host_.WriteDebugCopy(log_.DebugFile, Text());
+        if (mode)
+            host_.Debugger().Run({.Name = host_.MacroName(),
+                                  .ScriptFile = log_.DebugFile,
+                                  .EncryptionMode = *mode,
+                                  .Excluded1 = reinterpret_cast<intptr_t>(window_),
+                                  .Excluded2 = reinterpret_cast<intptr_t>(host_.Handle())});
+        log_.DebugRunEnded = true;
+    }
+
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -180,13 +214,17 @@ private:
             editor->Close();
             return 0;
         }
+        if (message == kStartDebugRun && editor) {
+            editor->DebugRun();
+            return 0;
+        }
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
 
     TMacroEditorHost& host_;
     TEditorLog& log_;
     HWND window_ = nullptr;
-    TQuietDebugView debugView_;
+    TQuietDebugView debugView_{log_.DebugFile};
 };
 
 // Macros of other names that hold CTRL-ALT with A and the free-form Ctrl+J.
@@ -212,9 +250,10 @@ protected:
             .UnregisterHotKeys = [this] { ++unregistered; },
             .RegisterHotKeys = [this] { ++registered; },
             .SetSchedulerRunning = [](bool) {},
-            .Debugger = {},
-            .RunDebug = {},
-            .TempFolder = {},
+            .Debugger = DebuggerServices(),
+            .RunDebug = [this](TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2,
+                               std::string_view password) { RunDebug(arguments, excluded1, excluded2, password); },
+            .TempFolder = kTempFolder,
             .DataFolder = kDataFolder,
             .ShowHelp = [this](int context) { helpContexts.push_back(context); },
             .SystemVersion = [this] { return systemVersion; },
@@ -225,6 +264,37 @@ protected:
             .ShowAbout = {},
             .ViewSystemWindows = {},
         };
+    }
+
+    // The program's reach as the debugger sees it: the stop, and the disk in memory.
+    TDebuggerServices DebuggerServices()
+    {
+        TDebuggerServices services;
+        services.StopMacro = [this] { stopRequested = true; };
+        services.FileExists = [this](const std::string& path) { return files.FileExists(path); };
+        services.DeleteFile = [this](const std::string& path) { files.DeleteOneFile(path); };
+        return services;
+    }
+
+    // A debug run as the program gets it: what it was given and what the disk held while it ran; the
+    // run goes on until it is stopped (a breakpoint line holds it) when `holdRun` says so.
+    void RunDebug(TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2, std::string_view password)
+    {
+        stopRequested = false;
+        debugRuns.push_back({.Name = arguments.Name,
+                             .ScriptFile = arguments.ScriptFile,
+                             .Mode = arguments.EncryptionMode,
+                             .Password = std::string(password),
+                             .DebugMode = arguments.DebugMode ? *arguments.DebugMode : -1,
+                             .HostCells = !arguments.ContinueCell && !arguments.OnLineChanged,
+                             .Excluded1 = reinterpret_cast<HWND>(excluded1),
+                             .Excluded2 = reinterpret_cast<HWND>(excluded2),
+                             .Disk = files.Files});
+        while (holdRun && !stopRequested && !endRun) {
+            application.ProcessMessages();
+            ::Sleep(1);
+        }
+        endRun = false;
     }
 
     // Opens the record (with its script lines and password) and runs `drive` on the dialog.
@@ -259,6 +329,23 @@ protected:
     int registered = 0;
     std::pair<DWORD, DWORD> systemVersion{VER_PLATFORM_WIN32_NT, 10};
     TEditorLog editorLog;
+    // The debug runs asked for, and how they end.
+    struct TDebugRunSeen {
+        std::string Name;
+        std::string ScriptFile;
+        std::string Mode;
+        std::string Password;
+        int32_t DebugMode = 0;
+        bool HostCells = false;  // the host form's cells and notifications, no debugger's
+        HWND Excluded1 = nullptr;
+        HWND Excluded2 = nullptr;
+        std::map<std::string, std::string> Disk;  // every file while the run went on
+    };
+    std::vector<TDebugRunSeen> debugRuns;
+    bool holdRun = false;
+    bool stopRequested = false;
+    // Set by the driver's thread: the held run ends as if it reached its last line.
+    std::atomic<bool> endRun{false};
     TfrmMacro form{Context()};
 };
 
@@ -804,27 +891,7 @@ TEST_F(MacroFormTest, TrailingBlanksAreListedAndYesStripsThem)
     }
 }
 
-// ---- The Run button and the system rule for automatic logon.
-
-TEST_F(MacroFormTest, RunSavesTheScriptToTheDebugCopyAndDeletesItAfter)
-{
-    TMessageAnswers answers(application, {"OK", "No"});
-    EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
-                  Type(f, txtName, "Try");
-                  SetScript(f, "Message>hi");
-                  Press(f, btnRun);
-                  ShowPage(f, 5);
-                  Press(f, chkEncrypt);
-                  f.SetText(txtPassword, "pw");
-                  Press(f, btnRun);
-                  f.Close();
-              }),
-              "");
-    EXPECT_EQ(runs, std::vector<std::string>{"Try C:\\data\\__debug.dbg Message>hi"});
-    EXPECT_FALSE(files.FileExists("C:\\data\\__debug.dbg"));
-    ASSERT_FALSE(answers.Texts().empty());
-    EXPECT_EQ(answers.Texts().front(), MacroFormTexts::kEncipheredNotRun) << "an encrypted script never goes to disk plain";
-}
+// ---- The system rule for automatic logon.
 
 TEST_F(MacroFormTest, OldSystemsHaveTheirLogonBoxesOff)
 {
@@ -1100,6 +1167,237 @@ TEST_F(MacroFormTest, TheEditorWritesTheMacrosFilesOnlyForANameThatNamesFiles)
     cipher.Key = ScriptFileKey("prefix", "pw");
     const std::span<char> deciphered = cipher.DecryptInPlace(std::span<char>(enciphered.data(), enciphered.size()));
     EXPECT_EQ(std::string(deciphered.data(), deciphered.size()).rfind("Secret>1", 0), 0u);
+}
+
+// ---- The Run button and the debug copies.
+
+// The Run button runs a copy of the script, with no debugger following it, from the data folder; the
+// button reads "&Stop" while the run goes on (a breakpoint line holds it), a second press stops it, and
+// the copy is gone after.
+TEST_F(MacroFormTest, RunRunsACopyOfTheScriptUntilPressedAgainAndDeletesTheCopy)
+{
+    TMessageAnswers answers(application, {"No"});
+    holdRun = true;
+    std::string whileRunning;
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  Type(f, txtName, "Try");
+                  SetScript(f, "Message>hi\r\n**BREAKPOINT**");
+                  f.Click(btnRun);
+                  driver.WaitUntil([&] { return f.Text(btnRun) == "&Stop"; }, "the run");
+                  HandledPosted(driver, f);
+                  whileRunning = f.Text(btnRun);
+                  f.Click(btnRun);
+                  driver.WaitUntil([&] { return f.Text(btnRun) == "&Run"; }, "the run's end");
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(whileRunning, "&Stop");
+    ASSERT_EQ(debugRuns.size(), 1u);
+    const TDebugRunSeen& run = debugRuns[0];
+    EXPECT_EQ(run.Name, "Try");
+    EXPECT_EQ(run.ScriptFile, "C:\\data\\__debug.dbg");
+    EXPECT_EQ(run.Disk.at(run.ScriptFile), "Message>hi\r\n**BREAKPOINT**");
+    EXPECT_EQ(run.Mode, "0");
+    EXPECT_EQ(run.Password, "");
+    EXPECT_EQ(run.DebugMode, kDebugRun);
+    EXPECT_TRUE(run.HostCells);
+    EXPECT_EQ(run.Excluded1, form.Handle());
+    EXPECT_EQ(run.Excluded2, form.Handle());
+    EXPECT_FALSE(files.FileExists(run.ScriptFile));
+    EXPECT_TRUE(stopRequested);
+}
+
+// An encrypted macro runs from a copy enciphered under its password, with its mode and the typed
+// password; no file holds the script in plain text at any time. Without a password yet nothing is
+// written or run, and the box says why.
+TEST_F(MacroFormTest, AnEncryptedMacroRunsFromAnEncipheredCopyWithItsModeAndPassword)
+{
+    const std::string script = "Let>Secret=1";
+    const struct {
+        const char* Name;
+        std::string Password;
+        std::vector<int> Boxes;  // besides the encryption box
+        std::optional<std::string> Mode;
+    } cases[] = {
+        {"no questions", "pw", {}, "1"},
+        {"asked on Run Now", "pw", {chkPassRunNow}, "2"},
+        {"asked on both", "pw", {chkPassRunNow, chkPassSched}, "4"},
+        {"no password yet", "", {}, std::nullopt},
+    };
+    for (const auto& [name, password, boxes, mode] : cases) {
+        SCOPED_TRACE(name);
+        debugRuns.clear();
+        // The refusal's box, when there is one, then No to saving the changes.
+        TMessageAnswers answers(application, mode ? std::vector<std::string>{"No"} : std::vector<std::string>{"OK", "No"});
+        EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
+                      Type(f, txtName, "Hidden");
+                      SetScript(f, script);
+                      ShowPage(f, 5);
+                      Press(f, chkEncrypt);
+                      for (int box : boxes) Press(f, box);
+                      f.SetText(txtPassword, password);
+                      Press(f, btnRun);
+                      f.Close();
+                  }),
+                  "");
+        if (!mode) {
+            EXPECT_TRUE(debugRuns.empty());
+            ASSERT_FALSE(answers.Texts().empty());
+            EXPECT_EQ(answers.Texts().front(), MacroFormTexts::kDebugCopyNeedsPassword);
+            EXPECT_TRUE(files.Files.empty());
+            continue;
+        }
+        ASSERT_EQ(debugRuns.size(), 1u);
+        TDebugRunSeen& run = debugRuns[0];
+        EXPECT_EQ(run.Mode, *mode);
+        EXPECT_EQ(run.Password, password);
+        for (const auto& [path, bytes] : run.Disk) EXPECT_EQ(bytes.find("Secret"), std::string::npos) << path;
+        std::string& copy = run.Disk[run.ScriptFile];
+        TDAVizov cipher;
+        cipher.Key = ScriptFileKey("prefix", password);
+        const std::span<char> deciphered = cipher.DecryptInPlace(std::span<char>(copy.data(), copy.size()));
+        EXPECT_EQ(std::string(deciphered.data(), deciphered.size()).rfind(script, 0), 0u);
+        EXPECT_FALSE(files.FileExists(run.ScriptFile));
+    }
+}
+
+// The Run button's copy lies where the open editor puts its own, else in the data folder; in the
+// temporary folder when that folder cannot be written; nowhere, with the system's reason, when neither
+// can be. The run's window searches pass over the editor and the dialog.
+TEST_F(MacroFormTest, TheRunCopyLiesWhereTheEditorPutsItsOwnOrInTheTemporaryFolder)
+{
+    const struct {
+        const char* Name;
+        bool EditorOpen;
+        std::vector<std::string> ReadOnly;
+        std::optional<std::string> Copy;
+    } cases[] = {
+        {"no editor", false, {}, "C:\\data\\__debug.dbg"},
+        {"the editor open", true, {}, "C:\\data\\Work\\__debug.dbg"},
+        {"a folder that cannot be written", false, {kDataFolder}, "C:\\temp\\__debug.dbg"},
+        {"no folder that can be written", false, {kDataFolder, kTempFolder}, std::nullopt},
+    };
+    for (const auto& [name, editorOpen, readOnly, copy] : cases) {
+        SCOPED_TRACE(name);
+        debugRuns.clear();
+        files.ReadOnlyFolders = readOnly;
+        TMessageAnswers answers(application, copy ? std::vector<std::string>{"No"} : std::vector<std::string>{"OK", "No"});
+        EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                      SetScript(f, "Wait>1");
+                      if (editorOpen) {
+                          Press(f, btnOpenEditor);
+                          driver.WaitUntil(EditorShows, "the editor");
+                      }
+                      Press(f, btnRun);
+                      if (editorOpen) ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                      f.Close();
+                  }),
+                  "");
+        if (!copy) {
+            EXPECT_TRUE(debugRuns.empty());
+            ASSERT_FALSE(answers.Texts().empty());
+            EXPECT_EQ(answers.Texts().front(), std::string(MacroFormTexts::kDebugCopyNotWritten) + "\r\nAccess is denied.");
+            continue;
+        }
+        ASSERT_EQ(debugRuns.size(), 1u);
+        EXPECT_EQ(debugRuns[0].ScriptFile, *copy);
+        EXPECT_EQ(debugRuns[0].Disk[*copy], "Wait>1");
+        EXPECT_EQ(debugRuns[0].Excluded1, editorOpen ? EditorWindow() : form.Handle());
+        EXPECT_EQ(debugRuns[0].Excluded2, form.Handle());
+        EXPECT_FALSE(files.FileExists(*copy));
+    }
+}
+
+// While the editor debugs, the Run button starts nothing and OK, Cancel and the close box leave the
+// dialog and its editor as they are (the editor refuses to close then); the editor's run of an
+// encrypted macro gets the enciphered copy's mode and the typed password as the Run button's does.
+TEST_F(MacroFormTest, WhileTheEditorDebugsTheDialogLeavesItAndItsRunAlone)
+{
+    // No to whatever is asked, so that a question asked during the run shows in the texts.
+    TMessageAnswers answers(application, {"No", "No", "No"});
+    holdRun = true;
+    std::vector<bool> duringRun;
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  Type(f, txtName, "Debugged");
+                  SetScript(f, "Wait>1");
+                  ShowPage(f, 5);
+                  Press(f, chkEncrypt);
+                  f.SetText(txtPassword, "pw");
+                  ShowPage(f, 0);
+                  Press(f, btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  ::PostMessageA(EditorWindow(), kStartDebugRun, 0, 0);
+                  // Handled inside the editor's run, which lets the messages run.
+                  HandledPosted(driver, f);
+                  Press(f, btnRun);
+                  Press(f, btnOK);
+                  Press(f, btnCancel);
+                  ::SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
+                  duringRun = {f.Visible(), EditorShows(), f.Text(btnRun) == "&Run", !editorLog.DebugRunEnded};
+                  endRun = true;
+                  driver.WaitUntil([&] { return editorLog.DebugRunEnded.load(); }, "the editor's run");
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(duringRun, (std::vector<bool>{true, true, true, true}));
+    ASSERT_EQ(debugRuns.size(), 1u) << "the Run button started nothing";
+    const TDebugRunSeen& run = debugRuns[0];
+    EXPECT_EQ(run.ScriptFile, editorLog.DebugFile);
+    EXPECT_FALSE(run.HostCells);
+    EXPECT_EQ(run.Mode, "1");
+    EXPECT_EQ(run.Password, "pw");
+    EXPECT_EQ(run.Excluded1, EditorWindow());
+    EXPECT_EQ(run.Disk.at(run.ScriptFile).find("Wait"), std::string::npos);
+    EXPECT_FALSE(files.FileExists(editorLog.DebugFile));
+    EXPECT_EQ(editorLog.Made, 1);
+    // Cancel asked nothing while the run went on; the last close asked about the changes.
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{MacroFormTexts::kSaveChanges});
+}
+
+// The editor's debugger writes its copy in the temporary folder when its own folder would not take it:
+// a copy refused for want of a password is told once, a folder that cannot be written is not told
+// when the temporary folder took the copy, and is told once when neither did.
+TEST_F(MacroFormTest, AProblemWithTheEditorsCopyIsToldOnceAndNotWhenTheTemporaryFolderTookIt)
+{
+    const std::string notWritten = std::string(MacroFormTexts::kDebugCopyNotWritten) + "\r\nAccess is denied.";
+    const struct {
+        const char* Name;
+        bool Encrypt;
+        std::vector<std::string> ReadOnly;
+        std::vector<std::optional<std::string>> Modes;
+        std::vector<std::string> Boxes;
+    } cases[] = {
+        {"no password yet", true, {}, {std::nullopt, std::nullopt},
+         {MacroFormTexts::kDebugCopyNeedsPassword, MacroFormTexts::kSaveChanges}},
+        {"the temporary folder took it", false, {kDataFolder}, {std::nullopt, "0"}, {}},
+        {"no folder took it", false, {kDataFolder, kTempFolder}, {std::nullopt, std::nullopt}, {notWritten}},
+    };
+    for (const auto& [name, encrypt, readOnly, expectedModes, boxes] : cases) {
+        SCOPED_TRACE(name);
+        files.ReadOnlyFolders = readOnly;
+        std::vector<std::optional<std::string>> modes;
+        editorLog.WhenOpened = [&](TMacroEditorHost& host) {
+            modes.push_back(host.WriteDebugCopy(editorLog.DebugFile, "Wait>1"));
+            modes.push_back(host.WriteDebugCopy("C:\\temp\\__debug.dbg", "Wait>1"));
+        };
+        TMessageAnswers answers(application, {"OK", "No"});
+        EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                      if (encrypt) {
+                          ShowPage(f, 5);
+                          Press(f, chkEncrypt);
+                          ShowPage(f, 0);
+                      }
+                      Press(f, btnOpenEditor);
+                      driver.WaitUntil(EditorShows, "the editor");
+                      HandledPosted(driver, f);
+                      ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                      f.Close();
+                  }),
+                  "");
+        EXPECT_EQ(modes, expectedModes);
+        EXPECT_EQ(answers.Texts(), boxes);
+    }
 }
 
 // ---- Size and look.
