@@ -119,8 +119,9 @@ private:
     void popWatchCopyAllClick();
     void popWatchSortClick();
     // The memo changed by the debugger, not by the user: the saved state, the memo's modified mark and
-    // status panel 0 as they were, and the memo writable for the change.
-    void ChangeUntracked(const std::function<void()>& change);
+    // status panel 0 as they were, and the memo writable for the change; without `undoable`, the change
+    // is no undo step (the include splices, which the end of the run puts back whole).
+    void ChangeUntracked(const std::function<void()>& change, bool undoable);
 
     // ---- Files and saving (editor_files.cpp).
     void spSaveClick();

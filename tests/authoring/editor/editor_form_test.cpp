@@ -961,6 +961,7 @@ TEST_F(EditorFormTest, PictureOfTheWindow)
 // ---- The debugger.
 
 constexpr UINT kSciGetReadOnly = 2140;
+constexpr UINT kSciUndo = 2176;
 constexpr UINT kSciPointYFromPosition = 2165;
 constexpr UINT kSciPositionFromLine = 2167;
 
@@ -1143,6 +1144,9 @@ TEST_P(EditorIncludeTest, ShowsTheIncludedLinesAndPutsTheTextBack)
     EXPECT_EQ(MemoText(), script);
     EXPECT_EQ(Panel(EditorPanel::Modified), panel);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"tidy.inc"});
+    // The splice and its undoing are no steps of the user's: an undo takes back the user's typing.
+    ::SendMessageA(Memo(), kSciUndo, 0, 0);
+    EXPECT_EQ(MemoText(), unsavedBefore ? "" : script);
     TMessageAnswers answers(application, {"No"});
     EXPECT_TRUE(window->CloseWindow());
     EXPECT_EQ(answers.Texts().size(), unsavedBefore ? 1u : 0u);
