@@ -1,4 +1,4 @@
-// The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk, debugged in the editor also after its properties dialog's Run button ran it.
+// The script editor's debugger in the real program with the real interpreter, worked from outside as a user works it: steps with the watch list, runs to breakpoint lines, a subroutine stepped over, a trace through a script's message, Stop Debug from inside a wait, the user's text and the debug copy after each run, and an enciphered macro that never lies plain on disk, debugged in the editor or run by its properties dialog's Run button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -545,18 +545,24 @@ TEST_F(EncipheredMacroSession, ADebugRunLeavesNoPlainTextOnDisk)
     CloseAll(editor, dialog);
 }
 
-// After a run of the dialog's Run button, held at its breakpoint line and stopped by the button, the
-// debugging is over: the editor starts its own run.
-TEST_F(EncipheredMacroSession, TheEditorDebugsAfterTheDialogsRunButtonRan)
+// The dialog's Run button runs the enciphered script from a copy no file shows in the clear; its
+// breakpoint line holds the run until the button, reading "&Stop" meanwhile, is pressed again, and
+// the copy is gone after. The debugging is then over: the editor starts its own run.
+TEST_F(EncipheredMacroSession, TheRunButtonRunsTheScriptToItsBreakpointAndTheEditorDebugsAfter)
 {
-    const HWND dialog = OpenCharlie({"Let>A=1", Journal("before"), "**BREAKPOINT**", Journal("after")});
+    const HWND dialog = OpenCharlie({"Let>A=1", kSecretLine, Journal("before"), "**BREAKPOINT**", Journal("after")});
     ASSERT_NE(dialog, nullptr) << "no properties dialog";
     const HWND run = Control(dialog, MacroFormIds::btnRun);
+    ASSERT_EQ(Caption(run), "&Run");
     ::PostMessageA(run, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return Journaled() == "before\r\n"; })) << "the script did not run";
-    ASSERT_EQ(Caption(run), "&Stop");
+    EXPECT_EQ(Caption(run), "&Stop");
+    EXPECT_NE(DebugCopies(), std::vector<std::string>{}) << "the run reads a copy";
+    EXPECT_EQ(FilesShowingTheSecret(), std::vector<std::string>{});
     ::PostMessageA(run, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return Caption(run) == "&Run"; }, kStopTimeout)) << "the run went on";
+    EXPECT_EQ(Journaled(), "before\r\n") << "nothing after the breakpoint ran";
+    EXPECT_TRUE(WaitFor([&] { return DebugCopies().empty(); })) << Joined(DebugCopies());
 
     const TRemoteEditor editor = OpenAdvancedEditor(dialog);
     editor.Run(TEditorAction::Step);
