@@ -1377,6 +1377,12 @@ TEST_F(EditorWatchMenuTest, SortTogglesTheListsOrder)
     window->DebugView().SetWatchItems({"name=x", "B=2", "a=1"});
     EXPECT_EQ(RightClick(0, Key('s')), kMenuWithItem);
     EXPECT_EQ(Watch(), (std::vector<std::string>{"a=1", "B=2", "name=x"}));
+    // The list scrolls as wide as its widest item.
+    const auto scrollWidth = [&] { return ::SendMessageA(WatchList(), LB_GETHORIZONTALEXTENT, 0, 0); };
+    window->DebugView().SetWatchItems({"long=" + std::string(200, 'w')});
+    const LRESULT wide = scrollWidth();
+    window->DebugView().SetWatchItems({"z=1"});
+    EXPECT_GT(wide, scrollWidth());
     // The next stop's items come sorted too.
     window->DebugView().SetWatchItems({"z=1", "y=2"});
     EXPECT_EQ(Watch(), (std::vector<std::string>{"y=2", "z=1"}));
