@@ -124,7 +124,12 @@ std::vector<std::string> TfrmEditor::TDebugView::WatchItems() const { return edi
 
 int32_t TfrmEditor::TDebugView::WatchTopIndex() const { return editor_.lstWatch->TopIndex(); }
 
-void TfrmEditor::TDebugView::SetWatchItems(const std::vector<std::string>& items) { editor_.lstWatch->SetItems(items); }
+// The list scrolls as wide as its widest item at once, so that a long value can be read at its stop.
+void TfrmEditor::TDebugView::SetWatchItems(const std::vector<std::string>& items)
+{
+    editor_.lstWatch->SetItems(items);
+    editor_.lstWatch->SetScrollWidth(editor_.lstWatch->WidestItemWidth());
+}
 
 void TfrmEditor::TDebugView::SetWatchTopIndex(int32_t index) { editor_.lstWatch->SetTopIndex(index); }
 

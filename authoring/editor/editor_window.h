@@ -1,9 +1,11 @@
 // TfrmEditor: the script editor window: its actions, menus, tool bar, notebook, memo and status bar, its two modes (the properties dialog's macro, a file of its own), and the steps of its lifecycle (the files editor_*.cpp each hold one part).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 

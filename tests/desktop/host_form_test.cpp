@@ -185,7 +185,8 @@ TEST_F(HostFormTest, AStopClosesTheBoxTheRunWaitsInAndTheRunEndsThere)
         {"question", "Ask>Go on?,ANSWER"},
         {"error box", "Goto>Nowhere"},
         {"modal message window", "MessageModal>Waiting for you"},
-        {"input box", "Input>TYPED,Your name?"},
+        // The variable stays as it was.
+        {"input box", "Input>MACRO_RESULT,Your name?"},
     };
     for (const auto& [name, line] : cases) {
         SCOPED_TRACE(name);

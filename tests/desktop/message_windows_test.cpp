@@ -20,7 +20,6 @@
 #include "tests/kit/script_harness.h"
 #include "tests/kit/test_peer.h"
 #include "ui/message_dialog.h"
-#include "ui/timer.h"
 
 namespace {
 
@@ -425,33 +424,6 @@ TEST_F(InputBoxTest, TheTimeOutClosesTheBoxWithTheEmptyText)
     const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     EXPECT_GE(waited, milliseconds(2900));
     EXPECT_LT(waited, milliseconds(15000));
-}
-
-TEST_F(InputBoxTest, AStopLeavesTheBoxOpenAndTheVariableAsItWas)
-{
-    // A timer of the GUI thread stops the run once the box is up: timers go on while it waits.
-    std::atomic<bool> stopped{false};
-    bool openAfterStop = false;
-    TTimer stopper;
-    stopper.SetInterval(20);
-    stopper.OnTimer = [&] {
-        HWND box = ::FindWindowA("TfrmInput", nullptr);
-        if (!box || !::IsWindowVisible(box)) return;
-        stopper.SetEnabled(false);
-        Host().StopMacro();
-        program->Application().ProcessMessages();
-        openAfterStop = ::IsWindowVisible(box) != FALSE;
-        stopped = true;
-    };
-    TDialogScript script([&](const TDialogDriver& driver) {
-        const TDrivenWindow box = driver.WaitForWindow("TfrmInput", "Tavrix Input");
-        driver.WaitUntil([&] { return stopped.load(); }, "the stop");
-        box.SetText(kInputEditId, "typed");
-        box.Click("OK");
-    });
-    EXPECT_EQ(Run("Let>MACRO_RESULT=before\nInput>MACRO_RESULT,Your name?\nLet>MACRO_RESULT=not reached"), "before");
-    EXPECT_EQ(script.Join(), "");
-    EXPECT_TRUE(openAfterStop);
 }
 
 TEST_F(MessageWindowsTest, AskStoresTheAnswerAndAnswersItselfAfterAskTimeout)
