@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -407,13 +406,9 @@ TEST_F(DebuggerSession, PictureOfTheEditorStoppedOnALine)
         editor.Run(TEditorAction::Step);
         ASSERT_TRUE(StopsAt(editor, line));
     }
-    ASSERT_TRUE(Holds(editor.WatchItems(), "CUSTOMER=Pelwor Ltd") || Holds(editor.WatchItems(), "Customer=Pelwor Ltd"))
-        << Joined(editor.WatchItems());
+    ASSERT_TRUE(Holds(editor.WatchItems(), "CUSTOMER=Pelwor Ltd")) << Joined(editor.WatchItems());
     ASSERT_TRUE(BringToForeground(editor.Handle()));
-    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
-    const fs::path folder = screens ? fs::path(screens) : fs::temp_directory_path();
-    fs::create_directories(folder);
-    const std::string picture = (folder / "debugger-session.png").string();
+    const std::string picture = ScreensFolder() + "debugger-session.png";
     EXPECT_TRUE(SaveWindowPng(editor.Handle(), picture));
     EXPECT_GT(fs::file_size(picture), 1000u);
 
