@@ -16,15 +16,15 @@ if(WIN32)
 
   # The list, tree, menu bar, toolbars, status bar and script memo of another process, read and clicked
   # from outside, and the script editor window worked through them.
-  # The menu bar is read inside the window's own process by a hook library the kit loads from its
+  # The menu bar and list boxes are read inside the window's own process by a hook library the kit loads from its
   # own folder (undecorated export in both builds).
-  add_library(kolvex_menu_hook SHARED ${KOLVEX_KIT_DIR}/menu_hook.cpp)
-  set_target_properties(kolvex_menu_hook PROPERTIES PREFIX "")
-  target_include_directories(kolvex_menu_hook PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_options(kolvex_menu_hook PRIVATE -Wl,--kill-at)
+  add_library(kolvex_kit_hook SHARED ${KOLVEX_KIT_DIR}/kit_hook.cpp)
+  set_target_properties(kolvex_kit_hook PROPERTIES PREFIX "")
+  target_include_directories(kolvex_kit_hook PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_options(kolvex_kit_hook PRIVATE -Wl,--kill-at)
   add_library(kolvex_remote_controls STATIC ${KOLVEX_KIT_DIR}/remote_controls.cpp ${KOLVEX_KIT_DIR}/remote_editor.cpp)
   target_link_libraries(kolvex_remote_controls PUBLIC kolvex_ui)
-  add_dependencies(kolvex_remote_controls kolvex_menu_hook)
+  add_dependencies(kolvex_remote_controls kolvex_kit_hook)
 
   # Screen captures of a window or of the screen, saved as bitmap or PNG files.
   add_library(kolvex_screenshot STATIC ${KOLVEX_KIT_DIR}/window_image.cpp ${KOLVEX_KIT_DIR}/screenshot.cpp)

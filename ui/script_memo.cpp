@@ -464,6 +464,8 @@ void TScriptMemo::Paste()
     state_->Call(SCI_PASTE);
 }
 
+void TScriptMemo::SetUndoRecording(bool on) { state_->Call(SCI_SETUNDOCOLLECTION, on ? 1 : 0); }
+
 void TScriptMemo::BeginUpdate()
 {
     if (state_->UpdateDepth++ == 0) state_->Call(SCI_BEGINUNDOACTION);

@@ -103,6 +103,9 @@ public:
     void Cut();
     void Copy();
     void Paste();
+    // Changes made while undo recording is off cannot be undone; the undo steps before them stay good
+    // only when the text comes back to what it was before them (changes that are put back whole).
+    void SetUndoRecording(bool on);
     // Several changes as one undo step and one change notice.
     void BeginUpdate();
     void EndUpdate();

@@ -76,7 +76,7 @@ void TfrmEditor::TDebugView::SpliceLines(int32_t index, const std::vector<std::s
         else
             memo.ReplaceLine(index, JoinedLines(lines));
         memo.EndUpdate();
-    });
+    }, false);
 }
 
 // Only the part that differs is replaced: the lines around it keep their place on the screen.
@@ -95,7 +95,7 @@ void TfrmEditor::TDebugView::RestoreText(const std::string& text)
     editor_.ChangeUntracked([&] {
         memo.ReplaceRange(static_cast<int32_t>(prefix), static_cast<int32_t>(now.size() - prefix - suffix),
                           std::string_view(text).substr(prefix, text.size() - prefix - suffix));
-    });
+    }, false);
     memo.SetCaret(caret);
     memo.ScrollLines(top - memo.FirstVisibleLine());
 }
@@ -124,7 +124,12 @@ std::vector<std::string> TfrmEditor::TDebugView::WatchItems() const { return edi
 
 int32_t TfrmEditor::TDebugView::WatchTopIndex() const { return editor_.lstWatch->TopIndex(); }
 
-void TfrmEditor::TDebugView::SetWatchItems(const std::vector<std::string>& items) { editor_.lstWatch->SetItems(items); }
+// The list scrolls as wide as its widest item at once, so that a long value can be read at its stop.
+void TfrmEditor::TDebugView::SetWatchItems(const std::vector<std::string>& items)
+{
+    editor_.lstWatch->SetItems(items);
+    editor_.lstWatch->SetScrollWidth(editor_.lstWatch->WidestItemWidth());
+}
 
 void TfrmEditor::TDebugView::SetWatchTopIndex(int32_t index) { editor_.lstWatch->SetTopIndex(index); }
 
@@ -310,20 +315,22 @@ bool TfrmEditor::OtherModalFormActive() const
     return ::IsWindowEnabled(Handle()) == FALSE;
 }
 
-void TfrmEditor::ChangeUntracked(const std::function<void()>& change)
+void TfrmEditor::ChangeUntracked(const std::function<void()>& change, bool undoable)
 {
     // Put back on every way out, so that a failed change leaves the window as it was.
     class TRestore {
     public:
-        explicit TRestore(TfrmEditor& editor)
+        TRestore(TfrmEditor& editor, bool undoable)
             : editor_(editor), tracking_(editor.tracking_), modified_(editor.Editor.Modified()),
-              readOnly_(editor.Editor.ReadOnly())
+              readOnly_(editor.Editor.ReadOnly()), undoable_(undoable)
         {
             editor_.tracking_ = false;
             editor_.Editor.SetReadOnly(false);
+            if (!undoable_) editor_.Editor.SetUndoRecording(false);
         }
         ~TRestore()
         {
+            if (!undoable_) editor_.Editor.SetUndoRecording(true);
             editor_.Editor.SetReadOnly(readOnly_);
             editor_.Editor.SetModified(modified_);
             editor_.tracking_ = tracking_;
@@ -336,8 +343,9 @@ void TfrmEditor::ChangeUntracked(const std::function<void()>& change)
         bool tracking_;
         bool modified_;
         bool readOnly_;
+        bool undoable_;
     };
-    const TRestore restore(*this);
+    const TRestore restore(*this, undoable);
     change();
 }
 
@@ -347,7 +355,7 @@ void TfrmEditor::InsertLineBelowCaret(std::string_view text)
 {
     const int32_t line = Editor.Caret().Line;
     ::SetFocus(Editor.Handle());
-    ChangeUntracked([&] { Editor.InsertLine(line + 1, text); });
+    ChangeUntracked([&] { Editor.InsertLine(line + 1, text); }, true);
     Editor.SetCaret({line + 1, static_cast<int32_t>(text.size())});
     Enable(TEditorAction::Undo, Editor.CanUndo());
     CaretReleased();

@@ -1,9 +1,11 @@
 // TfrmEditor: the script editor window: its actions, menus, tool bar, notebook, memo and status bar, its two modes (the properties dialog's macro, a file of its own), and the steps of its lifecycle (the files editor_*.cpp each hold one part).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
@@ -119,8 +121,9 @@ private:
     void popWatchCopyAllClick();
     void popWatchSortClick();
     // The memo changed by the debugger, not by the user: the saved state, the memo's modified mark and
-    // status panel 0 as they were, and the memo writable for the change.
-    void ChangeUntracked(const std::function<void()>& change);
+    // status panel 0 as they were, and the memo writable for the change; without `undoable`, the change
+    // is no undo step (the include splices, which the end of the run puts back whole).
+    void ChangeUntracked(const std::function<void()>& change, bool undoable);
 
     // ---- Files and saving (editor_files.cpp).
     void spSaveClick();

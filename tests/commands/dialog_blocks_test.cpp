@@ -1,5 +1,4 @@
 // A dialog block with every control kind, run on the program's own host form: shown modally, worked by a user on a thread of the test's own, read back into the script's variables, and photographed.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,17 +80,6 @@ HWND FindControl(HWND window, const char* className, const char* text = nullptr)
     ::EnumChildWindows(window, &MatchChild, reinterpret_cast<LPARAM>(&search));
     if (!search.Found) throw std::runtime_error(std::string("no control of class ") + className);
     return search.Found;
-}
-
-std::string ScreensFolder()
-{
-    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(sizeof(temp), temp);
-    std::string folder = screens && *screens ? std::string(screens) : std::string(temp);
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
-    return folder;
 }
 
 class DialogBlocksTest : public ::testing::Test {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <functional>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -875,12 +874,7 @@ TEST_F(ScriptDialogsTest, FixtureWithEveryControlKindIsPhotographed)
     dialog->ShowModeless();
     PumpFor(Application(), 300ms);
 
-    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(sizeof(temp), temp);
-    const std::string folder = screens && *screens ? std::string(screens) : std::string(temp);
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string path = folder + (folder.ends_with('\\') || folder.ends_with('/') ? "" : "\\") + "script-dialog.png";
+    const std::string path = ScreensFolder() + "script-dialog.png";
     EXPECT_TRUE(SaveWindowPng(WindowOf(*dialog), path)) << path;
     const std::optional<TCapturedImage> saved = LoadImageFile(path);
     ASSERT_TRUE(saved.has_value());

@@ -1,4 +1,4 @@
-// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar read by the window's own thread through the kit's hook, and real mouse input on the list.
+// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar and the list box read by the window's own thread through the kit's hook, and real mouse input on the list.
 #include "tests/kit/remote_controls.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include <commctrl.h>
 
-#include "tests/kit/menu_snapshot.h"
+#include "tests/kit/hook_snapshots.h"
 #include "ui/handles.h"
 #include "ui/module_path.h"
 
@@ -357,21 +357,26 @@ using THookHandle = TUniqueHandle<THookHandleTraits>;
 
 static_assert(sizeof(TMenuSnapshot) <= kBlockSize);
 
-// Has the window's thread fill a snapshot of its menu bar in `memory`, through the kit's hook library
-// set into that thread for the one message that asks for it.
-void SnapshotMenuBar(HWND window, TRemoteMemory& memory)
+// Has the window's thread fill the snapshot in `memory` that `messageName` asks for, through the kit's
+// hook library set into that thread for the one message; `what` names it in a failure.
+void SnapshotByHook(HWND window, TRemoteMemory& memory, const char* messageName, const std::string& what)
 {
-    const TModuleHandle library(::LoadLibraryA((ProgramFolderPath() + "\\" + kMenuHookLibrary).c_str()));
-    if (!library) Fail("cannot load the kit's " + std::string(kMenuHookLibrary));
+    const TModuleHandle library(::LoadLibraryA((ProgramFolderPath() + "\\" + kKitHookLibrary).c_str()));
+    if (!library) Fail("cannot load the kit's " + std::string(kKitHookLibrary));
     const auto procedure =
-        reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(::GetProcAddress(library.Get(), kMenuHookProcedure)));
-    if (!procedure) Fail(std::string(kMenuHookLibrary) + " has no " + kMenuHookProcedure);
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(::GetProcAddress(library.Get(), kKitHookProcedure)));
+    if (!procedure) Fail(std::string(kKitHookLibrary) + " has no " + kKitHookProcedure);
     const THookHandle hook(
         ::SetWindowsHookExA(WH_CALLWNDPROC, procedure, library.Get(), ::GetWindowThreadProcessId(window, nullptr)));
     if (!hook) Fail("cannot set the kit's hook into the window's thread");
-    memory.Write(uint32_t{0}, offsetof(TMenuSnapshot, Written));
-    Ask(window, ::RegisterWindowMessageA(kReadMenuBarMessageName), 0, memory.At(0));
-    if (!memory.Read<uint32_t>(offsetof(TMenuSnapshot, Written))) Fail("the window's thread did not read its menu bar");
+    memory.Write(TSnapshotMark{0});
+    Ask(window, ::RegisterWindowMessageA(messageName), 0, memory.At(0));
+    if (!memory.Read<TSnapshotMark>().Written) Fail("the window's thread did not read " + what);
+}
+
+void SnapshotMenuBar(HWND window, TRemoteMemory& memory)
+{
+    SnapshotByHook(window, memory, kReadMenuBarMessageName, "its menu bar");
 }
 
 TRemoteMenuItem ItemOf(const TMenuSnapshotEntry& entry)
@@ -628,6 +633,16 @@ std::vector<TRemoteMenu> ReadMenuBar(HWND window)
     return menus;
 }
 
+const TRemoteMenuItem* FindMenuItem(const std::vector<TRemoteMenu>& bar, std::string_view menu, std::string_view caption)
+{
+    for (const TRemoteMenu& shown : bar) {
+        if (shown.Caption != menu) continue;
+        for (const TRemoteMenuItem& item : shown.Items)
+            if (std::string_view(item.Caption).substr(0, item.Caption.find('\t')) == caption) return &item;
+    }
+    return nullptr;
+}
+
 std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar)
 {
     TRemoteMemory memory(toolbar);
@@ -646,14 +661,39 @@ std::vector<std::string> ReadRemoteStatusBar(HWND statusBar)
     return texts;
 }
 
+std::vector<std::string> ReadRemoteListBox(HWND list)
+{
+    // Room for a list of every variable of a long script.
+    constexpr size_t kListBoxBytes = 4 * 1024 * 1024;
+    TRemoteMemory memory(list, sizeof(TListBoxSnapshot) + kListBoxBytes);
+    TListBoxSnapshot request{};
+    request.Capacity = static_cast<uint32_t>(kListBoxBytes);
+    memory.Write(request);
+    SnapshotByHook(list, memory, kReadListBoxMessageName, "its list box");
+    const auto snapshot = memory.Read<TListBoxSnapshot>();
+    if (!snapshot.Complete) Fail("a list box holds more than the kit reads");
+    const std::string texts =
+        memory.ReadFromStart(sizeof(TListBoxSnapshot) + std::min<size_t>(snapshot.Used, kListBoxBytes)).substr(sizeof(TListBoxSnapshot));
+    std::vector<std::string> items;
+    for (size_t at = 0; items.size() < snapshot.Count; at = texts.find('\0', at) + 1)
+        items.push_back(texts.substr(at, texts.find('\0', at) - at));
+    return items;
+}
+
 // ---- Script memo ----
 
 namespace {
 
-// The memo's messages for its length, its text and a new text in bytes.
+// The memo's messages for its length, its text and a new text in bytes, its caret, its markers and
+// its read-only mark.
 constexpr UINT kMemoGetLength = 2006;
 constexpr UINT kMemoGetText = 2182;
 constexpr UINT kMemoSetText = 2181;
+constexpr UINT kMemoGetCurrentPos = 2008;
+constexpr UINT kMemoLineFromPosition = 2166;
+constexpr UINT kMemoMarkerNext = 2047;
+constexpr UINT kMemoGetReadOnly = 2140;
+constexpr int kMemoMarkers = 32;
 // A memo busy with a whole text (a megabyte coloured as it arrives, replaced all over) answers late.
 constexpr UINT kMemoTextTimeoutMs = 30000;
 
@@ -681,3 +721,22 @@ void SetRemoteMemoText(HWND memo, std::string_view text)
     memory.WriteAtStart(std::string(text) + '\0');
     AskSlowly(memo, kMemoSetText, 0, memory.At(0));
 }
+
+int RemoteMemoCaretLine(HWND memo)
+{
+    const LRESULT position = Ask(memo, kMemoGetCurrentPos);
+    return static_cast<int>(Ask(memo, kMemoLineFromPosition, static_cast<WPARAM>(position)));
+}
+
+std::vector<int> RemoteMemoMarkedLines(HWND memo, int marker)
+{
+    if (marker < 0 || marker >= kMemoMarkers) throw std::invalid_argument("the memo has no marker " + std::to_string(marker));
+    const LPARAM mask = static_cast<LPARAM>(1u << marker);
+    std::vector<int> lines;
+    for (LRESULT line = Ask(memo, kMemoMarkerNext, 0, mask); line >= 0;
+         line = Ask(memo, kMemoMarkerNext, static_cast<WPARAM>(line + 1), mask))
+        lines.push_back(static_cast<int>(line));
+    return lines;
+}
+
+bool RemoteMemoReadOnly(HWND memo) { return Ask(memo, kMemoGetReadOnly) != 0; }

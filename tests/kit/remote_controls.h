@@ -1,4 +1,4 @@
-// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar and script memo, and clicks and keys on any control.
+// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar, list box and script memo, and clicks and keys on any control.
 //
 // The common controls answer their messages with structures in the caller's memory, which another
 // process cannot reach; these functions place the structures in the target's memory and read the
@@ -124,9 +124,12 @@ struct TRemoteMenu {
 // The menus of `window`'s menu bar, left to right, each with its items (the items of a submenu within
 // a menu are not read); empty when it has none. Menus belong to the process that made them, and under
 // Wine no other process can read their items: the window's own thread reads them, in a hook set into
-// it from the kit's library kolvex_menu_hook.dll (which must be beside the kit's program) for the one
+// it from the kit's library kolvex_kit_hook.dll (which must be beside the kit's program) for the one
 // message that asks.
 std::vector<TRemoteMenu> ReadMenuBar(HWND window);
+// The item of `bar`'s menu `menu` whose caption reads `caption` before its shortcut (both with their
+// "&" marks, as "&Debug" and "Sto&p Debug"); null when there is none.
+const TRemoteMenuItem* FindMenuItem(const std::vector<TRemoteMenu>& bar, std::string_view menu, std::string_view caption);
 
 // ---- Toolbar and status bar ----
 
@@ -145,9 +148,21 @@ std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar);
 // The texts of the status bar's panels, left to right.
 std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
 
+// ---- List box ----
+
+// The items of the list box `list` of another process, top to bottom, as it holds them (sorted
+// while it sorts). Read by the list's own thread, as the menu bar is (the kit's hook library).
+std::vector<std::string> ReadRemoteListBox(HWND list);
+
 // ---- Script memo (the Scintilla control of the script editor and the properties dialog) ----
 
 // The memo's whole text, in bytes as it holds them (any length).
 std::string ReadRemoteMemoText(HWND memo);
 // Replaces the memo's whole text as one change (its undo brings the old text back).
 void SetRemoteMemoText(HWND memo, std::string_view text);
+// The line (from 0) the memo's caret is on.
+int RemoteMemoCaretLine(HWND memo);
+// The lines (from 0, top-down) that carry the marker numbered `marker` (0 to 31) in the memo's gutter.
+std::vector<int> RemoteMemoMarkedLines(HWND memo, int marker);
+// The memo takes no typing (its text changes only by the program).
+bool RemoteMemoReadOnly(HWND memo);

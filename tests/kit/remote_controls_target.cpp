@@ -1,4 +1,4 @@
-// remote_controls_target: a window of the program's class with the controls the kit reads from outside: a menu bar, two toolbars, a tree, a list with reordered columns, a status bar and a colour swatch.
+// remote_controls_target: a window of the program's class with the controls the kit reads from outside: a menu bar, two toolbars, a tree, a list with reordered columns, a list box, a status bar and a colour swatch.
 //
 // What the user does to the list shows in the status bar's last panel: "clicked column N" (the
 // column's index), "double-clicked row N", "right-clicked row N". The program ends when its window is
@@ -17,10 +17,11 @@ constexpr int kExitFailure = 3;
 constexpr UINT kQuitAfterMs = 60000;
 constexpr UINT_PTR kQuitTimer = 1;
 
-enum : int { kFirstToolbarId = 1, kSecondToolbarId, kStatusBarId, kTreeId, kListId, kSwatchId };
+enum : int { kFirstToolbarId = 1, kSecondToolbarId, kStatusBarId, kTreeId, kListId, kSwatchId, kListBoxId };
 constexpr int kToolbarHeight = 30;
 constexpr int kTreeWidth = 180;
 constexpr int kSwatchHeight = 40;
+constexpr int kListBoxHeight = 80;
 // The swatch's colour, which a screenshot must show.
 constexpr COLORREF kSwatchColour = RGB(0x20, 0x80, 0xC0);
 constexpr int kEventPanel = 2;
@@ -31,6 +32,7 @@ struct TTargetState {
     HWND StatusBar = nullptr;
     HWND Tree = nullptr;
     HWND List = nullptr;
+    HWND ListBox = nullptr;
     HWND Swatch = nullptr;
 };
 
@@ -182,11 +184,23 @@ HWND CreateStatusBar(HWND parent)
     return statusBar;
 }
 
+// Items as a watch list holds them: an empty one, one with a second "=", and one longer than a
+// line of the box.
+HWND CreateListBox(HWND parent)
+{
+    HWND listBox = CreateControl(parent, "LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, kListBoxId);
+    const std::string items[] = {"NAME=Kolvex", "", "SUM=1+1=2", "LONG=" + std::string(300, 'x')};
+    for (const std::string& item : items)
+        ::SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    return listBox;
+}
+
 void CreateControls(HWND window, TTargetState& state)
 {
     CreateToolbars(window, state);
     state.Tree = CreateTree(window);
     state.List = CreateList(window);
+    state.ListBox = CreateListBox(window);
     state.Swatch = CreateControl(window, "STATIC", 0, kSwatchId);
     state.StatusBar = CreateStatusBar(window);
 }
@@ -199,7 +213,8 @@ void Layout(const TTargetState& state, int width, int height)
     const int bottom = height - (statusBounds.bottom - statusBounds.top);
     for (int i = 0; i < 2; ++i) ::MoveWindow(state.Toolbars[i], 0, i * kToolbarHeight, width, kToolbarHeight, TRUE);
     const int top = 2 * kToolbarHeight;
-    ::MoveWindow(state.Tree, 0, top, kTreeWidth, bottom - top - kSwatchHeight, TRUE);
+    ::MoveWindow(state.Tree, 0, top, kTreeWidth, bottom - top - kSwatchHeight - kListBoxHeight, TRUE);
+    ::MoveWindow(state.ListBox, 0, bottom - kSwatchHeight - kListBoxHeight, kTreeWidth, kListBoxHeight, TRUE);
     ::MoveWindow(state.Swatch, 0, bottom - kSwatchHeight, kTreeWidth, kSwatchHeight, TRUE);
     ::MoveWindow(state.List, kTreeWidth, top, width - kTreeWidth, bottom - top, TRUE);
 }

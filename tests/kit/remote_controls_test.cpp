@@ -1,4 +1,4 @@
-// Tests of reading and working another program's controls from outside, against remote_controls_target.exe: its list, tree, menu bar, toolbars and status bar, clicks on the list, PNG screenshots, and kolvexctl's shot, list and tree.
+// Tests of reading and working another program's controls from outside, against remote_controls_target.exe: its list, tree, menu bar, toolbars, status bar and list box, clicks on the list, PNG screenshots, and kolvexctl's shot, list and tree.
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -281,6 +281,14 @@ TEST(RemoteStatusBar, PanelsComeLeftToRight)
     EXPECT_EQ(ReadRemoteStatusBar(target.Child(STATUSCLASSNAMEA)), (TCells{"Ready", "3 macros", ""}));
 }
 
+TEST(RemoteListBox, ItemsComeTopDownWholeAndEmptyOnesKept)
+{
+    const TControlsTarget target;
+    const HWND listBox = target.Child("ListBox");
+    ASSERT_NE(listBox, nullptr);
+    EXPECT_EQ(ReadRemoteListBox(listBox), (TCells{"NAME=Kolvex", "", "SUM=1+1=2", "LONG=" + std::string(300, 'x')}));
+}
+
 TEST(RemoteControls, AControlOfAProgramThatEndedCannotBeRead)
 {
     HWND list = nullptr;
@@ -290,6 +298,7 @@ TEST(RemoteControls, AControlOfAProgramThatEndedCannotBeRead)
     }
     EXPECT_THROW(ReadRemoteList(list), std::runtime_error);
     EXPECT_THROW(ReadRemoteStatusBar(list), std::runtime_error);
+    EXPECT_THROW(ReadRemoteListBox(list), std::runtime_error);
 }
 
 // The middle of the target's swatch (its only static control), relative to the window's top left corner.

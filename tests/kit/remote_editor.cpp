@@ -1,4 +1,4 @@
-// TRemoteEditor: the editor window of another process by its class and control ids, its commands posted as its menu posts them, its memo and status bar through the kit's reading of remote controls.
+// TRemoteEditor: the editor window of another process by its class and control ids, its commands posted as its menu posts them, its menu bar, memo, watch list and status bar through the kit's reading of remote controls.
 #include "tests/kit/remote_editor.h"
 
 #include <stdexcept>
@@ -10,6 +10,8 @@ namespace {
 
 // Scintilla's message that puts the caret at the end of the text.
 constexpr UINT kMemoDocumentEnd = 2318;
+// The memo draws the line a debug run stands at with its marker 24 (its line marks are 0 to 23).
+constexpr int kCurrentLineMarker = 24;
 
 struct TSearch {
     DWORD ProcessId;
@@ -78,6 +80,13 @@ void TRemoteEditor::Run(TEditorAction action) const
         throw std::runtime_error("could not post a command to the editor window");
 }
 
+TRemoteMenuItem TRemoteEditor::MenuItem(const std::string& menu, const std::string& caption) const
+{
+    const std::vector<TRemoteMenu> bar = ReadMenuBar(window_);
+    if (const TRemoteMenuItem* item = FindMenuItem(bar, menu, caption)) return *item;
+    throw std::runtime_error("the editor's menu " + menu + " has no item " + caption);
+}
+
 void TRemoteEditor::Close() const
 {
     if (!::PostMessageA(window_, WM_CLOSE, 0, 0)) throw std::runtime_error("could not post a close to the editor window");
@@ -93,6 +102,22 @@ void TRemoteEditor::CaretToEnd() const
 {
     DWORD_PTR ignored = 0;
     ::SendMessageTimeoutA(Memo(), kMemoDocumentEnd, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+}
+
+int TRemoteEditor::CaretLine() const { return RemoteMemoCaretLine(Memo()); }
+
+bool TRemoteEditor::ReadOnly() const { return RemoteMemoReadOnly(Memo()); }
+
+std::vector<int> TRemoteEditor::MarkedLines() const { return RemoteMemoMarkedLines(Memo(), kCurrentLineMarker); }
+
+bool TRemoteEditor::WaitForMarkedLine(int line, std::chrono::milliseconds timeout) const
+{
+    return WaitFor([&] { return MarkedLines() == std::vector<int>{line}; }, timeout);
+}
+
+std::vector<std::string> TRemoteEditor::WatchItems() const
+{
+    return ReadRemoteListBox(Descendant(window_, EditorControl::WatchList));
 }
 
 std::vector<std::string> TRemoteEditor::Status() const { return ReadRemoteStatusBar(StatusBar()); }

@@ -1,4 +1,4 @@
-// TRemoteEditor: the script editor window of another process, worked from outside as a user works it: found by its class, its menu commands run, its memo read, typed into and set, its status bar and caption read.
+// TRemoteEditor: the script editor window of another process, worked from outside as a user works it: found by its class, its menu commands run and their items read, its memo read, typed into and set, its caret and the debugger's current-line marker, its watch list, its status bar and caption read.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "authoring/editor/editor_ids.h"
+#include "tests/kit/remote_controls.h"
 
 inline constexpr char kEditorWindowClass[] = "TfrmEditor";
 
@@ -30,6 +31,9 @@ public:
 
     // Runs the action as its menu item does (posted: the caller waits for what it does).
     void Run(TEditorAction action) const;
+    // The item of the menu bar's menu `menu` whose caption reads `caption` before its shortcut (both
+    // with their "&" marks, as "&Debug" and "Sto&p Debug"); throws std::runtime_error when there is none.
+    TRemoteMenuItem MenuItem(const std::string& menu, const std::string& caption) const;
     // Asks the window to close as its close box does (posted).
     void Close() const;
 
@@ -40,6 +44,17 @@ public:
     bool Type(const std::string& text) const;
     // The caret put at the end of the text (as Ctrl+End puts it).
     void CaretToEnd() const;
+    // The caret's line (from 0).
+    int CaretLine() const;
+    // The memo takes no typing.
+    bool ReadOnly() const;
+
+    // The lines (from 0) that carry the debugger's current-line marker: the line a debug run stands at.
+    std::vector<int> MarkedLines() const;
+    // Waits until the marker is on line `line` (from 0) alone; false when it is not within `timeout`.
+    bool WaitForMarkedLine(int line, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // The items of the watch list, top to bottom.
+    std::vector<std::string> WatchItems() const;
 
     // The status bar's panels: "Modified" or empty, and "line,column".
     std::vector<std::string> Status() const;

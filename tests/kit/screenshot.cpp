@@ -2,6 +2,7 @@
 #include "tests/kit/screenshot.h"
 
 #include <climits>
+#include <cstdlib>
 
 #include <shlwapi.h>
 #include <wincodec.h>
@@ -83,6 +84,17 @@ std::optional<TCapturedImage> Decode(IWICImagingFactory& factory, const std::str
 }
 
 } // namespace
+
+std::string ScreensFolder()
+{
+    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof(temp), temp);
+    std::string folder = screens && *screens ? std::string(screens) : std::string(temp);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
+    return folder;
+}
 
 bool SavePng(const TCapturedImage& image, const std::string& path)
 {

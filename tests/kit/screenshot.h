@@ -1,4 +1,4 @@
-// PNG screenshots of a window or of the whole screen, and PNG files read back, through the Windows Imaging Component.
+// PNG screenshots of a window or of the whole screen, and PNG files read back, through the Windows Imaging Component; the folder the tests keep their pictures in.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,10 @@
 #include <windows.h>
 
 #include "tests/kit/window_image.h"
+
+// The folder the tests keep their pictures in, made when missing, with its separator at the end: the
+// build's screens folder (KOLVEX_SCREENS_DIR), else the temporary folder.
+std::string ScreensFolder();
 
 // Writes what the screen shows in `window`'s rectangle (frame included) as a PNG file at `path`; false
 // when the capture, the encoder or the file fails.

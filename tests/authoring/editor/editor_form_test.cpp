@@ -1,5 +1,4 @@
 // Tests of TfrmEditor on real windows over a stand-in properties dialog: saves in file mode (exactly the text, three backups), saves in macro mode beside the visible and over the hidden dialog, a macro name no file may have, the close query in each mode, the paste rules through the real clipboard, the caret panel, the debugger over a fake run (steps, breakpoints, includes, Trace, the watch list's menu, Insert Breakpoint), and pictures of the window.
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -207,19 +206,6 @@ private:
     TForm window_;
     bool saved_ = false;
 };
-
-// The folder the screenshots are kept in (KOLVEX_SCREENS_DIR, else the temporary folder), with its
-// separator.
-std::string ScreensFolder()
-{
-    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(sizeof(temp), temp);
-    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
-    ::CreateDirectoryA(shots.c_str(), nullptr);
-    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
-    return shots;
-}
 
 // The state of the menu item whose caption (without "&" and shortcut) is `caption`.
 std::optional<UINT> MenuItemState(HMENU menu, const std::string& caption)
@@ -961,6 +947,7 @@ TEST_F(EditorFormTest, PictureOfTheWindow)
 // ---- The debugger.
 
 constexpr UINT kSciGetReadOnly = 2140;
+constexpr UINT kSciUndo = 2176;
 constexpr UINT kSciPointYFromPosition = 2165;
 constexpr UINT kSciPositionFromLine = 2167;
 
@@ -1143,6 +1130,9 @@ TEST_P(EditorIncludeTest, ShowsTheIncludedLinesAndPutsTheTextBack)
     EXPECT_EQ(MemoText(), script);
     EXPECT_EQ(Panel(EditorPanel::Modified), panel);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"tidy.inc"});
+    // The splice and its undoing are no steps of the user's: an undo takes back the user's typing.
+    ::SendMessageA(Memo(), kSciUndo, 0, 0);
+    EXPECT_EQ(MemoText(), unsavedBefore ? "" : script);
     TMessageAnswers answers(application, {"No"});
     EXPECT_TRUE(window->CloseWindow());
     EXPECT_EQ(answers.Texts().size(), unsavedBefore ? 1u : 0u);
@@ -1373,6 +1363,12 @@ TEST_F(EditorWatchMenuTest, SortTogglesTheListsOrder)
     window->DebugView().SetWatchItems({"name=x", "B=2", "a=1"});
     EXPECT_EQ(RightClick(0, Key('s')), kMenuWithItem);
     EXPECT_EQ(Watch(), (std::vector<std::string>{"a=1", "B=2", "name=x"}));
+    // The list scrolls as wide as its widest item.
+    const auto scrollWidth = [&] { return ::SendMessageA(WatchList(), LB_GETHORIZONTALEXTENT, 0, 0); };
+    window->DebugView().SetWatchItems({"long=" + std::string(200, 'w')});
+    const LRESULT wide = scrollWidth();
+    window->DebugView().SetWatchItems({"z=1"});
+    EXPECT_GT(wide, scrollWidth());
     // The next stop's items come sorted too.
     window->DebugView().SetWatchItems({"z=1", "y=2"});
     EXPECT_EQ(Watch(), (std::vector<std::string>{"y=2", "z=1"}));

@@ -1,7 +1,6 @@
 // The find dialogs over a real script memo: their windows and controls, Find Next from one occurrence to the next, Replace with its question, Replace All in one undo step (with the prompt, and over a 1 MB script), the faults refused, and the histories in the data folder's history file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -447,12 +446,7 @@ TEST_F(FindDialogsTest, TwentyFiveSearchesKeepTheTwentyMostRecent)
 // (KOLVEX_SCREENS_DIR, else the temporary folder).
 TEST_F(FindDialogsTest, PictureOfTheReplaceDialog)
 {
-    const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(sizeof(temp), temp);
-    std::string shots = screens && *screens ? std::string(screens) : std::string(temp);
-    ::CreateDirectoryA(shots.c_str(), nullptr);
-    if (!shots.ends_with('\\') && !shots.ends_with('/')) shots += "\\";
+    const std::string shots = ScreensFolder();
     memo_.SetText("Let>name=Weekly Report\r\nSend>%name%");
     const HWND dialog = OpenReplace("%name%", "Monthly", SearchOptions::WholeWords);
     Click(dialog, OKButton);
