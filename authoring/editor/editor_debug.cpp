@@ -291,7 +291,8 @@ void TfrmEditor::ResumeWordWrap(bool wordWrap)
 
 void TfrmEditor::EnableFileActions(bool enabled)
 {
-    for (const TEditorAction action : {TEditorAction::New, TEditorAction::Open, TEditorAction::SaveAs, TEditorAction::CreateExe})
+    for (const TEditorAction action : {TEditorAction::New, TEditorAction::Open, TEditorAction::Save, TEditorAction::SaveAs,
+                                       TEditorAction::CreateExe})
         Enable(action, enabled);
 }
 

@@ -13,9 +13,6 @@
 #include "manager/settings/settings_access.h"
 #include "ui/application.h"
 
-// The services' DeleteFile member, not the system's macro of that name.
-#undef DeleteFile
-
 namespace {
 
 HWND WindowOf(intptr_t window) { return reinterpret_cast<HWND>(window); }
@@ -80,7 +77,7 @@ TDebuggerServices HostDebuggerServices(TfrmDrellan& host, TSettingsStore& settin
     services.ForceForeground = [&host](intptr_t window) { host.ForceForeground(WindowOf(window)); };
     services.FileExists = [](const std::string& path) { return FileExists(path); };
     services.ReadLines = ReadTextLines;
-    services.DeleteFile = [](const std::string& path) { RemoveFile(path); };
+    services.DeleteOneFile = [](const std::string& path) { RemoveFile(path); };
     services.ShowInformation = [&host](const std::string& text) { ShowInformationBox(host.Application(), text); };
     services.Setting = [&settings](const std::string& name) { return SettingOr(settings, name); };
     return services;

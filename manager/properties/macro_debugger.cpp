@@ -160,9 +160,9 @@ void TMacroDebugger::StopDebug()
 
 void TMacroDebugger::DeleteDebugCopy(const std::string& path)
 {
-    if (path.empty() || !services_.DeleteFile) return;
+    if (path.empty() || !services_.DeleteOneFile) return;
     if (services_.FileExists && !services_.FileExists(path)) return;
-    services_.DeleteFile(path);
+    services_.DeleteOneFile(path);
 }
 
 TRunArguments TMacroDebugger::Arguments(const TDebugRunStart& start)

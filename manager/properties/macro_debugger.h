@@ -80,7 +80,7 @@ struct TDebuggerServices {
     std::function<bool(const std::string& path)> FileExists;
     // A text file's lines (line breaks CR LF, LF or CR); none when it cannot be read.
     std::function<std::optional<std::vector<std::string>>(const std::string& path)> ReadLines;
-    std::function<void(const std::string& path)> DeleteFile;
+    std::function<void(const std::string& path)> DeleteOneFile;
     // An information box with OK.
     std::function<void(const std::string& text)> ShowInformation;
     // A setting's value as the settings store reads it ("WatchLock", "WordWrap").

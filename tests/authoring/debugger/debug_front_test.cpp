@@ -54,7 +54,7 @@ protected:
                 if (file == files.end()) return std::nullopt;
                 return SplitFakeLines(file->second);
             },
-            .DeleteFile = [this](const std::string& path) { files.erase(path); },
+            .DeleteOneFile = [this](const std::string& path) { files.erase(path); },
             .ShowInformation = [this](const std::string& text) { informations.push_back(text); },
             .Setting = [this](const std::string& name) -> std::string {
                 if (name == "WordWrap") return editor.WordWrapSetting ? "1" : "0";

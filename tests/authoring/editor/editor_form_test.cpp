@@ -196,7 +196,7 @@ private:
                     if (!FileExists(path)) return std::nullopt;
                     return SplitLines(ScratchFolder::ReadFileBytes(path));
                 },
-                .DeleteFile = [](const std::string& path) { ::DeleteFileA(path.c_str()); },
+                .DeleteOneFile = [](const std::string& path) { ::DeleteFileA(path.c_str()); },
                 .ShowInformation = [this](const std::string& text) { Informations.push_back(text); },
                 .Setting = [this](const std::string& name) { return settings_.ReadSetting(name); }};
     }
@@ -1410,7 +1410,9 @@ TEST_P(EditorTraceTest, ChoosesTheInterval)
     EXPECT_EQ(script.Join(), "");
     EXPECT_EQ(atFirst, "1");
     EXPECT_EQ(chosen, c.Chosen);
-    if (c.Chosen) EXPECT_EQ(chosenText, std::to_string(*c.Chosen));
+    if (c.Chosen) {
+        EXPECT_EQ(chosenText, std::to_string(*c.Chosen));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, EditorTraceTest,

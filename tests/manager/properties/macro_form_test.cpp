@@ -272,7 +272,7 @@ protected:
         TDebuggerServices services;
         services.StopMacro = [this] { stopRequested = true; };
         services.FileExists = [this](const std::string& path) { return files.FileExists(path); };
-        services.DeleteFile = [this](const std::string& path) { files.DeleteOneFile(path); };
+        services.DeleteOneFile = [this](const std::string& path) { files.DeleteOneFile(path); };
         return services;
     }
 
