@@ -22,6 +22,7 @@
 #include "manager/settings/registry_settings_store.h"
 #include "manager/scheduling/trigger_text.h"
 #include "tests/kit/default_macro.h"
+#include "tests/kit/pressed_keys.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/scratch_folder.h"
@@ -93,22 +94,6 @@ bool HotKeyFree(UINT modifiers, UINT virtualKey)
     if (!::RegisterHotKey(nullptr, kProbeId, modifiers, virtualKey)) return false;
     ::UnregisterHotKey(nullptr, kProbeId);
     return true;
-}
-
-// Presses the keys in order and releases them the other way round.
-void PressKeys(std::initializer_list<WORD> keys)
-{
-    std::vector<INPUT> events;
-    const auto add = [&events](WORD key, DWORD flags) {
-        INPUT event{};
-        event.type = INPUT_KEYBOARD;
-        event.ki.wVk = key;
-        event.ki.dwFlags = flags;
-        events.push_back(event);
-    };
-    for (const WORD key : keys) add(key, 0);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
-    ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
 }
 
 // The window has a button on the task bar: a shown top-level window that is no tool window, and is

@@ -19,6 +19,7 @@
 #include "manager/properties/macro_form.h"
 #include "manager/runs/macro_passwords.h"
 #include "tests/kit/kit_lines.h"
+#include "tests/kit/pressed_keys.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
@@ -94,22 +95,6 @@ std::vector<std::string> NamesIn(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Keys pressed as the user presses them (the program's hot keys see them), let up in reverse order.
-void PressKeys(std::initializer_list<WORD> keys)
-{
-    std::vector<INPUT> events;
-    const auto add = [&events](WORD key, DWORD flags) {
-        INPUT event{};
-        event.type = INPUT_KEYBOARD;
-        event.ki.wVk = key;
-        event.ki.dwFlags = flags;
-        events.push_back(event);
-    };
-    for (const WORD key : keys) add(key, 0);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
-    ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
 }
 
 // Holds a file open the way a program that shares it with no one does.
