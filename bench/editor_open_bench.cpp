@@ -76,6 +76,7 @@ int main()
                                         .ShowHelp = {},
                                         .ShowAbout = {},
                                         .ViewSystemWindows = {},
+                                        .TempFolder = {},
                                         .EditorOnly = true};
     std::vector<double> opens;
     for (int round = 0; round < kRounds; ++round) {

@@ -2,6 +2,7 @@
 #include "authoring/debugger/debug_front.h"
 
 #include "interpreter/script_text.h"
+#include "manager/library/folder_paths.h"
 
 namespace {
 
@@ -12,11 +13,7 @@ std::string FolderOf(const std::string& path)
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
-std::string InFolder(std::string folder)
-{
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    return folder + "\\" + kDebugCopyName;
-}
+std::string InFolder(std::string_view folder) { return FileInFolder(folder, kDebugCopyName); }
 
 } // namespace
 

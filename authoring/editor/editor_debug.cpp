@@ -26,15 +26,6 @@ constexpr size_t CopyLine = 1;
 constexpr size_t Sort = 2;
 } // namespace WatchItem
 
-std::string TemporaryFolder()
-{
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = ::GetTempPathA(sizeof(path), path);
-    std::string folder(path, length < sizeof(path) ? length : 0);
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    return folder;
-}
-
 std::string JoinedLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -206,7 +197,7 @@ void TfrmEditor::TFrontWindow::FitWatchScrollWidth()
 
 std::string TfrmEditor::TFrontWindow::DebugFile() const { return editor_.GetDebugFile(); }
 
-std::string TfrmEditor::TFrontWindow::TempFolder() const { return TemporaryFolder(); }
+std::string TfrmEditor::TFrontWindow::TempFolder() const { return editor_.services_.TempFolder; }
 
 std::optional<std::string> TfrmEditor::TFrontWindow::WriteDebugCopy(const std::string& path, std::string_view text)
 {
@@ -304,7 +295,7 @@ std::string TfrmEditor::GetDebugFile() const
                           .MacroMark = macroMark_,
                           .GroupFolder = macroMark_ ? dialog_.GroupFolder() : std::string(),
                           .DataFolder = services_.DataFolder,
-                          .TempFolder = TemporaryFolder()});
+                          .TempFolder = services_.TempFolder});
 }
 
 // A box of the script's (or any dialog of the program's) waits for the user: it is the innermost modal

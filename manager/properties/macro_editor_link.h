@@ -99,6 +99,8 @@ struct TMacroEditorServices {
     std::function<void(int helpContext, const std::string& keyword)> ShowHelp;
     std::function<void()> ShowAbout;
     std::function<void()> ViewSystemWindows;
+    // The temporary folder (the debug copy's fall-back).
+    std::string TempFolder;
     // The process was started as the editor alone.
     bool EditorOnly = false;
 };

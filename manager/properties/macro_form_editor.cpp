@@ -46,6 +46,7 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
                              : std::function<void(int, const std::string&)>(),
         .ShowAbout = context_.ShowAbout,
         .ViewSystemWindows = context_.ViewSystemWindows,
+        .TempFolder = context_.TempFolder,
         .EditorOnly = editorOnly,
     });
     editor_ = context_.EditorFactory(*editorServices_);

@@ -238,6 +238,7 @@ protected:
                                     .ShowHelp = {},
                                     .ShowAbout = {},
                                     .ViewSystemWindows = {},
+                                    .TempFolder = folder.Path(),
                                     .EditorOnly = editorOnly};
     }
 
