@@ -1,0 +1,1 @@
+#include "manager/recorder/record_options.h"

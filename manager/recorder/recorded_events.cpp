@@ -1,0 +1,1 @@
+#include "manager/recorder/recorded_events.h"

@@ -1,0 +1,1 @@
+#include "manager/recorder/recording_conversion.h"

@@ -1,0 +1,1 @@
+#include "manager/recorder/recording_refine.h"

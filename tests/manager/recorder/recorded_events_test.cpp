@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+#include "manager/recorder/recorded_events.h"

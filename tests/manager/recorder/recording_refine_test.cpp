@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+#include "manager/recorder/recording_refine.h"
