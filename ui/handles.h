@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, folder change notifications, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms and image lists.
+// Owning wrappers for Win32 handles: kernel objects, file searches, folder change notifications, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms, image lists and hooks.
 #pragma once
 
 #include <utility>
@@ -153,6 +153,14 @@ struct TImageListHandleTraits {
     static void Close(Handle handle) { ::ImageList_Destroy(handle); }
 };
 
+// Hooks set by SetWindowsHookExA.
+struct THookHandleTraits {
+    using Handle = HHOOK;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::UnhookWindowsHookEx(handle); }
+};
+
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TChangeNotification = TUniqueHandle<TChangeNotificationTraits>;
@@ -171,6 +179,7 @@ using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
 using TLocalAtom = TUniqueHandle<TLocalAtomTraits>;
 using TImageListHandle = TUniqueHandle<TImageListHandleTraits>;
+using THookHandle = TUniqueHandle<THookHandleTraits>;
 
 // The device context of a window's client area (or of the screen for a null window), or of the whole
 // window with its frame, released on scope exit.

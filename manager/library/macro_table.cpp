@@ -57,9 +57,11 @@ void TMacroTable::InsertRecord(int32_t index, const TSchedFields& record)
     names_.Inserted(lines_, at);
 }
 
-void TMacroTable::AppendRecord(const TSchedFields& record)
+void TMacroTable::AppendRecord(const TSchedFields& record) { AppendLine(BuildMacroLine(record)); }
+
+void TMacroTable::AppendLine(std::string line)
 {
-    lines_.push_back(BuildMacroLine(record));
+    lines_.push_back(std::move(line));
     names_.Inserted(lines_, lines_.size() - 1);
 }
 

@@ -41,6 +41,9 @@ public:
     // Before the line at `index`; at Count(), after the last.
     void InsertRecord(int32_t index, const TSchedFields& record);
     void AppendRecord(const TSchedFields& record);
+    // The line as it is, after the last (a record of fewer fields than the table writes, such as a
+    // recorded macro's).
+    void AppendLine(std::string line);
     void Remove(int32_t index);
     // The lines whose run state counts as running.
     int32_t GetRunningMacros() const;

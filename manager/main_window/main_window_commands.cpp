@@ -105,8 +105,8 @@ TMainWindow::THandlers TMainWindowCommands::Handlers()
     const auto on = [&handlers](TMainAction action, std::function<void()> handler) {
         handlers.Actions[static_cast<size_t>(action)] = std::move(handler);
     };
-    // The import, the compiler, the options and the recorder have no window in this program yet: their
-    // commands do nothing.
+    // The import, the compiler and the options have no window in this program yet: their commands do
+    // nothing.
     on(TMainAction::NewMacro, [this] { NewMacro(); });
     on(TMainAction::MacroProperties, [this] { OpenProperties(); });
     on(TMainAction::EditScript, [this] { macroActions_->EditScript(Selected()); });
@@ -129,6 +129,7 @@ TMainWindow::THandlers TMainWindowCommands::Handlers()
     on(TMainAction::SysWindows, [this] { ViewSystemWindows(); });
     on(TMainAction::RunNow, [this] { RunNowClick(); });
     on(TMainAction::Break, [this] { parts_.Host.StopRuns(); });
+    on(TMainAction::Record, [this] { parts_.Host.Record(); });
     on(TMainAction::CheckUpdate, [this] { macroActions_->OpenWebPage(TWebPage::CheckForUpdate); });
     on(TMainAction::SupportForums, [this] { macroActions_->OpenWebPage(TWebPage::SupportForums); });
     on(TMainAction::About, [this] { ShowAbout(); });

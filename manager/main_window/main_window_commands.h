@@ -33,8 +33,10 @@ public:
     virtual void HideToTray() = 0;
     // Exit: the program closes (once its runs have ended).
     virtual void CloseProgram() = 0;
-    // Stop: the runs under way stop.
+    // Stop: the recording or the runs under way stop.
     virtual void StopRuns() = 0;
+    // Record: a recording starts, or the one under way ends.
+    virtual void Record() = 0;
     // Status panel 2 and the tray's hint: the running macros, or the group shown.
     virtual void ShowRunningStatus() = 0;
     // A run of any kind is under way: Run Now is off.

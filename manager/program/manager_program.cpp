@@ -97,7 +97,8 @@ void TManagerProgram::SettleLibrary()
                                                [this] { return mainForm_.Handle(); });
     hotKeys_ = std::make_unique<TRunHotKeys>(library_->Table(), *dispatch_, program_.HostForm(),
                                              TProgramKeyActions{.Stop = [this] { Stop(); },
-                                                                .Pause = [this] { TogglePause(); }});
+                                                                .Pause = [this] { TogglePause(); },
+                                                                .RecordStop = [this] { RecordStopKey(); }});
     mainWindow_ = std::make_unique<TMainWindowCommands>(TMainWindowParts{
         .Form = mainForm_,
         .Application = program_.Application(),
@@ -111,6 +112,7 @@ void TManagerProgram::SettleLibrary()
     });
     CreateMacroForm();
     CreateRunMarks();
+    CreateRecorder();
 }
 
 void TManagerProgram::CreateMacroForm()
@@ -326,6 +328,9 @@ bool TManagerProgram::AppMessage(MSG& message)
     case WM_RELOADMACROS:
         ReloadMacros();
         return true;
+    case WM_CANCELJOURNAL:
+        recorder_->Recorder().Cancel();
+        return true;
     case WM_RUNMACRO:
         // The scheduler's own runs go to its window; another program's come to the main window.
         if (message.hwnd == scheduler_->RunWindow()) return false;
@@ -385,6 +390,31 @@ void TManagerProgram::CreateRunMarks()
     runMarks_ = std::make_unique<TRunMarks>(*runMarkWindows_, trayIcon_);
 }
 
+void TManagerProgram::CreateRecorder()
+{
+    recorder_ = std::make_unique<TProgramRecorder>(TProgramRecorderParts{
+        .Application = program_.Application(),
+        .Settings = program_.Settings(),
+        .HostForm = program_.HostForm(),
+        .MainForm = mainForm_,
+        .MainWindow = *mainWindow_,
+        .Library = *library_,
+        .Presence = presence_,
+        .TrayMenus = trayMenus_,
+        .HotKeys = *hotKeys_,
+        .Disk = disk_,
+        .RunUnderWay = [this] { return runMarks_->Running(); },
+        .ShowRunningStatus = [this] { UpdateRunningStatus(); },
+        .Source = {},
+    });
+}
+
+void TManagerProgram::RecordStopKey()
+{
+    recorder_->Recorder().RecordClick();
+    presence_.ShowOrHide();
+}
+
 void TManagerProgram::RunFinished(int32_t stillMarked)
 {
     // A close that waited for the runs goes on once the last one is set back.
@@ -393,9 +423,14 @@ void TManagerProgram::RunFinished(int32_t stillMarked)
     ::PostMessageA(mainForm_.Handle(), WM_CLOSE, 0, 0);
 }
 
-// Every run stops, also those no run mark shows: the properties dialog's and its editor's debug runs.
+// A recording under way ends; otherwise every run stops, also those no run mark shows: the properties
+// dialog's and its editor's debug runs.
 void TManagerProgram::Stop()
 {
+    if (recorder_->Recorder().Recording()) {
+        recorder_->Recorder().Stop();
+        return;
+    }
     if (runMarks_->Running()) {
         runMarks_->Stop();
         return;

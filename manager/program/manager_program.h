@@ -11,6 +11,7 @@
 #include "manager/library/macro_library.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
+#include "manager/program/program_recorder.h"
 #include "manager/program/program_wiring.h"
 #include "manager/program/run_mark_windows.h"
 #include "manager/runs/run_dispatch.h"
@@ -89,6 +90,9 @@ private:
 
     // Runs.
     void CreateRunMarks();
+    void CreateRecorder();
+    // The recorder's stop key: the recording ends and the main window comes back.
+    void RecordStopKey();
     void RunFinished(int32_t stillMarked);
     void Stop();
     void QuickLaunch();
@@ -101,6 +105,7 @@ private:
     // ---- TMainWindowHost: what the main window's commands ask of the program.
     void CloseProgram() override { mainForm_.Close(); }
     void StopRuns() override { Stop(); }
+    void Record() override { recorder_->Recorder().RecordClick(); }
     void ShowRunningStatus() override { UpdateRunningStatus(); }
     bool RunUnderWay() const override { return runMarks_ && runMarks_->Running(); }
     void SetSchedulerRunning(bool running) override { running ? scheduler_->Release() : scheduler_->Hold(); }
@@ -128,6 +133,7 @@ private:
     std::unique_ptr<TRunMarkWindows> runMarkWindows_;
     std::unique_ptr<TRunMarks> runMarks_;
     std::unique_ptr<TRunHotKeys> hotKeys_;
+    std::unique_ptr<TProgramRecorder> recorder_;
     std::string statusBeforePause_;
     std::optional<TInstanceMutex> instanceMutex_;
     int hookId_ = 0;

@@ -23,7 +23,7 @@ inline constexpr int32_t kMouseTrackMin = -20;
 inline constexpr int32_t kMouseTrackDefault = -10;
 
 struct TRecordOptions {
-    std::string MacroName;
+    std::string MacroName {};
     char StopLetter = 'S';
     int32_t Speed = 0;
     int32_t MouseSensitivity = 10;  // 0 to 20
@@ -32,12 +32,13 @@ struct TRecordOptions {
     bool RecordWindows = true;
     bool MinimizeAll = true;
     // The application started before recording (its command text); empty: none.
-    std::string AppToRun;
+    std::string AppToRun {};
 };
 
-// The index RecordStop gives: a missing value, 0, text that is no number and an index beyond "Z"
-// give the letter S.
+// The index RecordStop gives: a missing value, 0, text that is no number and an index before "A" or
+// beyond "Z" give the letter S.
 int32_t StopLetterIndex(std::string_view setting);
+// The letter of an index; S for an index outside "A" to "Z".
 char StopLetterAt(int32_t index);
 
 // The hot-key code of Ctrl+Alt and the stop letter ("1" and the letter), as a macro's hot key holds it.
@@ -45,7 +46,8 @@ std::string StopKeyHotKeyCode(char letter);
 
 // The first check of the dialog's choices that fails, as the message the dialog shows (and stays
 // open on); nothing when the recording may start. The name may not be empty or hold any of
-// \ / : * ? " < > |; the stop key may be no macro's hot key; the name no macro's name.
+// \ / : * ? " < > |; the stop key may be no macro's hot key (compared as the properties dialog compares
+// hot keys, no macro exempt); the name no macro's name (letters a to z in either case).
 std::optional<std::string> RecordOptionsProblem(const TRecordOptions& options, const TMacroTable& table);
 
 // The table line of a recorded macro: the name, "REC", the Caps Lock state at the start as hour,

@@ -54,8 +54,8 @@ struct TWindowEdges {
 // What the recorder reads of a foreground window it has not noted yet.
 struct TForegroundView {
     bool Minimised = false;
-    std::string Title;
-    TWindowEdges Edges;
+    std::string Title {};
+    TWindowEdges Edges {};
 };
 
 // The titles of windows that get no window-list line: the host form's and the shell's desktop.
@@ -75,7 +75,8 @@ public:
     // the two above, gets a window-list line and a marker first. The window is noted in every case.
     // The time stored is the event's time minus the start tick plus the speed times the record's
     // index, all modulo 2 to the 32nd. False when there was no room (for the event and its marker):
-    // nothing is stored, and the event counts as dropped.
+    // nothing is stored, and the event counts as dropped; from then on the buffer counts as full.
+    // False too while paused.
     using TDescribeWindow = std::function<TForegroundView(uintptr_t window)>;
     bool Add(TRecordedEvent event, uintptr_t foreground, const TDescribeWindow& describe);
     // While paused (a system modal dialog shows) events are neither stored nor counted as dropped.
@@ -108,5 +109,5 @@ std::vector<TRecordedEvent> ReadEventFileBytes(std::string_view bytes);
 
 // The window-list file's text: the lines, each ended by CR LF.
 std::string WindowListText(const std::vector<std::string>& lines);
-// The lines of a window-list file (CR LF or LF alone); an empty text has none.
+// The lines of a window-list file (each ended by CR LF, LF or CR alone); an empty text has none.
 std::vector<std::string> ReadWindowListText(std::string_view text);

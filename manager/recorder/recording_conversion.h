@@ -31,8 +31,8 @@ char TranslateKeyChar(char character, const TRecordingKeyboard& keyboard);
 // A window-list line read back: the last four colon-separated fields are the edges (left, right, top,
 // bottom), the text before them the title, colons and all. Nothing for a line without four edges.
 struct TListedWindow {
-    std::string Title;
-    TWindowEdges Edges;
+    std::string Title {};
+    TWindowEdges Edges {};
 };
 std::optional<TListedWindow> ReadWindowListLine(std::string_view line);
 
@@ -44,8 +44,8 @@ std::string TitleParameter(std::string_view title);
 std::vector<std::string> WindowLines(const TListedWindow& window);
 
 struct TConversionInput {
-    std::vector<TRecordedEvent> Records;
-    std::vector<std::string> WindowList;
+    std::vector<TRecordedEvent> Records {};
+    std::vector<std::string> WindowList {};
     // The Caps Lock key state read at the start (1: toggled on, key not held).
     int32_t CapsState = 0;
     // Markers give window lines only when window recording was chosen.

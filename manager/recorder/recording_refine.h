@@ -27,12 +27,12 @@ struct TRefineOptions {
     // 0 to 20: moves closer than this to the last move kept, in both directions, are dropped.
     int32_t MouseSensitivity = 10;
     // For the header.
-    std::string ScriptPath;
-    TDateTimeParts RecordedAt;
-    std::optional<TPreparedApp> App;
+    std::string ScriptPath {};
+    TDateTimeParts RecordedAt {};
+    std::optional<TPreparedApp> App {};
     bool RecordWindows = true;
     // Told before each pass, 1 to 14.
-    std::function<void(int pass)> OnPass;
+    std::function<void(int pass)> OnPass {};
 };
 
 // The fourteen passes over `lines`, in order, each one forward walk; waits are read and summed with

@@ -14,6 +14,8 @@ class TRunDispatch;
 struct TProgramKeyActions {
     std::function<void()> Stop;
     std::function<void()> Pause;
+    // The recorder's stop key.
+    std::function<void()> RecordStop;
 };
 
 class TRunHotKeys {
@@ -31,6 +33,9 @@ public:
     // The macro keys built again from the table (after a load, edit or delete); nothing without them.
     void RegisterMacroHotKeys();
     void UnregisterMacroHotKeys();
+    // The recorder's stop key, Ctrl+Alt and the letter (A to Z), for the time of a recording.
+    bool RegisterRecorderKey(char letter);
+    void UnregisterRecorderKey();
 
 private:
     // A macro's key: the keys still held for it are released, then the macro runs as a manual run.

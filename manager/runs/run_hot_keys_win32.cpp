@@ -32,7 +32,9 @@ void TRunHotKeys::Start(std::string_view stopKey, std::string_view pauseKey, boo
     THotKeyHandlers handlers;
     handlers.MacroKey = [this](const THotKeyEntry& entry, uint8_t virtualKey) { RunMacroKey(entry, virtualKey); };
     handlers.ProgramKey = [this](TProgramKey key) {
-        const std::function<void()>& action = key == TProgramKey::Stop ? actions_.Stop : actions_.Pause;
+        const std::function<void()>& action = key == TProgramKey::Stop    ? actions_.Stop
+                                              : key == TProgramKey::Pause ? actions_.Pause
+                                                                          : actions_.RecordStop;
         if (action) action();
     };
     window_ = std::make_unique<THotKeyWindow>(table_, std::move(handlers));
@@ -49,6 +51,17 @@ void TRunHotKeys::RegisterMacroHotKeys()
 void TRunHotKeys::UnregisterMacroHotKeys()
 {
     if (window_) window_->UnregisterMacroHotKeys();
+}
+
+bool TRunHotKeys::RegisterRecorderKey(char letter)
+{
+    // The virtual key of a letter is its upper-case character.
+    return window_ && window_->RegisterRecorderKey(static_cast<uint8_t>(letter));
+}
+
+void TRunHotKeys::UnregisterRecorderKey()
+{
+    if (window_) window_->UnregisterRecorderKey();
 }
 
 void TRunHotKeys::RunMacroKey(const THotKeyEntry& entry, uint8_t virtualKey)

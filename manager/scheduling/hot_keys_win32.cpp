@@ -30,6 +30,7 @@ THotKeyWindow::~THotKeyWindow()
 {
     UnregisterMacroHotKeys();
     UnregisterProgramKeys();
+    UnregisterRecorderKey();
 }
 
 void THotKeyWindow::RegisterMacroHotKeys()
@@ -75,11 +76,25 @@ bool THotKeyWindow::RegisterProgramKey(TProgramKeyAtom& key, std::string_view at
 {
     const auto hotKey = ParseShortcutText(shortcut);
     if (!hotKey) return false;
+    return RegisterKeyUnderAtom(key, atomName, *hotKey);
+}
+
+bool THotKeyWindow::RegisterKeyUnderAtom(TProgramKeyAtom& key, std::string_view atomName, const THotKey& hotKey)
+{
     key.Atom.Reset(::AddAtomA(std::string(atomName).c_str()));
     if (!key.Atom) return false;
-    key.Registered = RegisterKey(Handle(), key.Atom.Get(), *hotKey);
+    key.Registered = RegisterKey(Handle(), key.Atom.Get(), hotKey);
     return key.Registered;
 }
+
+bool THotKeyWindow::RegisterRecorderKey(uint8_t virtualKey)
+{
+    UnregisterRecorderKey();
+    return RegisterKeyUnderAtom(recorderKey_, kRecorderKeyAtomName,
+                                THotKey{HotKeyModifier::Control | HotKeyModifier::Alt, virtualKey});
+}
+
+void THotKeyWindow::UnregisterRecorderKey() { UnregisterProgramKey(recorderKey_); }
 
 void THotKeyWindow::UnregisterProgramKey(TProgramKeyAtom& key)
 {
@@ -99,6 +114,10 @@ LRESULT THotKeyWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void THotKeyWindow::OnHotKey(uint16_t id, uint8_t virtualKey)
 {
+    if (recorderKey_.Registered && id == recorderKey_.Atom.Get()) {
+        if (handlers_.ProgramKey) handlers_.ProgramKey(TProgramKey::RecordStop);
+        return;
+    }
     if (stopKey_.Registered && id == stopKey_.Atom.Get()) {
         if (handlers_.ProgramKey) handlers_.ProgramKey(TProgramKey::Stop);
         return;

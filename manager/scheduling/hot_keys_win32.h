@@ -17,8 +17,10 @@
 // The atom names of the program's own keys.
 inline constexpr std::string_view kStopKeyAtomName = "PauseKey";
 inline constexpr std::string_view kPauseKeyAtomName = "ActPauseKey";
+inline constexpr std::string_view kRecorderKeyAtomName = "HotKey";
 
-enum class TProgramKey : uint8_t { Stop, Pause };
+// The stop and pause keys, and the key that ends a recording.
+enum class TProgramKey : uint8_t { Stop, Pause, RecordStop };
 
 // What a pressed hot key asks for. A macro key comes with the table entry it runs (its index and name
 // checked against the macro table) and the virtual key the system reported for it.
@@ -52,6 +54,10 @@ public:
     };
     TProgramKeysResult RegisterProgramKeys(std::string_view stopKey, std::string_view pauseKey);
     void UnregisterProgramKeys();
+    // The recorder's stop key, Ctrl+Alt and `virtualKey`, while a recording runs; false when the
+    // system refused it.
+    bool RegisterRecorderKey(uint8_t virtualKey);
+    void UnregisterRecorderKey();
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -63,6 +69,7 @@ private:
     };
 
     bool RegisterProgramKey(TProgramKeyAtom& key, std::string_view atomName, std::string_view shortcut);
+    bool RegisterKeyUnderAtom(TProgramKeyAtom& key, std::string_view atomName, const THotKey& hotKey);
     void UnregisterProgramKey(TProgramKeyAtom& key);
     void OnHotKey(uint16_t id, uint8_t virtualKey);
 
@@ -72,4 +79,5 @@ private:
     std::vector<TLocalAtom> macroAtoms_;  // one reference per table entry
     TProgramKeyAtom stopKey_;
     TProgramKeyAtom pauseKey_;
+    TProgramKeyAtom recorderKey_;
 };

@@ -222,6 +222,7 @@ TEST(MacroTable, LookupsFollowEachChangeOfTheLines)
         {"a rewrite in the case only", rename(1, "A"), {{"a", 1}, {"A", 1}}},
         {"an edit that keeps the name", [](TMacroTable& t) { t.SetScheduleEnabled("A", false, false); }, {{"A", 1}}},
         {"B appended", [](TMacroTable& t) { t.AppendRecord({.Name = "B"}); }, {{"B", 4}, {"C", 3}}},
+        {"e appended as a line", [](TMacroTable& t) { t.AppendLine("e:REC:1"); }, {{"E", 5}, {"B", 4}}},
         {"the last A removed", [](TMacroTable& t) { t.Remove(2); t.Remove(1); }, {{"A", -1}, {"C", 1}, {"B", 2}}},
         {"the lines read anew", [](TMacroTable& t) { t.LoadText("Y:1\r\nB:2\r\n"); }, {{"Y", 0}, {"B", 1}, {"D", -1}}},
     };
@@ -245,6 +246,8 @@ TEST(MacroTable, AddsAndRemovesLinesInTableOrder)
     EXPECT_EQ(table.ReadMacroRecord(1).Name, "C");
     EXPECT_EQ(table.Line(1), BuildMacroLine({.Name = "C"}));
     EXPECT_THROW(table.Remove(2), std::out_of_range);
+    table.AppendLine(kRecorderLine);
+    EXPECT_EQ(table.Line(2), kRecorderLine);  // kept as it is, not rebuilt with all fields
 }
 
 TEST(MacroTable, RunningMacrosAreThoseNeitherIdleFinishedNorWithoutState)

@@ -1,0 +1,180 @@
+// The real program records a user's work over another program: Record, the dialog's Start, typing and a click in a test window, the stop key; then the new macro, run, does the same work in a fresh window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "manager/recorder/record_macro_form.h"
+#include "tests/kit/pressed_keys.h"
+#include "tests/kit/program_control.h"
+#include "tests/kit/program_harness.h"
+#include "tests/kit/remote_controls.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/test_peer.h"
+#include "tests/kit/wait_for.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartTimeout = 30s;
+constexpr char kPeerTitle[] = "Recorder Notes";
+constexpr char kMacroName[] = "Typed Notes";
+
+std::string Plain(std::string caption)
+{
+    caption = caption.substr(0, caption.find('\t'));
+    std::string shown;
+    for (const char c : caption)
+        if (c != '&') shown += c;
+    return shown;
+}
+
+UINT MenuItemId(HWND window, const std::string& menu, const std::string& item)
+{
+    for (const TRemoteMenu& each : ReadMenuBar(window)) {
+        if (Plain(each.Caption) != menu) continue;
+        for (const TRemoteMenuItem& entry : each.Items)
+            if (Plain(entry.Caption) == item) return entry.Id;
+    }
+    return 0;
+}
+
+void SendMouse(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// A left click where the cursor is, after moving it there as a hand does.
+void ClickAt(POINT point)
+{
+    ::SetCursorPos(point.x - 20, point.y - 10);
+    std::this_thread::sleep_for(50ms);
+    ::SetCursorPos(point.x, point.y);
+    std::this_thread::sleep_for(50ms);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    std::this_thread::sleep_for(50ms);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+POINT MiddleOf(HWND window)
+{
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
+bool Typed(const TTestPeer& peer, const std::string& characters)
+{
+    return WaitFor([&] {
+        std::string seen;
+        for (const std::string& line : peer.OutputLines()) {
+            if (line.rfind("CHAR code=0x", 0) != 0) continue;
+            seen += static_cast<char>(std::stoi(line.substr(12), nullptr, 16));
+        }
+        return seen == characters;
+    }, 20s);
+}
+
+class RecorderSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.WriteFile("groups.dat", "All Macros\r\n");
+        program.WriteFile("groups.ini", "[***SETTINGS***]\r\nCurGroup=0\r\n");
+        program.SetSetting("StartMin", "0");
+        program.SetSetting("RecordReminder", "1");
+        program.SetSetting("RecordMinAll", "0");
+        program.LeftToTest = {kRecordMacroFormClass};
+        program.Start();
+        ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
+        window = FindProgramWindow(program.ProcessId());
+        ASSERT_NE(window, nullptr);
+    }
+
+    std::string StatusPanel(size_t panel) const
+    {
+        const std::vector<std::string> panels = ReadRemoteStatusBar(FindChildOfClass(window, STATUSCLASSNAMEA));
+        return panel < panels.size() ? panels[panel] : std::string();
+    }
+
+    // Record from the Run menu, the dialog filled in and started: the program hides and records.
+    void StartRecording()
+    {
+        const UINT record = MenuItemId(window, "Run", "Record");
+        ASSERT_NE(record, 0u);
+        ::PostMessageA(window, WM_COMMAND, record, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FindProgramWindow(program.ProcessId(), kRecordMacroFormClass)) != nullptr; }));
+        const HWND name = FindChildWithId(dialog, RecordMacroFormIds::txtMacroName);
+        ASSERT_NE(name, nullptr);
+        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kMacroName));
+        const HWND start = FindChildWithId(dialog, RecordMacroFormIds::btnOK);
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(RecordMacroFormIds::btnOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(start));
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(window) && StatusPanel(2) == "Recording"; }))
+            << "panel: " << StatusPanel(2);
+    }
+
+    std::filesystem::path DataFile(const std::string& name) const
+    {
+        return std::filesystem::path(program.DataFolder()) / name;
+    }
+
+    TProgramHarness program;
+    HWND window = nullptr;
+};
+
+TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
+{
+    {
+        StartRecording();
+        // The window comes while the program records: it is noted with its place.
+        TTestPeer notes({"--window", kPeerTitle, "--edit"});
+        const HWND target = notes.TopWindow(kPeerTitle);
+        ASSERT_NE(target, nullptr);
+        ::SetForegroundWindow(target);
+        ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == target; }));
+        // The user's work: a move into the window, "Hi" typed, a click, then the stop key.
+        ClickAt(MiddleOf(target));
+        PressKeys({VK_SHIFT, 'H'});
+        PressKeys({'I'});
+        ASSERT_TRUE(Typed(notes, "Hi"));
+        ClickAt(MiddleOf(target));
+        std::this_thread::sleep_for(200ms);
+        PressKeys({VK_CONTROL, VK_MENU, 'S'});
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; })) << "the stop key shows the window";
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(DataFile(std::string(kMacroName) + ".scp")); }));
+    }
+    const std::string script = program.ReadDataFile(std::string(kMacroName) + ".scp");
+    EXPECT_NE(script.find("Send>Hi\r\n"), std::string::npos) << script;
+    EXPECT_NE(script.find(std::string("WaitWindowOpen>") + kPeerTitle + "\r\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("LClick\r\n"), std::string::npos) << script;
+    EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".mac")));
+    EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".mac.win")));
+    EXPECT_NE(program.ReadDataFile("macros.dat").find(std::string(kMacroName) + ":REC:0:00:"), std::string::npos)
+        << program.ReadDataFile("macros.dat");
+    EXPECT_EQ(StatusPanel(2), "All Macros");
+    const std::string shot = ScreensFolder() + "\\recorded-macro.png";
+    EXPECT_TRUE(SaveWindowPng(window, shot));
+
+    // A fresh window of the same title: the macro finds it, places it, types and clicks.
+    TTestPeer fresh({"--window", kPeerTitle, "--edit"});
+    const TRequestReply reply = program.Send(kMacroName);
+    ASSERT_TRUE(reply.Sent) << reply.Error;
+    EXPECT_TRUE(Typed(fresh, "Hi")) << script;
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    EXPECT_EQ(program.Close(), 0);
+}
+
+} // namespace
