@@ -107,7 +107,7 @@ private:
     void ConvertMarker()
     {
         if (!input_.RecordWindows || nextWindow_ >= input_.WindowList.size()) return;
-        const std::optional<TListedWindow> window = ReadWindowListLine(input_.WindowList[nextWindow_++]);
+        const std::optional<TRecordedWindow> window = ReadWindowListLine(input_.WindowList[nextWindow_++]);
         if (!window) return;
         for (std::string& line : WindowLines(*window)) lines_.push_back(std::move(line));
         ++written_;
@@ -198,7 +198,7 @@ char TranslateKeyChar(char character, const TRecordingKeyboard& keyboard)
     return shifted && *shifted != 0 ? *shifted : character;
 }
 
-std::optional<TListedWindow> ReadWindowListLine(std::string_view line)
+std::optional<TRecordedWindow> ReadWindowListLine(std::string_view line)
 {
     std::array<int32_t, 4> edges {};  // left, right, top, bottom, read from the end
     for (size_t field = edges.size(); field-- > 0;) {
@@ -209,7 +209,7 @@ std::optional<TListedWindow> ReadWindowListLine(std::string_view line)
         edges[field] = *edge;
         line = line.substr(0, colon);
     }
-    return TListedWindow {std::string(line), {.Left = edges[0], .Top = edges[2], .Right = edges[1], .Bottom = edges[3]}};
+    return TRecordedWindow {std::string(line), {.Left = edges[0], .Top = edges[2], .Right = edges[1], .Bottom = edges[3]}};
 }
 
 std::string TitleParameter(std::string_view title)
@@ -219,7 +219,7 @@ std::string TitleParameter(std::string_view title)
     return std::string(title.substr(0, comma)) + "*";
 }
 
-std::vector<std::string> WindowLines(const TListedWindow& window)
+std::vector<std::string> WindowLines(const TRecordedWindow& window)
 {
     const TWindowEdges& edges = window.Edges;
     const std::string title = TitleParameter(window.Title);

@@ -30,18 +30,18 @@ char TranslateKeyChar(char character, const TRecordingKeyboard& keyboard);
 
 // A window-list line read back: the last four colon-separated fields are the edges (left, right, top,
 // bottom), the text before them the title, colons and all. Nothing for a line without four edges.
-struct TListedWindow {
+struct TRecordedWindow {
     std::string Title {};
     TWindowEdges Edges {};
 };
-std::optional<TListedWindow> ReadWindowListLine(std::string_view line);
+std::optional<TRecordedWindow> ReadWindowListLine(std::string_view line);
 
 // A window title as the commands that take more parameters after it are given it: the text before a
 // comma, marked for a substring search ("a, b" gives "a*"); a title without comma as it is.
 std::string TitleParameter(std::string_view title);
 
 // The lines that wait for, place and size a window.
-std::vector<std::string> WindowLines(const TListedWindow& window);
+std::vector<std::string> WindowLines(const TRecordedWindow& window);
 
 struct TConversionInput {
     std::vector<TRecordedEvent> Records {};

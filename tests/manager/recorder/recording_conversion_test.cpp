@@ -85,7 +85,7 @@ TEST(WindowListLine, TheLastFourFieldsAreTheEdgesAndTheRestTheTitle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::optional<TListedWindow> window = ReadWindowListLine(c.line);
+        const std::optional<TRecordedWindow> window = ReadWindowListLine(c.line);
         ASSERT_EQ(window.has_value(), c.title.has_value());
         if (!window) continue;
         EXPECT_EQ(window->Title, *c.title);
