@@ -37,11 +37,11 @@ public:
     }
 };
 
-// Lets this thread's messages run (the hooks are called between them) until `until` holds or a while passed.
+// Lets this thread's messages run (the hooks are called between them) until `until` holds or `limit` passed.
 template <typename Condition>
-bool PumpUntil(Condition until)
+bool PumpUntil(Condition until, std::chrono::milliseconds limit = 5s)
 {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         MSG message;
         while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -98,7 +98,7 @@ void ExpectKeysAndButtonsRecorded()
     // After the stop nothing more arrives.
     const size_t count = sink.Events.size();
     PressKeys({'B'});
-    PumpUntil([] { return false; });
+    PumpUntil([] { return false; }, 500ms);
     EXPECT_EQ(sink.Events.size(), count);
 }
 

@@ -37,14 +37,14 @@ std::string Plain(std::string caption)
     return shown;
 }
 
-UINT MenuItemId(HWND window, const std::string& menu, const std::string& item)
+std::optional<TRemoteMenuItem> MenuItem(HWND window, const std::string& menu, const std::string& item)
 {
     for (const TRemoteMenu& each : ReadMenuBar(window)) {
         if (Plain(each.Caption) != menu) continue;
         for (const TRemoteMenuItem& entry : each.Items)
-            if (Plain(entry.Caption) == item) return entry.Id;
+            if (Plain(entry.Caption) == item) return entry;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void SendMouse(DWORD flags)
@@ -111,9 +111,9 @@ protected:
     // Record from the Run menu, the dialog filled in and started: the program hides and records.
     void StartRecording()
     {
-        const UINT record = MenuItemId(window, "Run", "Record");
-        ASSERT_NE(record, 0u);
-        ::PostMessageA(window, WM_COMMAND, record, 0);
+        const std::optional<TRemoteMenuItem> record = MenuItem(window, "Run", "Record");
+        ASSERT_TRUE(record);
+        ::PostMessageA(window, WM_COMMAND, record->Id, 0);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = FindProgramWindow(program.ProcessId(), kRecordMacroFormClass)) != nullptr; }));
         const HWND name = FindChildWithId(dialog, RecordMacroFormIds::txtMacroName);
@@ -175,6 +175,26 @@ TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
     EXPECT_TRUE(Typed(fresh, "Hi")) << script;
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
     EXPECT_EQ(program.Close(), 0);
+}
+
+// The system ends a recording on Ctrl+Esc, Alt+Esc and Ctrl+Alt+Del with its cancel message to the
+// program's thread: the user is told, and nothing is written.
+TEST_F(RecorderSession, TheSystemsCancelEndsTheRecordingWithoutAMacro)
+{
+    StartRecording();
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    ASSERT_TRUE(::PostThreadMessageA(thread, WM_CANCELJOURNAL, 0, 0));
+    ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); }));
+    EXPECT_NE(program.Boxes().front().find("Your recording has been cancelled because you pressed either CTRL+ESCAPE"),
+              std::string::npos)
+        << program.Boxes().front();
+    EXPECT_TRUE(WaitFor([&] { return MenuItem(window, "Run", "Record")->Enabled; }));
+    EXPECT_FALSE(MenuItem(window, "Run", "Stop")->Enabled);
+    EXPECT_EQ(StatusPanel(2), "All Macros");
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".scp")));
+    EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".mac")));
+    EXPECT_EQ(program.ReadDataFile("macros.dat").find(kMacroName), std::string::npos);
 }
 
 } // namespace
