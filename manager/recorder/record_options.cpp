@@ -37,7 +37,8 @@ std::optional<std::string> RecordOptionsProblem(const TRecordOptions& options, c
 {
     const std::string& name = options.MacroName;
     if (name.empty()) return kEmptyNameText;
-    if (name.find_first_of(kForbiddenNameCharacters) != std::string::npos) return BadNameCharactersText();
+    // The name becomes the script's file name: a device name ("CON") would swallow the recording.
+    if (std::string problem = FileNameProblem(name); !problem.empty()) return problem;
     if (!IsHotKeyAvailable(table, StopKeyHotKeyCode(options.StopLetter), kNoMacroExempt)) return kStopKeyTakenText;
     if (table.FindMacro(name) >= 0) return kNameTakenText;
     return std::nullopt;

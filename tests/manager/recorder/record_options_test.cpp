@@ -41,11 +41,13 @@ protected:
     TMacroTable table_;
 };
 
-TEST_F(RecordOptionsCheck, RefusesAnEmptyNameAndEachForbiddenCharacter)
+TEST_F(RecordOptionsCheck, RefusesAnEmptyNameEachForbiddenCharacterAndADeviceName)
 {
     EXPECT_EQ(Problem("", 'A'), "Please Enter A Macro Name.");
     for (const char forbidden : std::string_view(kForbiddenNameCharacters))
         EXPECT_EQ(Problem(std::string("Bad") + forbidden + "Name", 'A'), BadNameCharactersText()) << forbidden;
+    for (const char* device : {"CON", "nul", "Com1"}) EXPECT_EQ(Problem(device, 'A'), kDeviceNameMessage) << device;
+    EXPECT_EQ(Problem("Console", 'A'), std::nullopt);
 }
 
 TEST_F(RecordOptionsCheck, RefusesAStopKeyThatIsAMacrosHotKeyAndANameTaken)
