@@ -45,3 +45,6 @@ private:
     THeldKeys held_;
     uint64_t lastMessageTurn_ = 0;
 };
+
+// Presses (or lets up) one key as keyboard input, outside any run.
+void PressVirtualKey(uint16_t virtualKey, bool up);

@@ -59,6 +59,15 @@ INPUT InputOf(const TKeyEvent& event)
 
 } // namespace
 
+void PressVirtualKey(uint16_t virtualKey, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+}
+
 void TSendKeys::Play(std::span<const TKeyEvent> events)
 {
     if (events.empty()) return;

@@ -10,6 +10,7 @@
 #include "desktop/com_ptr.h"
 #include "desktop/process_codes.h"
 #include "desktop/process_start.h"
+#include "desktop/send_keys.h"
 #include "desktop/window_search.h"
 
 namespace {
@@ -47,15 +48,6 @@ private:
     HKL layout_;
 };
 
-void SendKey(WORD virtualKey, bool up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
-}
-
 bool KeyDown(int virtualKey) { return (::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 // The program a command text starts: the text in quotes at its front, the whole text when it names a
@@ -77,13 +69,13 @@ std::unique_ptr<TRecordingKeyboard> ResetKeyboardState(const std::function<void(
     TKeyState saved{};
     ::GetKeyboardState(saved.data());
     if ((::GetKeyState(VK_CAPITAL) & 1) != 0) {
-        SendKey(VK_CAPITAL, false);
-        SendKey(VK_CAPITAL, true);
+        PressVirtualKey(VK_CAPITAL, false);
+        PressVirtualKey(VK_CAPITAL, true);
         letMessagesRun();
     }
     const bool controlHeld = KeyDown(VK_CONTROL);
     if (controlHeld) {
-        SendKey(VK_CONTROL, true);
+        PressVirtualKey(VK_CONTROL, true);
         letMessagesRun();
     }
     // The conversion reads each typed character's Shift level from this state. It is made here rather
@@ -96,7 +88,7 @@ std::unique_ptr<TRecordingKeyboard> ResetKeyboardState(const std::function<void(
     shifted[VK_MENU] = shifted[VK_LMENU] = shifted[VK_RMENU] = 0;
     shifted[VK_CAPITAL] = 0;
     if (controlHeld) {
-        SendKey(VK_CONTROL, false);
+        PressVirtualKey(VK_CONTROL, false);
         letMessagesRun();
     }
     ::SetKeyboardState(saved.data());

@@ -4,20 +4,8 @@
 #include <utility>
 
 #include "desktop/host_form.h"
+#include "desktop/send_keys.h"
 #include "manager/runs/run_dispatch.h"
-
-namespace {
-
-void SendKeyUp(WORD virtualKey)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-} // namespace
 
 TRunHotKeys::TRunHotKeys(const TMacroTable& table, TRunDispatch& dispatch, TfrmDrellan& host,
                          TProgramKeyActions actions)
@@ -69,7 +57,7 @@ void TRunHotKeys::RunMacroKey(const THotKeyEntry& entry, uint8_t virtualKey)
     const TRunDispatch::TDispatchScope dispatching(dispatch_);
     // The keys still held for the hot key would reach the script's first keystrokes.
     host_.ReleaseModifierKeys();
-    for (const WORD key : {WORD(VK_LWIN), WORD(VK_RWIN), WORD(virtualKey)}) SendKeyUp(key);
+    for (const WORD key : {WORD(VK_LWIN), WORD(VK_RWIN), WORD(virtualKey)}) PressVirtualKey(key, true);
     dispatch_.RunManual(entry.Name);
-    SendKeyUp(virtualKey);
+    PressVirtualKey(virtualKey, true);
 }
