@@ -1,4 +1,4 @@
-# Shared by the tools: the repository, the cache, Windows paths for Wine, the three builds, and the virtual display and Wine prefix of a test run.
+# Shared by the tools: the repository, the cache, Windows paths for Wine, the three builds, and the desktops (virtual display and Wine prefix) of a test run.
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KOLVEX_CACHE:-$HOME/.cache/kolvex}
 jpeg_root() { echo "$cache/libjpeg-turbo-2.1.5/$1"; }
@@ -57,19 +57,11 @@ build_windows() {
     -DKOLVEX_PCRE2_ROOT="$(pcre2_root "$arch")"
 }
 
-# without_address_randomness COMMAND...: runs COMMAND with the kernel's address-space randomisation off for it
-# and its children, where the system allows it. Under Wine a new process now and then dies before it has
-# started (CreateProcess fails with system error 1359: seen once in 3,600 starts, and in one full test run
-# of four); Wine's loader is known to fail that way when the memory it reserves lands at randomised
-# addresses, and with them fixed no start failed in 3,600.
-without_address_randomness() {
-  if setarch "$(uname -m)" -R true 2>/dev/null; then setarch "$(uname -m)" -R "$@"; else "$@"; fi
-}
-
-# Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix); start_session makes both
-# fresh for a test run and stop_session ends them.
+# Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix). A desktop is the two together:
+# its own display and its own prefix, so its own wineserver (registry, named objects, hot keys, clipboard,
+# window stack). start_desktops makes fresh desktops for a run and stop_desktops ends them; start_session is
+# one desktop set as DISPLAY and WINEPREFIX, for a tool or a hand-run ctest, and stop_session ends it.
 xvfb_pid=""
-wine_prefix=""
 start_display() {
   local n i
   for n in $(seq 90 199); do
@@ -113,21 +105,94 @@ init_wine_prefix() {
   # every time a window is hidden or a tray icon removed.
   "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
+  # Wine links the profile's Desktop, Documents, Music, ... to the user's home: folders of the prefix's own
+  # instead, so that what a program puts there stays in its prefix (and out of the home).
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$folder" ] || continue
+    rm "$folder"
+    mkdir "$folder"
+  done
+}
+
+# start_desktops COUNT: COUNT fresh desktops, each display :N with the prefix $desktops_dir/N, and
+# $desktops_dir/desktops.json, the resource spec file that offers them to CTest as the resource "desktops"
+# of ids N. The prefixes boot side by side, each display as their DISPLAY.
+desktops_dir=""
+desktop_ids=()
+desktop_xvfb_pids=()
+start_desktops() {
+  local count=$1 id pid status=0 entries=""
+  local had_display=${DISPLAY+set} display=${DISPLAY:-}
+  local -a booting=()
+  [[ $count =~ ^[1-9][0-9]*$ ]] || { echo "desktops: not a count of desktops: $count" >&2; return 2; }
+  desktops_dir=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-desktops.XXXXXX")
+  for _ in $(seq 1 "$count"); do
+    start_display || { status=1; break; }
+    desktop_ids+=("${DISPLAY#:}")
+    desktop_xvfb_pids+=("$xvfb_pid")
+    xvfb_pid=""
+  done
+  if [ -n "$had_display" ]; then export DISPLAY=$display; else unset DISPLAY; fi
+  [ "$status" = 0 ] || return 1
+  for id in "${desktop_ids[@]}"; do
+    (export DISPLAY=":$id"; init_wine_prefix "$desktops_dir/$id") &
+    booting+=("$!")
+  done
+  for pid in "${booting[@]}"; do wait "$pid" || status=1; done
+  for id in "${desktop_ids[@]}"; do
+    [ -f "$desktops_dir/$id/system.reg" ] || { echo "desktops: no Wine prefix for display :$id" >&2; status=1; }
+    entries+="${entries:+, }{\"id\": \"$id\", \"slots\": 1}"
+  done
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": [%s]}]}\n' "$entries" > "$desktops_dir/desktops.json"
+  return $status
+}
+
+# Ends every desktop of start_desktops: each prefix's wineserver with its programs, each display, and their
+# folder. Harmless when there are none (an EXIT trap may come after it already ran).
+stop_desktops() {
+  local id pid
+  for id in "${desktop_ids[@]}"; do
+    [ -d "$desktops_dir/$id" ] || continue
+    WINEPREFIX=$desktops_dir/$id wineserver -k 2>/dev/null || true
+    WINEPREFIX=$desktops_dir/$id wineserver -w 2>/dev/null || true
+  done
+  for pid in "${desktop_xvfb_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  [ -z "$desktops_dir" ] || rm -rf "$desktops_dir"
+  desktops_dir=""
+  desktop_ids=()
+  desktop_xvfb_pids=()
 }
 
 start_session() {
-  start_display
-  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-wine.XXXXXX")
-  init_wine_prefix "$wine_prefix"
+  start_desktops 1 || return 1
+  export DISPLAY=":${desktop_ids[0]}" WINEPREFIX="$desktops_dir/${desktop_ids[0]}"
 }
 
-stop_session() {
-  if [ -n "$wine_prefix" ]; then
-    WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
-    rm -rf "$wine_prefix"
-    wine_prefix=""
-  fi
-  stop_display
+stop_session() { stop_desktops; }
+
+# run_windows_tests BUILD [CTEST ARGS...]: the Windows tests of the build folder BUILD through CTest, side by
+# side on KOLVEX_DESKTOPS fresh desktops (default 2). CTest gives every test one desktop for the time it runs
+# (RESOURCE_GROUPS desktops:1) and the emulator, tools/wine_desktop.sh, runs it there; the tests that need
+# no desktop (the loopback servers) run beside them. The desktops end with the tests; a caller that may be
+# interrupted ends them in its EXIT trap too (stop_desktops).
+run_windows_tests() {
+  local build=$1 count=${KOLVEX_DESKTOPS:-2} status=0 id displays=""
+  shift
+  start_desktops "$count" || { stop_desktops; return 1; }
+  for id in "${desktop_ids[@]}"; do displays+=" :$id"; done
+  echo "== Windows tests under Wine, side by side on $count desktops (displays$displays)"
+  (
+    unset DISPLAY WINEPREFIX
+    export KOLVEX_DESKTOPS_DIR=$desktops_dir
+    ctest --test-dir "$build" --output-on-failure --resource-spec-file "$desktops_dir/desktops.json" \
+      -j "$((count * 2))" "$@"
+  ) || status=1
+  stop_desktops
+  return $status
 }
 
 # start_sample_program PREFIX TOOL: the program as a user runs it, on a fresh copy of the sample library

@@ -19,8 +19,7 @@ ctest --test-dir "$repo/build/native" --output-on-failure -j "$(nproc)" || statu
 echo "== fuzz targets (a short run each)"
 ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$(nproc)" || status=1
 
-trap stop_session EXIT
-start_session
-echo "== Windows tests under Wine (display $DISPLAY)"
-without_address_randomness ctest --test-dir "$repo/build/x86_64" --output-on-failure || status=1
+# Side by side on KOLVEX_DESKTOPS desktops (default 2), each its own display and Wine prefix.
+trap stop_desktops EXIT
+run_windows_tests "$repo/build/x86_64" || status=1
 exit $status

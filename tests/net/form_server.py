@@ -52,7 +52,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     global FOLDER
     port, FOLDER = int(sys.argv[1]), sys.argv[2]
-    http.server.HTTPServer(("127.0.0.1", port), Handler).serve_forever()
+    # A thread per connection: the tests of two desktops ask it at the same time.
+    http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
 
 
 if __name__ == "__main__":

@@ -22,9 +22,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A server that no stop reaches (an interrupted run) ends by itself after this many seconds.
 lifetime=1800
 
-free_port() {
-  "$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+# A port that is free now and stays so until the server takes it: the starts of the machine's test runs
+# take turns (the lock) from the look for a port until the server answers, and the port lies outside the
+# range from which a running test's connections get theirs (free_port.py). The lock's descriptor is
+# $ports_lock, which the server must not inherit.
+lock_ports() {
+  exec {ports_lock}>"${TMPDIR:-/tmp}/kolvex-loopback-ports.lock"
+  flock "$ports_lock"
 }
+
+free_port() { "$python" "$here/free_port.py"; }
 
 answers() {
   "$python" -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1).close()' "$1" \
@@ -139,6 +146,7 @@ start() {
   write_large_file "$state.served"
   case "$kind" in ftp-login|ftp-tls) write_ftp_login_files "$state.served" ;; esac
   case "$kind" in *-tls) write_certificate "$state" ;; esac
+  lock_ports
   port=$(free_port)
   case "$kind" in
     ftp-login) command=("$python" "$here/ftp_server.py" "$port" "$state.served" kolvex 's3cret!pw' "$state.silent-port") ;;
@@ -153,7 +161,7 @@ start() {
     *) command=("$python" -m http.server "$port" --bind 127.0.0.1 --directory "$state.served") ;;
   esac
   # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
-  timeout "$lifetime" "${command[@]}" </dev/null >"$state.log" 2>&1 &
+  timeout "$lifetime" "${command[@]}" </dev/null >"$state.log" 2>&1 {ports_lock}>&- &
   pid=$!
   echo "$pid" > "$state.pid"
   for _ in $(seq 1 100); do

@@ -8,12 +8,20 @@ set -euo pipefail
 
 python=/usr/bin/python3
 telnetd=/usr/sbin/telnetd
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A server that no stop reaches (an interrupted run) ends by itself after this many seconds.
 lifetime=1800
 
-free_port() {
-  "$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+# A port that is free now and stays so until the server takes it: the starts of the machine's test runs
+# take turns (the lock) from the look for a port until the server answers, and the port lies outside the
+# range from which a running test's connections get theirs (free_port.py). The lock's descriptor is
+# $ports_lock, which the server must not inherit.
+lock_ports() {
+  exec {ports_lock}>"${TMPDIR:-/tmp}/kolvex-loopback-ports.lock"
+  flock "$ports_lock"
 }
+
+free_port() { "$python" "$here/free_port.py"; }
 
 answers() {
   "$python" -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1).close()' "$1" \
@@ -27,11 +35,12 @@ start() {
   # telnetd runs its login program from one string cut at blanks: a wrapper with the arguments in it.
   printf '#!/bin/sh\nexec bash %q %q %q %q\n' "$login" "$user" "$password" "$state.hold" > "$state.login"
   chmod +x "$state.login"
+  lock_ports
   port=$(free_port)
   # setsid: the server and every session it forks share one process group, which stop ends as a whole.
   # Every stream redirected: CTest waits for the ends of the test's pipes, not only for this script.
   setsid timeout "$lifetime" socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" \
-    "EXEC:$telnetd -h -E $state.login,nofork" </dev/null >"$state.log" 2>&1 &
+    "EXEC:$telnetd -h -E $state.login,nofork" </dev/null >"$state.log" 2>&1 {ports_lock}>&- &
   pid=$!
   echo "$pid" > "$state.pid"
   for _ in $(seq 1 100); do
