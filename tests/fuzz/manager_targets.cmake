@@ -14,3 +14,6 @@ kolvex_add_fuzz_target(window_list_text SOURCES window_list_text/window_list_tex
 # Script lines coloured as the script memo shows them.
 kolvex_add_fuzz_target(script_colouring SOURCES script_colouring/script_colouring_fuzz.cpp
   LIBRARIES kolvex_script_colouring)
+# The command definitions comdef.ini, read by the code builder, the quick help and the variable explorer.
+kolvex_add_fuzz_target(comdef_ini SOURCES comdef_ini/comdef_ini_fuzz.cpp
+  LIBRARIES kolvex_command_defs kolvex_assigned_variables)
