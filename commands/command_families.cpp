@@ -37,7 +37,7 @@
 #include "commands/window_commands.h"
 #endif
 
-void BindCommandFamilies(CommandDispatcher& dispatcher)
+void BindPureCommandFamilies(CommandDispatcher& dispatcher)
 {
     BindCoreCommands(dispatcher);
     string_commands::Bind(dispatcher);
@@ -51,6 +51,11 @@ void BindCommandFamilies(CommandDispatcher& dispatcher)
     dialog_commands::Bind(dispatcher);
     database_commands::Bind(dispatcher);
     telnet_commands::Bind(dispatcher);
+}
+
+void BindCommandFamilies(CommandDispatcher& dispatcher)
+{
+    BindPureCommandFamilies(dispatcher);
 #ifdef _WIN32
     ini_file_commands::Bind(dispatcher);
     file_commands::Bind(dispatcher);

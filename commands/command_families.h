@@ -5,3 +5,5 @@ class CommandDispatcher;
 
 // The families that need no Windows header everywhere; on Windows every family.
 void BindCommandFamilies(CommandDispatcher& dispatcher);
+// The interpreter's own commands and the families that need no Windows header, on every platform alone.
+void BindPureCommandFamilies(CommandDispatcher& dispatcher);
