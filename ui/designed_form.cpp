@@ -1,13 +1,10 @@
 // TDesignedForm: the notifications reflected to the controls, the menu bar rebuilt menu by menu, the default button for Enter, the close box, and the automatic scroll bars.
 #include "ui/designed_form.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kInitialWidth = 320;
 constexpr int kInitialHeight = 240;
-constexpr int kScrollLine = 8;
 
 TFormParams DesignedFormParams(HWND owner, const std::string& caption)
 {
@@ -73,71 +70,13 @@ void TDesignedForm::AddMenu(const std::string& caption, std::vector<TDesignedMen
     ::DrawMenuBar(Handle());
 }
 
-RECT TDesignedForm::ControlsExtent() const
-{
-    RECT extent{0, 0, 0, 0};
-    for (HWND child = ::GetWindow(Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
-        RECT bounds{};
-        ::GetWindowRect(child, &bounds);
-        ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-        extent.right = std::max(extent.right, bounds.right + scrolled_.x);
-        extent.bottom = std::max(extent.bottom, bounds.bottom + scrolled_.y);
-    }
-    return extent;
-}
-
-void TDesignedForm::UpdateScrollBars()
-{
-    const RECT extent = ControlsExtent();
-    RECT client{};
-    ::GetClientRect(Handle(), &client);
-    const auto update = [&](int bar, LONG reach, LONG page, LONG& position) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = reach > page ? reach - 1 : 0;
-        info.nPage = reach > page ? static_cast<UINT>(page) : 0;
-        info.nPos = reach > page ? std::min<LONG>(position, reach - page) : 0;
-        ::SetScrollInfo(Handle(), bar, &info, TRUE);
-        return info.nPos;
-    };
-    update(SB_HORZ, extent.right, client.right, scrolled_.x);
-    update(SB_VERT, extent.bottom, client.bottom, scrolled_.y);
-}
-
-void TDesignedForm::Scroll(int bar, WORD request)
-{
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    if (!::GetScrollInfo(Handle(), bar, &info)) return;
-    int position = info.nPos;
-    switch (request) {
-    case SB_LINEUP: position -= kScrollLine; break;
-    case SB_LINEDOWN: position += kScrollLine; break;
-    case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
-    case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
-    default: return;
-    }
-    const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
-    position = std::clamp(position, 0, last);
-    LONG& scrolled = bar == SB_HORZ ? scrolled_.x : scrolled_.y;
-    const int delta = static_cast<int>(scrolled) - position;
-    if (delta == 0) return;
-    scrolled = position;
-    ::SetScrollPos(Handle(), bar, position, TRUE);
-    ::ScrollWindowEx(Handle(), bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr, nullptr, nullptr,
-                     nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-}
+void TDesignedForm::UpdateScrollBars() { scroll_.Update(Handle()); }
 
 LRESULT TDesignedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT reflected = 0;
     if (ReflectToControl(message, wParam, lParam, reflected)) return reflected;
+    if (scroll_.ScrollMessage(Handle(), message, wParam, lParam)) return 0;
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 0 && menuBar_) {
@@ -157,11 +96,6 @@ LRESULT TDesignedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateScrollBars();
         return result;
     }
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lParam != 0) break;
-        Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
-        return 0;
     default: break;
     }
     return TForm::HandleMessage(message, wParam, lParam);

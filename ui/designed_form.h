@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/actions.h"
+#include "ui/child_scroll.h"
 #include "ui/control_window.h"
 #include "ui/form.h"
 #include "ui/menu_bar.h"
@@ -51,13 +52,10 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    RECT ControlsExtent() const;
-    void Scroll(int bar, WORD request);
-
     TActionList actions_;
     std::vector<std::pair<std::string, std::vector<TDesignedMenuItem>>> menus_;
     std::unique_ptr<TMenuBar> menuBar_;
     TControlLook look_;
     int defaultButton_ = 0;
-    POINT scrolled_{0, 0};
+    TChildScroll scroll_;
 };

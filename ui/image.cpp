@@ -3,16 +3,7 @@
 
 TImage::TImage(HWND parent, int id, const RECT& bounds)
 {
-    TWindowCreateParams params;
-    params.ClassName = "TImage";
-    params.Style = WS_CHILD;
-    params.X = bounds.left;
-    params.Y = bounds.top;
-    params.Width = bounds.right - bounds.left;
-    params.Height = bounds.bottom - bounds.top;
-    params.Parent = parent;
-    CreateWindowFromParams(params);
-    ::SetWindowLongPtrA(Handle(), GWLP_ID, id);
+    CreateChildWindow("TImage", parent, id, bounds, WS_CHILD);
 }
 
 TImage::~TImage() { DestroyOwnWindow(); }

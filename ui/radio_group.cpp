@@ -13,18 +13,9 @@ constexpr int kSideMargin = 8;
 
 TRadioGroup::TRadioGroup(HWND parent, int id, const RECT& bounds)
 {
-    TWindowCreateParams params;
-    params.ClassName = "TRadioGroup";
-    params.Style = WS_CHILD | WS_CLIPSIBLINGS;
-    params.ExStyle = WS_EX_CONTROLPARENT;
-    params.X = bounds.left;
-    params.Y = bounds.top;
-    params.Width = bounds.right - bounds.left;
-    params.Height = bounds.bottom - bounds.top;
-    params.Parent = parent;
-    CreateWindowFromParams(params);
-    ::SetWindowLongPtrA(Handle(), GWLP_ID, id);
-    frame_ = CreateChildControl(Handle(), "BUTTON", "", BS_GROUPBOX, {0, 0, params.Width, params.Height}, 0);
+    CreateChildWindow("TRadioGroup", parent, id, bounds, WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+    frame_ = CreateChildControl(Handle(), "BUTTON", "", BS_GROUPBOX,
+                                {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top}, 0);
     LayOut();
 }
 

@@ -43,6 +43,22 @@ void TWindow::CreateWindowFromParams(const TWindowCreateParams& params)
                                 "CreateWindowExA " + params.ClassName);
 }
 
+void TWindow::CreateChildWindow(const std::string& className, HWND parent, int id, const RECT& bounds, DWORD style,
+                                DWORD exStyle)
+{
+    TWindowCreateParams params;
+    params.ClassName = className;
+    params.Style = style;
+    params.ExStyle = exStyle;
+    params.X = bounds.left;
+    params.Y = bounds.top;
+    params.Width = bounds.right - bounds.left;
+    params.Height = bounds.bottom - bounds.top;
+    params.Parent = parent;
+    CreateWindowFromParams(params);
+    ::SetWindowLongPtrA(Handle(), GWLP_ID, id);
+}
+
 void TWindow::CreateMessageOnlyWindow(const std::string& className)
 {
     TWindowCreateParams params;

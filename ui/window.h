@@ -36,6 +36,10 @@ protected:
 
     // Creates the window; throws std::system_error when the system refuses.
     void CreateWindowFromParams(const TWindowCreateParams& params);
+    // Creates a child window of the class at `bounds` of `parent`, with the control id `id`; throws as
+    // CreateWindowFromParams.
+    void CreateChildWindow(const std::string& className, HWND parent, int id, const RECT& bounds, DWORD style,
+                           DWORD exStyle = 0);
     // Creates a message-only window of the class, for messages alone (timers, hot keys, posted work).
     void CreateMessageOnlyWindow(const std::string& className);
     // Destroys the window now (the destructor does it otherwise).

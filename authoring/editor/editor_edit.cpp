@@ -9,6 +9,7 @@
 
 #include "authoring/editor/editor_rules.h"
 #include "desktop/clipboard_guards.h"
+#include "manager/dialogs/help_window_wait.h"
 #include "manager/main_window/web_pages.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
@@ -22,11 +23,6 @@ namespace {
 // The memo's font when no setting names one: its design font.
 constexpr char kDesignFontName[] = "Courier New";
 constexpr int kDesignFontPoints = 10;
-
-// The help viewer's window, which takes the Enter that opens the found topic.
-constexpr char kHelpWindowClass[] = "HH Parent";
-constexpr DWORD kHelpWindowWaitMs = 3000;
-constexpr UINT kHelpWindowPollMs = 50;
 
 // The clipboard's text in the ANSI code page: its Unicode text converted when it offers one, else its
 // own ANSI text; none when it holds no text.
@@ -178,16 +174,7 @@ void TfrmEditor::ShowContextHelp()
     services_.ShowHelp(0, HelpKeyword(line, caret.Column));
     // The help window may come a moment later: it is looked for on a timer for a while.
     helpWait_ = std::make_unique<TTimer>();
-    helpWait_->SetInterval(kHelpWindowPollMs);
-    const DWORD start = ::GetTickCount();
-    helpWait_->OnTimer = [this, start] {
-        const HWND help = ::FindWindowA(kHelpWindowClass, EditorText::BoxTitle);
-        if (help) {
-            ::PostMessageA(help, WM_KEYDOWN, VK_RETURN, 0);
-            ::PostMessageA(help, WM_KEYUP, VK_RETURN, 0);
-        }
-        if (help || ::GetTickCount() - start >= kHelpWindowWaitMs) helpWait_->SetEnabled(false);
-    };
+    AwaitHelpWindow(*helpWait_);
 }
 
 void TfrmEditor::AboutClick()

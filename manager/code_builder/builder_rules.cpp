@@ -97,6 +97,18 @@ std::vector<std::string> InputChoices(TInputKind kind)
     return {};
 }
 
+std::vector<std::string> WithoutEmptyOptionalTail(std::vector<std::string> texts,
+                                                  const std::vector<TParameterDefinition>& parameters)
+{
+    while (!texts.empty()) {
+        const size_t last = texts.size() - 1;
+        const bool optional = last < parameters.size() && !parameters[last].Mandatory;
+        if (!optional || !texts[last].empty()) break;
+        texts.pop_back();
+    }
+    return texts;
+}
+
 std::string CodeBuilderResult(std::string_view command, bool takesParameters, const std::vector<std::string>& parameters,
                               const std::vector<TOptionRowState>& options)
 {

@@ -32,6 +32,12 @@ struct TOptionRowState {
 std::string CodeBuilderResult(std::string_view command, bool takesParameters, const std::vector<std::string>& parameters,
                               const std::vector<TOptionRowState>& options);
 
+// The parameter texts without the empty ones at the end whose parameters are optional (Mandatory 0):
+// an optional last field left empty is left out of the line rather than written as an empty field
+// ("Show>Dialog1" stays modeless instead of becoming "Show>Dialog1," with an unnamed result).
+std::vector<std::string> WithoutEmptyOptionalTail(std::vector<std::string> texts,
+                                                  const std::vector<TParameterDefinition>& parameters);
+
 // An existing script line taken apart for the builder.
 struct TLineForBuilder {
     std::string Command;      // the trimmed text before the first ">" upper-cased, or the trimmed line

@@ -113,6 +113,33 @@ TEST(CodeBuilderRules, JoinsTheParametersAsTheCommandWritesThem)
         EXPECT_EQ(CodeBuilderResult(c.command, c.takesParameters, c.parameters, {}), c.result) << c.result;
 }
 
+// Only empty optional fields at the end go; an empty field before a filled one keeps its place.
+TEST(CodeBuilderRules, LeavesOutEmptyOptionalFieldsAtTheEnd)
+{
+    const auto parameter = [](bool mandatory) {
+        TParameterDefinition definition;
+        definition.Mandatory = mandatory;
+        return definition;
+    };
+    const std::vector<TParameterDefinition> showLike = {parameter(true), parameter(false)};
+    const std::vector<TParameterDefinition> optionalMiddle = {parameter(true), parameter(false), parameter(false)};
+    const std::vector<TParameterDefinition> mandatoryLast = {parameter(true), parameter(true)};
+    struct Case {
+        std::vector<std::string> texts;
+        const std::vector<TParameterDefinition>* parameters;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {{"Dialog1", ""}, &showLike, {"Dialog1"}},
+        {{"Dialog1", "r"}, &showLike, {"Dialog1", "r"}},
+        {{"a", "", "c"}, &optionalMiddle, {"a", "", "c"}},
+        {{"a", "", ""}, &optionalMiddle, {"a"}},
+        {{"a", ""}, &mandatoryLast, {"a", ""}},
+        {{"", ""}, &showLike, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithoutEmptyOptionalTail(c.texts, *c.parameters), c.kept);
+}
+
 TEST(CodeBuilderRules, TakesAnEditedLineApartKeepingItsIndentation)
 {
     struct Case {
