@@ -16,7 +16,7 @@ layers=(
   "authoring:authoring manager commands desktop interpreter net ui"
 )
 # The manager's roles, lowest first: a role includes its own headers and those of the roles before it.
-roles=(settings library command_defs dialogs groups scheduling runs main_window recorder code_builder script_pane properties program)
+roles=(settings library command_defs dialogs groups scheduling runs main_window recorder capture code_builder script_pane properties program)
 
 status=0
 report() { echo "$1: includes \"$2\" ($3)"; status=1; }
