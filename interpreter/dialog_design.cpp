@@ -493,6 +493,8 @@ int32_t NameNumber(std::string_view name, std::string_view prefix)
 
 } // namespace
 
+std::string DesignItemsText(const std::vector<std::string>& items) { return WriteItems(items); }
+
 bool IsWindowedDesignKind(TDialogControlKind kind)
 {
     return kind != TDialogControlKind::Label && kind != TDialogControlKind::Image &&

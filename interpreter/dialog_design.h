@@ -83,5 +83,9 @@ std::string NewDialogName(std::string_view editorText);
 // (names compare in any letter case); empty when all are taken.
 std::string UniqueDesignName(const TDialogDesign& design, std::string_view prefix);
 
+// Items as a block's line writes them: joined by "%CRLF%", an empty last item followed by one more so
+// that reading the text back brings it again.
+std::string DesignItemsText(const std::vector<std::string>& items);
+
 // Whether a control of `kind` has a place in its parent's tab order.
 bool IsWindowedDesignKind(TDialogControlKind kind);

@@ -25,7 +25,7 @@ windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)" -DKOLVEX_CURL_ROOT="$(curl_root x86_64)" \
   -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root x86_64)" -DKOLVEX_PCRE2_ROOT="$(pcre2_root x86_64)"
-ninja -C "$windows" image_search_bench designer_load_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench ftp_bench script_memo_bench editor_open_bench replace_all_bench kolvex
+ninja -C "$windows" image_search_bench designer_load_bench designer_windows_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench ftp_bench script_memo_bench editor_open_bench replace_all_bench kolvex
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64
 trap stop_session EXIT
@@ -35,6 +35,8 @@ echo "== image_search_bench (wine64)"
 "$wine_loader" "$windows/bench/image_search_bench.exe" || status=1
 echo "== designer_load_bench (wine64)"
 "$wine_loader" "$windows/bench/designer_load_bench.exe" || status=1
+echo "== designer_windows_bench (wine64)"
+"$wine_loader" "$windows/bench/designer_windows_bench.exe" || status=1
 echo "== runner_bench (wine64)"
 "$wine_loader" "$windows/bench/runner_bench.exe" || status=1
 echo "== macro_list_bench (wine64)"

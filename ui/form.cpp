@@ -141,6 +141,15 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return TWindow::HandleMessage(message, wParam, lParam);
 }
 
+void SetClientAreaSize(HWND window, int width, int height)
+{
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrA(window, GWL_EXSTYLE)));
+    ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ApplyWindowStyles(HWND window, DWORD style, DWORD exStyle)
 {
     ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));

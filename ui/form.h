@@ -72,6 +72,8 @@ private:
 
 // Gives a window other styles after its creation and lets its frame follow.
 void ApplyWindowStyles(HWND window, DWORD style, DWORD exStyle);
+// Sizes a window so that its client area is `width` by `height` for the styles it has now.
+void SetClientAreaSize(HWND window, int width, int height);
 
 // The thread's visible, enabled top-level windows other than the modal form, disabled for one scope
 // (a modal loop's), and enabled again at its end when they still exist.
