@@ -12,9 +12,13 @@
 #include "authoring/editor/editor_form.h"
 #include "bench/bench_folder.h"
 #include "bench/realistic_script.h"
+#include "manager/code_builder/code_builder.h"
+#include "manager/command_defs/command_definitions.h"
+#include "manager/script_pane/cursor_monitor.h"
 #include "manager/settings/memory_settings_store.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -22,11 +26,15 @@ constexpr int kScriptLines = 10000;
 constexpr int kRounds = 7;
 constexpr double kGoalMs = 300;
 
-// The properties dialog as an editor opened alone sees it: hidden, with no macro.
+// The properties dialog as an editor opened alone sees it: hidden, with no macro, with the command
+// definitions of the data folder (none there), its code builder on them and its cursor monitor.
 class TNoDialog final : public TMacroEditorHost {
 public:
-    explicit TNoDialog(TApplication& application)
-        : window_(application, {"KolvexEditorBenchDialog", "Macro Properties", TBorderStyle::Sizeable, 0, 0, 300, 200})
+    TNoDialog(TApplication& application, const std::string& definitionsPath)
+        : window_(application, {"KolvexEditorBenchDialog", "Macro Properties", TBorderStyle::Sizeable, 0, 0, 300, 200}),
+          builder_({.Application = application, .DefinitionsPath = definitionsPath, .Owner = [this] { return window_.Handle(); },
+                    .ShowHelp = {}, .OpenCaptureTool = {}}),
+          monitor_(application, CreateChildControl(window_.Handle(), "STATIC", "", 0, RECT{0, 0, 100, 20}, 1))
     {
     }
     HWND Handle() const override { return window_.Handle(); }
@@ -43,10 +51,16 @@ public:
     TMacroDebugger& Debugger() override { return debugger_; }
     std::string GroupFolder() const override { return {}; }
     std::optional<std::string> WriteDebugCopy(const std::string&, std::string_view) override { return std::nullopt; }
+    const TCommandDefinitions& CommandDefinitions() const override { return definitions_; }
+    TCodeBuilder& CodeBuilder() override { return builder_; }
+    TCursorMonitor& CursorMonitor() override { return monitor_; }
 
 private:
     TMacroDebugger debugger_{{}, [] { return static_cast<TDebugEditorView*>(nullptr); }};
     TForm window_;
+    TCommandDefinitions definitions_;
+    TCodeBuilder builder_;
+    TCursorMonitor monitor_;
 };
 
 double Median(std::vector<double> times)
@@ -61,8 +75,8 @@ int main()
 {
     TApplication application("editor open bench");
     TMemorySettingsStore settings;
-    TNoDialog dialog(application);
     const BenchFolder folder("kolvex_editor_bench_");
+    TNoDialog dialog(application, folder.File("comdef.ini"));
     const std::string path = folder.File("long.scp");
     const std::string script = RealisticScript(kScriptLines);
     std::ofstream(path, std::ios::binary).write(script.data(), static_cast<std::streamsize>(script.size()));

@@ -80,6 +80,17 @@ std::optional<TCapture> CaptureRectangle(int32_t x, int32_t y, int32_t width, in
     return CopyScreenArea(x, y, width, height, SRCCOPY | CAPTUREBLT);
 }
 
+std::optional<TBitmapImage> BitmapPixels(HBITMAP bitmap)
+{
+    BITMAP shape{};
+    if (!bitmap || !::GetObjectA(bitmap, sizeof(shape), &shape) || shape.bmWidth <= 0 || shape.bmHeight <= 0 ||
+        int64_t{shape.bmWidth} * shape.bmHeight > kMaxPicturePixels)
+        return std::nullopt;
+    const TWindowDC screen;
+    if (!screen.Get()) return std::nullopt;
+    return PixelsOf(screen.Get(), bitmap, shape.bmWidth, shape.bmHeight);
+}
+
 bool PutBitmapOnClipboard(HWND owner, TBitmapHandle bitmap)
 {
     const TOpenClipboard clipboard(owner);

@@ -1,4 +1,4 @@
-// Copying the screen: the whole screen as pixels, a rectangle with layered windows, the colour of one point, the screen's size, and a capture handed to the clipboard.
+// Copying the screen: the whole screen as pixels, a rectangle with layered windows, the colour of one point, the screen's size, a bitmap's pixels, and a capture handed to the clipboard.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,10 @@ struct TCapture {
 
 // The rectangle with its top-left at (x, y); none for an empty rectangle or when the copy failed.
 std::optional<TCapture> CaptureRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The pixels of a bitmap (one the display can read: compatible with it, or a DIB section), top row
+// first; none for no bitmap, one of more than kMaxPicturePixels, or when the system would not give them.
+std::optional<TBitmapImage> BitmapPixels(HBITMAP bitmap);
 
 // Empties the clipboard, opened for `owner`, and hands it the bitmap, which it owns from then on; when
 // that fails the bitmap is freed with `bitmap`. False when the clipboard could not be opened or refused it.

@@ -60,26 +60,7 @@ int ScreenPixelsPerInch(int index)
 TPictureLoad FromPixels(const TBitmapDecode& decoded, std::string_view kind)
 {
     if (!decoded.Image) return Failed("bad " + std::string(kind) + ": " + decoded.Error);
-    const TBitmapImage& image = *decoded.Image;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.Width;
-    info.bmiHeader.biHeight = -image.Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    TBitmapHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return Failed("no bitmap of " + std::to_string(image.Width) + " x " +
-                                        std::to_string(image.Height) + " pixels could be made");
-    std::memcpy(bits, image.Pixels.data(), image.Pixels.size() * sizeof(uint32_t));
-    ::GdiFlush();
-    TPictureLoad load;
-    load.Picture.Kind = TPictureKind::Bitmap;
-    load.Picture.Bitmap = std::move(bitmap);
-    load.Picture.Width = image.Width;
-    load.Picture.Height = image.Height;
-    return load;
+    return PictureOfImage(*decoded.Image);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -249,6 +230,29 @@ TPictureLoad LoadPlaceableMetafile(std::string_view bytes)
 }
 
 } // namespace
+
+TPictureLoad PictureOfImage(const TBitmapImage& image)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.Width;
+    info.bmiHeader.biHeight = -image.Height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    TBitmapHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return Failed("no bitmap of " + std::to_string(image.Width) + " x " +
+                                        std::to_string(image.Height) + " pixels could be made");
+    std::memcpy(bits, image.Pixels.data(), image.Pixels.size() * sizeof(uint32_t));
+    ::GdiFlush();
+    TPictureLoad load;
+    load.Picture.Kind = TPictureKind::Bitmap;
+    load.Picture.Bitmap = std::move(bitmap);
+    load.Picture.Width = image.Width;
+    load.Picture.Height = image.Height;
+    return load;
+}
 
 TPictureLoad LoadPictureBytes(std::string_view bytes, bool bitmapOnly)
 {

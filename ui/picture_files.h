@@ -1,4 +1,4 @@
-// Pictures from a file's bytes: bitmaps, JPEG, icons and metafiles decoded into something a control draws, with a clear error for data that is not a picture.
+// Pictures from a file's bytes: bitmaps, JPEG, icons and metafiles decoded into something a control draws, with a clear error for data that is not a picture; and bitmap pictures of pixels in memory.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include "ui/handles.h"
+
+struct TBitmapImage;
 
 struct TEnhMetafileTraits {
     using Handle = HENHMETAFILE;
@@ -36,6 +38,9 @@ struct TPictureLoad {
 // Decodes a picture file's bytes, recognised by their content: bitmap, JPEG, icon, enhanced or placeable
 // metafile. `bitmapOnly`: only bitmap files are taken (button glyphs).
 TPictureLoad LoadPictureBytes(std::string_view bytes, bool bitmapOnly);
+
+// A bitmap picture (a 32-bit DIB section) of the image's pixels; an error when the system makes none.
+TPictureLoad PictureOfImage(const TBitmapImage& image);
 
 // Draws `picture` at its own size with its top-left corner at `x`, `y`.
 void DrawPicture(HDC dc, const TPictureData& picture, int x, int y);

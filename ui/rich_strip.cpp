@@ -21,8 +21,9 @@ CHARFORMAT2A BoldFormat(bool bold)
 {
     CHARFORMAT2A format{};
     format.cbSize = sizeof(format);
-    format.dwMask = CFM_BOLD;
+    format.dwMask = CFM_BOLD | CFM_WEIGHT;
     format.dwEffects = bold ? CFE_BOLD : 0;
+    format.wWeight = static_cast<WORD>(bold ? FW_BOLD : FW_NORMAL);
     return format;
 }
 

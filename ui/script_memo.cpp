@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <Scintilla.h>
 
@@ -824,6 +825,10 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (IsKeyMessage(message) && OnKey && OnKey(message, wParam)) return 0;
+    if (message == WM_CONTEXTMENU && OnContextMenu) {
+        OnContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    }
     LRESULT result = 0;
     {
         TBusy busy(*this);

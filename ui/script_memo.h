@@ -175,6 +175,9 @@ public:
     std::function<bool(UINT message, WPARAM key)> OnKey;
     // A mouse button let go in the memo, after the memo handled it.
     std::function<void()> OnMouseUp;
+    // The memo's context menu is asked for (the point on the screen; -1, -1 from the keyboard). Unset:
+    // the parent is asked, as the system does.
+    std::function<void(POINT screen)> OnContextMenu;
     // A click in the gutter (the line numbers or the marks), with the clicked line; unset, the click
     // selects the line (SelectLine).
     std::function<void(int32_t line)> OnGutterClick;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr char kEditorSwitch[] = "-EDITOR";
 constexpr int kWatchPage = 1;
-constexpr int kDesignPaneWidth = 249;
 constexpr UINT kMillisecondsPerSecond = 1000;
 // The check items' settings as boolean texts.
 constexpr char kSettingOn[] = "-1";
@@ -223,7 +222,7 @@ void TfrmEditor::MakeDebugger()
     debugFront_ = std::make_unique<TEditorDebugFront>(*frontWindow_, dialog_.Debugger());
     tmrTrace = std::make_unique<TTimer>();
     tmrTrace->SetEnabled(false);
-    tmrTrace->OnTimer = [this] { debugFront_->TraceTick(); };
+    tmrTrace->OnTimer = [this] { RunDebugAction([this] { debugFront_->TraceTick(); }); };
     MakeWatchMenu();
     lstWatch->OnRightButtonDown = [this](POINT client) { lstWatchMouseDown(client); };
     lstWatch->OnContextMenu = [this](POINT screen) { popWatchPopup(screen); };
@@ -233,6 +232,16 @@ void TfrmEditor::MakeDebugger()
 TDebugEditorView& TfrmEditor::DebugView() { return *debugView_; }
 
 bool TfrmEditor::Debugging() const { return debugFront_ && debugFront_->Debugging(); }
+
+void TfrmEditor::RunDebugAction(const std::function<void()>& action)
+{
+    action();
+    // The action that started the run returns once the run is over: a close asked for meanwhile
+    // comes now.
+    if (!closeAfterRun_ || Debugging()) return;
+    closeAfterRun_ = false;
+    ::PostMessageA(Handle(), WM_CLOSE, 0, 0);
+}
 
 void TfrmEditor::ResetDebugState()
 {
@@ -252,6 +261,7 @@ void TfrmEditor::ResetDebugState()
 // While a run goes on the text is the run's: the user reads it, and nothing replaces it.
 void TfrmEditor::BeginDebugging()
 {
+    closeAfterRun_ = false;
     Editor.SetReadOnly(true);
     Editor.SetFocusLineShown(true);
     EnableFileActions(false);
@@ -365,10 +375,7 @@ void TfrmEditor::mnuDebugTraceClick()
 void TfrmEditor::mnuWatchClick()
 {
     TabbedNotebook1->SetActivePage(kWatchPage);
-    if (TabbedNotebook1->Visible() && split_ > 0) return;
-    if (split_ <= 0) split_ = kDesignPaneWidth;
-    TabbedNotebook1->SetVisible(true);
-    LayOut();
+    if (!paneShown_) ShowBuilderPane(true);
 }
 
 void TfrmEditor::ToggleSetting(TEditorAction action, const char* setting)

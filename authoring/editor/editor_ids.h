@@ -37,12 +37,16 @@ constexpr uint16_t EditorCommandId(TEditorAction action)
 namespace EditorControl {
 inline constexpr int Memo = 0x3101;             // the memo "Editor"
 inline constexpr int Notebook = 0x3102;         // the left notebook "TabbedNotebook1"
-inline constexpr int CommandLocator = 0x3103;   // the palette page's contents
+inline constexpr int CommandLocator = 0x3103;   // the palette "tvCommands"
 inline constexpr int WatchList = 0x3104;        // "lstWatch"
 inline constexpr int Snippets = 0x3105;         // "tvSnippets"
-inline constexpr int QuickHelp = 0x3106;        // the quick-help strip "Panel2"
+inline constexpr int QuickHelp = 0x3106;        // the quick-help strip "rchQH" of "Panel2"
 inline constexpr int StatusBar = 0x3107;        // "StatusBar1"
 inline constexpr int ToolBar = 0x3108;          // "Editor Toolbar"
+inline constexpr int QuickHelpButton = 0x3109;  // the strip's help button "TBXButton1"
+inline constexpr int FunctionList = 0x310A;     // "lstFuncs"
+inline constexpr int CursorPosition = 0x310B;   // the cursor monitor's panel "lblCursorpos"
+inline constexpr int CursorOptions = 0x310C;    // its options button "sbPosRel"
 } // namespace EditorControl
 
 // The status bar's panels.
@@ -64,6 +68,16 @@ inline constexpr char BoxTitle[] = "Tavrix";
 inline constexpr char PageCommandLocator[] = "Command Locator";
 inline constexpr char PageWatchList[] = "Watch List";
 inline constexpr char PageSnippets[] = "Code Snippets";
+// The tool strip of the cursor monitor, named by its options button's hint.
+inline constexpr char CursorMonitor[] = "Cursor Monitor";
+
+// The palette's popup menu "popLocator", in menu order (a separator before Delete).
+inline constexpr char popLocIns[] = "&Insert Command";
+inline constexpr char popLocFav[] = "Add to &Favorites";
+inline constexpr char popLocHelp[] = "Command &Help";
+inline constexpr char popLocDel[] = "&Delete";
+// The palette's command that opens the dialog designer instead of the code builder.
+inline constexpr char DialogCommand[] = "Dialog";
 
 // The questions.
 inline constexpr char LoseChanges[] = "Changes have been made.  Continue and lose changes?";
@@ -91,6 +105,15 @@ inline constexpr char RichTextFiles[] = "Rich Text Files";
 inline constexpr char KolvexFiles[] = "Kolvex Files";
 inline constexpr char MacroFiles[] = "Macro Files";
 inline constexpr char AllFiles[] = "All Files";
+inline constexpr char BitmapFiles[] = "Bitmap Files";
+
+// The memo's context menu: its item for the caret line in the code builder (the dialog block's items
+// name their dialog).
+inline constexpr char EditInCodeBuilder[] = "&Edit in Code Builder";
+// Update From ClipBoard when the clipboard changed after the menu opened.
+inline constexpr char DialogNotOnClipboard[] = "The clipboard no longer holds this dialog.";
+// The dialog block could not be put on the clipboard for the designer.
+inline constexpr char ClipboardBusy[] = "The dialog could not be put on the clipboard.";
 } // namespace EditorText
 
 // The settings the window reads and writes.

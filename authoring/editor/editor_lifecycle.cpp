@@ -1,9 +1,11 @@
 // TfrmEditor: its lifecycle: opened for the properties dialog's macro or alone on a file, shown with its settings, the close query in each mode and the close step that hands the text back.
 #include "authoring/editor/editor_window.h"
 
+#include "authoring/designer/dialog_designer.h"
 #include "authoring/editor/editor_rules.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/dialogs/place_dialog.h"
+#include "manager/script_pane/cursor_monitor.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
 
@@ -95,10 +97,16 @@ void TfrmEditor::FormShow()
 
     tracking_ = true;
     ApplyMenuSettings();
+    ApplyPaneSettings();
     Editor.SetCaret({0, 0});
     CaretReleased();
     CaretMoved();
+    LoadFavorites();
     tvSnippets->LoadSnippets();
+    TCursorMonitor& monitor = dialog_.CursorMonitor();
+    Check(TEditorAction::CursorMonitor, monitor.Following());
+    monitor.SetRunning(true);
+    RefreshQuickHelp(0);
     ShowStatus(false);
 }
 
@@ -155,8 +163,12 @@ bool TfrmEditor::CloseWindow()
 
 bool TfrmEditor::FormCloseQuery()
 {
-    // A debug run still uses the window: it stays, without a question.
-    if (Debugging()) return false;
+    // A debug run still uses the window: it stays, without a question. A run whose end was told but
+    // which has not returned yet (it lets messages run as it finishes) closes the window once it has.
+    if (Debugging()) {
+        if (dialog_.Debugger().NotDebugging) closeAfterRun_ = true;
+        return false;
+    }
     if (saved_) return true;
     if (!services_.EditorOnly) {
         if (!Visible()) return true;
@@ -187,6 +199,11 @@ void TfrmEditor::FormClose()
     tmrTrace->SetEnabled(false);
     tracking_ = false;
     WriteWindowSettings();
+    // A modal explorer still on the stack goes once its loop is over (the next close frees it).
+    if (varEx_ && !varEx_->IsModal()) varEx_.reset();
+    designer_.reset();
+    TCursorMonitor& monitor = dialog_.CursorMonitor();
+    if (!dialog_.Visible()) monitor.SetRunning(false);
     if (services_.EditorOnly) {
         EndShowing();
         Application().Terminate();
@@ -203,6 +220,7 @@ void TfrmEditor::FormClose()
         return;
     }
     find_->Release();
+    if (monitor.Following()) monitor.ToggleFollow();
     Editor.SetText({});
     EndShowing();
 }

@@ -27,6 +27,14 @@ std::string Lowered(std::string_view text)
     return lowered;
 }
 
+std::string Trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
 std::string FilterEntry(std::string_view name, std::string_view pattern)
 {
     return std::string(name) + " (" + std::string(pattern) + ")|" + std::string(pattern);
@@ -174,6 +182,16 @@ std::string OpenFilter()
            FilterEntry(EditorText::AllFiles, "*.*");
 }
 
+std::string BitmapFilter()
+{
+    return FilterEntry(EditorText::BitmapFiles, "*.bmp") + "|" + FilterEntry(EditorText::AllFiles, "*.*");
+}
+
+std::string CannotImportPictureText(std::string_view path, std::string_view reason)
+{
+    return "Cannot import \"" + std::string(path) + "\" as bitmap data: " + std::string(reason) + ".";
+}
+
 bool IsRichTextPath(std::string_view path) { return Lowered(path).ends_with(".rtf"); }
 
 bool SettingIsOne(std::string_view text) { return text == "1"; }
@@ -198,3 +216,38 @@ std::optional<std::string> EditorStartFile(const std::vector<std::string>& param
     for (size_t i = 2; i < parameters.size(); ++i) path += " " + parameters[i];
     return path;
 }
+
+std::vector<std::string> FavoritesOf(std::string_view fileText)
+{
+    std::vector<std::string> favorites;
+    for (const std::string_view line : TextLines(fileText)) {
+        std::string command = Trimmed(line);
+        if (!command.empty()) favorites.push_back(std::move(command));
+    }
+    return favorites;
+}
+
+std::string WithFavoriteAdded(std::string_view fileText, std::string_view command)
+{
+    std::string text(fileText);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += kLineBreak;
+    return text + std::string(command) + kLineBreak;
+}
+
+std::string FavoritesText(const std::vector<std::string>& favorites)
+{
+    std::string text;
+    for (const std::string& favorite : favorites) text += favorite + kLineBreak;
+    return text;
+}
+
+std::vector<std::string> SortedFavorites(std::vector<std::string> favorites)
+{
+    std::stable_sort(favorites.begin(), favorites.end(),
+                     [](const std::string& a, const std::string& b) { return Lowered(a) < Lowered(b); });
+    return favorites;
+}
+
+bool PaneSettingShows(std::string_view text) { return text != kPaneHidden; }
+
+int ShownPaneWidth(int splitter) { return splitter > 0 ? splitter : kBuilderPaneWidth; }

@@ -1,4 +1,4 @@
-// The script editor's rules that need no window: the backup rotation's plan, the paste rules, trailing blanks, block comments, the caption, the caret panel, the save reminder and the start's file (no Windows header).
+// The script editor's rules that need no window: the backup rotation's plan, the paste rules, trailing blanks, block comments, the caption, the caret panel, the save reminder, the start's file, the favourites file and the panes' settings (no Windows header).
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,10 @@ std::string SaveFailedText();
 // The file dialogs' filters ("name (pattern)|pattern|...").
 std::string SaveAsFilter();
 std::string OpenFilter();
+// Import Bitmap Data's: bitmap files, then all files.
+std::string BitmapFilter();
+// The message for a picture file Import Bitmap Data cannot take, with the reason.
+std::string CannotImportPictureText(std::string_view path, std::string_view reason);
 // A path the Save As step writes as rich text (ends with ".RTF", any case).
 bool IsRichTextPath(std::string_view path);
 
@@ -95,3 +99,31 @@ inline constexpr char kBackupOff[] = "0";
 // names the file (none when there is no rest).
 bool IsEditorOnlyStart(const std::vector<std::string>& parameters);
 std::optional<std::string> EditorStartFile(const std::vector<std::string>& parameters);
+
+// ---- Favourites: the file "favorites" of the data folder, one palette command per line.
+
+inline constexpr char kFavoritesFileName[] = "favorites";
+
+// The favourites the file's text names, in file order: its lines (CR LF, CR or LF end one) that hold
+// more than blanks, without their outer blanks.
+std::vector<std::string> FavoritesOf(std::string_view fileText);
+// The file's text with `command` added as its last line: the text kept as it is (a line break put
+// after its last line when it has none), then the command and CR LF. A command already there is added
+// again.
+std::string WithFavoriteAdded(std::string_view fileText, std::string_view command);
+// The file's text for these favourites, each followed by CR LF (empty for none).
+std::string FavoritesText(const std::vector<std::string>& favorites);
+// The palette's order of the favourites: by text, letter case not counting; equal texts keep their order.
+std::vector<std::string> SortedFavorites(std::vector<std::string> favorites);
+
+// ---- The panes.
+
+// The builder pane's width at first, and when it is shown again after it was dragged to nothing.
+inline constexpr int kBuilderPaneWidth = 249;
+// ShowBuilderPane and ShowQuickHelp: "0" hides the pane, any other value or none shows it.
+bool PaneSettingShows(std::string_view text);
+inline constexpr char kPaneShown[] = "-1";
+inline constexpr char kPaneHidden[] = "0";
+// The pane's width as it is shown again: its last width, or kBuilderPaneWidth when the splitter stands
+// at the window's left edge.
+int ShownPaneWidth(int splitter);

@@ -6,10 +6,12 @@
 
 #include <commctrl.h>
 
+#include "authoring/designer/dialog_designer.h"
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_rules.h"
 #include "manager/main_window/toolbar_pictures.h"
 #include "manager/properties/script_memo_colouring.h"
+#include "manager/script_pane/cursor_monitor.h"
 #include "ui/application.h"
 #include "ui/shortcut_keys.h"
 
@@ -20,7 +22,8 @@ constexpr int kDesignClientHeight = 401;
 constexpr int kSplitterThickness = 4;
 constexpr int kMinimumPane = 0;
 constexpr int kMinimumMemo = 60;
-constexpr int kQuickHelpHeight = 56;
+// The quick-help strip: one line of Arial of 12 pixels.
+constexpr int kQuickHelpHeight = 22;
 constexpr WORD kToolBarFirstId = 0x2300;
 
 // Pictures of the common controls' standard tool bar list (STD_...).
@@ -134,11 +137,17 @@ TfrmEditor::TfrmEditor(const TMacroEditorServices& services)
     MakeDebugger();
     find_ = std::make_unique<TFindDialogs>(TFindDialogsContext{services_.Application, services_.DataFolder, Handle()}, Editor);
     LayOut();
+    JoinClipboardListeners();
 }
 
 TfrmEditor::~TfrmEditor()
 {
+    LeaveClipboardListeners();
     if (hook_) Application().RemoveMessageHook(hook_);
+    // The dialog's cursor monitor outlives the window: it shows in the window's panel no more.
+    TCursorMonitor& monitor = dialog_.CursorMonitor();
+    monitor.SetSecondPanel(nullptr);
+    monitor.OnFollowChanged = nullptr;
 }
 
 void TfrmEditor::AddActions()
@@ -170,17 +179,24 @@ void TfrmEditor::AddActions()
             };
         case TEditorAction::FindNext: return [this] { find_->FindNext(); };
         case TEditorAction::Replace: return [this] { find_->ShowReplace(); };
-        case TEditorAction::Step: return [this] { debugFront_->Step(); };
-        case TEditorAction::StepOver: return [this] { debugFront_->StepOver(); };
+        case TEditorAction::Step: return [this] { RunDebugAction([this] { debugFront_->Step(); }); };
+        case TEditorAction::StepOver: return [this] { RunDebugAction([this] { debugFront_->StepOver(); }); };
         case TEditorAction::StopDebug: return [this] { debugFront_->StopDebug(); };
         case TEditorAction::Trace: return [this] { mnuDebugTraceClick(); };
-        case TEditorAction::Run: return [this] { debugFront_->Run(); };
+        case TEditorAction::Run: return [this] { RunDebugAction([this] { debugFront_->Run(); }); };
         case TEditorAction::InsertBreakpoint: return [this] { debugFront_->InsertBreakpoint(); };
         case TEditorAction::RunFromTop: return [this] { ToggleSetting(TEditorAction::RunFromTop, EditorSetting::RunFromTop); };
         case TEditorAction::Refocus: return [this] { Check(TEditorAction::Refocus, !Checked(TEditorAction::Refocus)); };
         case TEditorAction::ShowWatchList: return [this] { mnuWatchClick(); };
         case TEditorAction::WatchOnStep: return [this] { ToggleSetting(TEditorAction::WatchOnStep, EditorSetting::WatchOnStep); };
         case TEditorAction::LockWatch: return [this] { ToggleSetting(TEditorAction::LockWatch, EditorSetting::WatchLock); };
+        case TEditorAction::CursorMonitor: return [this] { dialog_.CursorMonitor().ToggleFollow(); };
+        case TEditorAction::VariableExplorer: return [this] { actVarExExecute(); };
+        case TEditorAction::DialogDesigner: return [this] { Action2Execute(); };
+        case TEditorAction::ImageCapture: return [this] { TBXItem1Click(); };
+        case TEditorAction::ImportBitmap: return [this] { TBXItem30Click(); };
+        case TEditorAction::ShowBuilderPane: return [this] { tbShowCommandsClick(); };
+        case TEditorAction::ShowQuickHelp: return [this] { tbQuickHelpClick(); };
         case TEditorAction::ViewSystemWindows:
             return [this] {
                 if (services_.ViewSystemWindows) services_.ViewSystemWindows();
@@ -197,7 +213,7 @@ void TfrmEditor::AddActions()
         case TEditorAction::ContextSensitive: return [this] { ShowContextHelp(); };
         case TEditorAction::SupportForums: return [this] { SupportForumsClick(); };
         case TEditorAction::About: return [this] { AboutClick(); };
-        default: return {};  // the compiler and the tools come later
+        default: return {};  // the compiler comes later
         }
     };
     for (const TActionSpec& spec : kActionSpecs) {
@@ -283,7 +299,7 @@ void TfrmEditor::CreateControls()
     TTabPage& watch = TabbedNotebook1->AddPage(EditorText::PageWatchList);
     TTabPage& snippets = TabbedNotebook1->AddPage(EditorText::PageSnippets);
     TabbedNotebook1->SetActivePage(0);
-    tvCommands = std::make_unique<TEditorPanel>(commands.Handle(), EditorControl::CommandLocator, NoBounds());
+    MakePalette(commands.Handle());
     lstWatch = std::make_unique<TListBox>(watch.Handle(), EditorControl::WatchList, NoBounds(), false);
     tvSnippets = std::make_unique<TSnippetsPane>(
         snippets.Handle(), EditorControl::Snippets, NoBounds(),
@@ -295,25 +311,21 @@ void TfrmEditor::CreateControls()
                                                             .Thickness = kSplitterThickness,
                                                             .MinLeft = kMinimumPane,
                                                             .MinRight = kMinimumMemo});
-    Splitter2->OnMoved = [this](int width) {
-        split_ = width;
-        LayOut();
-    };
+    Splitter2->OnMoved = [this](int width) { Splitter2Moved(width); };
 
     UseScriptColouring(Editor);
     Editor.OnChange = [this] { EditorChange(); };
     Editor.OnCaretMove = [this] { CaretMoved(); };
-    Editor.OnKey = [this](UINT message, WPARAM) {
-        if (message == WM_KEYUP) CaretReleased();
-        return false;
-    };
-    Editor.OnMouseUp = [this] { CaretReleased(); };
+    Editor.OnKey = [this](UINT message, WPARAM key) { return EditorKey(message, key); };
+    Editor.OnMouseUp = [this] { EditorMouseUp(); };
+    Editor.OnContextMenu = [this](POINT screen) { popCCPPopup(screen); };
 
-    Panel2 = std::make_unique<TEditorPanel>(parent, EditorControl::QuickHelp, NoBounds());
-    Panel2->SetVisible(false);
+    MakeQuickHelp();
+    MakeCursorMonitor();
 
     // Controls start hidden: they show once they are all made.
-    for (TControlWindow* control : std::initializer_list<TControlWindow*>{TabbedNotebook1.get(), tvCommands.get(), lstWatch.get(), &Editor})
+    for (TControlWindow* control : std::initializer_list<TControlWindow*>{TabbedNotebook1.get(), lstWatch.get(), &Editor,
+                                                                          sbPosRel.get(), lblCursorpos.get()})
         control->SetVisible(true);
 
     StatusBar1 = std::make_unique<TStatusBar>(parent);
@@ -357,14 +369,18 @@ void TfrmEditor::LayOut()
     ::GetClientRect(Handle(), &client);
     if (client.right <= 0 || client.bottom <= 0) return;
     const int width = client.right;
-    toolBar_->SetBounds(0, 0, width);
+    const int stripLeft = std::max(0, width - kCursorStripWidth);
+    toolBar_->SetBounds(0, 0, stripLeft);
     const int top = toolBar_->Height();
+    LayOutCursorMonitor(stripLeft, width, top);
     StatusBar1->Resize();
     const int bottom = std::max(top, static_cast<int>(client.bottom) - StatusBar1->Height());
-    Splitter2->SetPosition(split_);
+    // A hidden pane leaves the splitter at the window's left edge, from where it can be dragged out.
+    Splitter2->SetPosition(paneShown_ ? split_ : 0);
     Splitter2->Layout(top, bottom - top);
-    split_ = Splitter2->Position();
-    ::MoveWindow(TabbedNotebook1->Handle(), 0, top, split_, bottom - top, TRUE);
+    if (paneShown_) split_ = Splitter2->Position();
+    TabbedNotebook1->SetVisible(paneShown_);
+    ::MoveWindow(TabbedNotebook1->Handle(), 0, top, paneShown_ ? split_ : 0, bottom - top, TRUE);
     for (int page = 0; page < TabbedNotebook1->PageCount(); ++page) {
         RECT inside{};
         ::GetClientRect(TabbedNotebook1->Page(page).Handle(), &inside);
@@ -373,16 +389,19 @@ void TfrmEditor::LayOut()
         if (page == 1) lstWatch->SetBounds(bounds);
         if (page == 2) tvSnippets->SetBounds(bounds);
     }
-    const int memoLeft = split_ + Splitter2->Thickness();
-    const int helpHeight = Panel2->Visible() ? kQuickHelpHeight : 0;
+    const int memoLeft = Splitter2->Position() + Splitter2->Thickness();
+    const int memoWidth = std::max(0, width - memoLeft);
+    const int helpHeight = quickHelpShown_ ? kQuickHelpHeight : 0;
     const int memoHeight = std::max(0, bottom - top - helpHeight);
-    ::MoveWindow(Editor.Handle(), memoLeft, top, std::max(0, width - memoLeft), memoHeight, TRUE);
-    if (helpHeight) ::MoveWindow(Panel2->Handle(), memoLeft, top + memoHeight, std::max(0, width - memoLeft), helpHeight, TRUE);
+    ::MoveWindow(Editor.Handle(), memoLeft, top, memoWidth, memoHeight, TRUE);
+    if (helpHeight) Panel2->SetBounds({memoLeft, top + memoHeight, memoLeft + memoWidth, top + memoHeight + helpHeight});
 }
 
 bool TfrmEditor::RunCommand(WORD id)
 {
     if (id >= kEditorActionCommand && id < kEditorActionCommand + kEditorActionCount) {
+        // A command from outside may come before the clipboard's change notice: Paste sees it as it is.
+        if (id == EditorCommandId(TEditorAction::Paste)) ClipboardChanged();
         actions_.Execute(id - kEditorActionCommand);
         return true;
     }
@@ -449,21 +468,21 @@ void TfrmEditor::InsertEditorLine(const std::string& text)
     Editor.Select(Editor.CaretIndex(), 0);
     Editor.ReplaceSelection(line);
     ::SetFocus(Editor.Handle());
-    TakeInsertionLine();
+    // As a key release without a key.
+    CaretReleased();
+    RefreshQuickHelp(0);
 }
 
 LRESULT TfrmEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
+    // The controls' notifications, drawing and colours go back to them first.
+    if (ReflectToControl(message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_SIZE:
         RunGuarded("editor layout", [&] { LayOut(); });
         break;
-    case WM_NOTIFY:
-        if (ReflectToControl(message, wParam, lParam, result)) return result;
-        break;
     case WM_COMMAND: {
-        if (lParam != 0 && ReflectToControl(message, wParam, lParam, result)) return result;
         bool handled = false;
         RunGuarded("editor command", [&] { handled = RunCommand(LOWORD(wParam)); });
         if (handled) return 0;
@@ -471,6 +490,9 @@ LRESULT TfrmEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
         RunGuarded("editor close", [&] { CloseWindow(); });
+        return 0;
+    case WM_CLIPBOARDUPDATE:
+        RunGuarded("editor clipboard", [&] { ClipboardChanged(); });
         return 0;
     default:
         break;

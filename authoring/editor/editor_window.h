@@ -11,12 +11,17 @@
 
 #include "authoring/debugger/debug_front.h"
 #include "authoring/editor/editor_ids.h"
+#include "authoring/editor/editor_rules.h"
 #include "authoring/find/find_dialogs.h"
 #include "authoring/snippets/snippets_pane.h"
+#include "authoring/var_explorer/var_explorer_form.h"
 #include "manager/dialogs/dialog_buttons.h"
 #include "manager/properties/macro_debugger.h"
 #include "manager/properties/macro_editor_link.h"
+#include "manager/script_pane/command_locator.h"
+#include "manager/script_pane/quick_help_strip.h"
 #include "ui/actions.h"
+#include "ui/bitmap_button.h"
 #include "ui/control_window.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
@@ -31,12 +36,15 @@
 #include "ui/timer.h"
 #include "ui/tool_bar.h"
 
-// A plain child panel (the quick-help strip, the palette's page until it is filled).
+// A plain sunken child panel (the cursor monitor's position).
 class TEditorPanel : public TControlWindow {
 public:
     TEditorPanel(HWND parent, int id, const RECT& bounds);
     ~TEditorPanel() override { DestroyControl(); }
 };
+
+class TDialogDesigner;
+struct TEditorDialogBlock;
 
 class TfrmEditor final : public TForm {
 public:
@@ -80,6 +88,8 @@ private:
     void TakeInsertionLine();
     // A key or mouse release: the insertion line taken, and Step Over updated for it.
     void CaretReleased();
+    bool EditorKey(UINT message, WPARAM key);
+    void EditorMouseUp();
 
     // ---- Lifecycle (editor_lifecycle.cpp).
     void FormShow();
@@ -101,6 +111,9 @@ private:
     void MakeDebugger();
     // A debug run of this editor (or the dialog's Run button's) goes on.
     bool Debugging() const;
+    // A debugger action (Step, Step Over, Run, a trace's step), then the close refused while its run
+    // was finishing.
+    void RunDebugAction(const std::function<void()>& action);
     // The debugger's state as the window shows at first: the watch list empty, the dialog's cells reset.
     void ResetDebugState();
     void BeginDebugging();
@@ -140,6 +153,46 @@ private:
     // The text counts as saved: no unsaved change, the memo unmodified, panel 0 empty.
     void MarkSaved();
 
+    // ---- The palette, the favourites and the builder pane (editor_palette.cpp).
+    void MakePalette(HWND page);
+    // The palette's rows: the categories, then Favorites with the favourites; the categories open now
+    // stay open, and `select` is selected and made current.
+    void ShowPalette(std::optional<size_t> select);
+    bool IsFavorite(size_t item) const;
+    std::string FavoritesPath() const;
+    void LoadFavorites();
+    void tvCommandsDblClick(const std::string& command);
+    void popLocatorPopup(POINT screen);
+    void popLocInsClick();
+    void popLocFavClick();
+    void popLocDelClick();
+    void popLocHelpClick();
+    // The favorites file's new text written whole (a failure reported, the old file kept); true when written.
+    bool WriteFavorites(const std::string& text);
+    void tbShowCommandsClick();
+    void Splitter2Moved(int width);
+    void ShowBuilderPane(bool shown);
+
+    // ---- The quick help, the variable explorer and the cursor monitor (editor_quick_help.cpp).
+    void MakeQuickHelp();
+    const TCommandDefinitions& Definitions() const;
+    // UpdateQuickHelp for the insertion line after `key` (0: none).
+    void RefreshQuickHelp(uint32_t key);
+    void lstFuncsKey(uint32_t key);
+    void TBXButton1Click();
+    void tbQuickHelpClick();
+    void ShowQuickHelp(bool shown);
+    // The settings ShowBuilderPane and ShowQuickHelp applied (on show).
+    void ApplyPaneSettings();
+    // Help on a command's topic through the help keyword; Enter goes to the help window once it is there.
+    void ShowCommandHelp(const std::string& topic);
+    void actVarExExecute();
+    void MakeCursorMonitor();
+    // The tool strip "Cursor Monitor" right of the tool bar, from `left` to `right`, `height` high.
+    static constexpr int kCursorStripWidth = 134;
+    void LayOutCursorMonitor(int left, int right, int height);
+    void sbPosRelClick();
+
     // ---- Editing, clipboard and tools (editor_edit.cpp).
     void Cut2Click();
     void Copy2Click();
@@ -156,6 +209,23 @@ private:
     void AboutClick();
     void SupportForumsClick();
 
+    // ---- The dialog blocks, the designer, Paste with the clipboard, capture and bitmaps (editor_dialog_blocks.cpp).
+    void popCCPPopup(POINT screen);
+    void AddDialogBlockItems(const TEditorDialogBlock& block);
+    void mnuCodeEditClick();
+    void Action2Execute();
+    void EditDialogBlockClick(size_t firstLine);
+    void UpdateDialogFromClipboardClick(size_t firstLine);
+    bool PutBlockOnClipboard(const std::string& text);
+    void ShowDesigner();
+    // The window listens to the clipboard's changes from creation to destruction.
+    void JoinClipboardListeners();
+    void LeaveClipboardListeners();
+    // Paste enabled exactly when the clipboard offers text.
+    void ClipboardChanged();
+    void TBXItem1Click();
+    void TBXItem30Click();
+
     TMacroEditorServices services_;
     TMacroEditorHost& dialog_;
     TActionList actions_;
@@ -163,11 +233,21 @@ private:
     std::unique_ptr<TToolBar> toolBar_;
     std::unique_ptr<TStatusBar> StatusBar1;
     std::unique_ptr<TTabBook> TabbedNotebook1;
-    std::unique_ptr<TEditorPanel> tvCommands;
+    std::unique_ptr<TCommandLocator> tvCommands;
+    TPopupMenu popLocator;
+    // The favourites as the palette shows them (sorted), and the palette's row of "Favorites".
+    std::vector<std::string> favorites_;
+    size_t favoritesRoot_ = 0;
     std::unique_ptr<TListBox> lstWatch;
     std::unique_ptr<TSnippetsPane> tvSnippets;
     std::unique_ptr<TSplitter> Splitter2;
-    std::unique_ptr<TEditorPanel> Panel2;
+    std::unique_ptr<TQuickHelpStrip> Panel2;
+    std::unique_ptr<TFunctionList> lstFuncs;
+    // The tool strip "Cursor Monitor": the options button and the position, which the dialog's cursor
+    // monitor fills while the window exists.
+    std::unique_ptr<TBitmapButton> sbPosRel;
+    std::unique_ptr<TEditorPanel> lblCursorpos;
+    std::unique_ptr<TfrmVarEx> varEx_;
     std::unique_ptr<TFindDialogs> find_;
     // Looks for the help window after Context Sensitive help, for a while.
     std::unique_ptr<TTimer> helpWait_;
@@ -179,6 +259,10 @@ private:
     std::unique_ptr<TEditorDebugFront> debugFront_;
     std::unique_ptr<TTimer> tmrTrace;
     TPopupMenu popWatch;
+    // The memo's context menu, and the designer's windows once opened (freed when the window closes).
+    TPopupMenu popCCP;
+    std::unique_ptr<TDialogDesigner> designer_;
+    bool listeningToClipboard_ = false;
 
     // The window's state.
     std::string fileName_;
@@ -190,5 +274,10 @@ private:
     int32_t insertionLine_ = 0;
     bool aboutShowing_ = false;
     bool closing_ = false;
-    int split_ = 249;
+    bool closeAfterRun_ = false;
+    // The builder pane's width (kept while the pane is hidden; 0 once it was dragged away) and whether
+    // the pane and the quick-help strip show.
+    int split_ = kBuilderPaneWidth;
+    bool paneShown_ = true;
+    bool quickHelpShown_ = true;
 };

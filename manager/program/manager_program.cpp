@@ -2,8 +2,10 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
+#include "manager/capture/capture_tool.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/program/debugger_services.h"
+#include "manager/settings/data_folder.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
 #include "ui/application.h"
@@ -146,6 +148,13 @@ void TManagerProgram::CreateMacroForm()
         .DataFolder = library_->DataFolder().Path,
         // The program has no help viewer; the running system's version decides automatic logon.
         .ShowHelp = {},
+        .CommandDefinitionsPath = JoinPath(library_->DataFolder().Path, kCommandDefinitionsFile),
+        // No help for a command's topic either.
+        .ShowKeywordHelp = {},
+        .OpenCaptureTool =
+            [this](HWND owner) {
+                ShowCaptureTool({program_.Application(), program_.Settings(), library_->DataFolder().Path, {}}, owner);
+            },
         .SystemVersion = {},
         .EditorFactory = start_.EditorFactory,
         .ShowAbout = [this] { mainWindow_->ShowAbout(); },

@@ -12,6 +12,9 @@
 #include "manager/properties/macro_debugger.h"
 
 class TApplication;
+class TCodeBuilder;
+class TCommandDefinitions;
+class TCursorMonitor;
 class TSettingsStore;
 
 // The dialog as the editor window sees it. The dialog outlives every editor window it made.
@@ -56,6 +59,15 @@ public:
     // dialog's encryption box is checked. The encryption mode to run the copy with ("0" plain), or none
     // when it was not written (an enciphered macro without a password is not written at all).
     virtual std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) = 0;
+
+    // The command definitions the dialog read when it was made (empty when "comdef.ini" was missing): the
+    // palette's hints, the quick help, the function list and the variable explorer read them.
+    virtual const TCommandDefinitions& CommandDefinitions() const = 0;
+    // The dialog's code builder (DoCodeBuilder), for the editor's palette and its line editing.
+    virtual TCodeBuilder& CodeBuilder() = 0;
+    // The dialog's cursor monitor: the editor's Cursor Monitor action is its Follow Cursor, and the
+    // editor's position panel shows its text while the editor exists.
+    virtual TCursorMonitor& CursorMonitor() = 0;
 };
 
 // The editor window as the dialog sees it; the dialog owns it (at most one at a time).

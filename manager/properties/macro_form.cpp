@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "manager/command_defs/quick_help.h"
 #include "manager/dialogs/place_dialog.h"
+#include "manager/library/safe_save.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
@@ -43,6 +45,15 @@ const char* LogonRefusal(std::pair<DWORD, DWORD> version)
 
 bool ControlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
+// The command definitions file's text; none (no sections, no lines) when it is missing or unreadable.
+TCommandDefinitions ReadCommandDefinitions(const std::string& path)
+{
+    if (path.empty()) return {};
+    std::error_code error;
+    const std::optional<std::string> text = TDiskFileSystem().ReadWhole(path, error);
+    return text ? TCommandDefinitions(*text) : TCommandDefinitions();
+}
+
 // Posted to the dialog as it becomes active: the editor opens once the activation is over.
 constexpr UINT kActivatedMessage = WM_APP + 41;
 
@@ -51,11 +62,20 @@ constexpr UINT kActivatedMessage = WM_APP + 41;
 TfrmMacro::TForm::TForm(TMacroFormContext context)
     : TDialogForm(context.Application, {kMacroFormClass, kMacroFormCaption, context.MainWindow ? context.MainWindow() : nullptr}),
       context_(std::move(context)), controls_(*this),
-      debugger_(DebuggerServices(), [this]() -> TDebugEditorView* { return editor_ ? &editor_->DebugView() : nullptr; })
+      debugger_(DebuggerServices(), [this]() -> TDebugEditorView* { return editor_ ? &editor_->DebugView() : nullptr; }),
+      definitions_(ReadCommandDefinitions(context_.CommandDefinitionsPath)),
+      codeBuilder_(TCodeBuilderContext{.Application = context_.Application,
+                                       .DefinitionsPath = context_.CommandDefinitionsPath,
+                                       .Owner = [this] { return Handle(); },
+                                       .ShowHelp = context_.ShowKeywordHelp,
+                                       .OpenCaptureTool = context_.OpenCaptureTool}),
+      cursorMonitor_(context_.Application, controls_.lblCursorpos.Handle())
 {
+    helpWait_.SetEnabled(false);
     ApplyWindowStyles(Handle(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX,
                       WS_EX_CONTROLPARENT);
     BindHandlers();
+    BindScriptHandlers();
     RestoreHotKeyLists();
     controls_.MonthDate.Edit.SetValue("0");
     ::SetWindowPos(Handle(), nullptr, 0, 0, kMinimumWidth, kMinimumHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -138,6 +158,7 @@ void TfrmMacro::TForm::FormShow()
     escapeCancels_ = SettingOr(context_.Settings, "EscapeCancels") == "True";
     editorOpenedOnce_ = false;
     ::EnableWindow(controls_.btnRun.Handle(), TRUE);
+    ShowScriptPage();
 }
 
 void TfrmMacro::TForm::OnModalShown()
@@ -145,6 +166,8 @@ void TfrmMacro::TForm::OnModalShown()
     if (context_.Settings.ReadInteger("MacroPropsMax", 0) == 1) ::ShowWindow(Handle(), SW_MAXIMIZE);
     if (::IsWindowEnabled(controls_.txtName.Handle())) controls_.txtName.Focus();
     modified_ = false;
+    if (definitions_.Empty())
+        Ask(MacroFormTexts::kNoCommandDefinitions, TMessageKind::Information, {TDialogButton::Ok}, std::nullopt);
 }
 
 // A close asked for by the close box, Cancel or Escape: true when the dialog may close.
@@ -177,6 +200,7 @@ void TfrmMacro::TForm::FormClose()
             context_.Settings.WriteInteger("MacroPropsWidth", normal.right - normal.left);
         }
         context_.Settings.WriteInteger("MacroPropsMax", ::IsZoomed(Handle()) ? 1 : 0);
+        WriteScriptPageSize();
     }
     closed_ = true;
     if (context_.RegisterHotKeys) context_.RegisterHotKeys();
@@ -230,6 +254,11 @@ bool TfrmMacro::TForm::PreviewKey(const MSG& message)
     if (message.wParam == VK_TAB && ControlHeld()) {
         const int next = (controls_.TabbedNotebook1.ActivePage() + 1) % kMacroPageCount;
         SelectPage(static_cast<TMacroPage>(next));
+        return true;
+    }
+    if (message.wParam == VK_F1 && message.hwnd == controls_.lstScript.Handle()) {
+        const TScriptMemo& memo = controls_.lstScript;
+        ShowTopicHelp(CaretHelpTopic(memo.SelectedText(), memo.Line(memo.Caret().Line)));
         return true;
     }
     if (message.wParam == VK_F1) {

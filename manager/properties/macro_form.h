@@ -50,6 +50,14 @@ struct TMacroFormContext {
     std::string DataFolder;
     // Help for a help context, as the program's other Help buttons show it; unset: no help.
     std::function<void(int helpContext)> ShowHelp;
+    // The command definitions "comdef.ini" (the data folder's): read once as the dialog is made (the
+    // palette's hints, the quick help, the function list), and by the code builder at each use.
+    std::string CommandDefinitionsPath;
+    // Help for a keyword of the help file (a command's topic), whose viewer is then given Enter once its
+    // window is there; unset: no help.
+    std::function<void(const std::string& keyword)> ShowKeywordHelp;
+    // The code builder's image capture tool, owned by the builder's window; unset: none.
+    std::function<void(HWND owner)> OpenCaptureTool;
     // The system's platform id and major version (VER_PLATFORM_WIN32_WINDOWS / _NT and 4, 5, 6, ...),
     // for the rule of automatic logon; unset: the running system's.
     std::function<std::pair<DWORD, DWORD>()> SystemVersion;
@@ -75,6 +83,14 @@ inline constexpr int btnOpenEditor = 105;
 inline constexpr int btnImport = 106;
 inline constexpr int TabbedNotebook1 = 107;
 inline constexpr int lstScript = 108;
+// The cursor monitor on the top strip.
+inline constexpr int sbPosRel = 110;
+inline constexpr int lblCursorpos = 111;
+// The rest of the Script page: the palette, the quick-help strip and its button, the function list.
+inline constexpr int tvCommands = 112;
+inline constexpr int rchQH = 113;
+inline constexpr int TBXButton1 = 114;
+inline constexpr int lstFuncs = 115;
 // Run When: the seven day boxes from Monday to Sunday are chkM to chkM + 6.
 inline constexpr int chkM = 201;
 inline constexpr int txtHour = 208;
@@ -143,6 +159,7 @@ inline constexpr char kDebugCopyNeedsPassword[] =
     "This macro is encrypted: enter its password on the Encryption page first, so that the copy of the script "
     "it runs from is encrypted too.";
 inline constexpr char kDebugCopyNotWritten[] = "The script could not be written to the copy it runs from.";
+inline constexpr char kNoCommandDefinitions[] = "Cannot find comdef.ini - Code Builder will be disabled.";
 } // namespace MacroFormTexts
 
 class TfrmMacro final : public TMacroEditSurface {

@@ -12,6 +12,14 @@ using namespace MacroFormIds;
 
 constexpr const char* kPageCaptions[kMacroPageCount] = {"Script",  "Run When", "Trigger",  "AutoLogon",
                                                         "Logging", "Encryption", "Hot Key", "Group"};
+// The Script page: the palette's first and least width, the memo's least width beside it, and the
+// function list's lines.
+constexpr int kPaletteWidth = 153;
+constexpr int kMinimumPaletteWidth = 35;
+constexpr int kMinimumMemoWidth = 100;
+constexpr int kSplitterThickness = 4;
+constexpr int kFunctionListItemHeight = 14;
+
 constexpr const char* kDayCaptions[7] = {"Monday", "Tuesday", "Wednesday", "Thursday",
                                          "Friday", "Saturday", "Sunday"};
 
@@ -78,6 +86,9 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
     : lblName(f.Handle(), -1, "Macro Name:", f.DialogRect(4, 7, 46, 10), f.Font()),
       txtName(f.Handle(), MacroFormIds::txtName, f.DialogRect(52, 5, 200, 12)),
       btnRun(f.Handle(), MacroFormIds::btnRun, f.DialogRect(260, 4, 50, 14)),
+      sbPosRel(f.Handle(), MacroFormIds::sbPosRel, f.DialogRect(0, 4, 30, 14)),
+      lblCursorpos(f.Handle(), MacroFormIds::lblCursorpos, "", f.DialogRect(0, 5, 56, 12), f.Font(),
+                   {.Alignment = TLabelAlignment::Centre}),
       btnOK(f.Handle(), MacroFormIds::btnOK, f.DialogRect(0, 0, 50, 14)),
       btnCancel(f.Handle(), MacroFormIds::btnCancel, f.DialogRect(0, 0, 50, 14)),
       btnHelp(f.Handle(), MacroFormIds::btnHelp, f.DialogRect(0, 0, 50, 14)),
@@ -86,7 +97,15 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
       StatusBar1(f.Handle()),
       TabbedNotebook1(f.Handle(), MacroFormIds::TabbedNotebook1, f.DialogRect(4, 22, 300, 200)),
       Pages(AddPages(TabbedNotebook1)),
+      tvCommands(PageOf(Pages, TMacroPage::Script), MacroFormIds::tvCommands, {0, 0, kPaletteWidth, 100}),
+      Splitter1({.Parent = PageOf(Pages, TMacroPage::Script),
+                 .Position = kPaletteWidth,
+                 .Thickness = kSplitterThickness,
+                 .MinLeft = kMinimumPaletteWidth,
+                 .MinRight = kMinimumMemoWidth}),
       lstScript(PageOf(Pages, TMacroPage::Script), MacroFormIds::lstScript, {0, 0, 100, 100}),
+      QuickHelp(PageOf(Pages, TMacroPage::Script), MacroFormIds::rchQH, MacroFormIds::TBXButton1, {0, 100, 100, 122}),
+      lstFuncs(PageOf(Pages, TMacroPage::Script), MacroFormIds::lstFuncs, kFunctionListItemHeight),
       // Run When.
       grpDays(PageOf(Pages, TMacroPage::RunWhen), -1, "Days :", f.DialogRect(6, 4, 84, 108), f.Font()),
       grpTime(PageOf(Pages, TMacroPage::RunWhen), -1, "Time :", f.DialogRect(98, 4, 214, 52), f.Font()),
@@ -161,6 +180,8 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
       chkQuickLaunch(PageOf(Pages, TMacroPage::Group), MacroFormIds::chkQuickLaunch, f.DialogRect(8, 42, 250, 10))
 {
     ReadyButton(btnRun, "&Run");
+    ReadyButton(sbPosRel, "Cursor", "Cursor Position Options");
+    ::SetWindowLongPtrA(lblCursorpos.Handle(), GWL_STYLE, ::GetWindowLongPtrA(lblCursorpos.Handle(), GWL_STYLE) | SS_SUNKEN);
     ReadyButton(btnOK, "&OK", "Save Changes and Close");
     ReadyButton(btnCancel, "&Cancel", "Discard Changes and Close");
     ReadyButton(btnHelp, "&Help");
@@ -173,6 +194,7 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
 
     lstScript.SetVisible(true);
     UseScriptColouring(lstScript);
+    QuickHelp.SetVisible(true);
 
     for (int i = 0; i < 7; ++i) {
         Days.push_back(std::make_unique<TCheckButton>(PageOf(Pages, TMacroPage::RunWhen), chkM + i,
@@ -222,8 +244,10 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
     Ready(cboGroups, "");
     Ready(chkQuickLaunch, "Show In System Tray Quick Launch Group.");
 
-    // Every control in the form's font; the memo keeps its own.
+    // Every control in the form's font; the memo, the quick-help strip and the function list keep their own.
     ::EnumChildWindows(f.Handle(), SetFontOfOne, reinterpret_cast<LPARAM>(f.Font()));
+    QuickHelp.Strip().Look().ApplyFont(QuickHelp.Strip().Handle());
+    lstFuncs.Look().ApplyFont(lstFuncs.Handle());
 }
 
 // The top strip across the top, the bottom strip and the status bar along the bottom, the notebook
@@ -242,9 +266,17 @@ void TfrmMacro::TForm::LayOut()
     const int statusTop = client.bottom - controls_.StatusBar1.Height();
     const int buttonsTop = statusTop - buttonHeight - DialogY(4);
 
-    ::MoveWindow(controls_.btnRun.Handle(), width - margin - buttonWidth, DialogY(4), buttonWidth, buttonHeight, TRUE);
+    // The top strip from the right: Run, the cursor monitor's panel and its button, then the name.
+    int stripRight = width - margin - buttonWidth;
+    ::MoveWindow(controls_.btnRun.Handle(), stripRight, DialogY(4), buttonWidth, buttonHeight, TRUE);
+    const int panelWidth = DialogX(56);
+    stripRight -= gap + panelWidth;
+    ::MoveWindow(controls_.lblCursorpos.Handle(), stripRight, DialogY(5), panelWidth, DialogY(12), TRUE);
+    const int monitorWidth = DialogX(30);
+    stripRight -= monitorWidth;
+    ::MoveWindow(controls_.sbPosRel.Handle(), stripRight, DialogY(4), monitorWidth, buttonHeight, TRUE);
     const int nameLeft = DialogX(52);
-    ::MoveWindow(controls_.txtName.Handle(), nameLeft, DialogY(5), std::max(DialogX(40), width - nameLeft - buttonWidth - 2 * margin - gap),
+    ::MoveWindow(controls_.txtName.Handle(), nameLeft, DialogY(5), std::max(DialogX(40), stripRight - gap - nameLeft),
                  DialogY(12), TRUE);
 
     const int bookTop = DialogY(22);
@@ -261,7 +293,5 @@ void TfrmMacro::TForm::LayOut()
     ::MoveWindow(controls_.btnOpenEditor.Handle(), margin, buttonsTop, editorWidth, buttonHeight, TRUE);
     ::MoveWindow(controls_.btnImport.Handle(), margin + editorWidth + gap, buttonsTop, buttonWidth, buttonHeight, TRUE);
 
-    RECT page{};
-    ::GetClientRect(controls_.Pages[0]->Handle(), &page);
-    controls_.lstScript.SetBounds(page);
+    LayOutScriptPage();
 }

@@ -241,6 +241,7 @@ void TfrmMacro::TForm::ClearMacroForm()
 {
     TMacroFormControls& c = controls_;
     c.lstScript.SetText("");
+    ClearScriptPage();
     for (const auto& day : c.Days) day->SetChecked(false);
     for (TCheckButton* box : {&c.chkMonth, &c.chkLogging, &c.chkPurge, &c.chkEncrypt, &c.chkPassRunNow,
                               &c.chkPassSched, &c.chkHotKey, &c.chkFreeFormHotKey, &c.chkAutoLogon, &c.chkServiceUser})

@@ -11,9 +11,14 @@
 
 #include <windows.h>
 
+#include "manager/code_builder/code_builder.h"
+#include "manager/command_defs/command_definitions.h"
 #include "manager/dialogs/dialog_buttons.h"
 #include "manager/properties/macro_form.h"
 #include "manager/properties/macro_form_state.h"
+#include "manager/script_pane/command_locator.h"
+#include "manager/script_pane/cursor_monitor.h"
+#include "manager/script_pane/quick_help_strip.h"
 #include "ui/bitmap_button.h"
 #include "ui/check_button.h"
 #include "ui/combo_box.h"
@@ -24,10 +29,13 @@
 #include "ui/label.h"
 #include "ui/line_edit.h"
 #include "ui/message_dialog.h"
+#include "ui/popup_menu.h"
 #include "ui/radio_group.h"
 #include "ui/script_memo.h"
+#include "ui/splitter.h"
 #include "ui/status_bar.h"
 #include "ui/tab_book.h"
+#include "ui/timer.h"
 #include "ui/up_down.h"
 
 // The key combo, which also tells when its list drops down (the list is filtered then).
@@ -55,6 +63,9 @@ struct TMacroFormControls {
     TLabel lblName;
     TLineEdit txtName;
     TBitmapButton btnRun;
+    // The cursor monitor: its options button and the panel with the position.
+    TBitmapButton sbPosRel;
+    TLabel lblCursorpos;
     // Bottom strip.
     TBitmapButton btnOK;
     TBitmapButton btnCancel;
@@ -65,8 +76,13 @@ struct TMacroFormControls {
     TTabBook TabbedNotebook1;
     std::array<TTabPage*, kMacroPageCount> Pages{};
 
-    // Script.
+    // Script: the palette left of the splitter, the memo with the quick-help strip under it, and the
+    // function list over the memo while it shows.
+    TCommandLocator tvCommands;
+    TSplitter Splitter1;
     TScriptMemo lstScript;
+    TQuickHelpStrip QuickHelp;
+    TFunctionList lstFuncs;
 
     // Run When.
     TGroupBox grpDays;
@@ -168,6 +184,9 @@ public:
     TMacroDebugger& Debugger() override { return debugger_; }
     std::string GroupFolder() const override;
     std::optional<std::string> WriteDebugCopy(const std::string& path, std::string_view text) override;
+    const TCommandDefinitions& CommandDefinitions() const override { return definitions_; }
+    TCodeBuilder& CodeBuilder() override { return codeBuilder_; }
+    TCursorMonitor& CursorMonitor() override { return cursorMonitor_; }
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -213,6 +232,28 @@ private:
     void EnableLogging(bool on);
     void chkEncryptClick();
     void FillGroups(const std::string& selected);
+
+    // ---- The Script page: palette, memo keys and popup, quick help, cursor monitor (macro_form_script.cpp).
+    void BindScriptHandlers();
+    void LayOutScriptPage();
+    void ShowScriptPage();
+    void ClearScriptPage();
+    void WriteScriptPageSize();
+    bool ScriptKey(UINT message, WPARAM key);
+    void lstScriptKeyUp(uint32_t key);
+    void lstScriptMouseUp();
+    void RefreshQuickHelp(uint32_t key);
+    void tvCommandsDblClick(const std::string& command);
+    void InsertScriptLine(const std::string& text);
+    void popEditPopup(POINT screen);
+    void EditLineWithBuilder();
+    POINT BuilderPoint() const;
+    void ShowTopicHelp(const std::string& topic);
+    void CopyScript();
+    void CutScript();
+    void CopyOrCut(bool cut);
+    void PasteScript();
+    void sbPosRelClick();
 
     // ---- The editor window (macro_form_editor.cpp).
     void btnOpenEditorClick();
@@ -290,6 +331,15 @@ private:
     // The editor's debug copy problem waiting to be shown (see NoteDebugCopyProblem).
     std::optional<std::string> debugCopyNote_;
     bool debugCopyNotePosted_ = false;
+    // The command definitions read as the dialog was made, the code builder over the same file, the
+    // memo line new lines go in at, and the cursor monitor on the top strip.
+    TCommandDefinitions definitions_;
+    TCodeBuilder codeBuilder_;
+    int32_t insertionLine_ = 0;
+    TPopupMenu popEdit;
+    // Looks for the help viewer's window after help for a command's topic, for a while.
+    TTimer helpWait_;
+    TCursorMonitor cursorMonitor_;
     // The editor window and what it was made with; last, so that it goes before the controls.
     std::unique_ptr<TMacroEditorServices> editorServices_;
     std::unique_ptr<TMacroScriptEditor> editor_;

@@ -53,6 +53,11 @@ TProgramHarness::TProgramHarness() : dataFolder_(folder_.Path())
     SetSetting("StartMin", "1");
     SetSetting("TrayReminder", "1");
     SetSetting("RunReminder", "1");
+#ifdef KOLVEX_SAMPLE_COMMAND_DEFINITIONS
+    // The data folder holds the shipped command definitions, as start-up gives every data folder (a
+    // test may write its own over them).
+    ::CopyFileA(KOLVEX_SAMPLE_COMMAND_DEFINITIONS, folder_.File("comdef.ini").c_str(), FALSE);
+#endif
 }
 
 TProgramHarness::~TProgramHarness()

@@ -23,7 +23,8 @@ std::string ProgramUnderTest();
 // to the registry, the program started and ended.
 class TProgramHarness {
 public:
-    // A fresh data folder; DataDir, StartMin=1, TrayReminder=1, RunReminder=1 written.
+    // A fresh data folder with the shipped "comdef.ini"; DataDir, StartMin=1, TrayReminder=1,
+    // RunReminder=1 written.
     TProgramHarness();
     // Ends a program still running (close, then kill), removes the folder, deletes the settings (each harness starts from none).
     ~TProgramHarness();

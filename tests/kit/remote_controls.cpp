@@ -1,4 +1,4 @@
-// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar and status bar read through it, the menu bar and the list box read by the window's own thread through the kit's hook, and real mouse input on the list.
+// Remote controls: a block of the target's memory for the controls' structures and texts, the list, tree, toolbar, status bar and rich edit read through it, the menu bar and the list box read by the window's own thread through the kit's hook, and real mouse input on the list.
 #include "tests/kit/remote_controls.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include "tests/kit/hook_snapshots.h"
 #include "ui/handles.h"
@@ -612,6 +613,27 @@ std::vector<TRemoteNode> ReadRemoteTree(HWND tree)
     return nodes;
 }
 
+bool ClickRemoteTreeNode(HWND tree, int index)
+{
+    // The nodes in ReadRemoteTree's order: each before its children, then its next sibling.
+    std::vector<HTREEITEM> items;
+    std::vector<HTREEITEM> pending{NextItem(tree, TVGN_ROOT, nullptr)};
+    while (!pending.empty() && static_cast<int>(items.size()) <= index) {
+        const HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (!item) continue;
+        items.push_back(item);
+        pending.push_back(NextItem(tree, TVGN_NEXT, item));
+        pending.push_back(NextItem(tree, TVGN_CHILD, item));
+    }
+    if (index < 0 || static_cast<int>(items.size()) <= index) return false;
+    TRemoteMemory memory(tree);
+    // The message takes the item in the rectangle it fills; TRUE asks for the text's rectangle.
+    memory.Write(items[static_cast<size_t>(index)]);
+    if (!Ask(tree, TVM_GETITEMRECT, TRUE, memory.At(0))) return false;
+    return ClickAt(tree, memory.Read<RECT>(), false);
+}
+
 std::vector<TRemoteMenu> ReadMenuBar(HWND window)
 {
     // The handle of the bar is kept with the window, where any process can see whether there is one;
@@ -678,6 +700,28 @@ std::vector<std::string> ReadRemoteListBox(HWND list)
     for (size_t at = 0; items.size() < snapshot.Count; at = texts.find('\0', at) + 1)
         items.push_back(texts.substr(at, texts.find('\0', at) - at));
     return items;
+}
+
+// ---- Rich edit ----
+
+std::vector<bool> ReadRemoteRichBold(HWND rich)
+{
+    TRemoteMemory memory(rich);
+    const size_t formatAt = sizeof(CHARRANGE);
+    std::vector<bool> bold;
+    for (LONG i = 0, length = static_cast<LONG>(TextLength(rich)); i < length; ++i) {
+        memory.Write(CHARRANGE{i, i + 1});
+        Ask(rich, EM_EXSETSEL, 0, memory.At(0));
+        CHARFORMAT2A format{};
+        format.cbSize = sizeof(format);
+        memory.Write(format, formatAt);
+        Ask(rich, EM_GETCHARFORMAT, SCF_SELECTION, memory.At(formatAt));
+        const auto read = memory.Read<CHARFORMAT2A>(formatAt);
+        bold.push_back((read.dwMask & CFM_BOLD) != 0 && (read.dwEffects & CFE_BOLD) != 0);
+    }
+    memory.Write(CHARRANGE{0, 0});
+    Ask(rich, EM_EXSETSEL, 0, memory.At(0));
+    return bold;
 }
 
 // ---- Script memo ----

@@ -1,4 +1,4 @@
-// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar, list box and script memo, and clicks and keys on any control.
+// Reading and working the controls of another process as a user would: its list view, tree view, menu bar, toolbars, status bar, list box, rich edit and script memo, and clicks and keys on any control.
 //
 // The common controls answer their messages with structures in the caller's memory, which another
 // process cannot reach; these functions place the structures in the target's memory and read the
@@ -103,6 +103,9 @@ struct TRemoteNode {
 // Every node of the tree view `tree` of another process, top-down (a node before its children, the
 // children of collapsed nodes included).
 std::vector<TRemoteNode> ReadRemoteTree(HWND tree);
+// A left click on the text of node `index` (top-down as ReadRemoteTree counts them); false when the
+// node is not there or not shown (its parent collapsed, scrolled away).
+bool ClickRemoteTreeNode(HWND tree, int index);
 
 // ---- Menu bar ----
 
@@ -153,6 +156,12 @@ std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
 // The items of the list box `list` of another process, top to bottom, as it holds them (sorted
 // while it sorts). Read by the list's own thread, as the menu bar is (the kit's hook library).
 std::vector<std::string> ReadRemoteListBox(HWND list);
+
+// ---- Rich edit ----
+
+// For each character of the rich edit `rich` of another process, whether it is drawn in bold. The
+// control's selection is moved to read them and emptied after.
+std::vector<bool> ReadRemoteRichBold(HWND rich);
 
 // ---- Script memo (the Scintilla control of the script editor and the properties dialog) ----
 

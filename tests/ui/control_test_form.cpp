@@ -60,6 +60,8 @@ void MoveMouseTo(POINT screen) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLU
 
 void PressMouse(DWORD downFlag) { SendMouse(downFlag); }
 
+void PressMouseAt(POINT screen, DWORD flag) { SendMouse(flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen); }
+
 void ClickAt(POINT screen, DWORD downFlag, DWORD upFlag)
 {
     MoveMouseTo(screen);

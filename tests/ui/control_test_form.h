@@ -33,6 +33,9 @@ void PumpFor(TApplication& application, std::chrono::milliseconds time);
 // Real input, as the user's mouse and keyboard give it.
 void MoveMouseTo(POINT screen);
 void PressMouse(DWORD downFlag);  // MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_RIGHTUP, ...
+// The button event with its point in it, so that it lands there even when a move the display makes of
+// its own (a window appearing under the cursor) comes between.
+void PressMouseAt(POINT screen, DWORD flag);
 void ClickAt(POINT screen, DWORD downFlag = MOUSEEVENTF_LEFTDOWN, DWORD upFlag = MOUSEEVENTF_LEFTUP);
 void PressKey(WORD virtualKey);
 

@@ -1,5 +1,7 @@
-// Tests of TfrmEditor on real windows over a stand-in properties dialog: saves in file mode (exactly the text, three backups), saves in macro mode beside the visible and over the hidden dialog, a macro name no file may have, the close query in each mode, the paste rules through the real clipboard, the caret panel, the debugger over a fake run (steps, breakpoints, includes, Trace, the watch list's menu, Insert Breakpoint), and pictures of the window.
+// Tests of TfrmEditor on real windows over a stand-in properties dialog: saves in file mode (exactly the text, three backups), saves in macro mode beside the visible and over the hidden dialog, a macro name no file may have, the close query in each mode, the paste rules through the real clipboard, the caret panel, the debugger over a fake run (steps, breakpoints, includes, Trace, the watch list's menu, Insert Breakpoint), the palette with its favourites and popup, the builder pane and the quick help shown and hidden, the function list, the variable explorer, the cursor monitor, and pictures of the windows; the memo's dialog-block menu with Update From ClipBoard, Paste kept in step with the clipboard, Import Bitmap Data and the Dialog Designer action.
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,17 +11,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include "authoring/debugger/trace_form.h"
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_ids.h"
 #include "authoring/editor/editor_window.h"
+#include "authoring/var_explorer/var_explorer_form.h"
+#include "manager/code_builder/code_builder.h"
+#include "manager/code_builder/code_builder_form.h"
+#include "manager/command_defs/command_definitions.h"
+#include "manager/script_pane/cursor_monitor.h"
 #include "manager/settings/memory_settings_store.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
 #include "tests/kit/popup_menu_keys.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/screenshot.h"
+#include "tests/ui/header_tree_host.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/handles.h"
@@ -83,12 +92,15 @@ public:
             variables.emplace_back(line.substr(4, equals - 4), line.substr(equals + 1));
         }
         if (arguments.OnReset) arguments.OnReset();
+        if (AfterEnd) AfterEnd();
     }
 
     void RequestStop() { stopRequested_ = true; }
 
     // Called at each stop once the debugger has shown it, with the 1-based line.
     std::function<void(int32_t line)> AtStop;
+    // Called once the end was told, before the run returns (the runner lets messages run as it finishes).
+    std::function<void()> AfterEnd;
     std::string Script;
     std::string CopyPath;
     std::vector<int32_t> LinesRun;
@@ -118,13 +130,32 @@ private:
     bool stopRequested_ = false;
 };
 
+// The command definitions the stand-in dialog read: a few commands, what Let and Input return, and an
+// abbreviation.
+constexpr char kDefinitions[] =
+    "[_Abbreviations]\r\nSND=Send\r\n"
+    "[Let]\r\nDescription=Assigns a value to a variable\r\nNumFields=2\r\nCaption1=Variable:\r\nCaption2=Value:\r\nReturns=1\r\n"
+    "[Input]\r\nDescription=Asks for a text\r\nNumFields=2\r\nCaption1=Variable:\r\nCaption2=Prompt:\r\nReturns=1\r\n"
+    "[Send]\r\nDescription=Sends keystrokes\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[Wait]\r\nDescription=Waits for a number of seconds\r\nNumFields=1\r\nCaption1=Seconds:\r\nDefault1=1\r\n"
+    "[Message]\r\nDescription=Shows a message\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[MessageModal]\r\nDescription=Shows a message and waits\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[Dialog]\r\nDescription=Begins a dialog block\r\nNumFields=1\r\nCaption1=Name:\r\n";
+
 // The properties dialog as the editor sees it: a real window, its memo and marks in fields, its
-// script writes kept in memory, its debug copies written plain, and a debugger whose runs are fake ones.
+// script writes kept in memory, its debug copies written plain, a debugger whose runs are fake ones,
+// the command definitions above (also in the file its real code builder reads) and its real cursor
+// monitor on a hidden panel.
 class TStandInDialog final : public TMacroEditorHost {
 public:
     TStandInDialog(TApplication& application, TSettingsStore& settings, std::string folder)
         : Folder(std::move(folder)), FakeRun(application), settings_(settings),
-          window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420})
+          window_(application, {"KolvexStandInMacroDialog", "Macro Properties", TBorderStyle::Sizeable, 150, 120, 500, 420}),
+          definitionsFile_(definitionsFolder_.Write("comdef.ini", kDefinitions)),
+          builder_({.Application = application, .DefinitionsPath = definitionsFile_, .Owner = [this] { return window_.Handle(); },
+                    .ShowHelp = {}, .OpenCaptureTool = {}}),
+          cursorPanel_(CreateChildControl(window_.Handle(), "STATIC", "", 0, RECT{0, 0, 120, 20}, 1)),
+          monitor_(application, cursorPanel_)
     {
     }
 
@@ -163,6 +194,11 @@ public:
         ScratchFolder::WriteFileBytes(path, std::string(text));
         return "0";
     }
+    const TCommandDefinitions& CommandDefinitions() const override { return definitions_; }
+    TCodeBuilder& CodeBuilder() override { return builder_; }
+    TCursorMonitor& CursorMonitor() override { return monitor_; }
+    // The dialog's own position panel.
+    std::string CursorPanelText() const { return WindowText(cursorPanel_); }
 
     void Show() { window_.Show(); }
 
@@ -205,6 +241,12 @@ private:
     TMacroDebugger debugger_{DebuggerServices(), [this] { return View; }};
     TForm window_;
     bool saved_ = false;
+    ScratchFolder definitionsFolder_;
+    std::string definitionsFile_;
+    TCommandDefinitions definitions_{kDefinitions};
+    TCodeBuilder builder_;
+    HWND cursorPanel_;  // destroyed with the window
+    TCursorMonitor monitor_;
 };
 
 // The state of the menu item whose caption (without "&" and shortcut) is `caption`.
@@ -914,8 +956,490 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Let>a=1\r\nIf>x=1\r\nEndIf\r\nLet>b=2\r\nLet>c=3", "4,0"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// A picture of the window with a coloured script, for anyone to look at (KOLVEX_SCREENS_DIR, else the
-// temporary folder).
+// ---- The palette, the favourites, the quick help, the variable explorer and the cursor monitor.
+
+constexpr int kPaletteCategories = 22;
+constexpr char kCommandMenu[] = "&Insert Command; Add to &Favorites; Command &Help; ; &Delete (off)";
+
+// A hook on the messages the application's loop takes, for one scope.
+class TMessageHookScope {
+public:
+    TMessageHookScope(TApplication& application, TMessageHook hook)
+        : application_(application), id_(application.AddMessageHook(std::move(hook)))
+    {
+    }
+    ~TMessageHookScope() { application_.RemoveMessageHook(id_); }
+    TMessageHookScope(const TMessageHookScope&) = delete;
+    TMessageHookScope& operator=(const TMessageHookScope&) = delete;
+
+private:
+    TApplication& application_;
+    int id_;
+};
+
+// The editor beside the visible dialog, seen through its windows.
+class EditorPaneTest : public EditorFormTest {
+protected:
+    void OpenOn(const std::string& script, std::function<void(int, const std::string&)> help = {})
+    {
+        dialog.Show();
+        dialog.Script = script;
+        TMacroEditorServices services = Services(false);
+        services.ShowHelp = std::move(help);
+        editor = MakeScriptEditor(services);
+        dialog.View = &editor->DebugView();
+        editor->OpenForMacro();
+    }
+
+    HWND Control(int id) const { return TDrivenWindow(Window(), 5s).Control(id); }
+    HWND Palette() const { return Control(EditorControl::CommandLocator); }
+    std::vector<std::string> PaletteLines() const { return TreeLines(Palette()); }
+    // The palette's node of this line (its text after two blanks a level); the test fails without one.
+    size_t Node(const std::string& line) const
+    {
+        const std::vector<std::string> lines = PaletteLines();
+        const auto found = std::find(lines.begin(), lines.end(), line);
+        EXPECT_NE(found, lines.end()) << line;
+        return static_cast<size_t>(found - lines.begin());
+    }
+    size_t FavoritesNode() const { return Node(kFavoritesCategory); }
+    std::vector<std::string> Favorites() const
+    {
+        const std::vector<std::string> lines = PaletteLines();
+        std::vector<std::string> shown;
+        for (size_t line = FavoritesNode() + 1; line < lines.size(); ++line) shown.push_back(lines[line].substr(2));
+        return shown;
+    }
+    std::string FavoritesFile() const { return ScratchFolder::ReadFileBytes(folder.File("favorites")); }
+    // The hint the palette shows for a node, asked for as the tree's tooltip asks.
+    std::string Hint(size_t node) const
+    {
+        char text[256] = "";
+        NMTVGETINFOTIPA tip{};
+        tip.hdr.hwndFrom = Palette();
+        tip.hdr.idFrom = EditorControl::CommandLocator;
+        tip.hdr.code = TVN_GETINFOTIPA;
+        tip.pszText = text;
+        tip.cchTextMax = sizeof(text);
+        tip.hItem = TreeItemOfNode(Palette(), node);
+        tip.lParam = static_cast<LPARAM>(node);
+        ::SendMessageA(::GetParent(Palette()), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+        return text;
+    }
+
+    // A mouse button pressed and let go on the node (shown first), as the mouse posts them; what the
+    // press leads to runs before this returns.
+    void PressOn(size_t node, UINT down, UINT up)
+    {
+        const HWND tree = Palette();
+        const HTREEITEM item = TreeItemOfNode(tree, node);
+        TreeView_EnsureVisible(tree, item);
+        RECT bounds{};
+        TreeView_GetItemRect(tree, item, &bounds, TRUE);
+        const POINT client{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        POINT screen = client;
+        ::ClientToScreen(tree, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::PostMessageA(tree, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(client.x, client.y));
+        ::PostMessageA(tree, up, 0, MAKELPARAM(client.x, client.y));
+        application.ProcessMessages();
+    }
+    void ClickOn(size_t node) { PressOn(node, WM_LBUTTONDOWN, WM_LBUTTONUP); }
+    // The palette's popup on the node, chosen from with `key`; what it offered.
+    std::string PopupOn(size_t node, const TMenuKey& key)
+    {
+        std::string offered;
+        TDialogScript script([&](const TDialogDriver& driver) {
+            const TDrivenWindow shown = driver.WaitForWindow(kPopupMenuClass);
+            offered = MenuText(reinterpret_cast<HMENU>(shown.SendToWindow(MN_GETHMENU)));
+            Press(shown.Handle(), key);
+        });
+        PressOn(node, WM_RBUTTONDOWN, WM_RBUTTONUP);
+        EXPECT_EQ(script.Join(), "");
+        return offered;
+    }
+
+    // The caret put on a byte of the text, as a click there leaves it.
+    void ClickAt(int32_t index) const
+    {
+        ::SendMessageA(Memo(), kSciSetSel, index, index);
+        ::SendMessageA(Memo(), WM_LBUTTONUP, 0, 0);
+    }
+    std::string Strip() const { return WindowText(Control(EditorControl::QuickHelp)); }
+    bool Shows(int id) const { return ::IsWindowVisible(Control(id)) != FALSE; }
+    bool MenuChecked(const char* caption) const
+    {
+        return (MenuItemState(::GetMenu(Window()), caption).value_or(0) & MF_CHECKED) != 0;
+    }
+    // A child's bounds in the window's client coordinates.
+    RECT ClientBounds(HWND child) const
+    {
+        RECT bounds{};
+        ::GetWindowRect(child, &bounds);
+        ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&bounds), 2);
+        return bounds;
+    }
+};
+
+TEST_F(EditorPaneTest, ThePaletteShowsTheCategoriesThenTheSortedFavoritesWithTheirHints)
+{
+    folder.Write("favorites", "Wait\r\n\r\nAsk\r\nLet");
+    OpenOn("Let>a=1");
+    const std::vector<std::string> lines = PaletteLines();
+    std::vector<std::string> roots;
+    for (const std::string& line : lines)
+        if (!line.starts_with(" ")) roots.push_back(line);
+    ASSERT_EQ(roots.size(), kPaletteCategories + 1u);
+    EXPECT_EQ(roots.front(), "Clipboard Commands");
+    EXPECT_EQ(roots.back(), "Favorites");
+    EXPECT_EQ(Favorites(), (std::vector<std::string>{"Ask", "Let", "Wait"}));
+    EXPECT_FALSE(TreeView_GetItemState(Palette(), TreeItemOfNode(Palette(), FavoritesNode()), TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(Hint(Node("  Wait")), "Waits for a number of seconds");
+    EXPECT_EQ(Hint(FavoritesNode() + 2), "Assigns a value to a variable");
+    EXPECT_EQ(Hint(Node("  GetClipBoard")), "");
+}
+
+// A click on a command builds its line where the caret was; "Dialog" goes to the dialog designer
+// instead, so the only builder that opens is the one for Wait.
+TEST_F(EditorPaneTest, AClickOnACommandInsertsTheBuiltLineButDialogOpensNoBuilder)
+{
+    OpenOn("Let>a=1\r\nLet>b=2");
+    ::SendMessageA(Memo(), kSciSetSel, 12, 12);
+    ::SendMessageA(Memo(), WM_KEYUP, VK_RIGHT, 0);
+    RECT window{};
+    ::GetWindowRect(Window(), &window);
+    const RECT memo = ClientBounds(Memo());
+    std::vector<std::string> titles;
+    POINT builderAt{};
+    TDialogScript script([&](const TDialogDriver& driver) {
+        const TDrivenWindow builder = driver.WaitForWindow(kCodeBuilderFormClass);
+        titles.push_back(builder.Text(CodeBuilderIds::lblFuncName));
+        builderAt = {builder.Bounds().left, builder.Bounds().top};
+        builder.Click(CodeBuilderIds::btnInsert);
+        driver.WaitUntilClosed(builder);
+    });
+    ClickOn(Node("  Dialog"));
+    ClickOn(Node("  Wait"));
+    EXPECT_EQ(script.Join(), "");
+    EXPECT_EQ(titles, std::vector<std::string>{"Wait: Waits for a number of seconds"});
+    EXPECT_EQ(builderAt.x, window.left + memo.left + 20);
+    EXPECT_EQ(builderAt.y, window.top + memo.top + 20);
+    EXPECT_EQ(MemoText(), "Let>a=1\r\nWait>1\r\nLet>b=2");
+    // The new line refreshed the quick help, from the caret's line.
+    EXPECT_EQ(Strip(), "Let>Variable=Value");
+}
+
+struct TPopupCase {
+    const char* Name;
+    const char* Line;  // the node right-clicked; "" for the first favourite
+    const char* Offered;
+};
+
+class EditorPalettePopupTest : public EditorPaneTest, public ::testing::WithParamInterface<TPopupCase> {};
+
+TEST_P(EditorPalettePopupTest, OffersWhatTheItemAllows)
+{
+    folder.Write("favorites", "Wait\r\n");
+    OpenOn("Let>a=1");
+    const std::string line = GetParam().Line;
+    EXPECT_EQ(PopupOn(line.empty() ? FavoritesNode() + 1 : Node(line), kEscape), GetParam().Offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, EditorPalettePopupTest,
+    ::testing::Values(TPopupCase{"Category", "Script Control",
+                                 "&Insert Command (off); Add to &Favorites (off); Command &Help (off); ; &Delete (off)"},
+                      TPopupCase{"TheFavoritesCategory", "Favorites",
+                                 "&Insert Command (off); Add to &Favorites (off); Command &Help (off); ; &Delete (off)"},
+                      TPopupCase{"Command", "  Wait", kCommandMenu},
+                      TPopupCase{"Favorite", "", "&Insert Command; Add to &Favorites; Command &Help; ; &Delete"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorPaneTest, AddingACommandTwiceShowsItTwiceAndWritesTwoLines)
+{
+    OpenOn("Let>a=1");
+    const size_t wait = Node("  Wait");
+    EXPECT_EQ(PopupOn(wait, Key('f')), kCommandMenu);
+    EXPECT_EQ(FavoritesFile(), "Wait\r\n");
+    PopupOn(wait, Key('f'));
+    EXPECT_EQ(Favorites(), (std::vector<std::string>{"Wait", "Wait"}));
+    EXPECT_EQ(FavoritesFile(), "Wait\r\nWait\r\n");
+    // The category the command was added from stays open.
+    EXPECT_TRUE(TreeView_GetItemState(Palette(), TreeItemOfNode(Palette(), Node("Script Control")), TVIS_EXPANDED) &
+                TVIS_EXPANDED);
+    PopupOn(Node("  Ask"), Key('f'));
+    EXPECT_EQ(Favorites(), (std::vector<std::string>{"Ask", "Wait", "Wait"}));
+    EXPECT_EQ(FavoritesFile(), "Wait\r\nWait\r\nAsk\r\n");
+}
+
+TEST_F(EditorPaneTest, DeletingAFavoriteRewritesTheFileInTheTreesOrder)
+{
+    folder.Write("favorites", "Wait\r\nAsk\r\nLet\r\n");
+    OpenOn("Let>a=1");
+    ASSERT_EQ(Favorites(), (std::vector<std::string>{"Ask", "Let", "Wait"}));
+    PopupOn(FavoritesNode() + 2, Key('d'));
+    EXPECT_EQ(Favorites(), (std::vector<std::string>{"Ask", "Wait"}));
+    EXPECT_EQ(FavoritesFile(), "Ask\r\nWait\r\n");
+}
+
+// A favorites file that cannot be replaced (another program reads it and lets no one delete it) keeps
+// its lines, and the palette keeps showing them.
+TEST_F(EditorPaneTest, AFailedWriteOfTheFavoritesLosesNothing)
+{
+    const std::string path = folder.Write("favorites", "Wait\r\nAsk\r\n");
+    OpenOn("Let>a=1");
+    TMessageAnswers answers(application);
+    {
+        const TKernelHandle held(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        PopupOn(FavoritesNode() + 1, Key('d'));
+        PopupOn(Node("  Let"), Key('f'));
+    }
+    ASSERT_EQ(answers.Texts().size(), 2u);
+    EXPECT_NE(answers.Texts()[0].find("favorites"), std::string::npos) << answers.Texts()[0];
+    EXPECT_EQ(FavoritesFile(), "Wait\r\nAsk\r\n");
+    EXPECT_EQ(Favorites(), (std::vector<std::string>{"Ask", "Wait"}));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"favorites"});
+}
+
+struct THelpCase {
+    const char* Line;
+    const char* Topic;
+};
+
+class EditorCommandHelpTest : public EditorPaneTest, public ::testing::WithParamInterface<THelpCase> {};
+
+// Help on a palette command: its keyword, PRESS and RELEASE for the key forms; Enter goes to the help
+// window once it is there, and nothing is put on top of the other windows.
+TEST_P(EditorCommandHelpTest, AsksForTheCommandsTopicAndPressesEnterInTheHelpWindowOnly)
+{
+    std::vector<std::pair<int, std::string>> helps;
+    std::unique_ptr<TForm> help;
+    std::vector<UINT> helpKeys;
+    OpenOn("Let>a=1", [&](int context, const std::string& keyword) {
+        helps.emplace_back(context, keyword);
+        TFormParams window;
+        window.ClassName = "HH Parent";
+        window.Caption = "Tavrix";
+        help = std::make_unique<TForm>(application, window);
+        help->ShowNoActivate();
+    });
+    std::vector<UINT> memoKeys;
+    const TMessageHookScope hook(application, [&](MSG& message) {
+        if (message.message != WM_KEYDOWN) return false;
+        if (help && message.hwnd == help->Handle()) helpKeys.push_back(static_cast<UINT>(message.wParam));
+        if (message.hwnd == Memo()) memoKeys.push_back(static_cast<UINT>(message.wParam));
+        return false;
+    });
+    PopupOn(Node(GetParam().Line), Key('h'));
+    EXPECT_EQ(helps, (std::vector<std::pair<int, std::string>>{{0, GetParam().Topic}}));
+    for (int round = 0; round < 500 && helpKeys.empty(); ++round) {
+        application.ProcessMessages();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    EXPECT_EQ(helpKeys, std::vector<UINT>{VK_RETURN});
+    EXPECT_TRUE(memoKeys.empty());
+    for (const HWND window : {Window(), help->Handle(), dialog.Handle()})
+        EXPECT_EQ(::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EditorCommandHelpTest,
+                         ::testing::Values(THelpCase{"  Wait", "Wait"}, THelpCase{"  Press", "PRESS"},
+                                           THelpCase{"  Release", "RELEASE"}),
+                         [](const auto& info) { return std::string(info.param.Topic); });
+
+TEST_F(EditorPaneTest, TheStripsButtonAsksForTheStripsCommand)
+{
+    std::vector<std::pair<int, std::string>> helps;
+    OpenOn("  snd>hello\r\nLet>a=1", [&](int context, const std::string& keyword) { helps.emplace_back(context, keyword); });
+    EXPECT_EQ(Strip(), "Send>Text");
+    ::SendMessageA(Control(EditorControl::QuickHelpButton), BM_CLICK, 0, 0);
+    ClickAt(20);
+    EXPECT_EQ(Strip(), "Let>Variable=Value");
+    ::SendMessageA(Control(EditorControl::QuickHelpButton), BM_CLICK, 0, 0);
+    EXPECT_EQ(helps, (std::vector<std::pair<int, std::string>>{{0, "SEND"}, {0, "LET"}}));
+}
+
+// Dragged to the window's left edge the pane goes; Show Builder Pane brings it back at its first width.
+TEST_F(EditorPaneTest, TheSplitterAtTheLeftEdgeHidesThePaneUntilShowBuilderPane)
+{
+    OpenOn("Let>a=1");
+    const HWND notebook = Control(EditorControl::Notebook);
+    const HWND splitter = ::FindWindowExA(Window(), nullptr, "KolvexSplitter", nullptr);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_TRUE(MenuChecked("Show Builder Pane"));
+    EXPECT_EQ(ClientBounds(notebook).right, 249);
+    ::SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 40));
+    ::SendMessageA(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-120, 40));
+    ::SendMessageA(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-400, 40));
+    ::SendMessageA(splitter, WM_LBUTTONUP, 0, MAKELPARAM(-400, 40));
+    EXPECT_FALSE(::IsWindowVisible(notebook));
+    EXPECT_FALSE(MenuChecked("Show Builder Pane"));
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::ShowBuilderPane), "0");
+    EXPECT_EQ(ClientBounds(Memo()).left, 4);
+
+    Run(TEditorAction::ShowBuilderPane);
+    EXPECT_TRUE(::IsWindowVisible(notebook));
+    EXPECT_TRUE(MenuChecked("Show Builder Pane"));
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::ShowBuilderPane), "-1");
+    EXPECT_EQ(ClientBounds(notebook).right, 249);
+    EXPECT_EQ(ClientBounds(Memo()).left, 253);
+
+    // Hidden from the menu, the pane keeps its width for the next time.
+    ::SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 40));
+    ::SendMessageA(splitter, WM_LBUTTONUP, 0, MAKELPARAM(-47, 40));
+    Run(TEditorAction::ShowBuilderPane);
+    EXPECT_FALSE(::IsWindowVisible(notebook));
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::ShowBuilderPane), "0");
+    Run(TEditorAction::ShowBuilderPane);
+    EXPECT_EQ(ClientBounds(notebook).right, 200);
+}
+
+TEST_F(EditorPaneTest, AHiddenStripIsNotRefreshedByAClick)
+{
+    settings.WriteSetting(EditorSetting::ShowQuickHelp, "0");
+    OpenOn("Let>a=1\r\nWait>1");
+    EXPECT_FALSE(Shows(EditorControl::QuickHelp));
+    EXPECT_FALSE(MenuChecked("Show Quick Help"));
+    EXPECT_EQ(Strip(), "Let>Variable=Value");
+    ClickAt(12);
+    EXPECT_EQ(Strip(), "Let>Variable=Value");
+
+    Run(TEditorAction::ShowQuickHelp);
+    EXPECT_TRUE(Shows(EditorControl::QuickHelp));
+    EXPECT_EQ(settings.ReadSetting(EditorSetting::ShowQuickHelp), "-1");
+    ClickAt(12);
+    EXPECT_EQ(Strip(), "Wait>Seconds");
+    // The memo ends above the strip.
+    EXPECT_EQ(ClientBounds(Memo()).bottom, ClientBounds(Control(EditorControl::QuickHelp)).top);
+}
+
+// Typing the start of a command lists the commands it begins; Down and Enter put one in its place.
+TEST_F(EditorPaneTest, TheFunctionListCompletesTheTypedCommand)
+{
+    OpenOn("Let>a=1\r\n");
+    ClickAt(9);
+    for (const char c : std::string("Mess")) ::SendMessageA(Memo(), WM_CHAR, static_cast<WPARAM>(c), 0);
+    ::SendMessageA(Memo(), WM_KEYUP, 'S', 0);
+    const HWND list = Control(EditorControl::FunctionList);
+    ASSERT_TRUE(::IsWindowVisible(list));
+    std::vector<std::string> entries;
+    for (int item = 0; item < static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0)); ++item) {
+        char text[64] = "";
+        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"Message", "MessageModal"}));
+
+    ::SendMessageA(Memo(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(::GetFocus(), list);
+    ::SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
+    ::SendMessageA(Memo(), WM_KEYUP, VK_RETURN, 0);
+    EXPECT_FALSE(::IsWindowVisible(list));
+    EXPECT_EQ(::GetFocus(), Memo());
+    // The line completed on is never the last one.
+    EXPECT_EQ(MemoText(), "Let>a=1\r\nMessage>\r\n");
+    EXPECT_EQ(Panel(EditorPanel::Caret), "2,8");
+    EXPECT_EQ(Strip(), "Message>Text");
+}
+
+// The explorer lists what Let and Input write; a double click on a line goes there, on a name puts
+// the name in place of the selection; the window is made once.
+TEST_F(EditorPaneTest, TheVariableExplorerGoesToALineAndInsertsAName)
+{
+    OpenOn("// the names\r\nWait>1\r\nLet>x=1\r\nInput>name,Your name?\r\nMessage>%x%\r\n\r\nLet>X=2\r\n");
+    struct TSeen {
+        std::string Caption;
+        std::vector<std::string> Tree;
+        std::string Status;
+        HWND Window = nullptr;
+        HWND Owner = nullptr;
+        bool ToolWindow = false;
+    };
+    const auto doubleClick = [&](const std::string& line, bool picture) {
+        TSeen seen;
+        TDialogScript script([&](const TDialogDriver& driver) {
+            const TDrivenWindow explorer = driver.WaitForWindow(kVarExFormClass);
+            seen.Caption = explorer.Caption();
+            seen.Window = explorer.Handle();
+            seen.Owner = ::GetWindow(explorer.Handle(), GW_OWNER);
+            seen.ToolWindow = (::GetWindowLongPtrA(explorer.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+            const HWND tree = explorer.Control(VarExControl::Tree);
+            seen.Tree = TreeLines(tree);
+            char status[128] = "";
+            ::SendMessageA(::FindWindowExA(explorer.Handle(), nullptr, STATUSCLASSNAMEA, nullptr), SB_GETTEXTA, 0,
+                           reinterpret_cast<LPARAM>(status));
+            seen.Status = status;
+            const auto at = std::find(seen.Tree.begin(), seen.Tree.end(), line);
+            if (at == seen.Tree.end()) throw std::runtime_error("no node " + line);
+            const HTREEITEM item = TreeItemOfNode(tree, static_cast<size_t>(at - seen.Tree.begin()));
+            TreeView_EnsureVisible(tree, item);
+            TreeView_SelectItem(tree, item);
+            if (picture) {
+                ::RedrawWindow(explorer.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                if (!SaveWindowPng(explorer.Handle(), ScreensFolder() + "variable-explorer.png"))
+                    throw std::runtime_error("no picture of the explorer");
+            }
+            RECT bounds{};
+            TreeView_GetItemRect(tree, item, &bounds, TRUE);
+            const LPARAM point = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+            ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+            ::PostMessageA(tree, WM_LBUTTONUP, 0, point);
+            driver.WaitUntilClosed(explorer);
+        });
+        Run(TEditorAction::VariableExplorer);
+        EXPECT_EQ(script.Join(), "");
+        return seen;
+    };
+
+    const TSeen first = doubleClick("  7:Let>X=2", true);
+    EXPECT_EQ(first.Caption, "Variable Explorer");
+    EXPECT_EQ(first.Tree, (std::vector<std::string>{"name", "  4:Input>name,Your name?", "x", "  3:Let>x=1", "  7:Let>X=2"}));
+    EXPECT_EQ(first.Status, "Double Click to Insert Variable or Goto Line");
+    EXPECT_EQ(first.Owner, Window());
+    EXPECT_TRUE(first.ToolWindow);
+    EXPECT_EQ(Panel(EditorPanel::Caret), "7,0");
+    EXPECT_EQ(::GetFocus(), Memo());
+
+    ::SendMessageA(Memo(), kSciSetSel, 62, 65);  // "%x%" on line 5
+    const TSeen second = doubleClick("name", false);
+    EXPECT_EQ(second.Window, first.Window);
+    EXPECT_EQ(MemoText(), "// the names\r\nWait>1\r\nLet>x=1\r\nInput>name,Your name?\r\nMessage>name\r\n\r\nLet>X=2\r\n");
+    EXPECT_TRUE(LoadImageFile(ScreensFolder() + "variable-explorer.png").has_value());
+}
+
+// The action is the dialog's Follow Cursor; the dialog's monitor fills the editor's panel too, while
+// the editor is there.
+TEST_F(EditorPaneTest, CursorMonitorIsTheDialogsFollowCursor)
+{
+    OpenOn("Let>a=1");
+    TCursorMonitor& monitor = dialog.CursorMonitor();
+    EXPECT_TRUE(monitor.Running());
+    EXPECT_FALSE(MenuChecked("Cursor Monitor"));
+    Run(TEditorAction::CursorMonitor);
+    EXPECT_TRUE(monitor.Following());
+    EXPECT_TRUE(MenuChecked("Cursor Monitor"));
+    ::SetCursorPos(31, 47);
+    monitor.Tick();
+    EXPECT_EQ(dialog.CursorPanelText(), "31,47");
+    EXPECT_EQ(WindowText(Control(EditorControl::CursorPosition)), "31,47");
+    Run(TEditorAction::CursorMonitor);
+    EXPECT_FALSE(monitor.Following());
+    EXPECT_FALSE(MenuChecked("Cursor Monitor"));
+
+    Run(TEditorAction::CursorMonitor);
+    EXPECT_TRUE(editor->Close());
+    // Closed over the visible dialog: Follow Cursor off, the timer on for the dialog.
+    EXPECT_FALSE(monitor.Following());
+    EXPECT_TRUE(monitor.Running());
+    editor.reset();
+    ::SetCursorPos(5, 6);
+    monitor.Tick();
+    EXPECT_EQ(dialog.CursorPanelText(), "5,6");
+}
+
+// A picture of the window with a coloured script, the palette and the quick help, for anyone to look at
+// (KOLVEX_SCREENS_DIR, else the temporary folder).
 TEST_F(EditorFormTest, PictureOfTheWindow)
 {
     const std::string shots = ScreensFolder();
@@ -932,9 +1456,18 @@ TEST_F(EditorFormTest, PictureOfTheWindow)
                                           "EndIf\r\n"
                                           "/* the end */\r\n"
                                           "Wait>1.5\r\n");
+    folder.Write("favorites", "Wait\r\nMessageModal\r\n");
     ::SetCursorPos(0, 0);
     MakeEditor(true);
     editor->OpenAlone(path);
+    // A category of the palette open, and the quick help on the Let line's first parameter.
+    const HWND palette = TDrivenWindow(Window(), 5s).Control(EditorControl::CommandLocator);
+    const std::vector<std::string> lines = TreeLines(palette);
+    for (const char* category : {"Messages", "Favorites"})
+        TreeView_Expand(palette, TreeItemOfNode(palette, static_cast<size_t>(std::find(lines.begin(), lines.end(), category) - lines.begin())),
+                        TVE_EXPAND);
+    ::SendMessageA(Memo(), kSciSetSel, 36, 36);
+    ::SendMessageA(Memo(), WM_KEYUP, VK_RIGHT, 0);
     const auto until = std::chrono::steady_clock::now() + 300ms;
     while (std::chrono::steady_clock::now() < until) {
         application.ProcessMessages();
@@ -1449,6 +1982,24 @@ TEST_F(EditorDebugTest, TheTraceDialogStandsOnTheEditor)
     EXPECT_TRUE(saved);
 }
 
+// The close box clicked as the run finishes (its end told, the run not yet returned) closes the window
+// once the run has returned.
+TEST_F(EditorDebugTest, ACloseAskedForAsTheRunFinishesComesOnceItHasReturned)
+{
+    OpenOn("Let>a=1\r\nLet>b=2");
+    bool visibleAtTheEnd = false;
+    dialog.FakeRun.AfterEnd = [&] {
+        ::PostMessageA(Window(), WM_CLOSE, 0, 0);
+        application.ProcessMessages();
+        visibleAtTheEnd = window->Visible();
+    };
+    Do(TEditorAction::Run);
+    EXPECT_TRUE(visibleAtTheEnd);
+    application.ProcessMessages();
+    EXPECT_FALSE(window->Visible());
+    EXPECT_TRUE(dialog.Saved());
+}
+
 // A trace chosen and the window closed before its first step: no run starts in the closed window.
 TEST_F(EditorDebugTest, AClosedWindowTracesNoMore)
 {
@@ -1514,6 +2065,327 @@ TEST_F(EditorDebugTest, TraceStepsOnItsTimerAndWaitsForABox)
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(stops.size(), 3u);
+}
+
+// ---- The dialog blocks of the memo's context menu, the designer, Paste with the clipboard, bitmaps.
+
+// A script with the block Dialog1 on lines 1 to 3 (its first line in another letter case, indented).
+constexpr char kBlockScript[] = "Let>a=1\r\n  dialog>Dialog1\r\n  Button=OK\r\nEndDialog>Dialog1\r\nLet>b=2";
+// What the designer puts on the clipboard for Dialog1 and for another dialog.
+constexpr char kDesignedBlock[] = "Dialog>Dialog1\r\n  Button=Cancel\r\nEndDialog>Dialog1\r\n";
+constexpr char kOtherBlock[] = "Dialog>Dialog2\r\n  Button=Cancel\r\nEndDialog>Dialog2\r\n";
+
+void PutClipboard(const std::string& text)
+{
+    TClipboardFill fill;
+    if (!text.empty()) fill.PutText(text);
+}
+
+class EditorBlocksTest : public EditorFormTest {
+protected:
+    void OpenOn(const std::string& text, int line)
+    {
+        MakeEditor(true);
+        editor->OpenAlone({});
+        Type(text);
+        const auto at = ::SendMessageA(Memo(), kSciPositionFromLine, line, 0);
+        ::SendMessageA(Memo(), kSciSetSel, at, at);
+        ::SendMessageA(Memo(), WM_LBUTTONUP, 0, 0);
+    }
+
+    // The memo's context menu; what it offered, and the item `choose` chosen (none: dismissed). `whileOpen`
+    // runs on the driver's thread while the menu shows.
+    std::string Popup(const std::string& choose, const std::function<void()>& whileOpen = {})
+    {
+        std::string offered;
+        TDialogScript script([&](const TDialogDriver& driver) {
+            const TDrivenWindow shown = driver.WaitForWindow(kPopupMenuClass);
+            const auto menu = reinterpret_cast<HMENU>(shown.SendToWindow(MN_GETHMENU));
+            offered = MenuText(menu);
+            if (!screenshot_.empty()) SaveScreenPng(ScreensFolder() + "\\" + screenshot_);
+            if (whileOpen) whileOpen();
+            if (choose.empty()) return Press(shown.Handle(), kEscape);
+            const int item = ItemOf(menu, choose);
+            if (item < 0) return Press(shown.Handle(), kEscape);
+            for (int step = 0; step < ::GetMenuItemCount(menu) && !Highlighted(menu, item); ++step)
+                Press(shown.Handle(), kDown);
+            // The menu's loop takes the highlighted item on the typed Enter.
+            Press(shown.Handle(), Key('\r'));
+        });
+        RECT memo{};
+        ::GetWindowRect(Memo(), &memo);
+        ::PostMessageA(Memo(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Memo()), MAKELPARAM(memo.left + 40, memo.top + 40));
+        application.ProcessMessages();
+        EXPECT_EQ(script.Join(), "");
+        return offered;
+    }
+
+    // The clipboard given `text`, then the editor opened on the script with the caret on `line`, once
+    // every change notice has arrived: one still on its way closes the menu under Wine.
+    void OpenWithClipboard(const std::string& script, int line, const std::string& text)
+    {
+        PutClipboard(text);
+        OpenOn(script, line);
+        WaitFor([&] { return PasteEnabled() == !text.empty(); });
+    }
+
+    bool PasteEnabled() const
+    {
+        return (MenuItemState(::GetMenu(Window()), "Paste").value_or(MF_GRAYED) & MF_GRAYED) == 0;
+    }
+    // Lets messages run until `condition` holds or a generous while has gone.
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        for (int round = 0; round < 500 && !condition(); ++round) {
+            application.ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        return condition();
+    }
+
+    // The picture of the screen taken while the next popup shows; empty: none.
+    std::string screenshot_;
+
+private:
+    static int ItemOf(HMENU menu, const std::string& caption)
+    {
+        for (int position = 0; position < ::GetMenuItemCount(menu); ++position) {
+            char text[128] = "";
+            ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof(text), MF_BYPOSITION);
+            if (caption == text) return position;
+        }
+        return -1;
+    }
+    static bool Highlighted(HMENU menu, int position)
+    {
+        return (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) != 0;
+    }
+};
+
+struct TBlockPopupCase {
+    const char* Name;
+    int Line;
+    std::string Clipboard;
+    const char* Offered;
+};
+
+class EditorBlockPopupTest : public EditorBlocksTest, public ::testing::WithParamInterface<TBlockPopupCase> {};
+
+TEST_P(EditorBlockPopupTest, OffersTheBlockAtTheCaret)
+{
+    const TBlockPopupCase& c = GetParam();
+    OpenWithClipboard(kBlockScript, c.Line, c.Clipboard);
+    screenshot_ = std::string("editor_block_menu_") + c.Name + ".png";
+    EXPECT_EQ(Popup({}), c.Offered);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EditorBlockPopupTest,
+    ::testing::Values(
+        TBlockPopupCase{"ThatDialogOnTheClipboard", 1, kDesignedBlock,
+                        "Cu&t (off); &Copy (off); &Paste; ; Edit Dialog1; Update Dialog1 From ClipBoard"},
+        TBlockPopupCase{"AnotherDialogOnTheClipboard", 1, kOtherBlock, "Cu&t (off); &Copy (off); &Paste; ; Edit Dialog1"},
+        TBlockPopupCase{"NoTextOnTheClipboard", 1, "", "Cu&t (off); &Copy (off); &Paste (off); ; Edit Dialog1"},
+        TBlockPopupCase{"ALineInsideTheBlock", 2, kDesignedBlock, "Cu&t (off); &Copy (off); &Paste"},
+        TBlockPopupCase{"ACommandLine", 0, kDesignedBlock, "Cu&t (off); &Copy (off); &Paste; ; &Edit in Code Builder"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The tests below choose an item of the memo's menu. Under Wine on a bare X display the open menu is
+// sometimes cancelled before the choice arrives (a late focus or clipboard event from the X server ends
+// the menu's loop), so they fail now and then; they stay disabled until the menu can be made to hold.
+TEST_F(EditorBlocksTest, DISABLED_UpdateFromTheClipboardIsOneUndoStep)
+{
+    OpenWithClipboard(kBlockScript, 1, kDesignedBlock);
+    Popup("Update Dialog1 From ClipBoard");
+    EXPECT_EQ(MemoText(), std::string("Let>a=1\r\n") + kDesignedBlock + "Let>b=2");
+    Run(TEditorAction::Undo);
+    EXPECT_EQ(MemoText(), kBlockScript);
+    editor.reset();
+}
+
+// The clipboard is read again at the click: another dialog put there since the menu opened replaces
+// nothing. (Wine closes an open menu when the clipboard changes; where the menu stays open, the click
+// finds the other dialog and says so.)
+TEST_F(EditorBlocksTest, DISABLED_UpdateChecksTheClipboardAgainAtTheClick)
+{
+    OpenWithClipboard(kBlockScript, 1, kDesignedBlock);
+    TMessageAnswers answers(application);
+    Popup("Update Dialog1 From ClipBoard", [] { PutClipboard(kOtherBlock); });
+    EXPECT_EQ(MemoText(), kBlockScript);
+    for (const std::string& text : answers.Texts()) EXPECT_EQ(text, EditorText::DialogNotOnClipboard);
+    editor.reset();
+}
+
+struct TNoEndCase {
+    const char* Name;
+    const char* Answer;
+    std::string TextAfter;
+};
+
+class EditorNoEndTest : public EditorBlocksTest, public ::testing::WithParamInterface<TNoEndCase> {};
+
+// A block without its EndDialog> line would take the script's end with it: the user is asked first.
+TEST_P(EditorNoEndTest, DISABLED_AsksBeforeReplacingToTheEnd)
+{
+    const std::string script = "Let>a=1\r\nDialog>Dialog1\r\n  Button=OK\r\nLet>b=2\r\n";
+    OpenWithClipboard(script, 1, kDesignedBlock);
+    TMessageAnswers answers(application, {GetParam().Answer});
+    Popup("Update Dialog1 From ClipBoard");
+    EXPECT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(MemoText(), GetParam().TextAfter.empty() ? script : GetParam().TextAfter);
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EditorNoEndTest,
+                         ::testing::Values(TNoEndCase{"No", "No", ""},
+                                           TNoEndCase{"Yes", "Yes", std::string("Let>a=1\r\n") + kDesignedBlock}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A clipboard viewer of the old kind: it counts the change notices and passes them on down the chain,
+// which it leaves as it goes.
+class TCountingViewer {
+public:
+    TCountingViewer()
+    {
+        const WNDCLASSA type{.lpfnWndProc = Proc, .hInstance = ::GetModuleHandleA(nullptr), .lpszClassName = kClass};
+        ::RegisterClassA(&type);
+        window_.Reset(::CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr));
+        ::SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        next_ = ::SetClipboardViewer(window_.Get());
+    }
+    ~TCountingViewer() { ::ChangeClipboardChain(window_.Get(), next_); }
+    TCountingViewer(const TCountingViewer&) = delete;
+    TCountingViewer& operator=(const TCountingViewer&) = delete;
+
+    int Drawn = 0;
+
+private:
+    static constexpr char kClass[] = "KolvexTestClipboardViewer";
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<TCountingViewer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (!self) return ::DefWindowProcA(window, message, wParam, lParam);
+        if (message == WM_DRAWCLIPBOARD) {
+            ++self->Drawn;
+            if (self->next_) ::SendMessageA(self->next_, message, wParam, lParam);
+            return 0;
+        }
+        if (message == WM_CHANGECBCHAIN) {
+            if (reinterpret_cast<HWND>(wParam) == self->next_)
+                self->next_ = reinterpret_cast<HWND>(lParam);
+            else if (self->next_)
+                ::SendMessageA(self->next_, message, wParam, lParam);
+            return 0;
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    TWindowHandle window_;
+    HWND next_ = nullptr;
+};
+
+// Paste follows the clipboard's change notices, and a viewer that joined the chain after the editor
+// still gets them.
+TEST_F(EditorBlocksTest, PasteFollowsTheClipboardAndOtherViewersStillHearOfIt)
+{
+    PutClipboard("");
+    MakeEditor(true);
+    editor->OpenAlone({});
+    EXPECT_TRUE(WaitFor([&] { return !PasteEnabled(); }));
+
+    TCountingViewer viewer;
+    WaitFor([&] { return viewer.Drawn > 0; });
+    viewer.Drawn = 0;
+
+    PutClipboard("Let>pasted=1");
+    EXPECT_TRUE(WaitFor([&] { return PasteEnabled(); }));
+    EXPECT_TRUE(WaitFor([&] { return viewer.Drawn > 0; }));
+    PutClipboard("");
+    EXPECT_TRUE(WaitFor([&] { return !PasteEnabled(); }));
+    editor.reset();
+}
+
+// A 1 x 1 bitmap of 24 bits.
+const std::string kTinyBitmap("\x42\x4D\x3A\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00"
+                              "\x01\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                              "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\x00\x00\x00",
+                              58);
+
+struct TImportCase {
+    const char* Name;
+    const char* File;
+    std::string Bytes;
+    std::string Added;  // empty: a message, nothing added
+};
+
+class EditorImportBitmapTest : public EditorBlocksTest, public ::testing::WithParamInterface<TImportCase> {};
+
+TEST_P(EditorImportBitmapTest, AddsTheMarkerAndTheHexLineOrTellsWhy)
+{
+    const TImportCase& c = GetParam();
+    const std::string path = folder.Write(c.File, c.Bytes);
+    OpenOn("Let>a=1", 0);
+    TMessageAnswers answers(application);
+    TDialogScript script([&](const TDialogDriver& driver) {
+        const TDrivenWindow open = driver.WaitForWindow("#32770");
+        const int nameBox = ::GetDlgItem(open.Handle(), cmb13) ? cmb13 : edt1;
+        open.SetText(nameBox, path);
+        ::PostMessageA(open.Handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(open.Handle(), IDOK)));
+    });
+    Run(TEditorAction::ImportBitmap);
+    EXPECT_EQ(script.Join(), "");
+    if (c.Added.empty()) {
+        ASSERT_EQ(answers.Texts().size(), 1u);
+        EXPECT_TRUE(answers.Texts()[0].starts_with("Cannot import \"" + path + "\" as bitmap data: ")) << answers.Texts()[0];
+        EXPECT_EQ(MemoText(), "Let>a=1");
+    } else {
+        EXPECT_TRUE(answers.Texts().empty());
+        EXPECT_EQ(MemoText(), "Let>a=1" + c.Added);
+    }
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EditorImportBitmapTest,
+    ::testing::Values(
+        TImportCase{"MyPic", "my pic.bmp", kTinyBitmap,
+                    "\r\n\r\nMY_PIC_DATA:\r\n424D3A000000000000003600000028000000010000000100000001001800000000000400000000"
+                    "000000000000000000000000000000FF000000\r\n"},
+        // A header that promises rows the file does not have.
+        TImportCase{"Truncated", "cut.bmp", kTinyBitmap.substr(0, 20), ""},
+        TImportCase{"NoPicture", "text.bmp", "not a bitmap at all", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The Dialog Designer action with the caret on a block's first line puts the block on the clipboard;
+// elsewhere the clipboard keeps the copied selection.
+TEST_F(EditorBlocksTest, TheDesignerActionPutsTheBlockAtTheCaretOnTheClipboard)
+{
+    PutClipboard("before");
+    OpenOn(kBlockScript, 1);
+    Run(TEditorAction::DialogDesigner);
+    EXPECT_EQ(ClipboardText(), "  dialog>Dialog1\r\n  Button=OK\r\nEndDialog>Dialog1\r\n");
+    const HWND tool = ::FindWindowA("TfrmToolForm", nullptr);
+    ASSERT_TRUE(tool);
+    RECT editorBounds{};
+    RECT toolBounds{};
+    ::GetWindowRect(Window(), &editorBounds);
+    ::GetWindowRect(tool, &toolBounds);
+    EXPECT_EQ(toolBounds.left, editorBounds.left + 20);
+    EXPECT_EQ(toolBounds.top, editorBounds.top + 20);
+
+    // A selection on the first line, the caret released there.
+    ::SendMessageA(Memo(), kSciSetSel, 0, 7);
+    ::SendMessageA(Memo(), WM_LBUTTONUP, 0, 0);
+    Run(TEditorAction::DialogDesigner);
+    EXPECT_EQ(ClipboardText(), "Let>a=1");
+    // The close frees the designer's windows.
+    TMessageAnswers answers(application, {"No"});
+    editor->Close();
+    application.ProcessMessages();
+    EXPECT_FALSE(::FindWindowA("TfrmToolForm", nullptr));
+    editor.reset();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Tests of the editor's window-free rules: the backup rotation, the paste and load rules, trailing blanks, block comments, the caption and caret texts, the reminder, the start's file.
+// Tests of the editor's window-free rules: the backup rotation, the paste and load rules, trailing blanks, block comments, the caption and caret texts, the reminder, the start's file, the favourites file and the panes' settings.
 #include <gtest/gtest.h>
 
 #include "authoring/editor/editor_rules.h"
@@ -205,5 +205,68 @@ INSTANTIATE_TEST_SUITE_P(
                       TStartCase{"NotFirst", {"-HIDE", "-EDITOR"}, false, std::nullopt},
                       TStartCase{"None", {}, false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+struct TFavoritesFileCase {
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Favorites;
+};
+
+class FavoritesOfTest : public ::testing::TestWithParam<TFavoritesFileCase> {};
+
+TEST_P(FavoritesOfTest, ReadsOneCommandPerLine)
+{
+    EXPECT_EQ(FavoritesOf(GetParam().Text), GetParam().Favorites);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FavoritesOfTest,
+    ::testing::Values(TFavoritesFileCase{"Missing", "", {}},
+                      TFavoritesFileCase{"Lines", "Wait\r\nSend Character/Text\r\n", {"Wait", "Send Character/Text"}},
+                      TFavoritesFileCase{"TwiceTheSame", "Wait\r\nWait\r\n", {"Wait", "Wait"}},
+                      TFavoritesFileCase{"NoLastBreak", "Wait\nLet", {"Wait", "Let"}},
+                      TFavoritesFileCase{"BlankLinesNameNone", "\r\n  \r\nWait\r\n\r\n", {"Wait"}},
+                      TFavoritesFileCase{"OuterBlanksGo", "  Run Program \t\r\n", {"Run Program"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TFavoriteAddCase {
+    const char* Name;
+    std::string Before;
+    std::string After;
+};
+
+class FavoriteAddTest : public ::testing::TestWithParam<TFavoriteAddCase> {};
+
+// The file keeps what it held; the new command is a line of its own.
+TEST_P(FavoriteAddTest, AppendsALine)
+{
+    EXPECT_EQ(WithFavoriteAdded(GetParam().Before, "Wait"), GetParam().After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FavoriteAddTest,
+    ::testing::Values(TFavoriteAddCase{"Missing", "", "Wait\r\n"},
+                      TFavoriteAddCase{"SameAgain", "Wait\r\n", "Wait\r\nWait\r\n"},
+                      TFavoriteAddCase{"LastLineWithoutBreak", "Let", "Let\r\nWait\r\n"},
+                      TFavoriteAddCase{"LineFeedsKept", "Let\n\nSend\n", "Let\n\nSend\nWait\r\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A deletion writes the favourites left in the palette's order, which is by text.
+TEST(FavoritesTextTest, WritesThePalettesOrder)
+{
+    const std::vector<std::string> sorted = SortedFavorites({"wait", "Let", "Ask", "Wait", "let"});
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Ask", "Let", "let", "wait", "Wait"}));
+    EXPECT_EQ(FavoritesText(sorted), "Ask\r\nLet\r\nlet\r\nwait\r\nWait\r\n");
+    EXPECT_EQ(FavoritesText({}), "");
+    EXPECT_EQ(FavoritesOf(FavoritesText(sorted)), sorted);
+}
+
+TEST(PaneSettingTest, OnlyZeroHidesAndAPaneDraggedAwayComesBackAtItsFirstWidth)
+{
+    EXPECT_FALSE(PaneSettingShows("0"));
+    for (const char* shown : {"-1", "1", "", "False"}) EXPECT_TRUE(PaneSettingShows(shown)) << shown;
+    EXPECT_EQ(ShownPaneWidth(0), 249);
+    EXPECT_EQ(ShownPaneWidth(180), 180);
+}
 
 } // namespace

@@ -12,14 +12,17 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 
 #include "interpreter/cipher.h"
 #include "manager/library/macro_line.h"
 #include "manager/library/macro_table.h"
 #include "manager/properties/macro_form.h"
+#include "manager/script_pane/cursor_monitor.h"
 #include "manager/settings/memory_settings_store.h"
 #include "tests/kit/dialog_driver.h"
 #include "tests/kit/message_answers.h"
+#include "tests/kit/scratch_folder.h"
 #include "tests/kit/screenshot.h"
 #include "tests/manager/dialogs/dialog_test_owner.h"
 
@@ -53,7 +56,11 @@ public:
         return true;
     }
     bool FileExists(const std::string& path) override { return Files.contains(path); }
-    void DeleteOneFile(const std::string& path) override { Files.erase(path); }
+    void DeleteOneFile(const std::string& path) override
+    {
+        Files.erase(path);
+        ++Deletes;
+    }
     void DeleteFilesAtOnce(const std::vector<std::string>& paths) override
     {
         for (const std::string& path : paths) Files.erase(path);
@@ -71,6 +78,7 @@ public:
     // Folders where no file can be written.
     std::vector<std::string> ReadOnlyFolders;
     int TableSaves = 0;
+    std::atomic<int> Deletes{0};
 };
 
 // What the stand-in editor was asked and what it is to do.
@@ -227,6 +235,13 @@ private:
     TQuietDebugView debugView_{log_.DebugFile};
 };
 
+// The command definitions of the dialog's palette, quick help and function list.
+constexpr char kCommandDefinitions[] =
+    "[Message]\r\nDescription=Shows a message box\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[MessageModal]\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[Send]\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[Let]\r\nNumFields=2\r\nCaption1=Variable:\r\nCaption2=Value:\r\n";
+
 // Macros of other names that hold CTRL-ALT with A and the free-form Ctrl+J.
 const std::string kOtherMacro = "Other:2:00:00:0:0:0:0:\"\":0::1A:nn:nn:0::00:00:1::H::I:Y:0::\r\n"
                                 "Other2:2:00:00:0:0:0:0:\"\":0::VK-Ctrl+J:nn:nn:0::00:00:1::H::I:Y:0::";
@@ -256,6 +271,9 @@ protected:
             .TempFolder = kTempFolder,
             .DataFolder = kDataFolder,
             .ShowHelp = [this](int context) { helpContexts.push_back(context); },
+            .CommandDefinitionsPath = definitionsPath,
+            .ShowKeywordHelp = [this](const std::string& keyword) { helpKeywords.push_back(keyword); },
+            .OpenCaptureTool = {},
             .SystemVersion = [this] { return systemVersion; },
             .EditorFactory = [this](const TMacroEditorServices& services) -> std::unique_ptr<TMacroScriptEditor> {
                 ++editorLog.Made;
@@ -319,6 +337,10 @@ protected:
         return run.Join();
     }
 
+    // The command definitions the dialog reads as it is made.
+    ScratchFolder scratch;
+    std::string definitionsPath = scratch.Write("comdef.ini", kCommandDefinitions);
+    std::vector<std::string> helpKeywords;
     TMemorySettingsStore settings;
     TMacroTable table;
     TMemorySaveServices files;
@@ -1186,8 +1208,11 @@ TEST_F(MacroFormTest, RunRunsACopyOfTheScriptUntilPressedAgainAndDeletesTheCopy)
                   driver.WaitUntil([&] { return f.Text(btnRun) == "&Stop"; }, "the run");
                   HandledPosted(driver, f);
                   whileRunning = f.Text(btnRun);
+                  const int deletesWhileRunning = files.Deletes;
                   f.Click(btnRun);
                   driver.WaitUntil([&] { return f.Text(btnRun) == "&Run"; }, "the run's end");
+                  // The run is over once its copy is gone: a close before that is refused.
+                  driver.WaitUntil([&] { return files.Deletes > deletesWhileRunning; }, "the run's copy deleted");
                   f.Close();
               }),
               "");
@@ -1400,6 +1425,198 @@ TEST_F(MacroFormTest, AProblemWithTheEditorsCopyIsToldOnceAndNotWhenTheTemporary
     }
 }
 
+// ---- The Script page.
+
+// The quick-help strip's characters, "*" for each bold one and "-" for the others.
+std::string BoldOf(HWND strip)
+{
+    std::string marks;
+    for (LONG i = 0, length = ::GetWindowTextLengthA(strip); i < length; ++i) {
+        CHARRANGE one{i, i + 1};
+        ::SendMessageA(strip, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&one));
+        CHARFORMAT2A format{};
+        format.cbSize = sizeof(format);
+        ::SendMessageA(strip, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        marks += (format.dwMask & CFM_BOLD) && (format.dwEffects & CFE_BOLD) ? '*' : '-';
+    }
+    CHARRANGE none{0, 0};
+    ::SendMessageA(strip, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
+    return marks;
+}
+
+// A dialog made without its command definitions warns on every show; one made with them does not.
+TEST_F(MacroFormTest, MissingCommandDefinitionsAreToldAsTheDialogShows)
+{
+    struct Case {
+        const char* Name;
+        std::string Path;
+        std::vector<std::string> Told;
+    };
+    const Case cases[] = {
+        {"present", definitionsPath, {}},
+        {"missing", scratch.File("none.ini"), {MacroFormTexts::kNoCommandDefinitions}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMacroFormContext context = Context();
+        context.CommandDefinitionsPath = c.Path;
+        TfrmMacro dialog(std::move(context));
+        TMessageAnswers answers(application);
+        TDialogScript run([&](const TDialogDriver& driver) {
+            const TDrivenWindow f = driver.WaitForWindow(kMacroFormClass, kMacroFormCaption);
+            if (!c.Told.empty()) answers.WaitForCount(c.Told.size());
+            f.Close();
+        });
+        dialog.NewMacro("Work");
+        EXPECT_EQ(run.Join(), "");
+        EXPECT_EQ(answers.Texts(), c.Told);
+    }
+}
+
+// The palette's width from MacroSplit (35 for one below 1, the first 153 without one), the memo right
+// of it with the quick-help strip under it, and the width written back on close.
+TEST_F(MacroFormTest, ThePaletteTakesItsStoredWidthAndTheMemoAndStripTheRest)
+{
+    struct Case {
+        std::optional<int> Stored;
+        int Width;
+    };
+    // In turn on the same dialog: the first case finds no stored width yet.
+    for (const Case& c : {Case{std::nullopt, 153}, Case{0, 35}, Case{-5, 35}, Case{200, 200}}) {
+        SCOPED_TRACE(c.Stored ? std::to_string(*c.Stored) : "none");
+        if (c.Stored) settings.WriteInteger("MacroSplit", *c.Stored);
+        TMessageAnswers answers(application);
+        TDialogScript run([&](const TDialogDriver& driver) {
+            const TDrivenWindow f = driver.WaitForWindow(kMacroFormClass, kMacroFormCaption);
+            const RECT palette = f.ControlBounds(tvCommands);
+            const RECT memo = f.ControlBounds(lstScript);
+            const RECT strip = f.ControlBounds(rchQH);
+            const RECT button = f.ControlBounds(TBXButton1);
+            EXPECT_EQ(palette.right - palette.left, c.Width);
+            EXPECT_GT(memo.left, palette.right) << "the splitter between them";
+            EXPECT_EQ(strip.left, memo.left);
+            EXPECT_EQ(strip.top, memo.bottom) << "the strip under the memo";
+            EXPECT_EQ(button.left, strip.right) << "the help button at the strip's right";
+            EXPECT_EQ(button.right, memo.right);
+            f.Close();
+        });
+        form.NewMacro("");
+        EXPECT_EQ(run.Join(), "");
+        EXPECT_EQ(settings.ReadInteger("MacroSplit", -1), c.Width);
+    }
+}
+
+// The memo's popup: Cut and Copy with a selection only, Paste and Select All always, Edit in Code
+// Builder while the strip shows a command's syntax.
+TEST_F(MacroFormTest, TheMemosPopupEnablesItsItemsByTheSelectionAndTheStrip)
+{
+    struct Case {
+        const char* Script;
+        int Start, End;  // the selection, the caret at End
+        bool Selected, Syntax;
+    };
+    const Case cases[] = {
+        {"Send>abc", 6, 6, false, true},
+        {"Send>abc", 0, 4, true, true},
+        {"Send>abc", 5, 8, true, false},  // a selection is the strip's word: no command "ABC"
+        {"// a note", 3, 3, false, false},
+    };
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  const HWND memo = f.Control(lstScript);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(std::string(c.Script) + " " + std::to_string(c.Start));
+                      SetScript(f, c.Script);
+                      ::SendMessageA(memo, 2160 /* SCI_SETSEL */, static_cast<WPARAM>(c.Start), c.End);
+                      ::PostMessageA(memo, WM_KEYUP, VK_RIGHT, 0);
+                      HandledPosted(driver, f);
+                      RECT bounds = f.ControlBounds(lstScript);
+                      ::PostMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo),
+                                     MAKELPARAM(bounds.left + 40, bounds.top + 40));
+                      HWND menu = nullptr;
+                      driver.WaitUntil([&] { return (menu = ::FindWindowA("#32768", nullptr)) != nullptr && ::IsWindowVisible(menu); },
+                                       "the popup");
+                      const auto items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
+                      std::vector<bool> enabled;
+                      for (int i = 0; i < ::GetMenuItemCount(items); ++i)
+                          enabled.push_back((::GetMenuState(items, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) == 0);
+                      // Undo (a change was made), Cut, Copy, Paste, Select All, Edit in Code Builder.
+                      EXPECT_EQ(enabled, (std::vector<bool>{true, c.Selected, c.Selected, true, true, c.Syntax}));
+                      ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+                      driver.WaitUntil([&] { return !::IsWindowVisible(menu); }, "the popup closed");
+                  }
+                  f.Close();
+              }),
+              "");
+}
+
+// F1 in the memo asks for the caret's command (the selection when there is one); elsewhere it asks
+// for the page's help context.
+TEST_F(MacroFormTest, F1InTheMemoAsksHelpForTheCommandAtTheCaret)
+{
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  SetScript(f, "  send>abc\r\nPress Enter\r\n");
+                  const HWND memo = f.Control(lstScript);
+                  struct Case {
+                      int Start, End;  // the selection (the caret at End)
+                  };
+                  for (const Case& c : {Case{4, 4}, Case{13, 13}, Case{2, 8}, Case{25, 25}}) {
+                      ::SendMessageA(memo, 2160 /* SCI_SETSEL */, static_cast<WPARAM>(c.Start), c.End);
+                      ::PostMessageA(memo, WM_KEYDOWN, VK_F1, 0);
+                      HandledPosted(driver, f);
+                  }
+                  ::PostMessageA(f.Control(txtName), WM_KEYDOWN, VK_F1, 0);
+                  HandledPosted(driver, f);
+                  f.Close();
+              }),
+              "");
+    // The third line is empty: no topic, no help.
+    EXPECT_EQ(helpKeywords, (std::vector<std::string>{"SEND", "PRESS", "SEND>A"}));
+    EXPECT_EQ(helpContexts, (std::vector<int>{20}));
+}
+
+// The cursor monitor runs while the dialog shows, with Relative and Follow Cursor off at each show; its
+// tip window goes, and the monitor stops, when the dialog closes.
+TEST_F(MacroFormTest, TheCursorMonitorRunsWhileTheDialogShowsAndItsTipGoesWithIt)
+{
+    TMessageAnswers answers(application, {"No"});
+    editorLog.WhenOpened = [](TMacroEditorHost& host) {
+        TCursorMonitor& monitor = host.CursorMonitor();
+        EXPECT_TRUE(monitor.Running());
+        EXPECT_FALSE(monitor.Relative());
+        EXPECT_FALSE(monitor.Following());
+        monitor.SetRelative(true);
+        monitor.ToggleFollow();
+        monitor.Tick();
+        EXPECT_NE(::FindWindowA("TfrmCursorMonitor", nullptr), nullptr);
+    };
+    std::string position;
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  driver.WaitUntil([&] { return !f.Text(lblCursorpos).empty(); }, "the position");
+                  position = f.Text(lblCursorpos);
+                  f.Click(btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  f.Close();
+              }),
+              "");
+    EXPECT_NE(position.find(','), std::string::npos) << position;
+    EXPECT_EQ(::FindWindowA("TfrmCursorMonitor", nullptr), nullptr) << "the tip went with the dialog";
+    editorLog.WhenOpened = [](TMacroEditorHost& host) {
+        EXPECT_FALSE(host.CursorMonitor().Relative()) << "Relative is off at the next show";
+        EXPECT_FALSE(host.CursorMonitor().Following());
+    };
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  f.Click(btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(editorLog.Opened, 2);
+}
+
 // ---- Size and look.
 
 TEST_F(MacroFormTest, TheSizeComesFromTheSettingsWithTheMinimumFirstAndIsWrittenOnClose)
@@ -1425,10 +1642,11 @@ TEST_F(MacroFormTest, TheSizeComesFromTheSettingsWithTheMinimumFirstAndIsWritten
     EXPECT_EQ(New([&](const TDialogDriver&, const TDrivenWindow& f) {
                   shown = f.Bounds();
                   RECT page{};
-                  ::GetClientRect(::GetParent(f.Control(lstScript)), &page);
+                  ::GetWindowRect(::GetParent(f.Control(lstScript)), &page);
                   const RECT memo = f.ControlBounds(lstScript);
-                  EXPECT_EQ(memo.right - memo.left, page.right) << "the memo fills its page";
-                  EXPECT_EQ(memo.bottom - memo.top, page.bottom);
+                  EXPECT_EQ(memo.right, page.right) << "the memo reaches the page's right";
+                  EXPECT_EQ(memo.top, page.top);
+                  EXPECT_EQ(f.ControlBounds(TBXButton1).bottom, page.bottom) << "the strip ends at the page's bottom";
                   f.Close();
               }),
               "");
@@ -1453,8 +1671,20 @@ TEST_F(MacroFormTest, PicturesOfTheScriptAndRunWhenPages)
     ::SetCursorPos(0, 0);
     EXPECT_EQ(Edit(line, {"// Daily report", "Run>notepad.exe", "WaitWindowOpen>Untitled - Notepad",
                           "Send>Report for %DATE%", "Press Enter"},
-                   [&](const TDialogDriver&, const TDrivenWindow& f) {
+                   [&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                       // The caret on the Send line (its syntax in the strip) and one category open.
+                       const HWND memo = f.Control(lstScript);
+                       const auto sendLine = ::SendMessageA(memo, 2167 /* SCI_POSITIONFROMLINE */, 3, 0);
+                       ::SendMessageA(memo, 2025 /* SCI_GOTOPOS */, static_cast<WPARAM>(sendLine + 8), 0);
+                       ::PostMessageA(memo, WM_KEYUP, VK_RIGHT, 0);
+                       HandledPosted(driver, f);
+                       const HWND palette = f.Control(tvCommands);
+                       HTREEITEM category = TreeView_GetRoot(palette);
+                       for (int i = 0; i < 9 && category; ++i) category = TreeView_GetNextSibling(palette, category);
+                       TreeView_Expand(palette, category, TVE_EXPAND);
                        std::this_thread::sleep_for(300ms);
+                       EXPECT_EQ(f.Text(rchQH), "Send>Text");
+                       EXPECT_EQ(BoldOf(f.Control(rchQH)), "-----****") << "the parameter under the caret";
                        EXPECT_TRUE(SaveWindowPng(f.Handle(), folder + "macro-properties-script.png"));
                        ShowPage(f, 1);
                        std::this_thread::sleep_for(300ms);

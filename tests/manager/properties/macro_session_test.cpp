@@ -1,4 +1,4 @@
-// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, Cancel after an edit, and the stop key ending the Run button's run.
+// The macro properties dialog in the real program, worked from outside as a user works it: a new macro typed in and saved, an enciphered one that runs with its password, a move to another group, a script file held open by another program, Cancel after an edit, the stop key ending the Run button's run, and the Script page's palette with the code builder, function list and quick-help strip.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "interpreter/interpreter_state.h"
 #include "manager/dialogs/password_form.h"
 #include "manager/library/macro_line.h"
+#include "manager/code_builder/code_builder_form.h"
 #include "manager/properties/macro_form.h"
 #include "manager/runs/macro_passwords.h"
 #include "tests/kit/kit_lines.h"
@@ -380,6 +381,147 @@ TEST_F(MacroSession, TheStopKeyEndsTheRunButtonsRun)
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
     CloseProgram();
     EXPECT_EQ(program.Boxes(), std::vector<std::string>{BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"})});
+}
+
+// ---- The Script page: the palette with the code builder, the function list and the quick help.
+
+// The command definitions of the Script page's sessions.
+constexpr char kCommandDefinitions[] =
+    "[Message]\r\nDescription=Shows a message box\r\nNumFields=1\r\nCaption1=Text:\r\nDefault1=Hello\r\n"
+    "[MessageModal]\r\nNumFields=1\r\nCaption1=Text:\r\n"
+    "[Let]\r\nNumFields=2\r\nCaption1=Variable:\r\nCaption2=Value:\r\n";
+
+// A control's text read through its own window procedure (an edit keeps it apart from its caption).
+std::string ControlText(HWND control)
+{
+    char text[512] = {};
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                          &length);
+    return std::string(text, std::min<size_t>(length, sizeof(text) - 1));
+}
+
+// The first of the palette's nodes with that text; -1 when there is none.
+int NodeNamed(const std::vector<TRemoteNode>& nodes, const std::string& text)
+{
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const TRemoteNode& node) { return node.Text == text; });
+    return found == nodes.end() ? -1 : static_cast<int>(found - nodes.begin());
+}
+
+// The strip's characters, "*" for each bold one and "-" for the others.
+std::string BoldMarks(HWND strip)
+{
+    std::string marks;
+    for (const bool bold : ReadRemoteRichBold(strip)) marks += bold ? '*' : '-';
+    return marks;
+}
+
+constexpr int kScintillaGetCurrentPos = 2008;
+
+class ScriptPageSession : public MacroSession {
+protected:
+    void SetUp() override
+    {
+        MacroSession::SetUp();
+        program.WriteFile("comdef.ini", kCommandDefinitions);
+        program.LeftToTest = {kMacroFormClass, kCodeBuilderFormClass};
+    }
+
+    // The builder for "Message", opened by a click on it in the palette (its category opened first
+    // when it is closed).
+    HWND BuildMessage(HWND dialog)
+    {
+        const HWND palette = Control(dialog, Ids::tvCommands);
+        const std::vector<TRemoteNode> nodes = ReadRemoteTree(palette);
+        const int category = NodeNamed(nodes, "Messages");
+        const int command = NodeNamed(nodes, "Message");
+        if (!nodes.at(static_cast<size_t>(category)).Expanded) EXPECT_TRUE(ClickRemoteTreeNode(palette, category));
+        // The click lands once the opened category shows the command.
+        EXPECT_TRUE(WaitFor([&] { return ClickRemoteTreeNode(palette, command); })) << "the command is not shown";
+        HWND builder = WaitForWindow(kCodeBuilderFormClass);
+        EXPECT_NE(builder, nullptr) << "no code builder";
+        return builder;
+    }
+};
+
+// A command from the palette: the builder opens for it with its default, the built line goes in at the
+// caret's line and the caret below it, so that the next one follows; the builder's height is kept for
+// the command in the data folder's definitions and comes back at its next use.
+TEST_F(ScriptPageSession, ThePalettesBuilderPutsItsLinesInTurnAndKeepsItsHeight)
+{
+    StartReady({"No"});
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    const HWND memo = Control(dialog, Ids::lstScript);
+
+    HWND builder = BuildMessage(dialog);
+    ASSERT_NE(builder, nullptr);
+    const HWND text = Control(builder, CodeBuilderIds::Edit(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ControlText(text), "Hello") << "the parameter's default";
+    ASSERT_TRUE(::SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("hi there")));
+    RECT bounds{};
+    ::GetWindowRect(builder, &bounds);
+    ::SetWindowPos(builder, nullptr, 0, 0, bounds.right - bounds.left, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Click(builder, CodeBuilderIds::btnInsert);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(builder); })) << "Insert left the builder open";
+    EXPECT_TRUE(WaitFor([&] { return ReadRemoteMemoText(memo) == "Message>hi there\r\n"; })) << ReadRemoteMemoText(memo);
+    EXPECT_EQ(RemoteMemoCaretLine(memo), 1);
+    EXPECT_NE(program.ReadDataFile("comdef.ini").find("FormHeight=400"), std::string::npos) << "the height kept";
+
+    builder = BuildMessage(dialog);
+    ASSERT_NE(builder, nullptr);
+    ::GetWindowRect(builder, &bounds);
+    EXPECT_EQ(bounds.bottom - bounds.top, 400) << "the kept height";
+    Click(builder, CodeBuilderIds::btnInsert);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(builder); }));
+    EXPECT_TRUE(WaitFor([&] { return ReadRemoteMemoText(memo) == "Message>hi there\r\nMessage>Hello\r\n"; }))
+        << ReadRemoteMemoText(memo);
+
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
+    EXPECT_EQ(program.Boxes(), std::vector<std::string>{BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"})});
+}
+
+// Letters typed in the memo list the commands they begin; Down and Enter put the chosen one in with
+// ">" and the caret after it. The strip shows the syntax of the caret's command with the parameter
+// under the caret in bold.
+TEST_F(ScriptPageSession, TypedLettersCompleteToACommandAndTheStripBoldsTheParameterAtTheCaret)
+{
+    StartReady({"No"});
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    const HWND memo = Control(dialog, Ids::lstScript);
+    const HWND functions = Control(dialog, Ids::lstFuncs);
+    const HWND strip = Control(dialog, Ids::rchQH);
+
+    ASSERT_TRUE(TypeIntoRemoteControl(memo, "Mess"));
+    ASSERT_TRUE(WaitFor([&] { return Shown(functions); })) << "no function list";
+    EXPECT_EQ(ReadRemoteListBox(functions), (std::vector<std::string>{"Message", "MessageModal"}));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {VK_DOWN}));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return ReadRemoteMemoText(memo) == "Message>\r\n"; })) << ReadRemoteMemoText(memo);
+    EXPECT_EQ(::SendMessageA(memo, kScintillaGetCurrentPos, 0, 0), 8) << "the caret after the '>'";
+    EXPECT_FALSE(Shown(functions));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(strip) == "Message>Text"; })) << ControlText(strip);
+    EXPECT_EQ(BoldMarks(strip), "--------****");
+
+    SetRemoteMemoText(memo, "Let>x=5");
+    struct Case {
+        WORD Key;
+        std::string Bold;
+    };
+    for (const Case& c : {Case{VK_END, "-------------*****"}, Case{VK_HOME, "----********------"}}) {
+        SCOPED_TRACE(c.Bold);
+        ASSERT_TRUE(PressRemoteKeys(dialog, {c.Key}));
+        EXPECT_TRUE(WaitFor([&] { return BoldMarks(strip) == c.Bold; })) << BoldMarks(strip);
+        EXPECT_EQ(ControlText(strip), "Let>Variable=Value");
+    }
+
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
 }
 
 } // namespace
