@@ -11,6 +11,7 @@
 #include "desktop/clipboard_guards.h"
 #include "manager/dialogs/help_window_wait.h"
 #include "manager/main_window/web_pages.h"
+#include "manager/script_pane/script_clipboard.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
 #include "ui/font_dialog.h"
@@ -23,28 +24,6 @@ namespace {
 // The memo's font when no setting names one: its design font.
 constexpr char kDesignFontName[] = "Courier New";
 constexpr int kDesignFontPoints = 10;
-
-// The clipboard's text in the ANSI code page: its Unicode text converted when it offers one, else its
-// own ANSI text; none when it holds no text.
-std::optional<std::string> ClipboardAnsiText()
-{
-    if (const HANDLE wide = ::GetClipboardData(CF_UNICODETEXT)) {
-        const TLockedGlobal locked(wide);
-        if (!locked.Data()) return std::nullopt;
-        const auto* text = reinterpret_cast<const wchar_t*>(locked.Data());
-        const int length = static_cast<int>(wcsnlen(text, locked.Size() / sizeof(wchar_t)));
-        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-        std::string ansi(static_cast<size_t>(std::max(size, 0)), '\0');
-        ::WideCharToMultiByte(CP_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
-        return ansi;
-    }
-    if (const HANDLE narrow = ::GetClipboardData(CF_TEXT)) {
-        const TLockedGlobal locked(narrow);
-        if (!locked.Data()) return std::nullopt;
-        return std::string(locked.Data(), strnlen(locked.Data(), locked.Size()));
-    }
-    return std::nullopt;
-}
 
 bool OffersWebPageText()
 {
@@ -85,7 +64,7 @@ void TfrmEditor::Paste2Click()
         const TOpenClipboard clipboard(Handle());
         // Another window holds the clipboard open: nothing happens.
         if (!clipboard.IsOpen()) return;
-        text = ClipboardAnsiText();
+        text = script_clipboard::OpenClipboardAnsiText();
         webPage = OffersWebPageText();
     }
     if (!text) return;
