@@ -22,15 +22,6 @@ constexpr char kFormHeightKey[] = "FormHeight";
 constexpr char kNoParameters[] = "No parameters required.";
 constexpr char kOptionVariables[] = "Option Variables:";
 
-// The definitions file as it is now; a missing or unreadable one has no sections.
-TCommandDefinitions ReadDefinitions(const std::string& path)
-{
-    TDiskFileSystem files;
-    std::error_code error;
-    const std::optional<std::string> text = files.ReadWhole(path, error);
-    return text ? TCommandDefinitions(*text) : TCommandDefinitions();
-}
-
 // Keeps the builder's height in the command's section. The file is replaced whole through a temporary
 // file, so a failed write leaves it as it was; a file that is gone or cannot be read is not made anew.
 void SaveFormHeight(const std::string& path, const std::string& section, int height)
@@ -77,10 +68,19 @@ std::string Indented(std::string_view text, const std::string& indentation)
 std::optional<std::string_view> PaletteCommandOfWord(const std::string& word, const std::string& definitionsPath)
 {
     if (const auto named = PaletteCommandNamed(word)) return named;
-    return PaletteCommandNamed(ReadDefinitions(definitionsPath).SectionOfWord(word));
+    return PaletteCommandNamed(ReadCommandDefinitions(definitionsPath).SectionOfWord(word));
 }
 
 } // namespace
+
+TCommandDefinitions ReadCommandDefinitions(const std::string& path)
+{
+    if (path.empty()) return {};
+    TDiskFileSystem files;
+    std::error_code error;
+    const std::optional<std::string> text = files.ReadWhole(path, error);
+    return text ? TCommandDefinitions(*text) : TCommandDefinitions();
+}
 
 TCodeBuilder::TCodeBuilder(TCodeBuilderContext context) : context_(std::move(context)) {}
 
@@ -90,7 +90,7 @@ std::string TCodeBuilder::Build(const std::string& command, int left, int top, c
 {
     if (running_) return {};
     const TMarkScope running(running_);
-    const TCommandDefinitions definitions = ReadDefinitions(context_.DefinitionsPath);
+    const TCommandDefinitions definitions = ReadCommandDefinitions(context_.DefinitionsPath);
     if (!definitions.HasSection(command)) return {};
     const TCommandDefinition definition = definitions.Command(command);
 

@@ -9,8 +9,13 @@
 #include <windows.h>
 
 class TApplication;
+class TCommandDefinitions;
 class TScriptMemo;
 class TTimer;
+
+// The command definitions file at `path` as it is now; none (no sections, no lines) when the path is
+// empty or the file is missing or unreadable.
+TCommandDefinitions ReadCommandDefinitions(const std::string& path);
 
 struct TCodeBuilderContext {
     TApplication& Application;

@@ -45,15 +45,6 @@ const char* LogonRefusal(std::pair<DWORD, DWORD> version)
 
 bool ControlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
-// The command definitions file's text; none (no sections, no lines) when it is missing or unreadable.
-TCommandDefinitions ReadCommandDefinitions(const std::string& path)
-{
-    if (path.empty()) return {};
-    std::error_code error;
-    const std::optional<std::string> text = TDiskFileSystem().ReadWhole(path, error);
-    return text ? TCommandDefinitions(*text) : TCommandDefinitions();
-}
-
 // Posted to the dialog as it becomes active: the editor opens once the activation is over.
 constexpr UINT kActivatedMessage = WM_APP + 41;
 
