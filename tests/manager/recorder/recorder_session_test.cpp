@@ -115,7 +115,11 @@ protected:
         ASSERT_TRUE(record);
         ::PostMessageA(window, WM_COMMAND, record->Id, 0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (dialog = FindProgramWindow(program.ProcessId(), kRecordMacroFormClass)) != nullptr; }));
+        // The window exists before its controls are made: wait until it is shown.
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = FindProgramWindow(program.ProcessId(), kRecordMacroFormClass);
+            return dialog != nullptr && ::IsWindowVisible(dialog);
+        }));
         const HWND name = FindChildWithId(dialog, RecordMacroFormIds::txtMacroName);
         ASSERT_NE(name, nullptr);
         ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kMacroName));
