@@ -12,11 +12,12 @@ layers=(
   "net:net interpreter ui"
   "desktop:desktop interpreter net ui"
   "commands:commands desktop interpreter net ui"
+  "runtime:runtime commands desktop interpreter net ui"
   "manager:manager commands desktop interpreter net ui"
   "authoring:authoring manager commands desktop interpreter net ui"
 )
 # The manager's roles, lowest first: a role includes its own headers and those of the roles before it.
-roles=(settings library command_defs dialogs groups scheduling runs main_window recorder capture code_builder script_pane properties program)
+roles=(settings library command_defs dialogs groups scheduling runs main_window recorder capture code_builder script_pane properties compile import services options program)
 
 status=0
 report() { echo "$1: includes \"$2\" ($3)"; status=1; }
