@@ -30,6 +30,10 @@ public:
     // ActPauseID), and the macros' keys when `macroKeys` (a process serving a run request has none:
     // its macros belong to the tray program).
     void Start(std::string_view stopKey, std::string_view pauseKey, bool macroKeys);
+    // The stop and pause keys registered again (after the options dialog), and the pause key let go
+    // while that dialog shows; nothing before Start.
+    void RegisterProgramKeys(std::string_view stopKey, std::string_view pauseKey);
+    void UnregisterPauseKey();
     // The macro keys built again from the table (after a load, edit or delete); nothing without them.
     void RegisterMacroHotKeys();
     void UnregisterMacroHotKeys();

@@ -31,6 +31,16 @@ void TRunHotKeys::Start(std::string_view stopKey, std::string_view pauseKey, boo
     RegisterMacroHotKeys();
 }
 
+void TRunHotKeys::RegisterProgramKeys(std::string_view stopKey, std::string_view pauseKey)
+{
+    if (window_) window_->RegisterProgramKeys(stopKey, pauseKey);
+}
+
+void TRunHotKeys::UnregisterPauseKey()
+{
+    if (window_) window_->UnregisterPauseKey();
+}
+
 void TRunHotKeys::RegisterMacroHotKeys()
 {
     if (window_ && macroKeys_) window_->RegisterMacroHotKeys();

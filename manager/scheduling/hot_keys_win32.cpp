@@ -72,6 +72,8 @@ void THotKeyWindow::UnregisterProgramKeys()
     UnregisterProgramKey(pauseKey_);
 }
 
+void THotKeyWindow::UnregisterPauseKey() { UnregisterProgramKey(pauseKey_); }
+
 bool THotKeyWindow::RegisterProgramKey(TProgramKeyAtom& key, std::string_view atomName, std::string_view shortcut)
 {
     const auto hotKey = ParseShortcutText(shortcut);

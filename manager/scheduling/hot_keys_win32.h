@@ -54,6 +54,8 @@ public:
     };
     TProgramKeysResult RegisterProgramKeys(std::string_view stopKey, std::string_view pauseKey);
     void UnregisterProgramKeys();
+    // The pause key alone, while the options dialog lets the user press it.
+    void UnregisterPauseKey();
     // The recorder's stop key, Ctrl+Alt and `virtualKey`, while a recording runs; false when the
     // system refused it.
     bool RegisterRecorderKey(uint8_t virtualKey);

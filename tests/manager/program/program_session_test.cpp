@@ -87,15 +87,6 @@ HWND TrayWindowOf(DWORD processId)
 
 void BroadcastActivation() { ::PostMessageA(HWND_BROADCAST, ::RegisterWindowMessageA("Kolvex_Activate_Message"), 0, 0); }
 
-// A key combination that no other program of the desktop holds: this one can take it (and gives it back).
-bool HotKeyFree(UINT modifiers, UINT virtualKey)
-{
-    constexpr int kProbeId = 0xBEEF;
-    if (!::RegisterHotKey(nullptr, kProbeId, modifiers, virtualKey)) return false;
-    ::UnregisterHotKey(nullptr, kProbeId);
-    return true;
-}
-
 // The window has a button on the task bar: a shown top-level window that is no tool window, and is
 // either owned by no window or asks for a button of its own.
 bool OnTheTaskBar(HWND window)
