@@ -1,4 +1,4 @@
-// Benchmark of the dialog designer's windows: a dialog block of 200 controls on the clipboard, loaded as the designer shows, to the design form's first paint (the windows made once beforehand, as the editor makes them).
+// Benchmark of the dialog designer's windows: a dialog block of 200 controls on the clipboard, loaded as the designer shows, to the design form's first paint (the windows made once beforehand, as the editor makes them, over a shown editor-like owner window).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,8 +27,15 @@ int main()
         std::fprintf(stderr, "the clipboard could not be opened\n");
         return 1;
     }
+    // The designer opens from the editor, which is on the screen by then: the process's first window,
+    // and what the system sets up for it, is not the designer's.
+    TBenchForm editor(application, "TBenchEditor", "Editor");
+    editor.Show();
+    ::UpdateWindow(editor.Handle());
+    application.ProcessMessages();
     // The windows are made once for the editor: the first show makes them, and is timed apart.
-    TDialogDesigner designer(TDialogDesignerContext{application, settings, [] { return HWND{}; }});
+    const HWND owner = editor.Handle();
+    TDialogDesigner designer(TDialogDesignerContext{application, settings, [owner] { return owner; }});
     const double first = Milliseconds([&] {
         designer.Show(20, 20, {});
         ::UpdateWindow(designer.DesignWindow());

@@ -11,6 +11,23 @@ bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <
 
 } // namespace
 
+void DrawGlyphAndCaption(HDC dc, const RECT& face, const TPictureData* glyph, const std::string& caption, int shift)
+{
+    RECT textBounds{0, 0, 0, 0};
+    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &textBounds, DT_CALCRECT | DT_SINGLELINE);
+    const bool hasGlyph = glyph && glyph->Kind != TPictureKind::None;
+    const int glyphWidth = hasGlyph ? glyph->Width + (caption.empty() ? 0 : kGlyphSpacing) : 0;
+    const int contentWidth = glyphWidth + static_cast<int>(textBounds.right);
+    int x = (face.left + face.right - contentWidth) / 2 + shift;
+    const int middle = (face.top + face.bottom) / 2 + shift;
+    if (hasGlyph) {
+        DrawPicture(dc, *glyph, x, middle - glyph->Height / 2);
+        x += glyphWidth;
+    }
+    RECT text{x, middle - textBounds.bottom / 2, x + textBounds.right, middle - textBounds.bottom / 2 + textBounds.bottom};
+    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
+}
+
 TBitmapButton::TBitmapButton(HWND parent, int id, const RECT& bounds)
     : TControlWindow(parent, "BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, bounds, id)
 {
@@ -87,26 +104,13 @@ void TBitmapButton::Draw(const DRAWITEMSTRUCT& item) const
     }
     ::DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
 
-    const std::string caption = Text();
     const TSelectedObject font(dc, Look().Font() ? static_cast<HGDIOBJ>(Look().Font())
                                                  : reinterpret_cast<HGDIOBJ>(::SendMessageA(Handle(), WM_GETFONT, 0, 0)));
-    RECT textBounds{0, 0, 0, 0};
-    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &textBounds, DT_CALCRECT | DT_SINGLELINE);
-    const int glyphWidth = HasGlyph() ? glyph_.Width + (caption.empty() ? 0 : kGlyphSpacing) : 0;
-    const int contentWidth = glyphWidth + static_cast<int>(textBounds.right);
-    const int shift = pushed ? 1 : 0;
-    int x = (item.rcItem.left + item.rcItem.right - contentWidth) / 2 + shift;
-    const int middle = (item.rcItem.top + item.rcItem.bottom) / 2 + shift;
-    if (HasGlyph()) {
-        DrawPicture(dc, glyph_, x, middle - glyph_.Height / 2);
-        x += glyphWidth;
-    }
     const bool enabled = (item.itemState & ODS_DISABLED) == 0;
     ::SetBkMode(dc, TRANSPARENT);
     const auto choice = Look().FontChoice();
     ::SetTextColor(dc, !enabled ? ::GetSysColor(COLOR_GRAYTEXT) : choice ? choice->Colour : ::GetSysColor(COLOR_BTNTEXT));
-    RECT text{x, middle - textBounds.bottom / 2, x + textBounds.right, middle - textBounds.bottom / 2 + textBounds.bottom};
-    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
+    DrawGlyphAndCaption(dc, item.rcItem, &glyph_, Text(), pushed ? 1 : 0);
     if (item.itemState & ODS_FOCUS) {
         RECT focus = frame;
         ::InflateRect(&focus, -3, -3);

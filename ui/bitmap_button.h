@@ -7,6 +7,12 @@
 #include "ui/control_window.h"
 #include "ui/picture_files.h"
 
+// A bitmap button's face inside its frame: the glyph (none when null) and the caption side by side,
+// centred together in `face` and moved by `shift` pixels down and right (a pushed button), the caption in
+// the font and text colour selected into `dc`. Shared with the dialog designer, which draws buttons
+// without their windows.
+void DrawGlyphAndCaption(HDC dc, const RECT& face, const TPictureData* glyph, const std::string& caption, int shift);
+
 class TBitmapButton : public TControlWindow {
 public:
     TBitmapButton(HWND parent, int id, const RECT& bounds);

@@ -6,7 +6,9 @@
 #include "authoring/designer/design_arrange.h"
 #include "authoring/designer/design_controls.h"
 #include "authoring/designer/design_painting.h"
+#include "interpreter/dialog_block.h"
 #include "ui/fonts.h"
+#include "ui/tab_book.h"
 
 namespace {
 
@@ -22,32 +24,94 @@ bool Inside(const RECT& box, TDesignPoint point)
 // The height an edit or combo box of this font takes, as the system's own controls do.
 int32_t OneLineBoxHeight(int32_t fontHeight) { return fontHeight + 8; }
 
+std::vector<std::string> MainMenuLines(const TDialogDesign& design)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : design.KeptLines)
+        if (ReadDialogBodyLine(line).Key == TDialogKey::MainMenu) lines.push_back(line);
+    return lines;
+}
+
+// The menus as the dialog's run makes them of its MainMenu lines, one per line, the fields taken literally.
+std::vector<TMenuBarItem> MenuBarItems(const std::vector<std::string>& mainMenuLines)
+{
+    std::vector<TMenuBarItem> bar;
+    for (const std::string& line : mainMenuLines) {
+        const TMainMenuFields fields = SplitMainMenuLine(ReadDialogBodyLine(line).Value);
+        TMenuBarItem menu{.Caption = fields.Caption};
+        for (const TMenuItemFields& item : fields.Items) menu.Items.push_back({.Caption = item.Caption});
+        bar.push_back(std::move(menu));
+    }
+    return bar;
+}
+
+// How far a page's client area lies inside its tab book when the dialog runs: a tab book of the
+// dialogs' font with one page, laid out as the run lays out its books (hidden, gone before it is drawn).
+TSurfaceMetrics RunPageInsets(HWND parent, HFONT font)
+{
+    constexpr int kProbeSize = 200;
+    TSurfaceMetrics insets;
+    TTabBook probe(parent, 0, RECT{0, 0, kProbeSize, kProbeSize});
+    ::SendMessageA(probe.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT page{};
+    ::GetWindowRect(probe.AddPage("Page").Handle(), &page);
+    RECT book{};
+    ::GetWindowRect(probe.Handle(), &book);
+    if (page.right <= page.left || page.bottom <= page.top) return insets;
+    insets.PageLeft = page.left - book.left;
+    insets.PageTop = page.top - book.top;
+    insets.PageRight = book.right - page.right;
+    insets.PageBottom = book.bottom - page.bottom;
+    return insets;
+}
+
 }  // namespace
 
-TfrmDesign::TfrmDesign(TApplication& application, HWND owner, TDesignSurface& surface, TDesignFormEvents events)
+TfrmDesign::TfrmDesign(TApplication& application, HWND owner, TDesignSurface& surface, TDesignPictures& pictures,
+                       TDesignFormEvents events)
     : TForm(application, TFormParams{.ClassName = "TfrmDesign",
                                      .Caption = SelectionCaption(surface),
                                      .BorderStyle = TBorderStyle::Sizeable,
                                      .Owner = owner}),
-      surface_(surface), events_(std::move(events)), font_(CreateControlFont(DefaultControlFont()))
+      surface_(surface), pictures_(pictures), events_(std::move(events)), font_(CreateControlFont(DefaultControlFont()))
 {
     // No border icons: the tool window closes the designer.
     ApplyWindowStyles(Handle(), static_cast<DWORD>(::GetWindowLongPtrA(Handle(), GWL_STYLE)) & ~WS_SYSMENU,
                       static_cast<DWORD>(::GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
     SetClassLongPtrA(Handle(), GCL_STYLE, ::GetClassLongPtrA(Handle(), GCL_STYLE) | CS_DBLCLKS);
+    runPageInsets_ = RunPageInsets(Handle(), font_.Get());
     Refresh();
 }
 
 void TfrmDesign::Refresh()
 {
+    ShowMenuBar();
     RECT client{};
     ::GetClientRect(Handle(), &client);
-    TSurfaceMetrics metrics = surface_.Metrics();
+    TSurfaceMetrics metrics = runPageInsets_;
     metrics.ClientWidth = client.right;
     metrics.ClientHeight = client.bottom;
     surface_.SetMetrics(metrics);
     MeasureShownSizes();
     ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TfrmDesign::ShowMenuBar()
+{
+    std::vector<std::string> lines = MainMenuLines(surface_.Design());
+    if (lines == menuLines_) return;
+    menuLines_ = std::move(lines);
+    const HMENU previous = menuBar_ ? menuBar_->Handle() : nullptr;
+    menuBar_.reset();
+    if (menuLines_.empty()) {
+        ::SetMenu(Handle(), nullptr);
+    } else {
+        menuBar_ = std::make_unique<TMenuBar>(menuActions_, MenuBarItems(menuLines_));
+        menuBar_->Attach(Handle());
+    }
+    // The window gave the old bar up when it took the new one (or none).
+    if (previous) ::DestroyMenu(previous);
+    ::DrawMenuBar(Handle());
 }
 
 void TfrmDesign::ShowDialogCaption()
@@ -117,7 +181,7 @@ void TfrmDesign::Paint(HDC dc)
     const HDC memory = ::CreateCompatibleDC(dc);
     const HBITMAP bitmap = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
     const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    PaintDesign(memory, client, surface_, font_.Get());
+    PaintDesign(memory, client, surface_, font_.Get(), pictures_);
     ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
     ::DeleteObject(bitmap);
@@ -265,6 +329,9 @@ LRESULT TfrmDesign::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::EndPaint(Handle(), &paint);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:

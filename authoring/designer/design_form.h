@@ -1,15 +1,22 @@
-// TfrmDesign: the design form, which draws the dialog's controls where they stand and takes the mouse and keys for the designer: the selection with its grab handles, moves and sizes with the grid, placing from the palette, and the key commands.
+// TfrmDesign: the design form, which draws the dialog's controls where they stand, with their pictures and the dialog's menu bar, and takes the mouse and keys for the designer: the selection with its grab handles, moves and sizes with the grid, placing from the palette, and the key commands.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <windows.h>
 
 #include "authoring/designer/design_surface.h"
+#include "ui/actions.h"
 #include "ui/form.h"
 #include "ui/handles.h"
+#include "ui/menu_bar.h"
+
+class TDesignPictures;
 
 // What the design form asks of the tool window that owns it.
 struct TDesignFormEvents {
@@ -29,10 +36,12 @@ struct TDesignFormEvents {
 
 class TfrmDesign : public TForm {
 public:
-    TfrmDesign(TApplication& application, HWND owner, TDesignSurface& surface, TDesignFormEvents events);
+    // `pictures` finds the pictures of buttons and images; it outlives the form.
+    TfrmDesign(TApplication& application, HWND owner, TDesignSurface& surface, TDesignPictures& pictures,
+               TDesignFormEvents events);
 
-    // The surface was replaced or changed from outside: measures what the block does not carry and
-    // draws again.
+    // The surface was replaced or changed from outside: measures what the block does not carry, makes
+    // the menu bar of the dialog's MainMenu lines when they changed, and draws again.
     void Refresh();
     // The caption as a load or the dialog's properties leave it: the dialog's caption, until the
     // selection changes.
@@ -52,6 +61,7 @@ private:
 
     void Paint(HDC dc);
     void MeasureShownSizes();
+    void ShowMenuBar();
     void ShowSelectionCaption();
     void MouseDown(TDesignPoint point, bool shift);
     void MouseMove(TDesignPoint point);
@@ -63,12 +73,20 @@ private:
     std::optional<uint8_t> HandleAt(TDesignPoint point) const;
 
     TDesignSurface& surface_;
+    TDesignPictures& pictures_;
     TDesignFormEvents events_;
     TFontHandle font_;
+    // How far a page's client area lies inside its tab book when the dialog runs, measured once: the
+    // surface takes it at every Refresh (a load gives the tool window a new surface).
+    TSurfaceMetrics runPageInsets_;
     TDrag drag_ = TDrag::None;
     uint8_t dragEdges_ = 0;
     TDesignPoint dragStart_;
     TDialogBounds dragOrigin_;  // the reference control's bounds at the start of the drag
     bool dragChanged_ = false;
     bool placing_ = false;      // the designer, not the user, moves or sizes the form
+    // The dialog's menu bar, its entries without actions, and the MainMenu lines it was made of.
+    TActionList menuActions_;
+    std::unique_ptr<TMenuBar> menuBar_;
+    std::vector<std::string> menuLines_;
 };

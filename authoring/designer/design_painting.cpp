@@ -5,6 +5,8 @@
 #include <string>
 
 #include "authoring/designer/design_arrange.h"
+#include "authoring/designer/design_pictures.h"
+#include "ui/bitmap_button.h"
 
 namespace {
 
@@ -91,12 +93,21 @@ void DrawTabBook(HDC dc, RECT box, const TDesignControl& control, const TSurface
     }
 }
 
-void DrawImage(HDC dc, RECT box, const TDesignControl& control)
+// An image shows its picture as the dialog does: at its own size from the top-left corner, cut at the
+// image's bounds. Without a picture text it shows its frame and name, so that it can be found and
+// picked; with a picture that cannot be had, a plain frame.
+void DrawImage(HDC dc, const RECT& box, const TDesignControl& control, const TPictureData* picture)
 {
-    // An image shows its frame at design, as the picture may be missing here.
+    if (picture) {
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+        DrawPicture(dc, *picture, box.left, box.top);
+        ::RestoreDC(dc, saved);
+        return;
+    }
     ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
-    Text(dc, Inset(box, 2), control.Picture.empty() ? control.Name : control.Picture,
-         DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+    if (control.Picture.empty())
+        Text(dc, Inset(box, 2), control.Name, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
 }
 
 void DrawProgressBar(HDC dc, RECT box, const TDesignControl& control)
@@ -108,7 +119,9 @@ void DrawProgressBar(HDC dc, RECT box, const TDesignControl& control)
     FillColour(dc, inner, COLOR_HIGHLIGHT);
 }
 
-void DrawControl(HDC dc, const RECT& box, const TDesignControl& control, const TSurfaceMetrics& metrics, int lineHeight)
+// `picture`: the decoded picture of a button or an image, null when it has none.
+void DrawControl(HDC dc, const RECT& box, const TDesignControl& control, const TSurfaceMetrics& metrics, int lineHeight,
+                 const TPictureData* picture)
 {
     switch (control.Kind) {
     case TDialogControlKind::Label:
@@ -117,7 +130,7 @@ void DrawControl(HDC dc, const RECT& box, const TDesignControl& control, const T
     case TDialogControlKind::Button: {
         RECT face = box;
         ::DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
-        Text(dc, box, control.Caption, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        DrawGlyphAndCaption(dc, box, picture, control.Caption, 0);
         return;
     }
     case TDialogControlKind::Edit:
@@ -147,7 +160,7 @@ void DrawControl(HDC dc, const RECT& box, const TDesignControl& control, const T
         DrawRadioGroup(dc, box, control, lineHeight);
         return;
     case TDialogControlKind::Image:
-        DrawImage(dc, box, control);
+        DrawImage(dc, box, control, picture);
         return;
     case TDialogControlKind::ProgressBar:
         DrawProgressBar(dc, box, control);
@@ -233,6 +246,13 @@ void PaintArrow(HDC dc, const RECT& box)
     ::Polygon(dc, arrow, static_cast<int>(std::size(arrow)));
 }
 
+// The picture a control shows: a button's glyph (bitmaps only) or an image's picture.
+const TPictureData* PictureOf(const TDesignControl& control, TDesignPictures& pictures)
+{
+    if (control.Kind != TDialogControlKind::Button && control.Kind != TDialogControlKind::Image) return nullptr;
+    return pictures.Find(control.Picture, control.Kind == TDialogControlKind::Button);
+}
+
 }  // namespace
 
 void PaintPaletteGlyph(HDC dc, const RECT& box, std::optional<TDialogControlKind> kind, HFONT font)
@@ -248,7 +268,7 @@ void PaintPaletteGlyph(HDC dc, const RECT& box, std::optional<TDialogControlKind
     TSurfaceMetrics small;
     small.PageTop = 6;
     const RECT inner = Inset(box, 5);
-    DrawControl(dc, inner, SampleControl(*kind), small, metrics.tmHeight);
+    DrawControl(dc, inner, SampleControl(*kind), small, metrics.tmHeight, nullptr);
 }
 
 std::array<TGrabHandle, 8> GrabHandles(const TDialogBounds& b)
@@ -276,7 +296,7 @@ SIZE TextExtent(HDC dc, const std::string& text)
     return extent;
 }
 
-void PaintDesign(HDC dc, const RECT& client, const TDesignSurface& surface, HFONT font)
+void PaintDesign(HDC dc, const RECT& client, const TDesignSurface& surface, HFONT font, TDesignPictures& pictures)
 {
     PaintBackground(dc, client, surface.GridSize());
     TSelected selected(dc, font);
@@ -288,7 +308,8 @@ void PaintDesign(HDC dc, const RECT& client, const TDesignSurface& surface, HFON
     const auto& controls = surface.Design().Controls;
     for (size_t i = 0; i < controls.size(); ++i) {
         if (OnHiddenPage(surface, controls[i])) continue;
-        DrawControl(dc, ToRect(surface.FormBounds(surface.Ids()[i])), controls[i], surface.Metrics(), lineHeight);
+        DrawControl(dc, ToRect(surface.FormBounds(surface.Ids()[i])), controls[i], surface.Metrics(), lineHeight,
+                    PictureOf(controls[i], pictures));
     }
     const auto& selection = surface.Selection();
     for (size_t i = 0; i < selection.size(); ++i)

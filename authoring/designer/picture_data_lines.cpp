@@ -1,5 +1,10 @@
-// Pictures as script lines: marker names, the imported lines, and the marker look-up.
+// Pictures as script lines: marker names, the imported lines, and the look-up of a picture text.
 #include "authoring/designer/picture_data_lines.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 #include "interpreter/script_text.h"
 #include "interpreter/text_encodings.h"
@@ -35,4 +40,15 @@ std::optional<std::string> ScriptPictureBytes(const std::vector<std::string>& sc
     for (size_t index = 0; index + 1 < scriptLines.size(); ++index)
         if (scriptLines[index] == marker) return HexToStream(scriptLines[index + 1]);
     return std::nullopt;
+}
+
+std::optional<std::string> DesignPictureBytes(const std::string& picture, const std::vector<std::string>* scriptLines)
+{
+    std::error_code error;
+    if (!picture.empty() && std::filesystem::is_regular_file(picture, error)) {
+        std::ifstream file(picture, std::ios::binary);
+        if (file) return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!scriptLines) return std::nullopt;
+    return ScriptPictureBytes(*scriptLines, picture);
 }

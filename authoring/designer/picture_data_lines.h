@@ -1,4 +1,4 @@
-// Pictures as script lines: the marker and hexadecimal lines that Import Bitmap Data adds to a script, and the designer's look-up of a picture's marker in its copy of the script.
+// Pictures as script lines: the marker and hexadecimal lines that Import Bitmap Data adds to a script, and the designer's look-up of a picture text in a file or in its copy of the script.
 #pragma once
 
 #include <optional>
@@ -20,3 +20,7 @@ std::string ImportedBitmapText(std::string_view scriptText, std::string_view fil
 // exactly `picture` and ":" (one that has a line after it), read as hexadecimal text; none when there is
 // no such line or its data cannot be read.
 std::optional<std::string> ScriptPictureBytes(const std::vector<std::string>& scriptLines, std::string_view picture);
+
+// The bytes of the picture a button's or image's picture text names: the file of that name when it can
+// be read, else its marker data in the script's lines (ScriptPictureBytes; none without `scriptLines`).
+std::optional<std::string> DesignPictureBytes(const std::string& picture, const std::vector<std::string>* scriptLines);

@@ -1,10 +1,7 @@
 // TfrmProps: the object-properties dialog of the dialog designer, filled for one control's kind or for the dialog itself, checked before OK writes anything back to the design surface.
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -79,15 +76,6 @@ std::optional<int32_t> WholeNumber(std::string_view text, int32_t minimum, int32
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (value < minimum || value > maximum) return std::nullopt;
     return static_cast<int32_t>(value);
-}
-
-std::optional<std::string> FileBytes(const std::string& path)
-{
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void SetShown(HWND control, bool shown) { ::ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE); }
@@ -463,8 +451,7 @@ private:
             control.Picture = picture;
             return true;
         }
-        std::optional<std::string> bytes = FileBytes(picture);
-        if (!bytes && context_.ScriptCopy) bytes = ScriptPictureBytes(*context_.ScriptCopy, picture);
+        const std::optional<std::string> bytes = DesignPictureBytes(picture, context_.ScriptCopy);
         if (!bytes) {
             form_.Refuse(txtFilename, "No such file: " + picture);
             return false;

@@ -14,6 +14,7 @@
 #include "authoring/designer/design_tab_order.h"
 #include "authoring/designer/designer_dialogs.h"
 #include "authoring/designer/tool_form_ids.h"
+#include "authoring/designer/tool_glyphs.h"
 #include "interpreter/dialog_design.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/script_pane/script_clipboard.h"
@@ -35,26 +36,25 @@ constexpr char kPinSetting[] = "PinDesigner";
 
 struct TToolButtonDef {
     int Id;
-    const char* Caption;  // drawn on the button
-    const char* Hint;
-    bool Toggle;
+    TToolGlyph Glyph;
+    const char* Hint;  // the tooltip, and the button's text
 };
 
 constexpr TToolButtonDef kToolButtons[] = {
-    {sbtOpen, "Load", "Load from Clipboard", false},
-    {sbtSave, "Save", "Save to Clipboard", false},
-    {sbtCut, "Cut", "Cut (Shift+Del)", false},
-    {sbtCopy, "Copy", "Copy (Ctrl+Ins)", false},
-    {sbtPaste, "Paste", "Paste (Shift+Ins)", false},
-    {sbtDelete, "Del", "Delete (Del)", false},
-    {sbtSelectAll, "All", "Select All", false},
-    {sbtLock, "Lock", "Lock/unlock", true},
-    {sbtAlignToGrid, "Grid", "Align to grid", false},
-    {sbtAlign, "Align", "Align", false},
-    {sbtSize, "Size", "Size", false},
-    {sbtTabOrder, "Tab", "Tab order", false},
-    {sbtAlignPalette, "Pal.", "Show alignment palette", false},
-    {sbtProps, "Prop.", "Object Properties (Or Dbl Click on Object)", false},
+    {sbtOpen, TToolGlyph::LoadFromClipboard, "Load from Clipboard"},
+    {sbtSave, TToolGlyph::SaveToClipboard, "Save to Clipboard"},
+    {sbtCut, TToolGlyph::Cut, "Cut (Shift+Del)"},
+    {sbtCopy, TToolGlyph::Copy, "Copy (Ctrl+Ins)"},
+    {sbtPaste, TToolGlyph::Paste, "Paste (Shift+Ins)"},
+    {sbtDelete, TToolGlyph::Delete, "Delete (Del)"},
+    {sbtSelectAll, TToolGlyph::SelectAll, "Select All"},
+    {sbtLock, TToolGlyph::Lock, "Lock/unlock"},
+    {sbtAlignToGrid, TToolGlyph::AlignToGrid, "Align to grid"},
+    {sbtAlign, TToolGlyph::Align, "Align"},
+    {sbtSize, TToolGlyph::Size, "Size"},
+    {sbtTabOrder, TToolGlyph::TabOrder, "Tab order"},
+    {sbtAlignPalette, TToolGlyph::AlignPalette, "Show alignment palette"},
+    {sbtProps, TToolGlyph::Properties, "Object Properties (Or Dbl Click on Object)"},
 };
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -144,7 +144,7 @@ void TfrmToolForm::CreateToolButtons()
     for (size_t i = 0; i < std::size(kToolButtons); ++i) {
         const int left = 4 + static_cast<int>(i % kButtonsPerRow) * kButtonSize;
         const int top = 4 + static_cast<int>(i / kButtonsPerRow) * kButtonSize;
-        AddButton(kToolButtons[i].Id, kToolButtons[i].Caption, kToolButtons[i].Hint,
+        AddButton(kToolButtons[i].Id, kToolButtons[i].Hint, kToolButtons[i].Hint,
                   RECT{left, top, left + kButtonSize, top + kButtonSize}, 0);
     }
 }
@@ -241,7 +241,7 @@ void TfrmToolForm::MakeDesignForm()
         .Delete = [this] { DeleteSelection(); },
         .Moved = [this] { FollowDesign(); },
     };
-    design_ = std::make_unique<TfrmDesign>(Application(), Handle(), surface_, std::move(events));
+    design_ = std::make_unique<TfrmDesign>(Application(), Handle(), surface_, pictures_, std::move(events));
 }
 
 HWND TfrmToolForm::DesignWindow() const { return design_ ? design_->Handle() : nullptr; }
@@ -255,15 +255,19 @@ void TfrmToolForm::PlaceDesignForm()
 void TfrmToolForm::ShowAt(int left, int top, std::vector<std::string> scriptLines)
 {
     scriptCopy_ = std::move(scriptLines);
+    pictures_.Clear();
     ::SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetChecked(pin_, settings_.ReadSetting(kPinSetting) == "True");
     surface_ = TDesignSurface();
-    PlaceDesignForm();
-    design_->Refresh();
-    design_->ShowDialogCaption();
+    // A block on the clipboard places the design form itself, before it shows: so that the form is
+    // sized and painted once. Without one the form stands empty below the tool window.
+    if (!LoadFromClipboard(true)) {
+        PlaceDesignForm();
+        design_->Refresh();
+        design_->ShowDialogCaption();
+    }
     design_->ShowNoActivate();
     Show();
-    LoadFromClipboard(true);
     surface_.MarkSaved();
     UpdateButtons();
 }
@@ -281,48 +285,47 @@ int TfrmToolForm::Ask(const std::string& text, TMessageKind kind, TDialogButtons
 
 std::string TfrmToolForm::EditorText() const { return JoinLines(scriptCopy_); }
 
-void TfrmToolForm::LoadFromClipboard(bool quiet)
+bool TfrmToolForm::LoadFromClipboard(bool quiet)
 {
     const std::string text = ClipboardText(Handle()).value_or(std::string());
     const TClipboardBlockCheck check = CheckClipboardBlock(text);
-    if (check.Outcome == TClipboardBlockOutcome::TooShort) return;
+    if (check.Outcome == TClipboardBlockOutcome::TooShort) return false;
     if (check.Outcome != TClipboardBlockOutcome::Block) {
         if (!quiet) Inform(check.Message);
-        return;
+        return false;
     }
     TDialogDesignRead read = ReadDialogDesign(text);
     if (!read.Design) {
         if (!quiet) Inform(read.Error);
-        return;
+        return false;
     }
     if (!quiet && Ask("This will overwrite the dialog. Continue?", TMessageKind::Confirmation,
                       {TDialogButton::Yes, TDialogButton::No}) != mrYes)
-        return;
+        return false;
     surface_ = TDesignSurface(std::move(*read.Design));
+    pictures_.Clear();
     ApplyGrid();
-    PlaceDesignForm();
     ApplyLoadedPlace();
     surface_.MarkSaved();
     design_->Refresh();
     design_->ShowDialogCaption();
     UpdateButtons();
+    return true;
 }
 
 void TfrmToolForm::ApplyLoadedPlace()
 {
     const TDialogDesign& design = surface_.Design();
-    RECT frame = FrameOf(design_->Handle());
     const RECT tool = FrameOf(Handle());
-    if (design.Width > 0) frame.right = frame.left + design.Width;
-    if (design.Height > 0) frame.bottom = frame.top + design.Height;
+    // Below the tool window with its width and kDesignHeight, unless the block says otherwise; a
+    // numeric place moves the form only while it is not pinned, a centred one puts it by the tool window.
     const bool pinned = Checked(pin_);
-    int left = frame.left;
-    int top = frame.top;
-    if (design.CenteredLeft) left = tool.left;
-    else if (!pinned && design.Left != 0) left = design.Left;
-    if (design.CenteredTop) top = tool.bottom;
-    else if (!pinned && design.Top != 0) top = design.Top;
-    design_->Place(left, top, frame.right - frame.left, frame.bottom - frame.top);
+    const int width = design.Width > 0 ? design.Width : tool.right - tool.left;
+    const int height = design.Height > 0 ? design.Height : kDesignHeight;
+    const int left = !design.CenteredLeft && !pinned && design.Left != 0 ? design.Left : tool.left;
+    const int top = !design.CenteredTop && !pinned && design.Top != 0 ? design.Top : tool.bottom;
+    // One move and one size: each costs the form a measuring of its controls and a paint.
+    design_->Place(left, top, width, height);
     // A block without a size takes the form's: so that the next save writes what the user sees.
     const RECT shown = FrameOf(design_->Handle());
     if (design.Width <= 0 || design.Height <= 0)
@@ -598,13 +601,8 @@ void TfrmToolForm::DrawButton(const DRAWITEMSTRUCT& item)
         PaintPaletteGlyph(item.hDC, box, kind, smallFont_.Get());
         return;
     }
-    const std::string caption = WindowText(item.hwndItem);
-    ::SetBkMode(item.hDC, TRANSPARENT);
-    ::SetTextColor(item.hDC, ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    const HGDIOBJ old = ::SelectObject(item.hDC, smallFont_.Get());
-    ::DrawTextA(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &box,
-                DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-    ::SelectObject(item.hDC, old);
+    for (const TToolButtonDef& button : kToolButtons)
+        if (button.Id == id) PaintToolGlyph(item.hDC, box, button.Glyph, !disabled, down ? 1 : 0);
 }
 
 LRESULT TfrmToolForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -636,6 +634,7 @@ LRESULT TfrmToolForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (answer == mrYes) SaveToClipboard(true);
         }
         scriptCopy_.clear();
+        pictures_.Clear();
         design_->Hide();
         Hide();
         return 0;

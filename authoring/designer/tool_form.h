@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "authoring/designer/design_form.h"
+#include "authoring/designer/design_pictures.h"
 #include "authoring/designer/design_surface.h"
 #include "manager/dialogs/dialog_buttons.h"
 #include "ui/form.h"
@@ -30,8 +31,9 @@ public:
     HWND DesignWindow() const;
     const TDesignSurface& Surface() const { return surface_; }
 
-    // The buttons' actions. `quiet` loads and saves show no message and ask nothing.
-    void LoadFromClipboard(bool quiet);
+    // The buttons' actions. `quiet` loads and saves show no message and ask nothing. A load returns
+    // whether it replaced the design with the clipboard's block.
+    bool LoadFromClipboard(bool quiet);
     void SaveToClipboard(bool quiet);
     void CutSelection();
     void CopySelection();
@@ -85,8 +87,9 @@ private:
 
     TSettingsStore& settings_;
     TDesignSurface surface_;
-    std::unique_ptr<TfrmDesign> design_;
     std::vector<std::string> scriptCopy_;
+    TDesignPictures pictures_{scriptCopy_};  // before the design form, which paints with it
+    std::unique_ptr<TfrmDesign> design_;
     TFontHandle font_;
     TFontHandle smallFont_;
     TWindowHandle tooltip_;

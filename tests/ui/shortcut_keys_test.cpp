@@ -1,33 +1,15 @@
 // Tests of IsShortCut: a key-down message with the modifiers of the thread's key state runs the enabled action of that shortcut, and nothing else does.
-#include <array>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/kit/held_keys.h"
 #include "ui/actions.h"
 #include "ui/shortcut_keys.h"
 
 namespace {
-
-// The thread's key state with the given keys held, for one scope.
-class THeldKeys {
-public:
-    explicit THeldKeys(const std::vector<BYTE>& keys)
-    {
-        ::GetKeyboardState(saved_.data());
-        std::array<BYTE, 256> state{};
-        for (const BYTE key : keys) state[key] = 0x80;
-        ::SetKeyboardState(state.data());
-    }
-    ~THeldKeys() { ::SetKeyboardState(saved_.data()); }
-    THeldKeys(const THeldKeys&) = delete;
-    THeldKeys& operator=(const THeldKeys&) = delete;
-
-private:
-    std::array<BYTE, 256> saved_{};
-};
 
 struct TKeyCase {
     const char* Description;

@@ -1,4 +1,6 @@
-// Tests of pictures as script lines: the marker names of imported files, the lines Import Bitmap Data adds, and the designer finding the bytes again.
+// Tests of pictures as script lines: the marker names of imported files, the lines Import Bitmap Data adds, and the designer finding the bytes again, in a file or in the script.
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +65,30 @@ TEST(PictureDataLines, MarkersThatGiveNoPicture)
     };
     for (const auto& c : cases) EXPECT_EQ(ScriptPictureBytes(c.Lines, "PIC_DATA"), std::nullopt) << c.Why;
     EXPECT_EQ(ScriptPictureBytes({"PIC_DATA:", "41", "PIC_DATA:", "42"}, "PIC_DATA"), "A") << "the first marker counts";
+}
+
+TEST(PictureDataLines, APictureTextNamesAFileFirstThenAMarker)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kolvex-picture-texts";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "pic.bmp").string();
+    std::ofstream(file, std::ios::binary) << std::string("BM\0file", 7);
+    // A marker of the same text as the file's name: the file wins, as in the dialog's run.
+    const std::vector<std::string> lines{"PIC_DATA:", "424D", file + ":", "41"};
+    const struct {
+        std::string Picture;
+        const std::vector<std::string>* Lines;
+        std::optional<std::string> Bytes;
+    } cases[] = {
+        {file, &lines, std::string("BM\0file", 7)},
+        {"PIC_DATA", &lines, "BM"},
+        {"PIC_DATA", nullptr, std::nullopt},
+        {(folder / "missing.bmp").string(), &lines, std::nullopt},
+        {folder.string(), &lines, std::nullopt},  // a folder is no file
+        {"", &lines, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesignPictureBytes(c.Picture, c.Lines), c.Bytes) << c.Picture;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
