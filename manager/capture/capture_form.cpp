@@ -29,6 +29,27 @@ constexpr int kClientHeight = 535;
 constexpr char kBitmapFilter[] = "Bitmap Files|*.bmp";
 constexpr char kBitmapExtension[] = "bmp";
 
+// The picture as a bitmap compatible with the display, as the clipboard hands it to other programs: a
+// DIB section given as CF_BITMAP reaches them (under Wine) as a handle they cannot read.
+TBitmapHandle DisplayBitmapOf(const TBitmapImage& image)
+{
+    const TWindowDC screen;
+    if (!screen.Get()) return {};
+    TBitmapHandle bitmap(::CreateCompatibleBitmap(screen.Get(), image.Width, image.Height));
+    if (!bitmap) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.Width;
+    info.bmiHeader.biHeight = -image.Height;  // top row first, as the pixels are
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    if (::SetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(image.Height), image.Pixels.data(), &info,
+                    DIB_RGB_COLORS) != image.Height)
+        return {};
+    return bitmap;
+}
+
 // Sizes the window so that its client area, below the menu bar, is `width` by `height`.
 void FitClientArea(HWND window, int width, int height)
 {
@@ -179,9 +200,8 @@ void TfrmCapture::ShowPicture(std::optional<TBitmapImage> image)
 
 void TfrmCapture::PutOnClipboard(const TBitmapImage& image)
 {
-    TPictureLoad copy = PictureOfImage(image);
-    if (copy.Error.empty() &&
-        screen_capture::PutBitmapOnClipboard(Application().Handle(), std::move(copy.Picture.Bitmap)))
+    if (TBitmapHandle bitmap = DisplayBitmapOf(image);
+        bitmap && screen_capture::PutBitmapOnClipboard(Application().Handle(), std::move(bitmap)))
         return;
     ShowMessageDialog(Application(), "The capture could not be put on the clipboard.", TMessageKind::Warning,
                       TMessageButtons::Ok, Handle());

@@ -325,7 +325,9 @@ TEST_F(DesignerDialogsTest, TabOrderDialogReordersOnOkOnly)
             dialog.Click(btnDown);
             dialog.Click(last);
         }, [&] { return ShowTabOrderDialog(application, Owner(), list); });
-        if (ok) EXPECT_TRUE(list.Apply(surface));
+        if (ok) {
+            EXPECT_TRUE(list.Apply(surface));
+        }
         return ok;
     };
 
