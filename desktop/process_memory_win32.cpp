@@ -1,20 +1,11 @@
 // Chunks in another process by VirtualAllocEx and VirtualFreeEx, reads and writes by ReadProcessMemory and WriteProcessMemory, and the choice of a process's manager.
 #include "desktop/process_memory_win32.h"
 
-#include <cctype>
 #include <string>
 
-namespace {
+#include "desktop/system_error_text.h"
 
-// The system's text for an error code, without its line end.
-std::string SystemErrorText(DWORD code)
-{
-    char text[512];
-    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                    sizeof(text), nullptr);
-    while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1]))) --length;
-    return std::string(text, length);
-}
+namespace {
 
 // The class library's report of a failed system call: its code, a line break and its text.
 std::string OSErrorMessage(DWORD code)

@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: kernel objects, file searches, folder change notifications, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms, image lists and hooks.
+// Owning wrappers for Win32 handles: kernel objects, file searches, folder change notifications, global memory, windows, icons, cursors, menus, modules, registry keys, security identifiers, GDI objects, device contexts, local atoms, image lists, hooks, service handles and desktops.
 #pragma once
 
 #include <utility>
@@ -161,6 +161,23 @@ struct THookHandleTraits {
     static void Close(Handle handle) { ::UnhookWindowsHookEx(handle); }
 };
 
+// The service control manager and services opened by OpenSCManagerA and OpenServiceA.
+struct TServiceHandleTraits {
+    using Handle = SC_HANDLE;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::CloseServiceHandle(handle); }
+};
+
+// Desktops opened or made by OpenInputDesktop, OpenDesktopA or CreateDesktopA; a thread that uses
+// one is switched away from it before it is closed.
+struct TDesktopHandleTraits {
+    using Handle = HDESK;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::CloseDesktop(handle); }
+};
+
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TChangeNotification = TUniqueHandle<TChangeNotificationTraits>;
@@ -180,6 +197,8 @@ using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
 using TLocalAtom = TUniqueHandle<TLocalAtomTraits>;
 using TImageListHandle = TUniqueHandle<TImageListHandleTraits>;
 using THookHandle = TUniqueHandle<THookHandleTraits>;
+using TServiceHandle = TUniqueHandle<TServiceHandleTraits>;
+using TDesktopHandle = TUniqueHandle<TDesktopHandleTraits>;
 
 // The device context of a window's client area (or of the screen for a null window), or of the whole
 // window with its frame, released on scope exit.

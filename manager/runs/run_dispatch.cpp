@@ -5,6 +5,7 @@
 #include "interpreter/script_text.h"
 #include "manager/library/folder_paths.h"
 #include "manager/runs/run_request.h"
+#include "manager/runs/then_always.h"
 #include "manager/scheduling/schedule_due.h"
 
 namespace {
@@ -12,19 +13,6 @@ namespace {
 constexpr const char* kPasswordFileMissing = "Error - Password File Missing";
 constexpr const char* kIncorrectPassword = "Incorrect Password!";
 constexpr const char* kScriptExtension = ".scp";
-
-// Runs `body`, then `after` on every way out of it: a record is never left marked running.
-template <typename Body, typename After>
-void ThenAlways(Body&& body, After&& after)
-{
-    try {
-        body();
-    } catch (...) {
-        after();
-        throw;
-    }
-    after();
-}
 
 } // namespace
 
@@ -118,12 +106,20 @@ void TRunDispatch::RunScheduled(int32_t index)
     const TSchedFields record = table_.ReadMacroRecord(index);
     if (record.RunState != kRunIdle || !ScheduleIsOn(record)) return;
     const TDispatchScope dispatching(*this);
-    const std::string folder = host_.GroupFolder(record.Group);
-    table_.MarkMacroRunning(false, record.Name, host_.Today());
-    const TRunRecord run(runRecords_, record.Name);
-    // The password is asked inside the run's marks: a refused one still moves the next repeat on.
-    ThenAlways([&] { RunBetweenMarks(OrderFor(record, folder), [&] { return GetPassword(record, folder, TRunKind::Scheduled); }); },
-               [&] { SetBackAfterScheduledRun(run.Name()); });
+    // The workstation is unlocked before the record is marked, and locked again once it is set back.
+    const auto scheduledRun = [&] {
+        const std::string folder = host_.GroupFolder(record.Group);
+        table_.MarkMacroRunning(false, record.Name, host_.Today());
+        const TRunRecord run(runRecords_, record.Name);
+        // The password is asked inside the run's marks: a refused one still moves the next repeat on.
+        ThenAlways(
+            [&] { RunBetweenMarks(OrderFor(record, folder), [&] { return GetPassword(record, folder, TRunKind::Scheduled); }); },
+            [&] { SetBackAfterScheduledRun(run.Name()); });
+    };
+    if (unlock_)
+        unlock_->AroundRun(record, scheduledRun);
+    else
+        scheduledRun();
 }
 
 void TRunDispatch::SetBackAfterScheduledRun(const std::string& name)

@@ -13,6 +13,7 @@
 #include "manager/scheduling/repeat_time.h"
 #include "manager/scheduling/scheduled_runs.h"
 #include "manager/runs/run_request.h"
+#include "manager/runs/run_unlock.h"
 #include "manager/library/secret_text.h"
 
 // What the interpreter is handed for one run.
@@ -63,6 +64,10 @@ struct TRequestOutcome {
 class TRunDispatch final : public TScheduledRuns {
 public:
     TRunDispatch(TMacroTable& table, TRunHost& host) : table_(table), host_(host) {}
+
+    // The unlock put around every scheduled run; without one, scheduled runs go as they are. It must
+    // outlive the dispatch.
+    void UseUnlock(TRunUnlock& unlock) { unlock_ = &unlock; }
 
     // A scheduled run of the record at `index` (the run message). Does nothing unless a record is
     // still there, idle and with its schedule on: the index may have gone stale since it was posted,
@@ -134,6 +139,7 @@ private:
 
     TMacroTable& table_;
     TRunHost& host_;
+    TRunUnlock* unlock_ = nullptr;
     int dispatchDepth_ = 0;
     std::list<std::string> runRecords_;
     std::set<std::string> missingPasswordFilesReported_;

@@ -225,6 +225,40 @@ TEST_F(RunDispatchTest, ARunThatBreaksStillSetsTheRecordBackAndWipesThePassword)
     EXPECT_EQ(Record("Fragile").RunState, "I");
 }
 
+// The unlock around a scheduled run: it sees the record idle before the run and set back after it;
+// the other kinds of run go without it.
+class LoggingUnlock final : public TRunUnlock {
+public:
+    LoggingUnlock(const TMacroTable& table, std::vector<std::string>& log) : table_(table), log_(log) {}
+    void AroundRun(const TSchedFields& record, const std::function<void()>& run) override
+    {
+        log_.push_back("unlock " + record.Name + " " + StateOf(record.Name));
+        run();
+        log_.push_back("lock again " + StateOf(record.Name));
+    }
+
+private:
+    std::string StateOf(const std::string& name) const { return table_.ReadMacroRecord(table_.FindMacro(name)).RunState; }
+    const TMacroTable& table_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(RunDispatchTest, OnlyAScheduledRunGoesInsideTheUnlockFromBeforeItsMarkToAfterItsSetBack)
+{
+    LoggingUnlock unlock(table, host.log);
+    dispatch.UseUnlock(unlock);
+    Add(Macro("Night"));
+    host.existingFiles = {"D:\\Data\\Night.scp"};
+    dispatch.RunScheduled(0);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"unlock Night I", "started", "run Night", "finished 1", "lock again I"}));
+    host.log.clear();
+    dispatch.RunManual("Night");
+    EXPECT_TRUE(dispatch.RunCaughtUp("Night"));
+    EXPECT_TRUE(dispatch.RunRequest("Night").Found);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "run Night"), 3);
+    EXPECT_EQ(std::count_if(host.log.begin(), host.log.end(), [](const std::string& line) { return line.starts_with("unlock"); }), 0);
+}
+
 // ---- Manual runs -------------------------------------------------------------------------------
 
 TEST_F(RunDispatchTest, AManualRunIsMarkedManualAndKeepsTheLastRunDate)
