@@ -12,8 +12,7 @@
 #include <windows.h>
 
 #include "bench/bench_folder.h"
-#include "desktop/registry_values.h"
-#include "manager/settings/settings_hive.h"
+#include "bench/bench_settings.h"
 #include "tests/kit/default_macro.h"
 #include "tests/kit/program_control.h"
 #include "ui/command_line.h"
@@ -29,29 +28,6 @@ constexpr int kManyMacros = 10000;
 constexpr milliseconds kStartTimeout(30000);
 constexpr milliseconds kCloseTimeout(30000);
 constexpr double kGoalMs = 500;
-
-// The settings of the benchmark's runs, written to the user's hive for its time and deleted after it.
-class TBenchSettings {
-public:
-    explicit TBenchSettings(const std::string& dataFolder)
-    {
-        const TRegistryKey key = CreateKeyForWriting(HKEY_CURRENT_USER, kSettingsKeyPath);
-        for (const auto& [name, value] : Values(dataFolder)) WriteStringValue(key.Get(), name, value);
-    }
-    ~TBenchSettings()
-    {
-        for (const auto& [name, value] : Values({})) ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kSettingsKeyPath, name.c_str());
-    }
-    TBenchSettings(const TBenchSettings&) = delete;
-    TBenchSettings& operator=(const TBenchSettings&) = delete;
-
-private:
-    // The data folder, started hidden to the tray, without the welcome notice and the notice before Run Now.
-    static std::vector<std::pair<std::string, std::string>> Values(const std::string& dataFolder)
-    {
-        return {{"DataDir", dataFolder}, {"StartMin", "1"}, {"TrayReminder", "1"}, {"RunReminder", "1"}};
-    }
-};
 
 // The milliseconds from starting the program until its start-up is done; none when it did not start.
 // The program is closed again (and killed when it does not end).

@@ -100,3 +100,12 @@ inline std::optional<std::string> ReadWholeStream(std::FILE* file)
     if (std::ferror(file)) return std::nullopt;
     return bytes;
 }
+
+// Every byte of the file at `path`; none when it cannot be opened or read.
+inline std::optional<std::string> ReadAllBytes(const std::string& path)
+{
+    std::error_code error;
+    TFileStream file = OpenFileStream(path, "rb", error);
+    if (!file) return std::nullopt;
+    return ReadWholeStream(file.get());
+}

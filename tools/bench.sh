@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then under wine64 the image search, the dialog designer's load, the runner's with the real host form, the macro list's refill, the program's start-up, Send into another program, the window list commands, the script events' poll (on the test peer of the test build), the screen capture with its file encodings the script memo's load, colouring and typing, the script editor window's opening, and Replace All over a 1 MB script.
+# Builds the benchmarks (optimised, no sanitizers) and runs each: natively, then under wine64 the image search, the dialog designer's load, the runner's with the real host form, the macro list's refill, the program's start-up, Send into another program, the window list commands, the script events' poll (on the test peer of the test build), the screen capture with its file encodings the script memo's load, colouring and typing, the script editor window's opening, Replace All over a 1 MB script, and the compile of a 1,000-line script with the compiled program's start to its first line.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -25,7 +25,7 @@ windows=$repo/build/bench-x86_64
 configure_release "$windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-x86_64-mingw.cmake" \
   -DKOLVEX_JPEG_ROOT="$(jpeg_root x86_64)" -DKOLVEX_CURL_ROOT="$(curl_root x86_64)" \
   -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root x86_64)" -DKOLVEX_PCRE2_ROOT="$(pcre2_root x86_64)"
-ninja -C "$windows" image_search_bench designer_load_bench designer_windows_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench ftp_bench script_memo_bench editor_open_bench replace_all_bench kolvex
+ninja -C "$windows" image_search_bench designer_load_bench designer_windows_bench runner_bench startup_bench macro_list_bench window_list_bench send_bench event_poll_bench capture_bench database_bench ftp_bench script_memo_bench editor_open_bench replace_all_bench compile_bench kolvex zivr
 # The test peer comes from the test build (the benchmark build has no tests).
 KOLVEX_NINJA_ARGS=testwin build_windows x86_64
 trap stop_session EXIT
@@ -48,6 +48,9 @@ echo "== send_bench (wine64)"
 echo "== startup_bench (wine64)"
 "$wine_loader" "$windows/bench/startup_bench.exe" "$(windows_path "$windows/manager/kolvex.exe")" \
   "$(windows_path "$repo/samples/library")" || status=1
+echo "== compile_bench (wine64)"
+"$wine_loader" "$windows/bench/compile_bench.exe" "$(windows_path "$windows/manager/zivr.exe")" \
+  "$(windows_path "$windows/manager/kolvex.exe")" || status=1
 echo "== window_list_bench (wine64)"
 "$wine_loader" "$windows/bench/window_list_bench.exe" "$(windows_path "$repo/build/x86_64/tests/testwin.exe")" || status=1
 echo "== event_poll_bench (wine64)"

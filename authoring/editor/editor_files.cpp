@@ -1,10 +1,11 @@
-// The editor's backup rotation and file writes over the system's files, and TfrmEditor's Save, Save As, Open and New.
+// The editor's backup rotation and file writes over the system's files, and TfrmEditor's Save, Save As, Open, New and Create Exe.
 #include "authoring/editor/editor_files.h"
 
 #include <windows.h>
 
 #include "authoring/editor/editor_rules.h"
 #include "authoring/editor/editor_window.h"
+#include "manager/compile/compile_rules.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/settings/settings_store.h"
 #include "ui/file_dialog.h"
@@ -176,4 +177,16 @@ void TfrmEditor::tbNewClick()
     SetCaption(EditorCaption({}));
     saved_ = true;
     ShowStatus(false);
+}
+
+void TfrmEditor::CreateExeClick()
+{
+    if (!services_.CreateExe) return;
+    std::string scriptFolder;
+    if (fileMode_ && !fileName_.empty()) {
+        scriptFolder = ScriptFolderOf(fileName_);
+    } else if (macroMark_) {
+        scriptFolder = dialog_.GroupFolder();
+    }
+    services_.CreateExe(Handle(), Editor.Text() + "\r\n", scriptFolder);
 }

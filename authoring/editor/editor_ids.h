@@ -95,9 +95,6 @@ inline constexpr char DontShowAgain[] = "Don't show this dialog again";
 inline constexpr char SaveFailed[] = "Unable to save macro - it may be in use. ";
 inline constexpr char SaveFailedHint[] = "Pressing Shift-Esc will stop all running macros.";
 
-// The Create Exe action without the compiler beside the program.
-inline constexpr char NoCompiler[] = "Unable to locate Script Compiler.";
-
 // The file dialogs' filter entries, name and pattern.
 inline constexpr char ScriptFiles[] = "Script Files";
 inline constexpr char TextFiles[] = "Text Files";

@@ -195,6 +195,7 @@ void TfrmEditor::AddActions()
         case TEditorAction::DialogDesigner: return [this] { Action2Execute(); };
         case TEditorAction::ImageCapture: return [this] { TBXItem1Click(); };
         case TEditorAction::ImportBitmap: return [this] { TBXItem30Click(); };
+        case TEditorAction::CreateExe: return [this] { CreateExeClick(); };
         case TEditorAction::ShowBuilderPane: return [this] { tbShowCommandsClick(); };
         case TEditorAction::ShowQuickHelp: return [this] { tbQuickHelpClick(); };
         case TEditorAction::ViewSystemWindows:
@@ -213,7 +214,7 @@ void TfrmEditor::AddActions()
         case TEditorAction::ContextSensitive: return [this] { ShowContextHelp(); };
         case TEditorAction::SupportForums: return [this] { SupportForumsClick(); };
         case TEditorAction::About: return [this] { AboutClick(); };
-        default: return {};  // the compiler comes later
+        default: return {};
         }
     };
     for (const TActionSpec& spec : kActionSpecs) {

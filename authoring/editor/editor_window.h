@@ -146,6 +146,9 @@ private:
     void actOpenExecute();
     void LoadStartFile(const std::string& path);
     void tbNewClick();
+    // Create Exe: the memo's text and one line break compiled, %SCRIPT_DIR% standing for the folder of
+    // the file or the macro edited.
+    void CreateExeClick();
     bool BackupsOn() const;
     bool WriteTextTo(const std::string& path);
     // The memo takes the file's bytes without counting as a change; false when it could not be read.

@@ -17,7 +17,7 @@ struct TFileDialogSetting {
 };
 
 inline constexpr TFileDialogSetting kCompileOutputDialog{true, "*.exe", "Program Files (*.exe)|*.exe", "Compile to...",
-                                                         true};
+                                                         false};
 inline constexpr TFileDialogSetting kCompileIconDialog{false, "*.ico", "Icon Files (*.ico)|*.ico", "Use Icon...", true};
 inline constexpr TFileDialogSetting kExternalEditorDialog{false, "*.exe", "Program Files|*.exe|All Files|*.*", "Open",
                                                           true};

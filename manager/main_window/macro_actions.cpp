@@ -17,6 +17,7 @@ namespace {
 using namespace MacroActionTexts;
 
 constexpr char kScriptExtension[] = ".scp";
+constexpr char kProgramExtension[] = ".exe";
 constexpr char kRecordingExtension[] = ".mac";
 constexpr char kDefaultLogViewer[] = "notepad";
 
@@ -276,6 +277,37 @@ std::optional<TSecretScriptLines> TMacroActions::ReadScriptLines(const std::stri
     if (!password) return LinesOf(std::string_view(bytes.data(), bytes.size()));
     const std::span<char> plain = Deciphered(bytes, services_.ScriptKeyPrefix(), *password);
     return LinesOf(std::string_view(plain.data(), plain.size()));
+}
+
+// ---- Create Exe ------------------------------------------------------------------------------------
+
+void TMacroActions::CreateExe(const std::vector<TListedMacro>& rows, TScriptCompiler& compiler)
+{
+    if (!compiler.CompilerAvailable()) return;
+    const std::optional<TSchedFields> record = SelectedRecord(rows);
+    if (!record) return;
+    const std::string folder = groupFolder_(record->Group);
+    const std::string output = MacroFile(folder, record->Name, kProgramExtension);
+    if (IsEnciphered(*record)) {
+        CompileEnciphered(*record, folder, output, compiler);
+        return;
+    }
+    compiler.CompileFile(MacroFile(folder, record->Name, kScriptExtension), output);
+}
+
+void TMacroActions::CompileEnciphered(const TSchedFields& record, const std::string& folder, const std::string& output,
+                                      TScriptCompiler& compiler)
+{
+    const std::optional<TSecretText> password = dispatch_.AskCheckedPassword(record.Name, folder);
+    if (!password) return;
+    const std::string script = MacroFile(folder, record.Name, kScriptExtension);
+    TFileRead read = services_.ReadFile(script);
+    if (!read.Bytes) {
+        services_.ShowError(EFOpenError(script, read.Reason).what());
+        return;
+    }
+    const std::span<char> plain = Deciphered(*read.Bytes, services_.ScriptKeyPrefix(), *password);
+    compiler.CompileText(std::string_view(plain.data(), plain.size()), folder, output);
 }
 
 // ---- Web pages -------------------------------------------------------------------------------------

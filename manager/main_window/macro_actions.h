@@ -10,6 +10,7 @@
 #include "manager/library/folder_paths.h"
 #include "manager/library/macro_field_check.h"
 #include "manager/main_window/macro_action_services.h"
+#include "manager/main_window/script_compiler.h"
 #include "manager/library/macro_line.h"
 #include "manager/library/macro_table.h"
 #include "manager/runs/run_dispatch.h"
@@ -103,6 +104,11 @@ public:
 
     void OpenWebPage(TWebPage page);
 
+    // Create Exe: the selected macro's script handed to the compiler with the output
+    // <folder>\<name>.exe; an enciphered one only after its password was asked for and checked, as
+    // its plain text (no deciphered file is left beside the script).
+    void CreateExe(const std::vector<TListedMacro>& rows, TScriptCompiler& compiler);
+
 private:
     TScreenPoint BoxPoint(int32_t leftOffset) const;
     std::optional<TSchedFields> SelectedRecord(const std::vector<TListedMacro>& rows) const;
@@ -112,6 +118,8 @@ private:
     void EditExternally(const TSchedFields& record);
     void ReadAndHandOver(const TSchedFields& record, TEditTarget target);
     std::optional<TSecretScriptLines> ReadScriptLines(const std::string& path, const TSecretText* password);
+    void CompileEnciphered(const TSchedFields& record, const std::string& folder, const std::string& output,
+                           TScriptCompiler& compiler);
 
     TMacroTable& table_;
     TRunDispatch& dispatch_;

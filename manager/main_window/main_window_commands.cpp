@@ -105,11 +105,10 @@ TMainWindow::THandlers TMainWindowCommands::Handlers()
     const auto on = [&handlers](TMainAction action, std::function<void()> handler) {
         handlers.Actions[static_cast<size_t>(action)] = std::move(handler);
     };
-    // The import, the compiler and the options have no window in this program yet: their commands do
-    // nothing.
     on(TMainAction::NewMacro, [this] { NewMacro(); });
     on(TMainAction::MacroProperties, [this] { OpenProperties(); });
     on(TMainAction::EditScript, [this] { macroActions_->EditScript(Selected()); });
+    on(TMainAction::ImportMacros, [this] { parts_.Host.ImportMacros(); });
     on(TMainAction::Hide, [this] { parts_.Host.HideToTray(); });
     on(TMainAction::Exit, [this] { parts_.Host.CloseProgram(); });
     on(TMainAction::Delete, [this] { DeleteMacros(true); });
@@ -126,7 +125,9 @@ TMainWindow::THandlers TMainWindowCommands::Handlers()
     on(TMainAction::LargeButtons, [this] { ToggleLargeButtons(); });
     on(TMainAction::ViewLogFile, [this] { macroActions_->ViewLogFile(Selected()); });
     on(TMainAction::Desktop, [this] { macroActions_->MakeDesktopShortcut(Selected()); });
+    on(TMainAction::CreateExe, [this] { macroActions_->CreateExe(Selected(), parts_.Host.Compiler()); });
     on(TMainAction::SysWindows, [this] { ViewSystemWindows(); });
+    on(TMainAction::Options, [this] { parts_.Host.ShowOptions(); });
     on(TMainAction::RunNow, [this] { RunNowClick(); });
     on(TMainAction::Break, [this] { parts_.Host.StopRuns(); });
     on(TMainAction::Record, [this] { parts_.Host.Record(); });

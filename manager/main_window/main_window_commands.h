@@ -44,6 +44,12 @@ public:
     virtual void SetSchedulerRunning(bool running) = 0;
     virtual void UnregisterMacroHotKeys() = 0;
     virtual void RegisterMacroHotKeys() = 0;
+    // Import Macros: the import dialog, then the scripts copied into the current group with their records.
+    virtual void ImportMacros() = 0;
+    // Options: the options dialog, and what the program takes over after it.
+    virtual void ShowOptions() = 0;
+    // Create Exe's compiler: the compile options and the run of the runtime.
+    virtual TScriptCompiler& Compiler() = 0;
 };
 
 // Everything the main window is built from; every reference outlives it.

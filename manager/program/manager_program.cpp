@@ -4,6 +4,7 @@
 #include "interpreter/file_access.h"
 #include "manager/capture/capture_tool.h"
 #include "manager/dialogs/message_dialogs.h"
+#include "manager/import/import_command.h"
 #include "manager/program/debugger_services.h"
 #include "manager/settings/data_folder.h"
 #include "manager/settings/settings_access.h"
@@ -36,8 +37,12 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                   .About = [this] { mainWindow_->ShowAbout(); },
                   .Exit = [this] { mainForm_.Close(); },
                   .QuickLaunch = [this] { QuickLaunch(); }}),
+      serviceHost_(program.Application(), [this] { return mainForm_.Handle(); }),
       trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
 {
+    scheduleGivenBackWait_.SetEnabled(false);
+    scheduleGivenBackWait_.SetInterval(static_cast<UINT>(kServiceWaitLimit.count()));
+    scheduleGivenBackWait_.OnTimer = [this] { ScheduleNotGivenBack(); };
     FormCreate();
 }
 
@@ -68,6 +73,7 @@ void TManagerProgram::FormCreate()
     WireMainForm();
     if (start_.Switches.Editor) return;
     scheduler_->SetSchedulingOn(true);
+    TakeScheduleBack();
     ReportLoadFailure(library_->LoadTable());
     library_->Table().AttachList(&mainWindow_->List());
     scheduler_->ReportBadTimes();
@@ -94,6 +100,7 @@ void TManagerProgram::SettleLibrary()
         program_.HostForm(), [this](const std::string& group) { return mainWindow_->Groups().GroupFolder(group); },
         SettingOr(program_.Settings(), "PasswordFileKey"), std::move(marks), *scheduler_);
     dispatch_ = std::make_unique<TRunDispatch>(library_->Table(), *dispatchHost_);
+    dispatch_->UseUnlock(logonUnlock_);
     scheduler_->ConnectRuns(*dispatch_);
     requests_ = std::make_unique<TRunRequests>(program_.HostForm(), program_.Settings(), *dispatch_,
                                                [this] { return mainForm_.Handle(); });
@@ -159,6 +166,12 @@ void TManagerProgram::CreateMacroForm()
         .EditorFactory = start_.EditorFactory,
         .ShowAbout = [this] { mainWindow_->ShowAbout(); },
         .ViewSystemWindows = [this] { mainWindow_->ViewSystemWindows(); },
+        .CreateExe =
+            [this](HWND owner, std::string_view text, const std::string& scriptFolder) {
+                TDialogScriptCompiler compiler(program_.Application(), program_.HostForm(), [owner] { return owner; },
+                                               [this] { return mainForm_.Handle(); });
+                if (compiler.CompilerAvailable()) compiler.CompileText(text, scriptFolder, {});
+            },
     });
     mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
 }
@@ -273,11 +286,43 @@ void TManagerProgram::NormalStart()
     // starts on, and again only when the catch-up changed what it shows.
     mainWindow_->List().LoadColPositions();
     mainWindow_->Groups().Start();
-    scheduler_->CatchUp();
+    // While the scheduler service still runs the schedule, what was missed is its to catch up.
+    if (scheduler_->SchedulingOn()) scheduler_->CatchUp();
     TSettingsStore& settings = program_.Settings();
     balloonsAllowed_ = settings.ReadSetting("RunBalloon") != "0";
     program_.HostForm().State().GuardScreenSaver = settings.ReadSetting("DisableScreenSaver") != "0";
     presence_.ShowAtStart();
+}
+
+// ---- The scheduler service ---------------------------------------------------------------------
+
+THandOverProcess TManagerProgram::HandOverProcess() const
+{
+    const std::vector<std::string>& parameters = program_.Application().Parameters();
+    return {.DataFolder = library_->DataFolder().Path,
+            .FirstParameter = parameters.empty() ? std::string() : parameters.front(),
+            .RunRequest = start_.Switches.RunRequest,
+            .Editor = start_.Switches.Editor};
+}
+
+void TManagerProgram::TakeScheduleBack()
+{
+    if (!::TakeScheduleBack(program_.Settings(), HandOverProcess(), serviceManager_, serviceHost_)) return;
+    // The service still runs the schedule: it gives it back by the reload message, after which
+    // "macros.dat" is read again with what the service wrote into it.
+    scheduler_->SetSchedulingOn(false);
+    scheduleGivenBackWait_.SetEnabled(true);
+}
+
+void TManagerProgram::ScheduleNotGivenBack()
+{
+    scheduleGivenBackWait_.SetEnabled(false);
+    ShowMessageDialog(program_.Application(),
+                      "The scheduler service did not give the schedule back within " +
+                          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kServiceWaitLimit).count()) +
+                          " seconds.\r\nThe macros are read again and scheduled here.",
+                      TMessageKind::Warning, TMessageButtons::Ok, mainForm_.Handle());
+    ReloadMacros();
 }
 
 // ---- Exit ----------------------------------------------------------------------------------------
@@ -307,11 +352,13 @@ void TManagerProgram::SaveState()
     UnregisterMacroHotKeys();
     if (mainWindow_->Groups().Selected()) mainWindow_->Groups().SaveSelection();
     // A table that may not be saved (its folder unreachable, its file unread) was reported at start.
-    if (!library_->MaySave()) return;
-    SaveTableOrAsk(*library_, [this](const std::string& message) {
-        return ShowMessageDialog(program_.Application(), message + "\r\n\r\nTry to save the macros again?",
-                                 TMessageKind::Warning, TMessageButtons::YesNo, mainForm_.Handle()) == IDYES;
-    });
+    if (library_->MaySave())
+        SaveTableOrAsk(*library_, [this](const std::string& message) {
+            return ShowMessageDialog(program_.Application(), message + "\r\n\r\nTry to save the macros again?",
+                                     TMessageKind::Warning, TMessageButtons::YesNo, mainForm_.Handle()) == IDYES;
+        });
+    // The service reads "macros.dat" as it is now: every edit of this session is in it.
+    HandScheduleOver(program_.Settings(), HandOverProcess(), serviceManager_, serviceHost_);
 }
 
 void TManagerProgram::EndSession()
@@ -357,6 +404,7 @@ void TManagerProgram::Activate()
 
 void TManagerProgram::ReloadMacros()
 {
+    scheduleGivenBackWait_.SetEnabled(false);
     if (FileExists(library_->TablePath())) {
         // Runs of this process keep their marks; every other record comes back idle.
         const TMacroTable& table = library_->Table();
@@ -500,6 +548,37 @@ void TManagerProgram::UnregisterMacroHotKeys()
 void TManagerProgram::RegisterMacroHotKeys()
 {
     if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
+}
+
+void TManagerProgram::ShowOptions()
+{
+    TOptionsContext context{
+        .Application = program_.Application(),
+        .Settings = program_.Settings(),
+        .MainWindow = mainForm_.Handle(),
+        .ProgramFolder = ProgramFolderPath(),
+        .DataFolder = library_->DataFolder().Path,
+        .Follow = {.CloseButtonMinimizes = [this](bool on) { mainForm_.CloseMinimises = on; },
+                   .LargeButtons = [this](bool large) { mainWindow_->Window().SetLargeButtons(large); }},
+        .Program = *this,
+    };
+    ::ShowOptions(context);
+}
+
+void TManagerProgram::ImportMacros()
+{
+    TMacroGroups& groups = mainWindow_->Groups();
+    const std::string currentGroup = groups.CurrentGroup();
+    ::ImportMacros({
+        .Application = program_.Application(),
+        .MainWindow = mainForm_.Handle(),
+        .Table = library_->Table(),
+        .CurrentGroup = currentGroup,
+        .TargetFolder = groups.GroupFolder(currentGroup),
+        .StartFolder = ProgramFolderPath(),
+        .SaveTable = [this] { return library_->MaySave() && library_->SaveTable().Succeeded(); },
+        .RefreshList = [this, currentGroup] { mainWindow_->List().RefreshMacroList(currentGroup); },
+    });
 }
 
 void TManagerProgram::SaveTableOnHide()

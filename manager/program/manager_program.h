@@ -9,8 +9,10 @@
 
 #include "manager/runs/dispatch_host.h"
 #include "manager/library/macro_library.h"
+#include "manager/compile/dialog_compiler.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
+#include "manager/options/options_command.h"
 #include "manager/program/program_recorder.h"
 #include "manager/program/program_wiring.h"
 #include "manager/program/run_mark_windows.h"
@@ -28,6 +30,11 @@
 #include "manager/program/window_presence.h"
 #include "manager/properties/macro_form.h"
 #include "manager/properties/macro_save_services_win32.h"
+#include "manager/services/logon_unlock.h"
+#include "manager/services/schedule_handover.h"
+#include "manager/services/service_manager_win32.h"
+#include "manager/services/workstation_win32.h"
+#include "ui/timer.h"
 
 inline constexpr char kActivateMessageName[] = "Kolvex_Activate_Message";
 inline constexpr char kSingleInstanceMutexName[] = "Kolvex_Single_Instance";
@@ -45,7 +52,7 @@ struct TManagerStart {
     std::string EditorFile;
 };
 
-class TManagerProgram : private TMainWindowHost {
+class TManagerProgram : private TMainWindowHost, private TOptionsProgram {
 public:
     // Creates the main window and runs its creation steps.
     TManagerProgram(TKolvexProgram& program, TManagerStart start);
@@ -77,6 +84,12 @@ private:
     void ServeRunRequest();
     void NormalStart();
     void GiveTrayIconItsMenu();
+
+    // The schedule and the scheduler service: taken back at the start (scheduling waits for the
+    // service's reload message, at most as long as a wait for a service goes), handed over at the exit.
+    THandOverProcess HandOverProcess() const;
+    void TakeScheduleBack();
+    void ScheduleNotGivenBack();
 
     // Exit.
     bool FormCloseQuery();
@@ -111,14 +124,34 @@ private:
     void SetSchedulerRunning(bool running) override { running ? scheduler_->Release() : scheduler_->Hold(); }
     void UnregisterMacroHotKeys() override;
     void RegisterMacroHotKeys() override;
+    void ImportMacros() override;
+    void ShowOptions() override;
+    TScriptCompiler& Compiler() override { return compiler_; }
+    // ---- TOptionsProgram: what the options dialog changes in the running program.
+    void UnregisterPauseKey() override { hotKeys_->UnregisterPauseKey(); }
+    void RegisterStopAndPauseKeys(const std::string& stopKey, const std::string& pauseKey) override
+    {
+        hotKeys_->RegisterProgramKeys(stopKey, pauseKey);
+    }
+    void SetHostCaption(const std::string& caption) override { program_.HostForm().SetCaption(caption); }
+    void SetRunBalloon(bool shown) override { balloonsAllowed_ = shown; }
+    void SetGuardScreenSaver(bool on) override { program_.HostForm().State().GuardScreenSaver = on; }
 
     TKolvexProgram& program_;
     TManagerStart start_;
     TTavrixMainForm mainForm_;
+    // Create Exe's compiler, its boxes and dialog owned by the main window.
+    TDialogScriptCompiler compiler_{program_.Application(), program_.HostForm(), [this] { return mainForm_.Handle(); },
+                                    [this] { return mainForm_.Handle(); }};
     TWindowPresence presence_;
     TTrayMenus trayMenus_;
 
     TDiskFileSystem disk_;
+    TSystemServiceManager serviceManager_;
+    TSystemServiceHost serviceHost_;
+    TSystemUnlock unlockSystem_{serviceManager_, serviceHost_};
+    TLogonUnlock logonUnlock_{unlockSystem_};
+    TTimer scheduleGivenBackWait_;
     std::unique_ptr<TMacroLibrary> library_;
     std::unique_ptr<TDispatchHost> dispatchHost_;
     std::unique_ptr<TRunDispatch> dispatch_;

@@ -111,6 +111,9 @@ struct TMacroEditorServices {
     std::function<void(int helpContext, const std::string& keyword)> ShowHelp;
     std::function<void()> ShowAbout;
     std::function<void()> ViewSystemWindows;
+    // Create Exe of a script's text (the editor's): the compiler's boxes and options dialog owned by
+    // `owner`, %SCRIPT_DIR% standing for `scriptFolder`; unset: no compiler.
+    std::function<void(HWND owner, std::string_view text, const std::string& scriptFolder)> CreateExe;
     // The temporary folder (the debug copy's fall-back).
     std::string TempFolder;
     // The process was started as the editor alone.

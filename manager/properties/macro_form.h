@@ -67,6 +67,9 @@ struct TMacroFormContext {
     // What the editor's Help menu offers besides help: the About box and the open-windows viewer.
     std::function<void()> ShowAbout;
     std::function<void()> ViewSystemWindows;
+    // Create Exe of a script's text (the editor's): the compiler's boxes and options dialog owned by
+    // `owner`, %SCRIPT_DIR% standing for `scriptFolder`; unset: no compiler.
+    std::function<void(HWND owner, std::string_view text, const std::string& scriptFolder)> CreateExe;
 };
 
 inline constexpr char kMacroFormClass[] = "TfrmMacro";

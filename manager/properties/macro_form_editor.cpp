@@ -46,6 +46,7 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
                              : std::function<void(int, const std::string&)>(),
         .ShowAbout = context_.ShowAbout,
         .ViewSystemWindows = context_.ViewSystemWindows,
+        .CreateExe = context_.CreateExe,
         .TempFolder = context_.TempFolder,
         .EditorOnly = editorOnly,
     });

@@ -289,6 +289,9 @@ std::vector<TBoxWatcher::TReport> TBoxWatcher::Look()
     std::erase_if(seen_, [](HWND window) { return !::IsWindow(window) || !::IsWindowVisible(window); });
     std::vector<TReport> reports;
     for (const TBoxSeen& box : VisibleBoxes(processId_)) {
+        // A window destroyed while it was read (a dialog closing) left its reads empty: its class too,
+        // which would no longer tell a dialog the test drives itself.
+        if (!::IsWindow(box.Window)) continue;
         if (Seen(box.Window)) continue;
         seen_.push_back(box.Window);
         if (LeftAlone(box)) continue;

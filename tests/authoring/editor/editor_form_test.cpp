@@ -280,6 +280,7 @@ protected:
                                     .ShowHelp = {},
                                     .ShowAbout = {},
                                     .ViewSystemWindows = {},
+                                    .CreateExe = {},
                                     .TempFolder = folder.Path(),
                                     .EditorOnly = editorOnly};
     }
@@ -904,6 +905,37 @@ TEST_F(EditorFormTest, HelpAndAboutCallTheirServicesDirectly)
     Run(TEditorAction::About);
     EXPECT_EQ(helps, (std::vector<std::pair<int, std::string>>{{10, ""}, {30, ""}, {0, "Send"}}));
     EXPECT_EQ(abouts, 1);
+    editor.reset();
+}
+
+TEST_F(EditorFormTest, CreateExeHandsTheTextAndTheFilesFolderToTheCompiler)
+{
+    struct Handed {
+        std::string Text;
+        std::string Folder;
+        bool Owned = false;
+    };
+    std::vector<Handed> handed;
+    TMacroEditorServices services = Services(true);
+    services.CreateExe = [&](HWND owner, std::string_view text, const std::string& scriptFolder) {
+        handed.push_back({std::string(text), scriptFolder, owner == Window()});
+    };
+    editor = MakeScriptEditor(services);
+    // A new text has no folder: %SCRIPT_DIR% is the temporary copy's.
+    editor->OpenAlone({});
+    Type("Let>a=1");
+    Run(TEditorAction::CreateExe);
+    const std::string path = folder.Write("tool.scp", "Include>%SCRIPT_DIR%\\part.scp");
+    editor.reset();
+    editor = MakeScriptEditor(services);
+    editor->OpenAlone(path);
+    Run(TEditorAction::CreateExe);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].Text, "Let>a=1\r\n");
+    EXPECT_EQ(handed[0].Folder, "");
+    EXPECT_EQ(handed[1].Text, "Include>%SCRIPT_DIR%\\part.scp\r\n");
+    EXPECT_EQ(handed[1].Folder, folder.Path());
+    EXPECT_TRUE(handed[0].Owned && handed[1].Owned) << "the compiler's boxes and dialog belong to the editor";
     editor.reset();
 }
 

@@ -535,6 +535,62 @@ TEST_F(MacroActionsTest, WithoutASurfaceTheStepShowsNothing)
     EXPECT_EQ(system.log, (std::vector<std::string>{"scheduler off", "password prompt", "scheduler on"}));
 }
 
+// ---- Create Exe ------------------------------------------------------------------------------------
+
+// What the compiler was handed: "file <script> -> <output>" or "text <plain> in <folder> -> <output>".
+class FakeCompiler final : public TScriptCompiler {
+public:
+    bool available = true;
+    std::vector<std::string> handed;
+
+    bool CompilerAvailable() override { return available; }
+    void CompileFile(const std::string& script, const std::string& output) override
+    {
+        handed.push_back("file " + script + " -> " + output);
+    }
+    void CompileText(std::string_view plain, const std::string& scriptFolder, const std::string& output) override
+    {
+        handed.push_back("text " + std::string(plain) + " in " + scriptFolder + " -> " + output);
+    }
+};
+
+TEST_F(MacroActionsTest, CreateExeHandsTheScriptOrItsPlainTextToTheCompiler)
+{
+    struct Case {
+        const char* name;
+        std::string macro;
+        std::vector<std::string> answers;
+        bool available;
+        std::vector<std::string> handed;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"a plain script", "Plain", {}, true, {"file D:\\Data\\Plain.scp -> D:\\Data\\Plain.exe"}, {}},
+        {"an enciphered script: its plain text, never a file beside it", "Locked", {"pw"}, true,
+         {"text Secret>1\r\n in D:\\Groups\\Work -> D:\\Groups\\Work\\Locked.exe"}, {"password prompt"}},
+        {"the wrong password", "Locked", {"nope"}, true, {}, {"password prompt", "warn Incorrect Password!"}},
+        {"the prompt cancelled", "Locked", {""}, true, {}, {"password prompt"}},
+        {"no runtime: nothing asked", "Locked", {"pw"}, false, {}, {}},
+        {"no such macro", "Nobody", {}, true, {}, {}},
+    };
+    TSchedFields locked = Macro("Locked", "Work");
+    locked.EncryptionMode = "3";
+    for (const TSchedFields& record : {Macro("Plain"), locked}) table.AppendRecord(record);
+    system.files["D:\\Data\\Plain.scp"] = "Let>A=1";
+    system.files["D:\\Groups\\Work\\Locked.scp"] = EncipheredScript("pw", "Secret>1\r\n");
+    system.passwordFiles["D:\\Groups\\Work\\Locked.pwd"] = "pw";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.promptAnswers = c.answers;
+        system.log.clear();
+        FakeCompiler compiler;
+        compiler.available = c.available;
+        actions.CreateExe({{c.macro, ""}}, compiler);
+        EXPECT_EQ(compiler.handed, c.handed);
+        EXPECT_EQ(system.log, c.log);
+    }
+}
+
 // ---- Web pages -------------------------------------------------------------------------------------
 
 TEST_F(MacroActionsTest, WebPagesOpenWithTheSetupSourceSetting)

@@ -281,6 +281,7 @@ protected:
             },
             .ShowAbout = {},
             .ViewSystemWindows = {},
+            .CreateExe = {},
         };
     }
 
