@@ -7,7 +7,6 @@
 #include "authoring/designer/editor_dialog_blocks.h"
 #include "authoring/designer/picture_data_lines.h"
 #include "desktop/clipboard_guards.h"
-#include "manager/capture/capture_tool.h"
 #include "manager/code_builder/code_builder.h"
 #include "manager/dialogs/file_dialog.h"
 #include "manager/library/safe_save.h"
@@ -181,9 +180,7 @@ void TfrmEditor::ClipboardChanged()
 
 void TfrmEditor::TBXItem1Click()
 {
-    ShowCaptureTool({.Application = Application(), .Settings = services_.Settings, .DataFolder = services_.DataFolder,
-                     .OpenChanged = {}},
-                    Handle());
+    if (services_.OpenCaptureTool) services_.OpenCaptureTool(Handle());
 }
 
 void TfrmEditor::TBXItem30Click()

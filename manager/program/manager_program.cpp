@@ -160,7 +160,9 @@ void TManagerProgram::CreateMacroForm()
         .ShowKeywordHelp = {},
         .OpenCaptureTool =
             [this](HWND owner) {
-                ShowCaptureTool({program_.Application(), program_.Settings(), library_->DataFolder().Path, {}}, owner);
+                ShowCaptureTool({program_.Application(), program_.Settings(), library_->DataFolder().Path,
+                                 [this](bool open) { presence_.SetCaptureToolOpen(open); }},
+                                owner);
             },
         .SystemVersion = {},
         .EditorFactory = start_.EditorFactory,

@@ -47,6 +47,8 @@ public:
     // A second start's wake-up: the window shown as by DoRestore, a minimised one restored, and
     // brought to the front.
     void Activate(bool dispatchRunning);
+    // The image capture tool is shown (it stays in front of the main window when that is restored).
+    void SetCaptureToolOpen(bool open) { captureToolOpen_ = open; }
     void OwnerMinimised();
     void Deactivated(bool dispatchRunning);
     // The group pane's width the settings give.
@@ -68,4 +70,5 @@ private:
     TStartPlacement start_;
     bool hidden_ = false;
     bool shownWithBorder_ = false;
+    bool captureToolOpen_ = false;
 };

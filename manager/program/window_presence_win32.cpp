@@ -1,6 +1,7 @@
 // TWindowPresence over the real windows: the start placement applied, hide and show with the placement rules, the place read back at exit.
 #include "manager/program/window_presence.h"
 
+#include "desktop/window_search.h"
 #include "manager/main_window/main_form.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -120,6 +121,11 @@ void TWindowPresence::DoRestore(bool dispatchRunning)
     if (!hidden_ || dispatchRunning) return;
     // A window still shrunk from a start in the tray gets its size and place as from the tray menu.
     ShowFromTray();
+    if (!captureToolOpen_) return;
+    // The capture tool stays in front: the main window goes to the bottom without taking the focus,
+    // and the tool (the innermost modal form) comes to the foreground.
+    ::SetWindowPos(parts_.MainForm.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (const TForm* tool = parts_.Application.ActiveModalForm()) ForceForeground(reinterpret_cast<intptr_t>(tool->Handle()));
 }
 
 void TWindowPresence::Activate(bool dispatchRunning)

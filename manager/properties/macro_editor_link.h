@@ -114,6 +114,8 @@ struct TMacroEditorServices {
     // Create Exe of a script's text (the editor's): the compiler's boxes and options dialog owned by
     // `owner`, %SCRIPT_DIR% standing for `scriptFolder`; unset: no compiler.
     std::function<void(HWND owner, std::string_view text, const std::string& scriptFolder)> CreateExe;
+    // The image capture tool, shown modally over `owner`; unset: the editor offers no capture.
+    std::function<void(HWND owner)> OpenCaptureTool;
     // The temporary folder (the debug copy's fall-back).
     std::string TempFolder;
     // The process was started as the editor alone.

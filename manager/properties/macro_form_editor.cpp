@@ -47,6 +47,7 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
         .ShowAbout = context_.ShowAbout,
         .ViewSystemWindows = context_.ViewSystemWindows,
         .CreateExe = context_.CreateExe,
+        .OpenCaptureTool = context_.OpenCaptureTool,
         .TempFolder = context_.TempFolder,
         .EditorOnly = editorOnly,
     });

@@ -295,6 +295,14 @@ protected:
 // The whole way of a dialog: opened from the macro's block, controls placed (one on a page), a copy
 // pasted, properties taken or cancelled, saved to the clipboard, taken back into the script as one
 // undo step, and shown by a run of the macro as it was designed.
+// Whether `lower` comes after `upper` in the order of the top-level windows (lower is further back).
+bool IsBelow(HWND lower, HWND upper)
+{
+    for (HWND next = ::GetWindow(upper, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT))
+        if (next == lower) return true;
+    return false;
+}
+
 TEST_F(DesignerSession, ADesignedDialogGoesBackIntoTheScriptAndRunsAsDesigned)
 {
     const std::string original = kOrderBlock + kShowLines;
@@ -444,6 +452,19 @@ TEST_F(DesignerSession, TheCaptureToolWritesTheScreenAndKeepsItsHotKey)
     ::PostMessageA(keyDialog, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return SettingOfProgram("IMGCAPKEY") == "F9"; })) << SettingOfProgram("IMGCAPKEY");
     EXPECT_EQ(ReadRemoteStatusBar(bar).at(0), "Use F9 to invoke capture from another application - click here to change.");
+
+    // Hidden to the tray and restored while the tool is open, the main window comes back behind the tool.
+    const HWND window = FindProgramWindow(program.ProcessId());
+    const std::vector<TRemoteMenu> menus = ReadMenuBar(window);
+    const TRemoteMenuItem* hide = FindMenuItem(menus, "&File", "&Hide");
+    ASSERT_NE(hide, nullptr);
+    ::PostMessageA(window, WM_COMMAND, hide->Id, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(window); }));
+    ::SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; })) << "a deactivation restores the window";
+    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == capture; }));
+    EXPECT_TRUE(WaitFor([&] { return IsBelow(window, capture); }))
+        << "the main window went to the bottom";
     ::PostMessageA(capture, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !::IsWindow(capture); }));
 }
