@@ -118,12 +118,21 @@ std::vector<int> KeysDown()
 // testwin with its recording edit in front; what arrived since the last look.
 class KeyPeerTest : public ::testing::Test {
 protected:
+    // How long the peer may take no line at all before the lines still awaited count as lost.
+    static constexpr milliseconds kQuietLimit{10000};
+
     void SetUp() override { peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--window", "Key Peer", "--edit"}); }
 
-    // Waits for `expected` lines after the ones already read, then a moment longer for stray ones.
+    // Waits for `expected` lines after the ones already read, for as long as they keep coming, then a
+    // moment longer for stray ones. The peer takes the keys of a long run seconds after the run has sent
+    // them, the longer the busier the machine: only a while in which nothing came means the rest is lost.
     Lines NewLines(size_t expected)
     {
-        peer->WaitForLines(seen_ + expected, milliseconds(10000));
+        for (size_t arrived = peer->OutputLines().size(); !peer->WaitForLines(seen_ + expected, kQuietLimit);) {
+            const size_t now = peer->OutputLines().size();
+            if (now == arrived) break;
+            arrived = now;
+        }
         ::Sleep(200);
         const Lines all = peer->OutputLines();
         const Lines fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())), all.end());

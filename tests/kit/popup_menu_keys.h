@@ -18,7 +18,10 @@ inline constexpr TMenuKey kEnter{WM_KEYDOWN, VK_RETURN};
 inline constexpr TMenuKey kDown{WM_KEYDOWN, VK_DOWN};
 inline constexpr TMenuKey kEscape{WM_KEYDOWN, VK_ESCAPE};
 
-// Posts the key to the menu's window and waits until the menu's loop has handled it.
+// Posts the key to the menu's window and lets the menu's thread answer two round trips. Keys posted one
+// after another are taken in order, but the round trips may come back before the menu has taken the key
+// (its loop answers sent messages while it peeks at the key): a test that reads the menu's state after
+// a key waits for that state.
 inline void Press(HWND menu, const TMenuKey& key)
 {
     ::PostMessageA(menu, key.Message, key.Code, 0);

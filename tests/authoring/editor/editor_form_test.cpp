@@ -2139,8 +2139,19 @@ protected:
             if (choose.empty()) return Press(shown.Handle(), kEscape);
             const int item = ItemOf(menu, choose);
             if (item < 0) return Press(shown.Handle(), kEscape);
-            for (int step = 0; step < ::GetMenuItemCount(menu) && !Highlighted(menu, item); ++step)
+            for (int step = 0; step < ::GetMenuItemCount(menu) && HighlightedItem(menu) != item; ++step) {
+                const int before = HighlightedItem(menu);
                 Press(shown.Handle(), kDown);
+                // Press's round trips can come back while the key still waits in the menu's queue: the
+                // highlight landed on another item shows that the menu took it, so no second Down
+                // overshoots the item. (While the menu moves it, no item is highlighted for a moment.)
+                driver.WaitUntil(
+                    [&] {
+                        const int now = HighlightedItem(menu);
+                        return now >= 0 && now != before;
+                    },
+                    "the menu's highlight to move");
+            }
             // The menu's loop takes the highlighted item on the typed Enter.
             Press(shown.Handle(), Key('\r'));
         });
@@ -2153,7 +2164,7 @@ protected:
     }
 
     // The clipboard given `text`, then the editor opened on the script with the caret on `line`, once
-    // every change notice has arrived: one still on its way closes the menu under Wine.
+    // every change notice has arrived, so that the menu's Paste shows what the clipboard holds.
     void OpenWithClipboard(const std::string& script, int line, const std::string& text)
     {
         PutClipboard(text);
@@ -2188,9 +2199,12 @@ private:
         }
         return -1;
     }
-    static bool Highlighted(HMENU menu, int position)
+    // The position of the highlighted item; -1 when none is.
+    static int HighlightedItem(HMENU menu)
     {
-        return (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) != 0;
+        for (int position = 0; position < ::GetMenuItemCount(menu); ++position)
+            if (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) return position;
+        return -1;
     }
 };
 
@@ -2223,10 +2237,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBlockPopupCase{"ACommandLine", 0, kDesignedBlock, "Cu&t (off); &Copy (off); &Paste; ; &Edit in Code Builder"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// The tests below choose an item of the memo's menu. Under Wine on a bare X display the open menu is
-// sometimes cancelled before the choice arrives (a late focus or clipboard event from the X server ends
-// the menu's loop), so they fail now and then; they stay disabled until the menu can be made to hold.
-TEST_F(EditorBlocksTest, DISABLED_UpdateFromTheClipboardIsOneUndoStep)
+TEST_F(EditorBlocksTest, UpdateFromTheClipboardIsOneUndoStep)
 {
     OpenWithClipboard(kBlockScript, 1, kDesignedBlock);
     Popup("Update Dialog1 From ClipBoard");
@@ -2237,15 +2248,15 @@ TEST_F(EditorBlocksTest, DISABLED_UpdateFromTheClipboardIsOneUndoStep)
 }
 
 // The clipboard is read again at the click: another dialog put there since the menu opened replaces
-// nothing. (Wine closes an open menu when the clipboard changes; where the menu stays open, the click
-// finds the other dialog and says so.)
-TEST_F(EditorBlocksTest, DISABLED_UpdateChecksTheClipboardAgainAtTheClick)
+// nothing, and the click says so. The editor hears of the change while its menu is open, and the menu
+// stays open.
+TEST_F(EditorBlocksTest, UpdateChecksTheClipboardAgainAtTheClick)
 {
     OpenWithClipboard(kBlockScript, 1, kDesignedBlock);
     TMessageAnswers answers(application);
     Popup("Update Dialog1 From ClipBoard", [] { PutClipboard(kOtherBlock); });
     EXPECT_EQ(MemoText(), kBlockScript);
-    for (const std::string& text : answers.Texts()) EXPECT_EQ(text, EditorText::DialogNotOnClipboard);
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{EditorText::DialogNotOnClipboard});
     editor.reset();
 }
 
@@ -2258,7 +2269,7 @@ struct TNoEndCase {
 class EditorNoEndTest : public EditorBlocksTest, public ::testing::WithParamInterface<TNoEndCase> {};
 
 // A block without its EndDialog> line would take the script's end with it: the user is asked first.
-TEST_P(EditorNoEndTest, DISABLED_AsksBeforeReplacingToTheEnd)
+TEST_P(EditorNoEndTest, AsksBeforeReplacingToTheEnd)
 {
     const std::string script = "Let>a=1\r\nDialog>Dialog1\r\n  Button=OK\r\nLet>b=2\r\n";
     OpenWithClipboard(script, 1, kDesignedBlock);
