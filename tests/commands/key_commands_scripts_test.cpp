@@ -279,8 +279,8 @@ TEST_F(SendKeysTest, ReleaseModifierKeysLetsUpEveryKeyLeftDown)
     const TKeyEvent leftWindows{VK_LWIN, 0, false, false, {}, {}};
     const TKeyEvent events[] = {rightAlt, leftWindows};
     host->KeySender().SendKeyEvents(events);
-    NewLines(4);
-    ASSERT_NE(KeysDown(), std::vector<int>{});
+    const Lines pressed = NewLines(4);
+    ASSERT_NE(KeysDown(), std::vector<int>{}) << ::testing::PrintToString(pressed);
     host->ReleaseModifierKeys();
     NewLines(5);
     EXPECT_EQ(KeysDown(), std::vector<int>{});
@@ -290,8 +290,8 @@ TEST_F(SendKeysTest, StopMacroLetsUpTheKeysPutDown)
 {
     const TKeyEvent events[] = {{VK_LCONTROL, 0, false, false, {}, {}}, {VK_RSHIFT, 0, false, true, {}, {}}};
     host->KeySender().SendKeyEvents(events);
-    NewLines(2);
-    ASSERT_NE(KeysDown(), std::vector<int>{});
+    const Lines pressed = NewLines(2);
+    ASSERT_NE(KeysDown(), std::vector<int>{}) << ::testing::PrintToString(pressed);
     host->StopMacro();
     const Lines released = NewLines(2);
     // The messages name the generic keys; Wine gives the right Shift no extended flag.

@@ -215,12 +215,32 @@ public:
         TPeerWindows peer{sink_, topLevelHandles_};
         for (const std::unique_ptr<TPeerFeature>& feature : options_.Features)
             if (!feature->Start(peer)) return false;
+        TakeTheDisplaysEvents();
         std::fputs("READY\n", stdout);
         std::fflush(stdout);
         return true;
     }
 
 private:
+    // Handles what the display has said of the new windows before the test sends its first input. A
+    // window mapped under the pointer gets the pointer's crossing and focus events, and with them the
+    // display's keymap, which Wine takes as the truth of which Shift, Control, Alt and Windows keys are
+    // down: taken after the test has put such keys down by SendInput, it would let them all up again
+    // without a key message. The cursor's position is asked of the display only when it has not moved
+    // for 100 ms; that question is a round trip, after which every event the windows caused is here to
+    // be handled by the message pump.
+    static void TakeTheDisplaysEvents()
+    {
+        ::Sleep(150);
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        MSG message{};
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+    }
+
     bool Fail(const std::string& what)
     {
         std::fprintf(stderr, "testwin: %s\n", what.c_str());
