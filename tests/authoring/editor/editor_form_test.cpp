@@ -1264,7 +1264,7 @@ TEST_P(EditorCommandHelpTest, AsksForTheCommandsTopicAndPressesEnterInTheHelpWin
         return false;
     });
     PopupOn(Node(GetParam().Line), Key('h'));
-    EXPECT_EQ(helps, (std::vector<std::pair<int, std::string>>{{0, GetParam().Topic}}));
+    ASSERT_EQ(helps, (std::vector<std::pair<int, std::string>>{{0, GetParam().Topic}}));
     for (int round = 0; round < 500 && helpKeys.empty(); ++round) {
         application.ProcessMessages();
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
