@@ -17,7 +17,8 @@ packages=(cmake ninja-build ccache make g++ dpkg-dev googletest clang libclang-r
           wine wine64 xvfb xauth python3 python3-pyftpdlib python3-openssl openssl python3-aiosmtpd
           dovecot-pop3d curl
           unixodbc odbcinst libsqliteodbc
-          inetutils-telnetd socat)
+          inetutils-telnetd socat
+          fp-utils-3.2.2 libchm-bin chromium)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -6,12 +6,13 @@
 
 #include <windows.h>
 
+#include "manager/dialogs/help_topics.h"
 #include "manager/settings/program_version.h"
 
 class TApplication;
 
 inline constexpr char kAboutFormClass[] = "TfrmAbout";
-inline constexpr int kAboutHelpTopic = 10;
+inline constexpr int kAboutHelpTopic = HelpContext::MainWindow;
 
 // Control ids of TfrmAbout, for the programs and tests that drive it.
 namespace AboutFormIds {

@@ -134,6 +134,7 @@ TMainWindow::THandlers TMainWindowCommands::Handlers()
     on(TMainAction::CheckUpdate, [this] { macroActions_->OpenWebPage(TWebPage::CheckForUpdate); });
     on(TMainAction::SupportForums, [this] { macroActions_->OpenWebPage(TWebPage::SupportForums); });
     on(TMainAction::About, [this] { ShowAbout(); });
+    on(TMainAction::Contents, [this] { parts_.Host.ShowHelp(HelpContext::MainWindow); });
     on(TMainAction::Search, [this] { list_->SearchClicked(); });
     on(TMainAction::CloseSearch, [this] { CloseSearchBar(); });
     handlers.MenuItem = [this](TMainMenuItem item) { MenuItemClick(item); };
@@ -167,6 +168,7 @@ void TMainWindowCommands::ShowAbout()
     TAboutOptions options;
     options.HomePage = std::string(kWebPagesHost);
     options.OpenHomePage = [this] { macroActions_->OpenWebPage(TWebPage::AboutLink); };
+    options.ShowHelp = [this](int topic) { parts_.Host.ShowHelp(topic); };
     ::ShowAbout(parts_.Application, FormHandle(), FormHandle(), aboutShowing_, options);
 }
 

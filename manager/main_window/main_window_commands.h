@@ -50,6 +50,8 @@ public:
     virtual void ShowOptions() = 0;
     // Create Exe's compiler: the compile options and the run of the runtime.
     virtual TScriptCompiler& Compiler() = 0;
+    // The help file at a help context.
+    virtual void ShowHelp(int helpContext) = 0;
 };
 
 // Everything the main window is built from; every reference outlives it.

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "manager/dialogs/help_topics.h"
 #include "manager/options/options_state.h"
 #include "manager/settings/settings_store.h"
 
@@ -12,7 +13,7 @@ class TApplication;
 
 inline constexpr char kOptionsFormClass[] = "TfrmOptions";
 inline constexpr char kOptionsFormCaption[] = "Options";
-inline constexpr int kOptionsFormHelpContext = 1110;
+inline constexpr int kOptionsFormHelpContext = HelpContext::Options;
 
 // Control ids of TfrmOptions, for the programs and tests that drive it.
 namespace OptionsFormIds {

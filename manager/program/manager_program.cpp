@@ -1,10 +1,21 @@
 // TManagerProgram: creation (data folder, library, window, plug-in), the start (a run request or the tray program), the message hook, the runs' marks and hot keys wired, and the exit path.
 #include "manager/program/manager_program.h"
 
+#include <string_view>
+#include <utility>
+
 #include "interpreter/file_access.h"
 #include "manager/capture/capture_tool.h"
+#include "manager/compile/compile_form.h"
+#include "manager/dialogs/about_form.h"
+#include "manager/dialogs/help_topics.h"
 #include "manager/dialogs/message_dialogs.h"
+#include "manager/groups/group_props_form.h"
 #include "manager/import/import_command.h"
+#include "manager/import/importer_form.h"
+#include "manager/options/options_form.h"
+#include "manager/properties/advanced_form.h"
+#include "manager/recorder/record_macro_form.h"
 #include "manager/program/debugger_services.h"
 #include "manager/settings/data_folder.h"
 #include "manager/settings/settings_access.h"
@@ -37,6 +48,11 @@ TManagerProgram::TManagerProgram(TKolvexProgram& program, TManagerStart start)
                   .About = [this] { mainWindow_->ShowAbout(); },
                   .Exit = [this] { mainForm_.Close(); },
                   .QuickLaunch = [this] { QuickLaunch(); }}),
+      help_(JoinPath(ProgramFolderPath(), kHelpFileName),
+            [this](const std::string& file) {
+                ShowMessageDialog(program_.Application(), "The help file \"" + file + "\" was not found, so no help can be shown.",
+                                  TMessageKind::Warning, TMessageButtons::Ok, ::GetActiveWindow());
+            }),
       serviceHost_(program.Application(), [this] { return mainForm_.Handle(); }),
       trayIcon_(!program.HostForm().NoTrayIcon), servingRequest_(start_.Switches.RunRequest)
 {
@@ -153,17 +169,16 @@ void TManagerProgram::CreateMacroForm()
             },
         .TempFolder = program_.HostForm().GetTempFile(false).Folder,
         .DataFolder = library_->DataFolder().Path,
-        // The program has no help viewer; the running system's version decides automatic logon.
-        .ShowHelp = {},
+        .ShowHelp = [this](int helpContext) { help_.ShowContext(helpContext); },
         .CommandDefinitionsPath = JoinPath(library_->DataFolder().Path, kCommandDefinitionsFile),
-        // No help for a command's topic either.
-        .ShowKeywordHelp = {},
+        .ShowKeywordHelp = [this](const std::string& keyword) { help_.ShowKeyword(keyword); },
         .OpenCaptureTool =
             [this](HWND owner) {
                 ShowCaptureTool({program_.Application(), program_.Settings(), library_->DataFolder().Path,
                                  [this](bool open) { presence_.SetCaptureToolOpen(open); }},
                                 owner);
             },
+        // The running system's version decides automatic logon.
         .SystemVersion = {},
         .EditorFactory = start_.EditorFactory,
         .ShowAbout = [this] { mainWindow_->ShowAbout(); },
@@ -372,6 +387,27 @@ void TManagerProgram::EndSession()
 
 // ---- Messages ------------------------------------------------------------------------------------
 
+bool TManagerProgram::ShowWindowHelp(HWND window)
+{
+    // The windows whose F1 shows their help context; the properties dialog, the editor and the code
+    // builder answer F1 themselves, with the topic under the caret or of their command.
+    static constexpr std::pair<const char*, int> kWindowContexts[] = {
+        {kMainFormClass, HelpContext::MainWindow},         {kAboutFormClass, HelpContext::MainWindow},
+        {kRecordMacroFormClass, HelpContext::RecordMacro}, {kOptionsFormClass, HelpContext::Options},
+        {kAdvancedFormClass, HelpContext::AdvancedSchedule}, {kGroupPropsFormClass, HelpContext::GroupProperties},
+        {kCompileFormClass, HelpContext::Compile},         {kImporterFormClass, HelpContext::Import},
+    };
+    const HWND root = ::GetAncestor(window, GA_ROOT);
+    char className[64] = {};
+    if (!root || ::GetClassNameA(root, className, sizeof(className)) == 0) return false;
+    for (const auto& [windowClass, context] : kWindowContexts) {
+        if (std::string_view(className) != windowClass) continue;
+        help_.ShowContext(context);
+        return true;
+    }
+    return false;
+}
+
 bool TManagerProgram::AppMessage(MSG& message)
 {
     if (program_.Application().Terminated()) return false;
@@ -380,6 +416,7 @@ bool TManagerProgram::AppMessage(MSG& message)
         if (message.hwnd == mainForm_.Handle()) Activate();
         return true;
     }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F1 && ShowWindowHelp(message.hwnd)) return true;
     if (start_.Switches.Editor) return false;
     if (mainWindow_->HandleMessage(message)) return true;
     switch (message.message) {

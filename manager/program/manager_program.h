@@ -10,6 +10,7 @@
 #include "manager/runs/dispatch_host.h"
 #include "manager/library/macro_library.h"
 #include "manager/compile/dialog_compiler.h"
+#include "manager/dialogs/help_viewer.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
 #include "manager/options/options_command.h"
@@ -127,6 +128,9 @@ private:
     void ImportMacros() override;
     void ShowOptions() override;
     TScriptCompiler& Compiler() override { return compiler_; }
+    void ShowHelp(int helpContext) override { help_.ShowContext(helpContext); }
+    // F1 in a window that answers it with the window's help context alone; true when one did.
+    bool ShowWindowHelp(HWND window);
     // ---- TOptionsProgram: what the options dialog changes in the running program.
     void UnregisterPauseKey() override { hotKeys_->UnregisterPauseKey(); }
     void RegisterStopAndPauseKeys(const std::string& stopKey, const std::string& pauseKey) override
@@ -145,6 +149,8 @@ private:
                                     [this] { return mainForm_.Handle(); }};
     TWindowPresence presence_;
     TTrayMenus trayMenus_;
+    // The program folder's help file; its absence is told once.
+    THelpViewer help_;
 
     TDiskFileSystem disk_;
     TSystemServiceManager serviceManager_;

@@ -6,11 +6,13 @@
 
 #include <windows.h>
 
+#include "manager/dialogs/help_topics.h"
+
 class TApplication;
 
 inline constexpr char kAdvancedFormClass[] = "TfrmAdvanced";
 inline constexpr char kAdvancedFormCaption[] = "Advanced Schedule";
-inline constexpr int kAdvancedFormHelpContext = 1190;
+inline constexpr int kAdvancedFormHelpContext = HelpContext::AdvancedSchedule;
 
 // Control ids of TfrmAdvanced, for the programs and tests that drive it.
 namespace AdvancedFormIds {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "manager/command_defs/quick_help.h"
+#include "manager/dialogs/help_topics.h"
 #include "manager/dialogs/place_dialog.h"
 #include "manager/library/safe_save.h"
 #include "manager/settings/settings_access.h"
@@ -17,7 +18,7 @@ constexpr int kMinimumHeight = 425;
 constexpr int kAbsentWidth = 460;
 constexpr int kAbsentHeight = 420;
 
-constexpr int kPageHelpContexts[kMacroPageCount] = {20, 50, 12800, 9100, 60, 70, 150, 4400};
+static_assert(kMacroPageHelpContexts.size() == kMacroPageCount);
 
 constexpr char kClassicLogonNote[] =
     "XP Users: AutoLogon cannot work with the new XP \"Welcome\" screen and will only work with the classic logon "
@@ -272,7 +273,7 @@ void TfrmMacro::TForm::SelectPage(TMacroPage page)
 void TfrmMacro::TForm::PageChanged()
 {
     const int page = controls_.TabbedNotebook1.ActivePage();
-    if (page >= 0 && page < kMacroPageCount) helpContext_ = kPageHelpContexts[page];
+    if (page >= 0 && page < kMacroPageCount) helpContext_ = kMacroPageHelpContexts[page];
     const bool script = page == static_cast<int>(TMacroPage::Script);
     controls_.btnOpenEditor.SetVisible(script);
     controls_.btnImport.SetVisible(script);

@@ -33,7 +33,6 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
 {
     if (editor_) return true;
     if (!context_.EditorFactory) return false;
-    const std::function<void(int)> showHelp = context_.ShowHelp;
     editorServices_ = std::make_unique<TMacroEditorServices>(TMacroEditorServices{
         .Application = Application(),
         .Settings = context_.Settings,
@@ -41,9 +40,14 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
         .DataFolder = context_.DataFolder,
         .MainWindow = context_.MainWindow,
         .SetSchedulerRunning = context_.SetSchedulerRunning,
-        .ShowHelp = showHelp ? std::function<void(int, const std::string&)>(
-                                   [showHelp](int helpContext, const std::string&) { showHelp(helpContext); })
-                             : std::function<void(int, const std::string&)>(),
+        // Context 0 asks for the keyword's topic, as the dialog's own memo does.
+        .ShowHelp =
+            [this](int helpContext, const std::string& keyword) {
+                if (helpContext == 0)
+                    ShowTopicHelp(keyword);
+                else if (context_.ShowHelp)
+                    context_.ShowHelp(helpContext);
+            },
         .ShowAbout = context_.ShowAbout,
         .ViewSystemWindows = context_.ViewSystemWindows,
         .CreateExe = context_.CreateExe,
