@@ -93,7 +93,8 @@ def option_text(variable, sections_by_upper):
 
 def command_page(section, values, words, sections_by_upper, notes):
     rows = []
-    returns = {number(r.strip()) for r in values.get("RETURNS", "").split(",") if r.strip()}
+    # As the code builder reads them: positions separated by ";", each a whole number above 0.
+    returns = {number(r.strip()) for r in values.get("RETURNS", "").split(";")} - {0}
     for i in range(1, max(0, number(values.get("NUMFIELDS"))) + 1):
         caption = values.get(f"CAPTION{i}", f"Parm {i}:")
         default = values.get(f"DEFAULT{i}", "")
@@ -106,8 +107,8 @@ def command_page(section, values, words, sections_by_upper, notes):
         rows.append(f"<tr><td>{i}</td><td>{esc(caption)}</td><td>{esc(kind)}</td>"
                     f"<td><code>{esc(default)}</code></td><td>{esc('; '.join(extra))}</td></tr>")
     body = [f"<p>{esc(values.get('DESCRIPTION', ''))}</p>"]
-    word = next((w for w in words if w.upper() != section.upper()), None)
-    shown = word or section
+    # The line as scripts write it: the section's name, or a command word where the name is none.
+    shown = section if "/" not in section else next((w for w in words if "/" not in w), section)
     if rows:
         example = ",".join(values.get(f"DEFAULT{i}", "") for i in range(1, len(rows) + 1))
         body.append(f"<h2>Line</h2>\n<pre>{esc(shown)}&gt;{esc(example)}</pre>")
@@ -202,10 +203,12 @@ def project(files, contexts, default):
     return "\r\n".join(lines) + "\r\n"
 
 
-# ---- The compiled file's context topics. chmcmd writes each alias target into #STRINGS as the project
-# folder's full path; the viewer opens a context's topic by that name inside the file, so each is cut to
-# the page's own name, the string keeping its length (padded with NULs, so no other offset moves). The
-# mended #STRINGS goes uncompressed at the end of the file's first content section.
+# ---- Mends of chmcmd's output. chmcmd writes each alias target into #STRINGS as the project folder's
+# full path, while the viewer opens a context's topic by that name inside the file: each is cut to the
+# page's own name, the string keeping its length (padded with NULs, so no other offset moves). It links
+# each listing block of the keyword index to itself as the next one, where readers that walk the index
+# follow the next block to the last (which links to none). The mended files go uncompressed at the end of
+# the file's first content section, their directory entries pointed there.
 
 def encint(value):
     out = [value & 0x7F]
@@ -242,78 +245,90 @@ def mend_first_listing_chunk(chm_path):
     open(chm_path, "wb").write(data)
 
 
-def mend_context_topics(chm_path, base):
-    work = tempfile.mkdtemp()
-    try:
-        folder = os.path.join(work, "chm")
-        subprocess.run(["extract_chmLib", chm_path, folder], check=True, stdout=subprocess.DEVNULL)
-        strings = bytearray(open(os.path.join(folder, "#STRINGS"), "rb").read())
-    finally:
-        shutil.rmtree(work)
+def mended_strings(strings, base):
+    strings = bytearray(strings)
     prefix = base.encode("cp1252")
-    pos, changed = 0, False
+    pos = 0
     while True:
         pos = strings.find(b"\0" + prefix, pos)
         if pos < 0:
-            break
+            return bytes(strings)
         start = pos + 1
         end = strings.index(b"\0", start)
         name = strings[start + len(prefix):end]
         strings[start:end] = name + b"\0" * (end - start - len(name))
-        changed = True
         pos = end
-    if not changed:
-        return
+
+
+def mended_keyword_index(btree):
+    btree = bytearray(btree)
+    block_size = struct.unpack_from("<H", btree, 4)[0]
+    last = struct.unpack_from("<I", btree, 0x1A)[0]
+    for block in range(last + 1):
+        struct.pack_into("<i", btree, 0x4C + block * block_size + 8, block + 1 if block < last else -1)
+    return bytes(btree)
+
+
+def rewrite_listing_chunk(chunk, moved):
+    """The directory chunk with the entries named in `moved` (name: offset in the first section) pointed
+    into the first section, laid out as chmcmd lays a chunk out: a quick reference to every fifth entry,
+    written backwards before the entry count at the chunk's end, each the entry's start after the
+    chunk's header."""
+    chunk_size = len(chunk)
+    end = chunk_size - struct.unpack_from("<I", chunk, 4)[0]
+    entries, p = [], 0x14
+    while p < end:
+        length, p = read_encint(chunk, p)
+        name = bytes(chunk[p:p + length])
+        p += length
+        space, p = read_encint(chunk, p)
+        offset, p = read_encint(chunk, p)
+        size, p = read_encint(chunk, p)
+        if name in moved:
+            space, offset = 0, moved[name]
+        entries.append((name, space, offset, size))
+    body, starts = bytearray(), []
+    for i, (name, space, offset, size) in enumerate(entries):
+        start = len(body)
+        body += encint(len(name)) + name + encint(space) + encint(offset) + encint(size)
+        if (i + 1) % 5 == 0:
+            starts.append(start)
+    quickref = b"".join(struct.pack("<H", s) for s in reversed(starts)) + struct.pack("<H", len(entries))
+    free = chunk_size - 0x14 - len(body)
+    if free < len(quickref):
+        raise SystemExit("help: no room in the directory chunk for the mended files")
+    mended = bytearray(chunk_size)
+    mended[:0x14] = chunk[:0x14]
+    struct.pack_into("<I", mended, 4, free)
+    mended[0x14:0x14 + len(body)] = body
+    mended[chunk_size - len(quickref):] = quickref
+    return mended
+
+
+def mend_compiled_file(chm_path, base):
+    mend_first_listing_chunk(chm_path)
+    work = tempfile.mkdtemp()
+    try:
+        folder = os.path.join(work, "chm")
+        subprocess.run(["extract_chmLib", chm_path, folder], check=True, stdout=subprocess.DEVNULL)
+        read = lambda name: open(os.path.join(folder, *name.split("/")), "rb").read()
+        files = {b"/#STRINGS": mended_strings(read("#STRINGS"), base),
+                 b"/$WWKeywordLinks/BTree": mended_keyword_index(read("$WWKeywordLinks/BTree"))}
+    finally:
+        shutil.rmtree(work)
     data = bytearray(open(chm_path, "rb").read())
     dir_offset = struct.unpack_from("<Q", data, 0x48)[0]
     content_offset = struct.unpack_from("<Q", data, 0x58)[0]
     chunk_size = struct.unpack_from("<I", data, dir_offset + 0x10)[0]
     chunks = struct.unpack_from("<I", data, dir_offset + 0x2C)[0]
-    first = dir_offset + 0x54
-    new_offset = len(data) - content_offset
+    moved = {}
+    for name, content in files.items():
+        moved[name] = len(data) - content_offset
+        data += content
     for c in range(chunks):
-        base_pos = first + c * chunk_size
-        chunk = data[base_pos:base_pos + chunk_size]
-        if chunk[:4] != b"PMGL":
-            continue
-        free = struct.unpack_from("<I", chunk, 4)[0]
-        end = chunk_size - free
-        entries, p = [], 0x14
-        while p < end:
-            length, p = read_encint(chunk, p)
-            name = bytes(chunk[p:p + length])
-            p += length
-            space, p = read_encint(chunk, p)
-            offset, p = read_encint(chunk, p)
-            size, p = read_encint(chunk, p)
-            entries.append([name, space, offset, size])
-        if not any(e[0] == b"/#STRINGS" for e in entries):
-            continue
-        for e in entries:
-            if e[0] == b"/#STRINGS":
-                e[1], e[2] = 0, new_offset
-        # Laid out as chmcmd lays a chunk out: a quick reference to every fifth entry, written backwards
-        # before the entry count at the chunk's end, each the entry's start after the chunk's header.
-        body, starts = bytearray(), []
-        for i, (name, space, offset, size) in enumerate(entries):
-            start = len(body)
-            body += encint(len(name)) + name + encint(space) + encint(offset) + encint(size)
-            if (i + 1) % 5 == 0:
-                starts.append(start)
-        quickref = b"".join(struct.pack("<H", s) for s in reversed(starts)) + struct.pack("<H", len(entries))
-        free = chunk_size - 0x14 - len(body)
-        if free < len(quickref):
-            raise SystemExit("help: no room in the directory chunk for the mended topic names")
-        mended = bytearray(chunk_size)
-        mended[:0x14] = chunk[:0x14]
-        struct.pack_into("<I", mended, 4, free)
-        mended[0x14:0x14 + len(body)] = body
-        mended[chunk_size - len(quickref):] = quickref
-        data[base_pos:base_pos + chunk_size] = mended
-        break
-    else:
-        raise SystemExit("help: the compiled file has no #STRINGS")
-    data += strings
+        pos = dir_offset + 0x54 + c * chunk_size
+        if data[pos:pos + 4] == b"PMGL":
+            data[pos:pos + chunk_size] = rewrite_listing_chunk(data[pos:pos + chunk_size], moved)
     header_section = struct.unpack_from("<Q", data, 0x38)[0]
     struct.pack_into("<Q", data, header_section + 8, len(data))
     open(chm_path, "wb").write(data)
@@ -430,8 +445,7 @@ def main():
         sys.stdout.write(result.stdout + result.stderr)
         raise SystemExit("help: chmcmd failed")
     built = os.path.join(args.stage, "kolvex.chm")
-    mend_first_listing_chunk(built)
-    mend_context_topics(built, os.path.abspath(args.stage) + "/")
+    mend_compiled_file(built, os.path.abspath(args.stage) + "/")
     shutil.copy(built, args.output)
 
 

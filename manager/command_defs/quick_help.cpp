@@ -170,3 +170,27 @@ std::string StripHelpTopic(std::string_view stripText)
     const size_t arrow = strip.find('>');
     return KeyFormWord(arrow == std::string_view::npos ? std::string(strip) : TrimmedUpper(strip.substr(0, arrow)));
 }
+
+std::vector<std::string> CommandHelpKeywords(const TCommandDefinitions& definitions)
+{
+    std::vector<std::string> keywords;
+    const auto add = [&keywords](const std::string& word) {
+        const std::string keyword = KeyFormWord(word);
+        const bool known = std::ranges::any_of(keywords, [&](const std::string& k) { return SameText(k, keyword); });
+        if (!keyword.empty() && !known) keywords.push_back(keyword);
+    };
+    for (const std::string& section : definitions.SectionNames())
+        if (definitions.Value(section, "NumFields")) add(section);
+    bool inAbbreviations = false;
+    for (const std::string& raw : definitions.RawLines()) {
+        const std::string_view line = TrimView(raw);
+        if (line.starts_with('[')) {
+            inAbbreviations = SameText(TrimView(line.substr(1, line.find(']') - 1)), kAbbreviationsSection);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (inAbbreviations && !line.starts_with(';') && equals != std::string_view::npos)
+            add(std::string(TrimView(line.substr(0, equals))));
+    }
+    return keywords;
+}

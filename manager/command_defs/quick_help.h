@@ -62,3 +62,9 @@ std::string CaretHelpTopic(std::string_view selection, std::string_view line);
 // The strip button's topic: the strip's trimmed text before ">" upper-cased when it holds ">", else the
 // whole strip; then the PRESS and RELEASE rule.
 std::string StripHelpTopic(std::string_view stripText);
+
+// Every keyword help for a command asks the help file for, each once (letter case not counting), in file
+// order: the name of each command section (as the palette and the code builder name the command) and
+// each short command word of "_Abbreviations", after the PRESS and RELEASE rule. The words of script
+// lines that the editor asks for are among them.
+std::vector<std::string> CommandHelpKeywords(const TCommandDefinitions& definitions);
