@@ -382,8 +382,9 @@ def main():
     notes_folder = os.path.join(args.pages, "commands")
     notes = {}
     if os.path.isdir(notes_folder):
+        by_page = {page_name(s)[len("cmd_"):]: s for s in commands}
         for name in os.listdir(notes_folder):
-            section = spelling.get(os.path.splitext(name)[0].upper())
+            section = by_page.get(name)
             if section is None:
                 raise SystemExit(f"help: notes for {name} name no command")
             notes[section] = open(os.path.join(notes_folder, name), encoding="cp1252").read()
