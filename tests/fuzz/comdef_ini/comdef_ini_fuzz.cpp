@@ -1,4 +1,4 @@
-// comdef.ini as the authoring tools read it: every command and option definition stays inside its bounds, the builder's FormHeight written into the file reads back, the quick help's bold part and completions stay inside what it shows and offers, and the variable explorer's names come each once, sorted, with their lines in order.
+// comdef.ini as the authoring tools read it: every command and option definition stays inside its bounds, the builder's FormHeight written into the file reads back, the quick help's bold part and completions stay inside what it shows and offers, the help keywords come each once, and the variable explorer's names come each once, sorted, with their lines in order.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -66,6 +66,15 @@ void CheckQuickHelp(const TCommandDefinitions& definitions, std::string_view lin
     (void)CaretHelpTopic({}, line);
 }
 
+void CheckHelpKeywords(const TCommandDefinitions& definitions)
+{
+    const std::vector<std::string> keywords = CommandHelpKeywords(definitions);
+    for (size_t i = 0; i < keywords.size(); ++i) {
+        FuzzCheck(!keywords[i].empty(), "an empty help keyword");
+        for (size_t j = 0; j < i; ++j) FuzzCheck(!SameText(keywords[i], keywords[j]), "a help keyword twice");
+    }
+}
+
 void CheckAssignedVariables(const TCommandDefinitions& definitions)
 {
     const std::vector<TAssignedVariable> variables = AssignedVariables(definitions.RawLines(), definitions);
@@ -91,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string>& lines = definitions.RawLines();
     for (size_t i = 0; i < lines.size() && i < kQuickHelpLines; ++i) CheckQuickHelp(definitions, lines[i]);
     CheckAssignedVariables(definitions);
+    CheckHelpKeywords(definitions);
     return 0;
 }
