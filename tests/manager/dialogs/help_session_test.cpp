@@ -1,4 +1,4 @@
-// Help in the real program as a user asks for it: F1 in the main window, on a page of the properties dialog, in its script and in the editor opens the help viewer's window "Tavrix" at the topic of that window or command (read from outside: its title and its selected contents entry); a program without its help file says so once, naming the file.
+// Help in the real program as a user asks for it: F1 in the main window, on a page of the properties dialog, in its script, in the editor and in the options dialog, the Help menu's Contents, the About box's and the properties dialog's Help buttons open the help viewer's window "Tavrix" at the topic of that window or command (read from outside: its title and its selected contents entry, or its keyword index); a program without its help file says so once, naming the file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,9 +10,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "manager/dialogs/about_form.h"
 #include "manager/dialogs/help_window_wait.h"
+#include "manager/options/options_form.h"
 #include "manager/properties/macro_form.h"
 #include "tests/kit/program_control.h"
+#include "tests/kit/menu_dialog.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
 #include "tests/kit/remote_editor.h"
@@ -88,7 +91,7 @@ protected:
     void SetUp() override
     {
         program.SetSetting("StartMin", "0");
-        program.LeftToTest = {kMacroFormClass, kHelpWindowClass, kEditorWindowClass};
+        program.LeftToTest = {kMacroFormClass, kHelpWindowClass, kEditorWindowClass, kOptionsFormClass, kAboutFormClass};
     }
 
     void StartReady()
@@ -164,6 +167,37 @@ TEST_F(HelpSession, F1OpensTheTopicOfTheMainWindowThePropertiesPagesAndTheComman
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(FindChildWithId(dialog, MacroFormIds::chkM)) != FALSE; }));
     ExpectHelpAt(dialog, {VK_F1}, "Macro Properties: Run When");
 
+    EXPECT_TRUE(program.Boxes().empty());
+}
+
+TEST_F(HelpSession, TheHelpItemsAndButtonsAndF1InTheDialogsOpenTheirTopics)
+{
+    StartReady();
+    const TRemoteMenuItem* contents = FindMenuItem(ReadMenuBar(window), "&Help", "&Contents");
+    ASSERT_NE(contents, nullptr);
+    ::PostMessageA(window, WM_COMMAND, contents->Id, 0);
+    ExpectHelpAt(window, {}, "The Main Window");
+
+    const HWND about = OpenDialogFromMenu(window, "&Help", "&About", program.ProcessId(), kAboutFormClass,
+                                          AboutFormIds::btnHelp);
+    ASSERT_NE(about, nullptr) << "no About box";
+    ASSERT_TRUE(ClickRemoteControl(FindChildWithId(about, AboutFormIds::btnHelp)));
+    ExpectHelpAt(about, {}, "The Main Window");
+    ASSERT_TRUE(ClickRemoteControl(FindChildWithId(about, AboutFormIds::btnAgree)));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(about); }));
+
+    const HWND options = OpenDialogFromMenu(window, "&Tools", "&Options", program.ProcessId(), kOptionsFormClass,
+                                            OptionsFormIds::btnCancel);
+    ASSERT_NE(options, nullptr) << "no options dialog";
+    ExpectHelpAt(options, {VK_F1}, "Options");
+    ASSERT_TRUE(ClickRemoteControl(FindChildWithId(options, OptionsFormIds::btnCancel)));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(options); }));
+
+    ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'N'}));
+    const HWND dialog = WaitForWindow(kMacroFormClass);
+    ASSERT_NE(dialog, nullptr) << "no properties dialog";
+    ASSERT_TRUE(ClickRemoteControl(FindChildWithId(dialog, MacroFormIds::btnHelp)));
+    ExpectHelpAt(dialog, {}, "Macro Properties: Script");
     EXPECT_TRUE(program.Boxes().empty());
 }
 
