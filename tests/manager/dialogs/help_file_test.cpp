@@ -9,6 +9,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +73,11 @@ public:
     std::map<std::string, std::vector<std::string>> Keywords;
 
 private:
-    std::string File(const std::string& name) const { return ReadBytes(Root() / name); }
+    std::string File(const std::string& name) const
+    {
+        if (!fs::is_regular_file(Root() / name)) throw std::runtime_error("the help file holds no " + name);
+        return ReadBytes(Root() / name);
+    }
 
     void ReadContexts()
     {
