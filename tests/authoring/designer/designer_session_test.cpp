@@ -480,6 +480,10 @@ TEST_F(DesignerSession, TheDesignerKeepsWhatTheUserSeesAndRefusesWhatTheBlockCan
     HWND props = propsTitled("TTabSheet Properties");
     ASSERT_NE(props, nullptr) << "a double click on the page opens nothing";
     ::SendMessageA(::GetDlgItem(props, PropsFormIds::txtCaption), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Main"));
+    // Painted whole before its picture: the paint messages are sent, and dealt with once it answers.
+    ::RedrawWindow(props, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::SendMessageTimeoutA(props, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_TRUE(SaveWindowPng(props, ScreensFolder() + "designer-page-properties.png"));
     closeProps(props, PropsFormIds::Button1);
     Click(8 + 100, 80 + 60);
     ::PostMessageA(design, WM_KEYDOWN, VK_F11, 0);
