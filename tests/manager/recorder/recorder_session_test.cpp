@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -219,6 +220,49 @@ TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
     ASSERT_TRUE(reply.Sent) << reply.Error;
     EXPECT_TRUE(Typed(fresh, "Hi")) << script;
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    EXPECT_EQ(program.Close(), 0);
+}
+
+// Work in one window and then in another: each is waited for, placed and sized in its turn, the first
+// one too, although its mark comes before the first event, which the script leaves out.
+TEST_F(RecorderSession, EachWindowWorkedInIsWaitedForInItsTurn)
+{
+    constexpr char kOtherTitle[] = "Recorder Other";
+    {
+        StartRecording();
+        TTestPeer notes({"--window", kPeerTitle, "--edit"});
+        TTestPeer other({"--window", kOtherTitle, "--edit"});
+        const struct {
+            const TTestPeer& Peer;
+            const char* Title;
+        } windows[] = {{notes, kPeerTitle}, {other, kOtherTitle}};
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.Title);
+            const HWND target = w.Peer.TopWindow(w.Title);
+            ASSERT_NE(target, nullptr);
+            ::SetForegroundWindow(target);
+            ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == target; }));
+            ClickAt(MiddleOf(target));
+            PressKeys({'A'});
+            ASSERT_TRUE(Typed(w.Peer, "a"));
+        }
+        PressKeys({VK_CONTROL, VK_MENU, 'S'});
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(DataFile(std::string(kMacroName) + ".scp")); }));
+        ASSERT_TRUE(WaitFor([&] { return StatusPanel(2) == "All Macros"; })) << StatusPanel(2);
+    }
+    // Each "a" typed goes to the window waited for last before it.
+    const std::string script = program.ReadDataFile(std::string(kMacroName) + ".scp");
+    constexpr std::string_view kWait = "WaitWindowOpen>";
+    size_t from = 0;
+    for (const char* title : {kPeerTitle, kOtherTitle}) {
+        const size_t typed = script.find("Send>a\r\n", from);
+        ASSERT_NE(typed, std::string::npos) << script;
+        from = typed + 1;
+        const size_t wait = script.rfind(kWait, typed);
+        ASSERT_NE(wait, std::string::npos) << script;
+        const size_t end = script.find("\r\n", wait);
+        EXPECT_EQ(script.substr(wait + kWait.size(), end - wait - kWait.size()), title) << script;
+    }
     EXPECT_EQ(program.Close(), 0);
 }
 
