@@ -139,7 +139,7 @@ protected:
     {
         PressStart();
         ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(window) && StatusPanel(2) == "Recording"; }))
-            << "panel: " << StatusPanel(2);
+            << "panel: " << StatusPanel(2) << ", boxes: " << testing::PrintToString(program.Boxes());
     }
 
     void PressStart()
