@@ -105,11 +105,19 @@ bool IsDialogEndLine(std::string_view line, std::string_view dialogName)
     return arrow != std::string_view::npos && text.substr(arrow + 1) == dialogName;
 }
 
-bool IsDesignerDialogEndLine(std::string_view line, std::string_view dialogName)
+bool IsDialogEndMarkLine(std::string_view line, std::string* name)
 {
     std::string_view word;
     std::string_view after;
-    return SplitAtArrow(line, word, after) && SameText(word, "ENDDIALOG") && after == dialogName;
+    if (!SplitAtArrow(line, word, after) || !SameText(word, "EndDialog")) return false;
+    if (name) *name = std::string(after);
+    return true;
+}
+
+bool IsDesignerDialogEndLine(std::string_view line, std::string_view dialogName)
+{
+    std::string name;
+    return IsDialogEndMarkLine(line, &name) && name == dialogName;
 }
 
 std::string ExpandItemBreaks(std::string_view items)

@@ -52,8 +52,10 @@ bool IsDialogStartLine(std::string_view line, std::string* name = nullptr);
 // The builder's end line: its first six characters after leading blanks are "ENDDIA" in any letter case,
 // and its text after the first ">" equals `dialogName` exactly.
 bool IsDialogEndLine(std::string_view line, std::string_view dialogName);
-// The designer's end line: the word before the first ">" is "ENDDIALOG" in any letter case, and the text
-// after it is exactly `dialogName`.
+// An EndDialog> line: the word before its first ">", after leading blanks, is "EndDialog" in any letter
+// case. `name` takes everything after the ">", unchanged.
+bool IsDialogEndMarkLine(std::string_view line, std::string* name = nullptr);
+// The designer's end line: an EndDialog> line whose text after the ">" is exactly `dialogName`.
 bool IsDesignerDialogEndLine(std::string_view line, std::string_view dialogName);
 
 // Items of list boxes, combo boxes and radio groups: every "%CRLF%" (any letter case) made a line break.

@@ -198,12 +198,14 @@ void ReadEndTabBook(TReadState& state)
     state.OpenPage = {};
 }
 
-void ReadHeaderPosition(std::string_view value, int32_t& position, bool& centered)
+void ReadHeaderPosition(std::string_view value, int32_t& position, bool& centered, bool& given)
 {
-    if (value == "CENTER")
+    if (value == "CENTER") {
         centered = true;
-    else
+    } else {
         position = PlainNumber(value);
+        given = true;
+    }
 }
 
 void ReadKeyLine(TReadState& state, const TDialogBodyLine& body, std::string_view line)
@@ -215,8 +217,8 @@ void ReadKeyLine(TReadState& state, const TDialogBodyLine& body, std::string_vie
     case TDialogKey::Caption: design.Caption = value; return;
     case TDialogKey::Width: design.Width = PlainNumber(value); return;
     case TDialogKey::Height: design.Height = PlainNumber(value); return;
-    case TDialogKey::Left: return ReadHeaderPosition(value, design.Left, design.CenteredLeft);
-    case TDialogKey::Top: return ReadHeaderPosition(value, design.Top, design.CenteredTop);
+    case TDialogKey::Left: return ReadHeaderPosition(value, design.Left, design.CenteredLeft, design.HasLeft);
+    case TDialogKey::Top: return ReadHeaderPosition(value, design.Top, design.CenteredTop, design.HasTop);
     case TDialogKey::Min: design.Min = value; return;
     case TDialogKey::Max: design.Max = value; return;
     case TDialogKey::Close: design.Close = value; return;

@@ -55,6 +55,9 @@ struct TDialogDesign {
     int32_t Top = 0;
     bool CenteredLeft = false;
     bool CenteredTop = false;
+    // A Left or Top line gave a number (0 included): the design form goes there.
+    bool HasLeft = false;
+    bool HasTop = false;
     std::string Min, Max, Close, Resize;  // kept as read; written back when not empty
     std::vector<std::string> KeptLines;   // the MainMenu, FileBrowse, Default and Font lines as read
     std::vector<TDesignControl> Controls;

@@ -17,7 +17,7 @@ struct TClipboardBlockCheck {
     std::string Message;  // for NoDialog and NoEnd
 };
 
-// Lines end at CR LF, LF or CR; a break at the end of the text starts no line. The first line without
-// its leading blanks, and the last one, are split at their first ">"; the word before it counts in any
-// letter case, the name after it exactly.
+// Lines end at CR LF, LF or CR; a break at the end of the text starts no line. The first line is a
+// Dialog> line and the last the designer's EndDialog> line of its name, as the interpreter reads them
+// (leading blanks of either left out).
 TClipboardBlockCheck CheckClipboardBlock(std::string_view text);

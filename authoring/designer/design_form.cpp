@@ -263,6 +263,10 @@ void TfrmDesign::MouseUp()
 void TfrmDesign::DoubleClick(TDesignPoint point)
 {
     const auto hit = surface_.ControlAt(point);
+    if (hit && surface_.SelectedPageBook() == hit && surface_.OnShownPage(*hit, point)) {
+        if (events_.PageProperties) events_.PageProperties(*hit);
+        return;
+    }
     if (hit && surface_.IsSelected(*hit)) {
         if (events_.ControlProperties) events_.ControlProperties(*hit);
         return;
@@ -311,6 +315,10 @@ bool TfrmDesign::KeyDown(WPARAM key)
         SelectionChanged();
         return true;
     case VK_F11:
+        if (const auto book = surface_.SelectedPageBook()) {
+            if (events_.PageProperties) events_.PageProperties(*book);
+            return true;
+        }
         if (surface_.Selection().empty()) return run(events_.DialogProperties);
         if (events_.ControlProperties) events_.ControlProperties(surface_.Selection().front());
         return true;

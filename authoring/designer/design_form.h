@@ -24,6 +24,8 @@ struct TDesignFormEvents {
     std::function<void()> Modified;
     std::function<void(TControlId)> ControlProperties;
     std::function<void()> DialogProperties;
+    // The shown page of the tab book, selected.
+    std::function<void(TControlId book)> PageProperties;
     std::function<void(POINT screen)> ContextMenu;
     // Cut, copy, paste and delete from the keys.
     std::function<void()> Cut;

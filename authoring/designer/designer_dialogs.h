@@ -40,6 +40,10 @@ struct TPropertiesContext {
 // the dialog stays open; so are a button's file that is no picture and an image's missing file. Typed
 // line breaks are kept to what a block's line can hold (KeepTextsOnOneLine).
 bool ShowControlProperties(TApplication& application, HWND owner, TDesignSurface& surface, TControlId id, const TPropertiesContext& context);
+// The properties of the shown page of the tab book `book`: its caption and whether the book fills the
+// form, taken as for a control.
+bool ShowPageProperties(TApplication& application, HWND owner, TDesignSurface& surface, TControlId book,
+                        const TPropertiesContext& context);
 
 // The dialog's own properties (name, caption, minimize, maximize, close, resize, centre), modal over
 // `owner`. OK takes the values through TDesignSurface::EditHeader and returns true; Cancel changes

@@ -44,13 +44,12 @@ std::optional<std::string> StartLineName(std::string_view line)
     return Trim(name);
 }
 
-// The trimmed text after the ">" of a line whose word before its first ">" is "EndDialog".
-std::optional<std::string_view> EndLineName(std::string_view line)
+// The name of an EndDialog> line, trimmed; none for any other line.
+std::optional<std::string> EndLineName(std::string_view line)
 {
-    const std::string_view text = TrimLeftView(line);
-    const size_t arrow = text.find('>');
-    if (arrow == std::string_view::npos || !SameText(text.substr(0, arrow), "ENDDIALOG")) return std::nullopt;
-    return TrimView(text.substr(arrow + 1));
+    std::string name;
+    if (!IsDialogEndMarkLine(line, &name)) return std::nullopt;
+    return Trim(name);
 }
 
 std::optional<TEditorDialogBlock> BlockFrom(std::string_view text, const std::vector<TLineSpan>& lines, size_t first)
@@ -61,7 +60,7 @@ std::optional<TEditorDialogBlock> BlockFrom(std::string_view text, const std::ve
     TEditorDialogBlock block{std::move(*name), first, lines.size() - 1, false, lines[first].Start, text.size()};
     for (size_t line = first + 1; line < lines.size(); ++line) {
         const std::string_view lineText = LineText(text, lines[line]);
-        if (EndLineName(lineText) == std::optional<std::string_view>(block.Name)) {
+        if (EndLineName(lineText) == block.Name) {
             block.LastLine = line;
             block.HasEnd = true;
             break;
@@ -113,7 +112,7 @@ bool ClipboardHoldsDialog(std::string_view clipboard, std::string_view name)
     while (!lines.empty() && TrimView(lines.back()).empty()) lines.pop_back();
     if (lines.size() < 2) return false;
     const std::optional<std::string> first = StartLineName(lines.front());
-    const std::optional<std::string_view> last = EndLineName(lines.back());
+    const std::optional<std::string> last = EndLineName(lines.back());
     return first && last && SameText(*first, name) && SameText(*last, name);
 }
 

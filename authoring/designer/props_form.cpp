@@ -68,6 +68,18 @@ TKindFields FieldsOf(K kind)
     return {};
 }
 
+// Whether the box holds a field of the control's block line that other fields follow: a comma typed
+// into it would end the field there and shift the rest.
+bool FieldBeforeOthers(K kind, int box)
+{
+    switch (box) {
+    case txtCaption: return kind == K::Button || kind == K::Label || kind == K::CheckBox || kind == K::RadioGroup;
+    case txtItems: return kind == K::RadioGroup;
+    case txtFilename: return kind == K::Button || kind == K::Image;
+    default: return false;
+    }
+}
+
 // The whole number a box holds, inside the bounds; none for any other text.
 std::optional<int32_t> WholeNumber(std::string_view text, int32_t minimum, int32_t maximum)
 {
@@ -210,6 +222,9 @@ public:
     }
 
     std::string Name() const { return name_.Edit.Text(); }
+    // A box's text, and the name of its field.
+    std::string BoxText(int id) const { return RowOf(id).Edit.Text(); }
+    std::string BoxName(int id) const { return FieldName(RowOf(id)); }
     std::string CaptionText() const { return caption_.Edit.Text(); }
     std::string ItemsText() const { return items_.Edit.Text(); }
     std::string FileText() const { return file_.Edit.Text(); }
@@ -380,6 +395,11 @@ public:
     {
         TDesignControl control = before;
         const TKindFields fields = FieldsOf(control.Kind);
+        for (const int box : {txtCaption, txtItems, txtFilename})
+            if (FieldBeforeOthers(control.Kind, box) && form_.BoxText(box).find(',') != std::string::npos) {
+                form_.Refuse(box, form_.BoxName(box) + " cannot hold a comma: in the dialog block a comma ends it.");
+                return std::nullopt;
+            }
         if (fields.NameEditable) {
             if (!TakeName(control)) return std::nullopt;
         } else if (control.Name.empty()) {
@@ -514,15 +534,19 @@ std::optional<TDialogDesign> TakeDialog(TfrmProps& form, const TDialogDesign& be
 
 } // namespace
 
-bool ShowControlProperties(TApplication& application, HWND owner, TDesignSurface& surface, TControlId id,
-                           const TPropertiesContext& context)
+namespace {
+
+// The properties of the control `id`, in a dialog titled after the class `titleKind`; `movable`: its
+// place and size may be typed.
+bool ShowPropertiesOf(TApplication& application, HWND owner, TDesignSurface& surface, TControlId id,
+                      const TPropertiesContext& context, K titleKind, bool movable)
 {
     const TDesignControl* found = surface.Find(id);
     if (!found) return false;
     const TDesignControl before = *found;
     const std::string shownName = ShownName(surface, before);
-    TfrmProps form(application, owner, std::string(DesignClassName(before.Kind)) + " Properties");
-    form.FillControl(before, shownName, !surface.IsLocked(id));
+    TfrmProps form(application, owner, std::string(DesignClassName(titleKind)) + " Properties");
+    form.FillControl(before, shownName, movable);
     TControlTaker taker(form, surface, id, context);
     std::optional<TDesignControl> taken;
     form.OnAccept = [&] {
@@ -538,6 +562,22 @@ bool ShowControlProperties(TApplication& application, HWND owner, TDesignSurface
         control->TabOrder = tabOrder;
     }
     return true;
+}
+
+} // namespace
+
+bool ShowControlProperties(TApplication& application, HWND owner, TDesignSurface& surface, TControlId id,
+                           const TPropertiesContext& context)
+{
+    const TDesignControl* found = surface.Find(id);
+    return found && ShowPropertiesOf(application, owner, surface, id, context, found->Kind, !surface.IsLocked(id));
+}
+
+bool ShowPageProperties(TApplication& application, HWND owner, TDesignSurface& surface, TControlId book,
+                        const TPropertiesContext& context)
+{
+    // A page has no place or size of its own: its book's are the book's properties.
+    return ShowPropertiesOf(application, owner, surface, book, context, K::TabPage, false);
 }
 
 bool ShowDialogProperties(TApplication& application, HWND owner, TDesignSurface& surface,

@@ -234,6 +234,7 @@ void TfrmToolForm::MakeDesignForm()
         .Modified = [this] { Modified(); },
         .ControlProperties = [this](TControlId id) { OpenControlProperties(id); },
         .DialogProperties = [this] { OpenDialogProperties(); },
+        .PageProperties = [this](TControlId book) { OpenPageProperties(book); },
         .ContextMenu = [this](POINT at) { PopupMenu(at); },
         .Cut = [this] { CutSelection(); },
         .Copy = [this] { CopySelection(); },
@@ -258,17 +259,26 @@ void TfrmToolForm::ShowAt(int left, int top, std::vector<std::string> scriptLine
     pictures_.Clear();
     ::SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetChecked(pin_, settings_.ReadSetting(kPinSetting) == "True");
-    surface_ = TDesignSurface();
+    const bool shown = Visible();
+    bool unsaved = surface_.Modified();
     // A block on the clipboard places the design form itself, before it shows: so that the form is
-    // sized and painted once. Without one the form stands empty below the tool window.
-    if (!LoadFromClipboard(true)) {
+    // sized and painted once. Without one the design stays as it was, where it was; a closed designer
+    // left it empty, and its form stands below the tool window.
+    if (LoadFromClipboard(true)) {
+        unsaved = false;
+    } else if (!shown) {
         PlaceDesignForm();
         design_->Refresh();
         design_->ShowDialogCaption();
     }
     design_->ShowNoActivate();
     Show();
-    surface_.MarkSaved();
+    // The form's first show sizes it, which is no change of the user's.
+    if (!unsaved) surface_.MarkSaved();
+    // Shown again, or over the editor that opened it, the designer comes to the front.
+    ::SetForegroundWindow(Handle());
+    ::BringWindowToTop(design_->Handle());
+    ::BringWindowToTop(Handle());
     UpdateButtons();
 }
 
@@ -322,8 +332,8 @@ void TfrmToolForm::ApplyLoadedPlace()
     const bool pinned = Checked(pin_);
     const int width = design.Width > 0 ? design.Width : tool.right - tool.left;
     const int height = design.Height > 0 ? design.Height : kDesignHeight;
-    const int left = !design.CenteredLeft && !pinned && design.Left != 0 ? design.Left : tool.left;
-    const int top = !design.CenteredTop && !pinned && design.Top != 0 ? design.Top : tool.bottom;
+    const int left = !design.CenteredLeft && !pinned && design.HasLeft ? design.Left : tool.left;
+    const int top = !design.CenteredTop && !pinned && design.HasTop ? design.Top : tool.bottom;
     // One move and one size: each costs the form a measuring of its controls and a paint.
     design_->Place(left, top, width, height);
     // A block without a size takes the form's: so that the next save writes what the user sees.
@@ -337,6 +347,14 @@ void TfrmToolForm::ApplyLoadedPlace()
 
 void TfrmToolForm::SaveToClipboard(bool quiet)
 {
+    // The block places and sizes the dialog as the design form stands.
+    const RECT shown = FrameOf(design_->Handle());
+    surface_.EditHeader([&](TDialogDesign& header) {
+        header.Left = shown.left;
+        header.Top = shown.top;
+        header.Width = shown.right - shown.left;
+        header.Height = shown.bottom - shown.top;
+    });
     const std::string block = WriteDialogDesign(surface_.Design(), EditorText());
     bool put = false;
     RunGuarded("designer save", [&] { put = script_clipboard::PutClipboardText(Handle(), block); });
@@ -435,6 +453,10 @@ void TfrmToolForm::ToggleLock()
 
 void TfrmToolForm::OpenProperties()
 {
+    if (const auto book = surface_.SelectedPageBook()) {
+        OpenPageProperties(*book);
+        return;
+    }
     if (surface_.Selection().empty()) {
         OpenDialogProperties();
         return;
@@ -450,13 +472,27 @@ void TfrmToolForm::OpenControlProperties(TControlId id)
     if (ShowControlProperties(Application(), design_->Handle(), surface_, id, context)) AfterSurfaceEdit();
 }
 
+void TfrmToolForm::OpenPageProperties(TControlId book)
+{
+    const RECT form = FrameOf(design_->Handle());
+    const TDialogBounds bounds = surface_.FormBounds(book);
+    const TPropertiesContext context{POINT{form.left + bounds.Left, form.top + bounds.Top}, &scriptCopy_};
+    if (ShowPageProperties(Application(), design_->Handle(), surface_, book, context)) AfterSurfaceEdit();
+}
+
 void TfrmToolForm::OpenDialogProperties()
 {
-    if (!surface_.Selection().empty()) return;
+    if (!surface_.Selection().empty() || surface_.SelectedPageBook()) return;
     const RECT form = FrameOf(design_->Handle());
     if (!ShowDialogProperties(Application(), design_->Handle(), surface_,
                               TPropertiesContext{POINT{form.left + 20, form.top + 20}, &scriptCopy_}))
         return;
+    // The form goes where the typed place and size put it.
+    const TDialogDesign& design = surface_.Design();
+    const RECT now = FrameOf(design_->Handle());
+    design_->Place(design.CenteredLeft ? now.left : design.Left, design.CenteredTop ? now.top : design.Top,
+                   design.Width > 0 ? design.Width : now.right - now.left,
+                   design.Height > 0 ? design.Height : now.bottom - now.top);
     AfterSurfaceEdit();
     design_->ShowDialogCaption();
 }
@@ -635,6 +671,8 @@ LRESULT TfrmToolForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         scriptCopy_.clear();
         pictures_.Clear();
+        surface_ = TDesignSurface();
+        ApplyGrid();
         design_->Hide();
         Hide();
         return 0;

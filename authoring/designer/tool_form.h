@@ -70,6 +70,7 @@ private:
     void OpenProperties();
     void OpenControlProperties(TControlId id);
     void OpenDialogProperties();
+    void OpenPageProperties(TControlId book);
     void PopupMenu(POINT at);
     void PinChanged();
     void FollowTool();

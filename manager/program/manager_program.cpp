@@ -507,8 +507,7 @@ void TManagerProgram::CreateRecorder()
 
 void TManagerProgram::RecordStopKey()
 {
-    recorder_->Recorder().RecordClick();
-    presence_.ShowOrHide();
+    if (recorder_->Recorder().StopKey()) presence_.ShowOrHide();
 }
 
 void TManagerProgram::RunFinished(int32_t stillMarked)

@@ -59,7 +59,8 @@ TPreparedApp PrepareAppLines(std::string_view appText, std::string_view appFolde
         .WaitWindowOpen = std::move(windowLines[0]),
         .MoveWindow = std::move(windowLines[1]),
         .ResizeWindow = std::move(windowLines[2]),
-        .SetFocus = "SetFocus>" + TitleParameter(window.Title),
+        // SetFocus takes its whole parameter as the title: commas and all.
+        .SetFocus = "SetFocus>" + window.Title,
     };
 }
 

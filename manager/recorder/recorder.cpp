@@ -27,15 +27,29 @@ TRecorder::~TRecorder()
 
 void TRecorder::RecordClick()
 {
-    if (Recording())
-        Stop();
-    else
+    if (state_ == TState::Idle)
         Start();
+    else if (state_ == TState::Recording)
+        Stop();
+}
+
+bool TRecorder::StopKey()
+{
+    if (!Recording()) return false;
+    Stop();
+    return true;
 }
 
 // ---- The start ------------------------------------------------------------------------------------
 
 void TRecorder::Start()
+{
+    state_ = TState::Starting;
+    TakeStartSteps();
+    state_ = buffer_ ? TState::Recording : TState::Idle;
+}
+
+void TRecorder::TakeStartSteps()
 {
     keyboard_ = host_.ResetKeyboardState();
     options_ = host_.AskOptions(settings_.ReadSetting("RecordMinAll") != "0");
@@ -122,9 +136,11 @@ void TRecorder::SystemModal(bool on)
 void TRecorder::Stop()
 {
     if (!Recording()) return;
+    state_ = TState::Stopping;
     // The hook goes first: nothing the program does from here on is recorded.
     static_cast<void>(source_.Stop());
     Finish();
+    state_ = TState::Idle;
 }
 
 void TRecorder::Finish()
@@ -179,6 +195,7 @@ void TRecorder::EndRecordingState()
 void TRecorder::Cancel()
 {
     if (!Recording()) return;
+    state_ = TState::Stopping;
     host_.Inform(kCancelledText);
     static_cast<void>(source_.Stop());
     buffer_.reset();
@@ -187,4 +204,5 @@ void TRecorder::Cancel()
     stopKeyRegistered_ = false;
     hidden_ = false;
     EndRecordingState();
+    state_ = TState::Idle;
 }

@@ -76,16 +76,22 @@ public:
     TRecorder(TRecorderHost& host, TInputEventSource& source, TSettingsStore& settings, TSaveFileSystem& files);
     ~TRecorder() override;
 
-    bool Recording() const { return buffer_ != nullptr; }
-    // The Record action: starts a recording, or stops the one under way.
+    bool Recording() const { return state_ == TState::Recording; }
+    // The Record action: starts a recording, or stops the one under way; nothing while a start or a
+    // stop is itself under way (their dialogs and waits let messages run).
     void RecordClick();
+    // The recorder's stop key: the recording under way ends; false, doing nothing, at any other time.
+    bool StopKey();
     // The recording under way ends; its script and macro are made (the program's Stop and stop keys).
     void Stop();
     // The system cancelled the hook (Ctrl+Esc, Alt+Esc, Ctrl+Alt+Del): nothing is written.
     void Cancel();
 
 private:
+    enum class TState : uint8_t { Idle, Starting, Recording, Stopping };
+
     void Start();
+    void TakeStartSteps();
     bool StartApp(const TRecordOptions& options);
     void UndoStart();
     void Finish();
@@ -110,4 +116,5 @@ private:
     std::unique_ptr<TRecordBuffer> buffer_;
     bool stopKeyRegistered_ = false;
     bool hidden_ = false;
+    TState state_ = TState::Idle;
 };

@@ -54,6 +54,7 @@ std::optional<std::string_view> ReleasedKeyName(uint8_t virtualKey)
 }
 
 bool IsCtrlKey(uint8_t virtualKey) { return virtualKey == 17 || virtualKey == 162 || virtualKey == 163; }
+bool IsShiftKey(uint8_t virtualKey) { return virtualKey == 16 || virtualKey == 160 || virtualKey == 161; }
 constexpr uint8_t kAltKey = 18;
 
 std::optional<int32_t> ReadEdge(std::string_view text)
@@ -85,7 +86,12 @@ public:
     {
         lines_.push_back(input_.CapsState == 1 ? "CapsOn" : "CapsOff");
         const std::vector<TRecordedEvent>& records = input_.Records;
-        for (size_t index = 1; index + 2 < records.size(); ++index) Convert(records[index]);
+        // The first event (the release of the key that started the recording) is left out, but not a
+        // marker before it: the marker's window line would go to the next marker.
+        size_t first = 0;
+        for (; first < records.size() && records[first].Message == RecordedMessage::WindowMarker; ++first)
+            ConvertMarker();
+        for (size_t index = first + 1; index + 2 < records.size(); ++index) Convert(records[index]);
         return std::move(lines_);
     }
 
@@ -153,6 +159,11 @@ private:
             if (ctrlDown_) return std::nullopt;
             ctrlDown_ = true;
         }
+        // A Shift held long enough repeats its key-down; one press is written, for its one release.
+        if (IsShiftKey(virtualKey)) {
+            if (shiftDown_) return std::nullopt;
+            shiftDown_ = true;
+        }
         return KeyCodeToScriptKey(virtualKey, keyboard_);
     }
 
@@ -168,6 +179,7 @@ private:
             ctrlDown_ = false;
             return "Release CTRL";
         }
+        if (IsShiftKey(virtualKey)) shiftDown_ = false;
         if (const auto name = ReleasedKeyName(virtualKey)) return "Release " + std::string(*name);
         return std::nullopt;
     }
@@ -176,6 +188,7 @@ private:
     const TRecordingKeyboard& keyboard_;
     std::vector<std::string> lines_;
     bool ctrlDown_ = false;
+    bool shiftDown_ = false;
     bool altDown_ = false;
     uint32_t lastTime_ = 0;
     size_t written_ = 0;

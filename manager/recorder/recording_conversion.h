@@ -36,7 +36,7 @@ struct TRecordedWindow {
 };
 std::optional<TRecordedWindow> ReadWindowListLine(std::string_view line);
 
-// A window title as the commands that take more parameters after it are given it: the text before a
+// A window title as the commands that take more parameters after it (MoveWindow, ResizeWindow) are given it: the text before a
 // comma, marked for a substring search ("a, b" gives "a*"); a title without comma as it is.
 std::string TitleParameter(std::string_view title);
 
@@ -54,6 +54,6 @@ struct TConversionInput {
 };
 
 // The raw script: "CapsOn" or "CapsOff", then the lines of the records from the second to the
-// third-last, with a "Wait>" line (two decimals, "." as decimal point) before each line from the
+// third-last (markers before the first event count with the events after it), with a "Wait>" line (two decimals, "." as decimal point) before each line from the
 // third on, never before a marker's lines. A marker without a window-list line left gives no lines.
 std::vector<std::string> ConvertRecords(const TConversionInput& input, const TRecordingKeyboard& keyboard);

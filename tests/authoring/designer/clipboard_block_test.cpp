@@ -27,7 +27,8 @@ TEST(ClipboardBlock, TellsABlockFromWhatIsNot)
         // The name after the end mark must be the same exactly, and the end line is the last one.
         {"Dialog>One\r\nEndDialog>one\r\n", O::NoEnd, "One", "Clipboard does not end with EndDialog>One"},
         {"Dialog>One\r\nEndDialog>One\r\n\r\n", O::NoEnd, "One", "Clipboard does not end with EndDialog>One"},
-        {"Dialog>One\r\n  EndDialog>One", O::NoEnd, "One", "Clipboard does not end with EndDialog>One"},
+        // An indented block, as the editor copies one from a script.
+        {"   Dialog>One\r\n     Caption=x\r\n   EndDialog>One\r\n", O::Block, "One", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -94,6 +94,23 @@ HWND WaitForWindow(DWORD processId, const char* className, const char* caption =
     return window;
 }
 
+bool PutClipboardText(const std::string& text)
+{
+    if (!::OpenClipboard(nullptr)) return false;
+    ::EmptyClipboard();
+    const HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    bool put = false;
+    if (data) {
+        char* bytes = static_cast<char*>(::GlobalLock(data));
+        bytes[text.copy(bytes, text.size())] = '\0';
+        ::GlobalUnlock(data);
+        put = ::SetClipboardData(CF_TEXT, data) != nullptr;
+        if (!put) ::GlobalFree(data);
+    }
+    ::CloseClipboard();
+    return put;
+}
+
 std::optional<std::string> ClipboardText()
 {
     if (!::OpenClipboard(nullptr)) return std::nullopt;
@@ -412,6 +429,155 @@ TEST_F(DesignerSession, ADesignedDialogGoesBackIntoTheScriptAndRunsAsDesigned)
     // corner there selects it on the design surface.
     Click(box.left + 1, box.top + 1);
     EXPECT_TRUE(WaitForSelection("Name: zivCheckBox1;")) << Caption();
+}
+
+// An indented block with its form at the screen's corner: "Edit Order" opens it in front of the editor,
+// its page and the dialog have properties of their own, a comma that would cut a field is refused, and
+// the design lives on through a second show; a fresh design after a close is saved as its form stands.
+TEST_F(DesignerSession, TheDesignerKeepsWhatTheUserSeesAndRefusesWhatTheBlockCannotHold)
+{
+    const std::string script = Lines({
+        "   Dialog>Order",
+        "      Caption=Order",
+        "      Width=420",
+        "      Height=320",
+        "      Top=0",
+        "      Left=0",
+        "      TabBook=zivTabBook1,8,80,380,180,0",
+        "         TabPage=General",
+        "         TabPage=More",
+        "      EndTabBook",
+        "   EndDialog>Order",
+    }) + kShowLines;
+    const TRemoteEditor editor = OpenEditorOn(script);
+    // Without the block on the clipboard the popup menu ends with "Edit Order".
+    ASSERT_TRUE(PutClipboardText("no dialog here"));
+    ChooseLastPopupItem(editor);
+    tool = WaitForWindow(program.ProcessId(), kToolFormClass);
+    design = WaitForWindow(program.ProcessId(), kDesignFormClass);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(design, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Caption() == "Order"; })) << "the indented block was not read: " << Caption();
+    const auto frame = [&] {
+        RECT box{};
+        ::GetWindowRect(design, &box);
+        return box;
+    };
+    EXPECT_EQ(frame().left, 0) << "Left=0 is a place";
+    EXPECT_EQ(frame().top, 0) << "Top=0 is a place";
+    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == tool; })) << "the designer stays behind the editor";
+    EXPECT_TRUE(IsBelow(editor.Handle(), tool));
+
+    // The shown page has its own properties, by a double click on it and by F11.
+    const auto propsTitled = [&](const char* title) { return WaitForWindow(program.ProcessId(), kPropsFormClass, title); };
+    const auto closeProps = [&](HWND props, int button) {
+        ::PostMessageA(::GetDlgItem(props, button), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(props) || !::IsWindowVisible(props); })) << "the dialog stays";
+    };
+    Click(8 + 100, 80 + 60);
+    ::PostMessageA(design, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(8 + 100, 80 + 60));
+    ::PostMessageA(design, WM_LBUTTONUP, 0, MAKELPARAM(8 + 100, 80 + 60));
+    HWND props = propsTitled("TTabSheet Properties");
+    ASSERT_NE(props, nullptr) << "a double click on the page opens nothing";
+    ::SendMessageA(::GetDlgItem(props, PropsFormIds::txtCaption), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Main"));
+    // Painted whole before its picture: the paint messages are sent, and dealt with once it answers.
+    ::RedrawWindow(props, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::SendMessageTimeoutA(props, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_TRUE(SaveWindowPng(props, ScreensFolder() + "designer-page-properties.png"));
+    closeProps(props, PropsFormIds::Button1);
+    Click(8 + 100, 80 + 60);
+    ::PostMessageA(design, WM_KEYDOWN, VK_F11, 0);
+    ::PostMessageA(design, WM_KEYUP, VK_F11, 0);
+    props = propsTitled("TTabSheet Properties");
+    ASSERT_NE(props, nullptr) << "F11 on the page opens another dialog";
+    closeProps(props, PropsFormIds::Button2);
+
+    // A comma in a field that other fields follow on the block's line is refused; the dialog stays open.
+    PressPalette(K::Label);
+    Click(16, 16);
+    ASSERT_TRUE(WaitForSelection("Name: zivLabel1;")) << Caption();
+    PressPalette(K::Button);
+    Click(200, 16);
+    ASSERT_TRUE(WaitForSelection("Name: zivButton1;")) << Caption();
+    const struct {
+        POINT At;
+        const char* Title;
+        int Box;
+        const char* Text;
+    } commas[] = {
+        {{210, 20}, "TBitBtn Properties", PropsFormIds::txtCaption, "Yes, please"},
+        {{210, 20}, "TBitBtn Properties", PropsFormIds::txtFilename, "one,two.bmp"},
+        {{18, 18}, "TLabel Properties", PropsFormIds::txtCaption, "Name, first"},
+    };
+    for (const auto& c : commas) {
+        SCOPED_TRACE(c.Text);
+        Click(c.At.x, c.At.y);
+        ::PostMessageA(design, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.At.x, c.At.y));
+        ::PostMessageA(design, WM_LBUTTONUP, 0, MAKELPARAM(c.At.x, c.At.y));
+        props = propsTitled(c.Title);
+        ASSERT_NE(props, nullptr);
+        ::SendMessageA(::GetDlgItem(props, c.Box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.Text));
+        const size_t before = program.Boxes().size();
+        ::PostMessageA(::GetDlgItem(props, PropsFormIds::Button1), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<std::string> boxes = program.Boxes();
+            return boxes.size() > before && boxes.back().find("cannot hold a comma") != std::string::npos;
+        })) << testing::PrintToString(program.Boxes());
+        EXPECT_TRUE(WaitFor([&] { return ShownWindow(program.ProcessId(), kMessageBoxClass) == nullptr; }));
+        EXPECT_TRUE(::IsWindowVisible(props)) << "the refused dialog closed";
+        closeProps(props, PropsFormIds::Button2);
+    }
+
+    // The dialog's place and size typed into its properties move and size the design form.
+    Click(350, 60);
+    ASSERT_TRUE(WaitForSelection("[no selected components]")) << Caption();
+    ::PostMessageA(design, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(350, 60));
+    ::PostMessageA(design, WM_LBUTTONUP, 0, MAKELPARAM(350, 60));
+    props = propsTitled("TDialog Properties");
+    ASSERT_NE(props, nullptr);
+    for (const auto& [box, text] : {std::pair{PropsFormIds::txtLeft, "40"}, std::pair{PropsFormIds::txtTop, "30"},
+                                    std::pair{PropsFormIds::txtWidth, "500"}, std::pair{PropsFormIds::txtHeight, "350"}})
+        ::SendMessageA(::GetDlgItem(props, box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    closeProps(props, PropsFormIds::Button1);
+    EXPECT_TRUE(WaitFor([&] {
+        const RECT box = frame();
+        return box.left == 40 && box.top == 30 && box.right - box.left == 500 && box.bottom - box.top == 350;
+    })) << frame().left << "," << frame().top << " " << frame().right - frame().left << "x" << frame().bottom - frame().top;
+    std::string block = SaveToClipboard();
+    for (const char* line : {"      TabPage=Main\r\n", "   Width=500\r\n", "   Height=350\r\n", "   Top=30\r\n", "   Left=40\r\n"})
+        EXPECT_NE(block.find(line), std::string::npos) << line << " not in\n" << block;
+
+    // Shown again over the editor, with no block on the clipboard, the designer keeps its design and
+    // comes to the front.
+    ASSERT_TRUE(PutClipboardText("no dialog here"));
+    ::SetForegroundWindow(editor.Handle());
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == editor.Handle(); }));
+    // Ctrl+End: the caret goes off the block, the editor takes its line as the key comes up, and the
+    // action leaves the clipboard as it is.
+    editor.CaretToEnd();
+    ::PostMessageA(editor.Memo(), WM_KEYUP, VK_END, 0xC0000001);
+    ASSERT_TRUE(WaitFor([&] { return editor.Status().at(EditorPanel::Caret).rfind("13,", 0) == 0; }))
+        << editor.Status().at(EditorPanel::Caret);
+    editor.Run(TEditorAction::DialogDesigner);
+    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == tool; })) << "the designer stays behind the editor";
+    EXPECT_EQ(ClipboardText(), "no dialog here");
+    Click(210, 20);
+    EXPECT_TRUE(WaitForSelection("Name: zivButton1;")) << "the design was wiped: " << Caption();
+
+    // Closed (its question answered Yes) and opened again, the fresh design is saved as its form stands.
+    ::PostMessageA(tool, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(tool); }));
+    ASSERT_TRUE(PutClipboardText("no dialog here"));
+    editor.Run(TEditorAction::DialogDesigner);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(tool) && ::IsWindowVisible(design); }));
+    const RECT shown = frame();
+    block = SaveToClipboard();
+    for (const std::string& line :
+         {"   Width=" + std::to_string(shown.right - shown.left) + "\r\n",
+          "   Height=" + std::to_string(shown.bottom - shown.top) + "\r\n", "   Top=" + std::to_string(shown.top) + "\r\n",
+          "   Left=" + std::to_string(shown.left) + "\r\n"})
+        EXPECT_NE(block.find(line), std::string::npos) << line << " not in\n" << block;
+    EXPECT_EQ(block.find("zivButton1"), std::string::npos) << "a closed designer keeps no design";
 }
 
 // A desktop capture from the tool opened in the editor writes a screen-sized bitmap file and puts the

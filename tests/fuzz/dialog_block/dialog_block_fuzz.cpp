@@ -98,6 +98,11 @@ void CheckBodyLine(std::string_view line)
 
 void CheckStartAndEndLines(std::string_view line)
 {
+    std::string endName;
+    if (IsDialogEndMarkLine(line, &endName)) {
+        FuzzCheck(IsDesignerDialogEndLine(line, endName), "an EndDialog> line does not end the dialog of its name");
+        FuzzCheck(!IsDialogStartLine(line), "a line is both a Dialog> and an EndDialog> line");
+    }
     std::string name;
     if (!IsDialogStartLine(line, &name)) return;
     const size_t close = line.find('>');

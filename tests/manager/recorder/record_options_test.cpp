@@ -99,7 +99,7 @@ TEST(PrepareAppLines, StartTheApplicationAndPlaceItsWindow)
     EXPECT_EQ(app.WaitWindowOpen, "WaitWindowOpen>Pad, new");
     EXPECT_EQ(app.MoveWindow, "MoveWindow>Pad*,10,20");
     EXPECT_EQ(app.ResizeWindow, "ResizeWindow>Pad*,800,600");
-    EXPECT_EQ(app.SetFocus, "SetFocus>Pad*");
+    EXPECT_EQ(app.SetFocus, "SetFocus>Pad, new") << "SetFocus reads its whole parameter as the title";
     EXPECT_EQ(PrepareAppLines("pad.exe", "", {.Title = "Pad"}).ChangeDirectory, "//Change Directory>");
     EXPECT_EQ(PrepareAppLines("pad.exe", "", {.Title = "Pad"}).SetFocus, "SetFocus>Pad");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,7 @@ using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 30s;
 constexpr char kPeerTitle[] = "Recorder Notes";
 constexpr char kMacroName[] = "Typed Notes";
+constexpr char kMessageBoxClass[] = "KolvexMessageDialog";
 
 std::string Plain(std::string caption)
 {
@@ -74,6 +76,27 @@ POINT MiddleOf(HWND window)
     return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
 }
 
+void SendKey(WORD key, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// A visible window of the program of that class.
+HWND ShownOfClass(DWORD processId, const char* className)
+{
+    HWND window = nullptr;
+    while ((window = ::FindWindowExA(nullptr, window, className, nullptr)) != nullptr) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && ::IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
 bool Typed(const TTestPeer& peer, const std::string& characters)
 {
     return WaitFor([&] {
@@ -93,9 +116,11 @@ protected:
         program.WriteFile("groups.dat", "All Macros\r\n");
         program.WriteFile("groups.ini", "[***SETTINGS***]\r\nCurGroup=0\r\n");
         program.SetSetting("StartMin", "0");
-        program.SetSetting("RecordReminder", "1");
+        program.SetSetting("RecordReminder", notice ? "0" : "1");
         program.SetSetting("RecordMinAll", "0");
         program.LeftToTest = {kRecordMacroFormClass};
+        // The notice is left standing for the test to answer.
+        if (notice) program.LeftToTest.push_back(kMessageBoxClass);
         program.Start();
         ASSERT_TRUE(program.WaitReady(kStartTimeout)) << "the program gave no sign of life";
         window = FindProgramWindow(program.ProcessId());
@@ -108,8 +133,16 @@ protected:
         return panel < panels.size() ? panels[panel] : std::string();
     }
 
-    // Record from the Run menu, the dialog filled in and started: the program hides and records.
+    // Record from the Run menu, the dialog filled in and started: the program hides and records (after
+    // the notice, when it shows).
     void StartRecording()
+    {
+        PressStart();
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(window) && StatusPanel(2) == "Recording"; }))
+            << "panel: " << StatusPanel(2) << ", boxes: " << testing::PrintToString(program.Boxes());
+    }
+
+    void PressStart()
     {
         const std::optional<TRemoteMenuItem> record = MenuItem(window, "Run", "Record");
         ASSERT_TRUE(record);
@@ -126,8 +159,7 @@ protected:
         const HWND start = FindChildWithId(dialog, RecordMacroFormIds::btnOK);
         ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(RecordMacroFormIds::btnOK, BN_CLICKED),
                        reinterpret_cast<LPARAM>(start));
-        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(window) && StatusPanel(2) == "Recording"; }))
-            << "panel: " << StatusPanel(2);
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(dialog); }));
     }
 
     std::filesystem::path DataFile(const std::string& name) const
@@ -137,6 +169,12 @@ protected:
 
     TProgramHarness program;
     HWND window = nullptr;
+    bool notice = false;
+};
+
+class RecorderNoticeSession : public RecorderSession {
+protected:
+    RecorderNoticeSession() { notice = true; }
 };
 
 TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
@@ -151,7 +189,10 @@ TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
         ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == target; }));
         // The user's work: a move into the window, "Hi" typed, a click, then the stop key.
         ClickAt(MiddleOf(target));
-        PressKeys({VK_SHIFT, 'H'});
+        // Shift held long enough for its key to repeat.
+        for (int press = 0; press < 3; ++press) SendKey(VK_SHIFT, 0);
+        PressKeys({'H'});
+        SendKey(VK_SHIFT, KEYEVENTF_KEYUP);
         PressKeys({'I'});
         ASSERT_TRUE(Typed(notes, "Hi"));
         ClickAt(MiddleOf(target));
@@ -162,6 +203,7 @@ TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
     }
     const std::string script = program.ReadDataFile(std::string(kMacroName) + ".scp");
     EXPECT_NE(script.find("Send>Hi\r\n"), std::string::npos) << script;
+    EXPECT_EQ(script.find("Press Shift"), std::string::npos) << "Shift left held: " << script;
     EXPECT_NE(script.find(std::string("WaitWindowOpen>") + kPeerTitle + "\r\n"), std::string::npos) << script;
     EXPECT_NE(script.find("LClick\r\n"), std::string::npos) << script;
     EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".mac")));
@@ -178,6 +220,49 @@ TEST_F(RecorderSession, AMacroRecordedOverAnotherProgramDoesTheSameWorkWhenRun)
     ASSERT_TRUE(reply.Sent) << reply.Error;
     EXPECT_TRUE(Typed(fresh, "Hi")) << script;
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    EXPECT_EQ(program.Close(), 0);
+}
+
+// Work in one window and then in another: each is waited for, placed and sized in its turn, the first
+// one too, although its mark comes before the first event, which the script leaves out.
+TEST_F(RecorderSession, EachWindowWorkedInIsWaitedForInItsTurn)
+{
+    constexpr char kOtherTitle[] = "Recorder Other";
+    {
+        StartRecording();
+        TTestPeer notes({"--window", kPeerTitle, "--edit"});
+        TTestPeer other({"--window", kOtherTitle, "--edit"});
+        const struct {
+            const TTestPeer& Peer;
+            const char* Title;
+        } windows[] = {{notes, kPeerTitle}, {other, kOtherTitle}};
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.Title);
+            const HWND target = w.Peer.TopWindow(w.Title);
+            ASSERT_NE(target, nullptr);
+            ::SetForegroundWindow(target);
+            ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == target; }));
+            ClickAt(MiddleOf(target));
+            PressKeys({'A'});
+            ASSERT_TRUE(Typed(w.Peer, "a"));
+        }
+        PressKeys({VK_CONTROL, VK_MENU, 'S'});
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(DataFile(std::string(kMacroName) + ".scp")); }));
+        ASSERT_TRUE(WaitFor([&] { return StatusPanel(2) == "All Macros"; })) << StatusPanel(2);
+    }
+    // Each "a" typed goes to the window waited for last before it.
+    const std::string script = program.ReadDataFile(std::string(kMacroName) + ".scp");
+    constexpr std::string_view kWait = "WaitWindowOpen>";
+    size_t from = 0;
+    for (const char* title : {kPeerTitle, kOtherTitle}) {
+        const size_t typed = script.find("Send>a\r\n", from);
+        ASSERT_NE(typed, std::string::npos) << script;
+        from = typed + 1;
+        const size_t wait = script.rfind(kWait, typed);
+        ASSERT_NE(wait, std::string::npos) << script;
+        const size_t end = script.find("\r\n", wait);
+        EXPECT_EQ(script.substr(wait + kWait.size(), end - wait - kWait.size()), title) << script;
+    }
     EXPECT_EQ(program.Close(), 0);
 }
 
@@ -199,6 +284,33 @@ TEST_F(RecorderSession, TheSystemsCancelEndsTheRecordingWithoutAMacro)
     EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".scp")));
     EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(kMacroName) + ".mac")));
     EXPECT_EQ(program.ReadDataFile("macros.dat").find(kMacroName), std::string::npos);
+}
+
+// The stop key is the program's from the dialog's Start on, but it ends only a recording under way:
+// pressed while the notice still stands, it neither opens a second recorder dialog nor ends the start.
+TEST_F(RecorderNoticeSession, TheStopKeyBeforeTheRecordingStartsDoesNothing)
+{
+    PressStart();
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = ShownOfClass(program.ProcessId(), kMessageBoxClass)) != nullptr; }))
+        << "no notice";
+    PressKeys({VK_CONTROL, VK_MENU, 'S'});
+    // The key's message comes before the click in the program's queue.
+    const HWND ok = ::FindWindowExA(box, nullptr, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    ::PostMessageA(ok, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return StatusPanel(2) == "Recording"; }))
+        << "panel: " << StatusPanel(2) << (ShownOfClass(program.ProcessId(), kRecordMacroFormClass) ? ", a second recorder dialog" : "");
+    EXPECT_EQ(ShownOfClass(program.ProcessId(), kRecordMacroFormClass), nullptr) << "a second recorder dialog";
+    EXPECT_FALSE(::IsWindowVisible(window));
+
+    // Under way, the recording ends by the stop key.
+    PressKeys({VK_CONTROL, VK_MENU, 'S'});
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; })) << "the stop key shows the window";
+    // The hook takes the stop key's Ctrl and Alt before the key itself: they are recorded, so the stop
+    // makes a macro and shows no box before the status is back.
+    EXPECT_TRUE(WaitFor([&] { return StatusPanel(2) == "All Macros"; })) << StatusPanel(2);
+    EXPECT_EQ(program.Close(), 0);
 }
 
 } // namespace

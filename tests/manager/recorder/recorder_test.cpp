@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,14 +66,22 @@ public:
     std::vector<std::string> Lines;
     std::vector<std::string> Statuses;
     uintptr_t Front = 1;
+    int Asked = 0;
+    // What the user does while the start waits for the notice or the application (once).
+    std::function<void()> WhileWaiting;
 
-    std::optional<TRecordOptions> AskOptions(bool) override { return Options; }
+    std::optional<TRecordOptions> AskOptions(bool) override
+    {
+        ++Asked;
+        return Options;
+    }
     bool RegisterStopKey(char) override { return StopKeyRegistered = StopKeyFree; }
     void UnregisterStopKey() override { StopKeyRegistered = false; }
     void Inform(const std::string& text) override { Told.push_back(text); }
     bool ShowNotice(const std::string& text) override
     {
         Notices.push_back(text);
+        Wait();
         return false;
     }
     void HideProgram() override { Hidden = true; }
@@ -88,10 +97,11 @@ public:
     void MinimizeAllWindows() override {}
     std::optional<TStartedApp> StartApp(const std::string&, uintptr_t) override
     {
+        Wait();
         if (!AppStarts) return std::nullopt;
         TStartedApp started;
         started.Folder = "C:\\Tools";
-        if (AppWindowComes) started.Window = TForegroundView{.Title = "Tool", .Edges = {10, 20, 310, 220}};
+        if (AppWindowComes) started.Window = TForegroundView{.Title = "Tool, new", .Edges = {10, 20, 310, 220}};
         return started;
     }
     int32_t CapsLockState() override { return 0; }
@@ -101,6 +111,12 @@ public:
     TDateTimeParts Now() override { return {2026, 12, 17, 15, 36, 0, 0, 4}; }
 
     bool LeftAsItWas() const { return !StopKeyRegistered && !Hidden && !Blinking && !Recording; }
+
+private:
+    void Wait()
+    {
+        if (const std::function<void()> act = std::exchange(WhileWaiting, {})) act();
+    }
 };
 
 class RecorderSteps : public testing::Test {
@@ -285,7 +301,9 @@ TEST_F(RecorderSteps, TheApplicationStartedFirstLeadsTheScript)
     recorder.Stop();
     const std::string script = files.Files.at(std::string(kFolder) + "\\Typed.scp");
     for (const char* line : {"Change Directory>C:\\Tools\r\n", "Run Program>C:\\Tools\\tool.exe\r\n",
-                             "WaitWindowOpen>Tool\r\n", "SetFocus>Tool\r\n"})
+                             "WaitWindowOpen>Tool, new\r\n", "MoveWindow>Tool*,10,20\r\n",
+                             // SetFocus reads its whole parameter as the title.
+                             "SetFocus>Tool, new\r\n"})
         EXPECT_NE(script.find(line), std::string::npos) << line << script;
 
     // A window that never comes: the user is told, and the script starts the program without waiting for it.
@@ -297,6 +315,61 @@ TEST_F(RecorderSteps, TheApplicationStartedFirstLeadsTheScript)
     const std::string without = files.Files.at(std::string(kFolder) + "\\Typed.scp");
     EXPECT_NE(without.find("Run Program>C:\\Tools\\tool.exe\r\n"), std::string::npos) << without;
     EXPECT_EQ(without.find("WaitWindowOpen>"), std::string::npos) << without;
+}
+
+// The notice and the wait for the application let messages run: the Record action and the stop key
+// pressed then neither start a second recording inside the first nor end the one not yet started.
+TEST_F(RecorderSteps, RecordAndTheStopKeyWaitWhileTheStartIsUnderWay)
+{
+    const struct {
+        const char* What;
+        bool DuringNotice;  // else during the wait for the application
+        bool StopKey;       // else the Record action
+        bool SecondCancelled;
+    } cases[] = {
+        {"Record in the notice, the second dialog cancelled", true, false, true},
+        {"Record in the notice, the second dialog started", true, false, false},
+        {"Record while the application comes", false, false, true},
+        {"the stop key in the notice", true, true, false},
+        {"the stop key while the application comes", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFakeHost host;
+        TFakeSource source;
+        TMemorySettingsStore settings;
+        TMemoryFileSystem files;
+        TRecorder recorder(host, source, settings, files);
+        // Longer than a short string's own room: a read after it was freed is one of freed memory.
+        host.Options->AppToRun = "C:\\Program Files\\Tools\\tool.exe";
+        settings.WriteSetting("RecordReminder", c.DuringNotice ? "0" : "1");
+        bool stopped = false;
+        host.WhileWaiting = [&] {
+            if (c.SecondCancelled) host.Options.reset();
+            if (c.StopKey)
+                stopped = recorder.StopKey();
+            else
+                recorder.RecordClick();
+        };
+        recorder.RecordClick();
+        EXPECT_EQ(host.Asked, 1) << "a second dialog";
+        EXPECT_FALSE(stopped);
+        ASSERT_TRUE(recorder.Recording());
+        EXPECT_TRUE(host.Recording);
+        EXPECT_TRUE(host.StopKeyRegistered);
+
+        // The stop key then ends the recording; a new one can start.
+        source.Sink->InputEvent({kKeyUp, 0x0D, 1, 100, 0});
+        EXPECT_TRUE(recorder.StopKey());
+        EXPECT_FALSE(recorder.Recording());
+        EXPECT_FALSE(host.StopKeyRegistered);
+        EXPECT_EQ(source.Stops, 1);
+        EXPECT_FALSE(recorder.StopKey()) << "nothing to stop";
+        host.Options = TypedOptions();
+        recorder.RecordClick();
+        EXPECT_TRUE(recorder.Recording());
+        EXPECT_EQ(host.Asked, 2);
+    }
 }
 
 TEST_F(RecorderSteps, TheNoticeShowsUntilTheUserTurnsItOff)

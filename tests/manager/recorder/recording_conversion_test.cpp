@@ -127,6 +127,7 @@ TEST(ConvertRecords, LowLevelGivesOneLinePerEventWithTheWaitsBetween)
         Key(KeyDown, 0xE8, 5000),    // no name, no character: no line and no wait
         Key(KeyDown, 162, 5100),     // Ctrl pressed again, released with Alt
         Key(KeyDown, 16, 5200),
+        Key(KeyDown, 16, 5250),      // Shift's repeat: one press for its one release
         Key(KeyUp, 16, 5300),
         Key(KeyUp, 18, 5400),
         Key(KeyUp, 91, 5500),
@@ -207,6 +208,15 @@ TEST(ConvertRecords, OnlyTheRecordsFromTheSecondToTheThirdLastAreConverted)
                                                Key(KeyDown, 'D', 0), Key(KeyDown, 'E', 0)};
     EXPECT_EQ(ConvertRecords({.Records = records}, keyboard), (TLines {"CapsOff", "Send>b", "Send>c"}));
     EXPECT_EQ(ConvertRecords({.Records = {records.begin(), records.begin() + 3}}, keyboard), TLines {"CapsOff"});
+
+    // A marker before the first event is converted, so that each later marker takes its own window.
+    std::vector<TRecordedEvent> marked = records;
+    marked.insert(marked.begin() + 2, kMarker);
+    marked.insert(marked.begin(), kMarker);
+    EXPECT_EQ(ConvertRecords({.Records = marked, .WindowList = {"First:0:1:0:1", "Second:0:2:0:2"}, .RecordWindows = true},
+                             keyboard),
+              (TLines {"CapsOff", "WaitWindowOpen>First", "MoveWindow>First,0,0", "ResizeWindow>First,1,1", "Send>b",
+                       "WaitWindowOpen>Second", "MoveWindow>Second,0,0", "ResizeWindow>Second,2,2", "Wait>0.01", "Send>c"}));
 }
 
 } // namespace
