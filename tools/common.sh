@@ -50,11 +50,20 @@ build_fuzz() {
   build_tree fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKOLVEX_FUZZ=ON \
     -DKOLVEX_JPEG_ROOT="$(jpeg_root fuzz)" -DKOLVEX_PCRE2_ROOT="$(pcre2_root fuzz)"
 }
-build_windows() {
-  local arch=$1
-  build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
+# windows_tree NAME ARCH [cmake args...]: build/NAME, a build for the Windows target ARCH (x86_64, i686).
+windows_tree() {
+  local name=$1 arch=$2
+  shift 2
+  build_tree "$name" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
     -DKOLVEX_CURL_ROOT="$(curl_root "$arch")" -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root "$arch")" \
-    -DKOLVEX_PCRE2_ROOT="$(pcre2_root "$arch")"
+    -DKOLVEX_PCRE2_ROOT="$(pcre2_root "$arch")" "$@"
+}
+build_windows() { windows_tree "$1" "$1"; }
+# build_release ARCH: the program as users get it, optimised, in build/ARCH-release: kolvex.exe and zivr.exe
+# (with the program folder's "Samples") in manager/, their symbols in symbols/. No test programs.
+build_release() {
+  KOLVEX_NINJA_ARGS="${KOLVEX_NINJA_ARGS:-} kolvex zivr" windows_tree "$1-release" "$1" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVEX_BUILD_TESTS=OFF
 }
 
 # Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix). A desktop is the two together:
