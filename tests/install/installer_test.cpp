@@ -1,11 +1,13 @@
 // The 64-bit installer on a machine of its own (installer_run.sh gives it a fresh Wine prefix): each of its pages and
-// the uninstaller's as the user clicks through them, and the administrator's silent install and uninstall, with the
-// installed program serving a run request of a sample macro in between.
+// the uninstaller's as the user clicks through them, and the administrator's silent install, upgrade and uninstall,
+// with the installed program serving a run request of a sample macro in between.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +62,12 @@ bool KeyExists(HKEY root, const char* key)
     const bool exists = ::RegOpenKeyExA(root, key, 0, KEY_READ, &opened) == ERROR_SUCCESS;
     const TRegistryKey owned(opened);
     return exists;
+}
+
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 struct TShortcut {
@@ -306,6 +314,12 @@ TEST_F(Installer, ASilentInstallServesTheSamplesAndASilentUninstallKeepsTheUsers
     EXPECT_EQ(fs::last_write_time(program), written);
     EndProgram(started.Process.Get(), started.ProcessId, 30s);
     ASSERT_EQ(WaitForExit(started, 30s), 0);
+
+    // Installing again over it (as an upgrade does) replaces the program and keeps the user's library and settings.
+    const std::string library = ReadFileText(*dataFolder + "\\macros.dat");
+    ASSERT_EQ(WaitForExit(Start(Quoted(SetupProgram()) + " /S /D=" + folder), 120s), 0);
+    EXPECT_EQ(ReadFileText(*dataFolder + "\\macros.dat"), library);
+    EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, kSettingsKey, "DataDir"), dataFolder);
 
     // The uninstaller goes on in a copy of itself outside the folder it removes, and removes itself last.
     ASSERT_EQ(WaitForExit(Start(Quoted(folder + "\\uninstall.exe") + " /S"), 60s), 0);
