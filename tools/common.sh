@@ -70,12 +70,13 @@ build_release() {
 # its own display and its own prefix, so its own wineserver (registry, named objects, hot keys, clipboard,
 # window stack). start_desktops makes fresh desktops for a run and stop_desktops ends them; start_session is
 # one desktop set as DISPLAY and WINEPREFIX, for a tool or a hand-run ctest, and stop_session ends it.
+# start_display [DEPTH]: bits per pixel, 24 unless given.
 xvfb_pid=""
 start_display() {
-  local n i
+  local n i depth=${1:-24}
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for i in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
