@@ -217,7 +217,11 @@ void TfrmDrellan::ReadOSVersion()
 
 void TfrmDrellan::UseLowColourIcons()
 {
-    SetIcon(CreateSquareIcon(kIconSize, RGB(0, 0, 128), RGB(0, 0, 0), RGB(255, 255, 255)));
+    // The program's 16-colour cog; a program built without it gets a plain square of the same colours.
+    TIconHandle lowColour(static_cast<HICON>(
+        ::LoadImageA(::GetModuleHandleA(nullptr), "TRAYLOWCOLOUR", IMAGE_ICON, kIconSize, kIconSize, 0)));
+    SetIcon(lowColour ? std::move(lowColour)
+                      : CreateSquareIcon(kIconSize, RGB(0, 0, 128), RGB(0, 0, 0), RGB(255, 255, 255)));
     alternateIcon_ = CreateSquareIcon(kIconSize, RGB(255, 0, 0), RGB(0, 0, 0), RGB(255, 255, 0));
 }
 

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Builds the shipped 32-bit program (build/i686/manager/kolvex.exe) and its 64-bit twin.
+# Builds the program as users get it: optimised, its symbols kept apart (build/ARCH-release/symbols) for crash
+# reports. The shipped 32-bit program and its runtime in build/i686-release/manager, their 64-bit twins in
+# build/x86_64-release/manager; says where they are and how large.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$repo/tools/deps.sh"
-build_windows i686
-build_windows x86_64
-echo "built: build/i686/manager/kolvex.exe (32-bit) and build/x86_64/manager/kolvex.exe (64-bit)"
+build_release i686
+build_release x86_64
+for arch in i686 x86_64; do
+  for file in manager/kolvex.exe manager/zivr.exe; do
+    echo "built: build/$arch-release/$file ($(du -k "$repo/build/$arch-release/$file" | cut -f1) KB)"
+  done
+  echo "symbols: build/$arch-release/symbols/"
+done

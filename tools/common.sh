@@ -50,23 +50,33 @@ build_fuzz() {
   build_tree fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKOLVEX_FUZZ=ON \
     -DKOLVEX_JPEG_ROOT="$(jpeg_root fuzz)" -DKOLVEX_PCRE2_ROOT="$(pcre2_root fuzz)"
 }
-build_windows() {
-  local arch=$1
-  build_tree "$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
+# windows_tree NAME ARCH [cmake args...]: build/NAME, a build for the Windows target ARCH (x86_64, i686).
+windows_tree() {
+  local name=$1 arch=$2
+  shift 2
+  build_tree "$name" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-$arch-mingw.cmake" -DKOLVEX_JPEG_ROOT="$(jpeg_root "$arch")" \
     -DKOLVEX_CURL_ROOT="$(curl_root "$arch")" -DKOLVEX_SCINTILLA_ROOT="$(scintilla_root "$arch")" \
-    -DKOLVEX_PCRE2_ROOT="$(pcre2_root "$arch")"
+    -DKOLVEX_PCRE2_ROOT="$(pcre2_root "$arch")" "$@"
+}
+build_windows() { windows_tree "$1" "$1"; }
+# build_release ARCH: the program as users get it, optimised, in build/ARCH-release: kolvex.exe and zivr.exe
+# (with the program folder's "Samples") in manager/, their symbols in symbols/. No test programs.
+build_release() {
+  KOLVEX_NINJA_ARGS="${KOLVEX_NINJA_ARGS:-} kolvex zivr" windows_tree "$1-release" "$1" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVEX_BUILD_TESTS=OFF
 }
 
 # Xvfb on a free display (start_display) and a Wine prefix (init_wine_prefix). A desktop is the two together:
 # its own display and its own prefix, so its own wineserver (registry, named objects, hot keys, clipboard,
 # window stack). start_desktops makes fresh desktops for a run and stop_desktops ends them; start_session is
 # one desktop set as DISPLAY and WINEPREFIX, for a tool or a hand-run ctest, and stop_session ends it.
+# start_display [DEPTH]: bits per pixel, 24 unless given.
 xvfb_pid=""
 start_display() {
-  local n i
+  local n i depth=${1:-24}
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for i in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break

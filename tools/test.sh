@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (native under the sanitizers, the fuzz targets, Windows 64-bit and 32-bit) and runs every test:
+# Builds everything (native under the sanitizers, the fuzz targets, Windows 64-bit and 32-bit, the optimised 64-bit
+# program and its installer) and runs every test:
 # natively, each fuzz target for a few seconds on its corpus, then under Wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -12,6 +13,9 @@ build_fuzz
 build_windows x86_64
 # The 32-bit build is the shipped program; the tests run in the 64-bit build.
 KOLVEX_NINJA_ARGS="${KOLVEX_NINJA_ARGS:-} kolvex" build_windows i686
+# The optimised 64-bit program (only it and the runtime) and its installer, which release_program_tests and
+# installer_tests take.
+"$repo/tools/package.sh" x86_64
 
 status=0
 echo "== native tests"

@@ -20,6 +20,10 @@ void RegisterClassOnce(const TWindowCreateParams& params, WNDPROC windowProc)
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = ProgramInstance();
     windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    // Every window of a program shows its icon (none when the program carries no "MAINICON").
+    windowClass.hIcon = ::LoadIconA(ProgramInstance(), "MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(::LoadImageA(ProgramInstance(), "MAINICON", IMAGE_ICON,
+        ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hbrBackground = params.Background;
     windowClass.lpszClassName = params.ClassName.c_str();
     if (!::RegisterClassExA(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)

@@ -4,6 +4,7 @@
 
 #include "manager/dialogs/about_form.h"
 #include "tests/kit/dialog_driver.h"
+#include "tests/kit/screenshot.h"
 #include "tests/manager/dialogs/dialog_test_owner.h"
 
 namespace {
@@ -35,6 +36,11 @@ TEST_F(AboutFormTest, MarkedWhileShownOneAtATimeTheLinkOpensTheHomePageAndHelpAs
         const TDrivenWindow form = driver.WaitForWindow(kAboutFormClass, "About Tavrix");
         version = form.Text(lblVersion);
         link = form.Text(Label6);
+        // With the program's icon, as the program shows the box: painted whole (the paint is sent) first.
+        ::RedrawWindow(form.Handle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::SendMessageA(form.Handle(), WM_NULL, 0, 0);
+        SaveWindowPng(form.Handle(), ScreensFolder() + "about-box.png");
         form.ClickAt(Label6);
         form.Click("Help");
         form.Click("&OK");
