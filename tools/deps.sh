@@ -17,7 +17,7 @@ packages=(cmake ninja-build ccache make g++ dpkg-dev googletest clang libclang-r
           wine wine64 xvfb xauth python3 python3-pyftpdlib python3-openssl openssl python3-aiosmtpd
           dovecot-pop3d curl
           unixodbc odbcinst libsqliteodbc
-          inetutils-telnetd socat)
+          inetutils-telnetd socat gettext)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "authoring/editor/editor_ids.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ std::string HelpKeyword(std::string_view line, int32_t column)
 
 std::string EditorCaption(std::string_view nameOrPath)
 {
-    return std::string(EditorText::Caption) + EditorText::CaptionSeparator + std::string(nameOrPath);
+    return Tr(EditorText::Caption) + EditorText::CaptionSeparator + std::string(nameOrPath);
 }
 
 std::string CaretPanelText(TCaretPlace caret)

@@ -316,8 +316,8 @@ void TMacroActions::OpenWebPage(TWebPage page)
 {
     const std::string setupSource = services_.Setting("SetupSource");
     switch (page) {
-    case TWebPage::CheckForUpdate: services_.OpenAddress(CheckForUpdateAddress(kWebReferrerTag, setupSource)); return;
-    case TWebPage::SupportForums: services_.OpenAddress(SupportForumsAddress(kWebReferrerTag)); return;
-    case TWebPage::AboutLink: services_.OpenAddress(AboutLinkAddress(kWebReferrerTag, setupSource)); return;
+    case TWebPage::CheckForUpdate: services_.OpenAddress(CheckForUpdateAddress(Tr(kWebReferrerTag), setupSource)); return;
+    case TWebPage::SupportForums: services_.OpenAddress(SupportForumsAddress(Tr(kWebReferrerTag))); return;
+    case TWebPage::AboutLink: services_.OpenAddress(AboutLinkAddress(Tr(kWebReferrerTag), setupSource)); return;
     }
 }

@@ -2,6 +2,7 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/capture/capture_tool.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/import/import_command.h"
@@ -21,7 +22,7 @@ constexpr const char* kWelcomeText =
     "Tavrix will start minimized and place its icon in the system tray.\r\n"
     "To open Tavrix double click this icon.  It looks like a cog-wheel.\r\n"
     "If you prefer you can tell Tavrix not to start minimized in Tools/Options.";
-constexpr const char* kStatusHelp = "Press F1 For Help";
+constexpr const char* kStatusHelp = TrText("Press F1 For Help");
 constexpr int kStatusPanelHelp = 0;
 constexpr int kStatusPanelClock = 1;
 constexpr int kStatusPanelRuns = 2;
@@ -235,7 +236,7 @@ void TManagerProgram::StartPlugin()
 
 void TManagerProgram::StartUp()
 {
-    mainForm_.SetStatusText(kStatusPanelHelp, kStatusHelp);
+    mainForm_.SetStatusText(kStatusPanelHelp, Tr(kStatusHelp));
     if (trayIcon_) GiveTrayIconItsMenu();
     // The mark of a running instance, held from here on: also while a run request is served.
     instanceMutex_.emplace(kSingleInstanceMutexName);
