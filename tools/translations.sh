@@ -4,7 +4,7 @@
 # locale/LANGUAGE/LC_MESSAGES/default.mo beside every built program (build/ARCH/manager/kolvex.exe).
 #
 # The texts are those the code passes to the lookup (Tr("...") and the marks TrText("...") of texts kept in
-# constants), and every text of the sources that build the program's windows: these are translated whole
+# constants, and the messages of the script error boxes), and every text of the sources that build the program's windows: these are translated whole
 # by the form's translation when the window is made (the folders with a source that includes
 # "ui/form_translation.h"). Texts of no letter, class and file names are left out.
 #
@@ -35,7 +35,8 @@ write_template() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
   git ls-files '*.cpp' '*.h' | grep -v '^tests/' >"$work/all"
-  xgettext --language=C++ --from-code=CP1252 --keyword= --keyword=Tr --keyword=TrText --sort-by-file \
+  xgettext --language=C++ --from-code=CP1252 --keyword= --keyword=Tr --keyword=TrText \
+    --keyword=ShowScriptError:2 --keyword=ReportCommandError:2 --keyword=ReportWindowNotPresent:3 --sort-by-file \
     --omit-header -f "$work/all" -o "$work/lookup.pot" 2>/dev/null
   window_sources >"$work/windows"
   xgettext --language=C++ --from-code=CP1252 --extract-all --sort-by-file --omit-header \
