@@ -118,22 +118,23 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
 
 std::string BeforeTab(const std::string& caption) { return caption.substr(0, caption.find('\t')); }
 
-// The program's own copy in a folder of the test's, with a catalogue of `bytes` as its German one (none
-// when empty), started in German.
+// The program's own copy in a folder of the test's, with `catalogue` as the one of `language` (none when
+// empty), started with LANG set to `lang` (empty: none).
 class TranslatedProgram {
 public:
-    explicit TranslatedProgram(const std::string& catalogue)
-        : program_(CopyProgram(catalogue)), named_("KOLVEX_PROGRAM", program_), german_("LANG", "de_DE.UTF-8")
+    explicit TranslatedProgram(const std::string& catalogue, const std::string& language = "de",
+                               const std::string& lang = "de_DE.UTF-8")
+        : program_(CopyProgram(catalogue, language)), named_("KOLVEX_PROGRAM", program_), lang_("LANG", lang)
     {
     }
 
 private:
-    std::string CopyProgram(const std::string& catalogue)
+    std::string CopyProgram(const std::string& catalogue, const std::string& language)
     {
         const fs::path copy = fs::path(folder_.Path()) / "kolvex.exe";
         fs::copy_file(ProgramUnderTest(), copy);
         if (!catalogue.empty()) {
-            const fs::path messages = fs::path(folder_.Path()) / "locale" / "de" / "LC_MESSAGES";
+            const fs::path messages = fs::path(folder_.Path()) / "locale" / language / "LC_MESSAGES";
             fs::create_directories(messages);
             ScratchFolder::WriteFileBytes((messages / "default.mo").string(), catalogue);
         }
@@ -143,7 +144,7 @@ private:
     ScratchFolder folder_;
     std::string program_;
     TEnvironmentOverride named_;
-    TEnvironmentOverride german_;
+    TEnvironmentOverride lang_;
 };
 
 class TranslationSession : public testing::Test {
@@ -274,6 +275,17 @@ TEST_F(TranslationSession, TheGermanCatalogueTranslatesItsTextsAndLeavesEveryOth
     EXPECT_FALSE(Contains(texts, "Ausl\xF6sertyp:"));
     EXPECT_TRUE(Contains(texts, "Log Progress Of Macro"));
     ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(TranslationSession, WithoutLangTheUsersInterfaceLanguageChoosesTheCatalogue)
+{
+    // The test catalogue as the one of English: the interface language "en_US" falls back to "en".
+    TranslatedProgram english(catalogue, "en", "");
+    StartReady();
+    const std::vector<std::string> menus = MenuCaptions();
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.front(), "&Datei");
     EXPECT_EQ(program.Close(), 0);
 }
 
