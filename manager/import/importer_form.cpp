@@ -121,7 +121,7 @@ private:
     {
         const std::string folder = txtSrcDir_.Text();
         if (!DirectoryExists(folder)) {
-            ShowMessageDialog(Application(), kSourceMissingText, TMessageKind::Error, TMessageButtons::Ok, Handle());
+            ShowMessageDialog(Application(), Tr(kSourceMissingText), TMessageKind::Error, TMessageButtons::Ok, Handle());
             txtSrcDir_.Focus();
             return;
         }
