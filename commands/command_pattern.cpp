@@ -6,6 +6,7 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_errors.h"
+#include "interpreter/translation.h"
 
 TArgumentCut CutFirstPiece(std::string_view text)
 {
@@ -86,8 +87,8 @@ bool ReportCommandError(TRunContext& ctx, const std::string& message, TMsgDlgTyp
 
 bool ReportWindowNotPresent(TRunContext& ctx, const std::string& title, const std::string& message)
 {
-    const std::string text = "Specified Window \"" + title + "\" " + message + "\r\n" +
-                             "Any Subsequent Key Sends In Script May Cause Exceptions.";
+    const std::string text = Tr("Specified Window") + " \"" + title + "\" " + Tr(message) + "\r\n" +
+                             Tr("Any Subsequent Key Sends In Script May Cause Exceptions.");
     return ReportCommandError(ctx, text, TMsgDlgType::mtWarning, TMsgDlgButtons::AbortIgnore);
 }
 

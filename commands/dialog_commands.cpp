@@ -13,6 +13,7 @@
 #include "interpreter/run_context.h"
 #include "interpreter/run_dialogs.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace dialog_commands {
 
@@ -237,7 +238,7 @@ void Show(TRunContext& ctx, const std::string& argument, int32_t)
     const std::optional<size_t> position = FindRunDialog(ctx, key);
     ScriptDialogFactory* factory = ctx.Host.Dialogs();
     if (!position || !factory) {
-        ReportCommandError(ctx, "Cannot Show Dialog " + key + ". Not Found", TMsgDlgType::mtWarning);
+        ReportCommandError(ctx, Tr("Cannot Show Dialog") + " " + key + Tr(". Not Found"), TMsgDlgType::mtWarning);
         return;
     }
     ctx.Dialogs.Dialogs[*position]->ShowMode = modeless ? kModeless : kModal;

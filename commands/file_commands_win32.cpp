@@ -12,6 +12,7 @@
 #include "interpreter/file_access.h"
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
+#include "interpreter/translation.h"
 
 namespace file_commands {
 
@@ -58,7 +59,7 @@ void ChangeDirectory(TRunContext& ctx, const std::string& argument, int32_t)
         ::SetCurrentDirectoryA(folder.c_str());
         return;
     }
-    ReportCommandError(ctx, "Directory " + folder + " Does Not Exist.", TMsgDlgType::mtWarning, TMsgDlgButtons::OkAbort);
+    ReportCommandError(ctx, Tr("Directory") + " " + folder + " " + Tr("Does Not Exist."), TMsgDlgType::mtWarning, TMsgDlgButtons::OkAbort);
 }
 
 void CreateDir(TRunContext& ctx, const std::string& argument, int32_t)

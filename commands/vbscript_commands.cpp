@@ -8,6 +8,7 @@
 #include "interpreter/number_text.h"
 #include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace vbscript_commands {
 
@@ -19,7 +20,7 @@ constexpr std::string_view kTimeoutSetting = "VBS_TIMEOUT";
 void ReportVBScriptMissing(TRunContext& ctx)
 {
     const std::string text =
-        "Line" + std::string(": ") + IntToStr(ctx.LineNumber()) + " " + "VBScript Runtimes Are Not Properly Installed";
+        Tr("Line") + std::string(": ") + IntToStr(ctx.LineNumber()) + " " + Tr("VBScript Runtimes Are Not Properly Installed");
     if (ctx.Host.MessageDlgOnTop(text, TMsgDlgType::mtInformation, 0, TMsgDlgButtons::OkAbort) == TModalResult::mrAbort)
         ctx.Host.StopMacro();
 }

@@ -15,6 +15,7 @@
 #include "interpreter/run_context.h"
 #include "interpreter/run_entries.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "ui/application.h"
 #include "ui/icons.h"
 #include "ui/message_dialog.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kHostFormCaption = "Shift+Esc To Stop";
 constexpr const char* kConfirmCaption = "Confirm";
 constexpr int32_t kIdleTickLimit = 2147483640;
 constexpr int kIconSize = 32;
@@ -32,7 +32,7 @@ TFormParams HostFormParams()
 {
     TFormParams params;
     params.ClassName = "TfrmDrellan";
-    params.Caption = kHostFormCaption;
+    params.Caption = std::string("Shift+Esc") + " " + Tr("To Stop");
     params.BorderStyle = TBorderStyle::None;
     params.Left = 0;
     params.Top = 0;

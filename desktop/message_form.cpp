@@ -3,8 +3,10 @@
 
 #include <utility>
 
+#include "interpreter/translation.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/window.h"
 
 namespace {
@@ -69,7 +71,7 @@ TfrmMessage::TfrmMessage(TApplication& application, HWND owner, std::function<vo
     : TForm(application, MessageFormParams(owner)), release_(std::move(release)), font_(CreateMessageFont())
 {
     ApplyWindowStyles(Handle(), kStyle, kExStyle);
-    SetCaption(application.Title() + " Message");
+    SetCaption(application.Title() + " " + Tr("Message"));
     HFONT font = font_ ? font_.Get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     dateLine_ = CreateChildControl(Handle(), "STATIC", "", SS_LEFT | SS_NOPREFIX, {11, 8, 11 + 240, 8 + 17},
                                    kMessageDateLineId, font);
@@ -79,6 +81,7 @@ TfrmMessage::TfrmMessage(TApplication& application, HWND owner, std::function<vo
                                {kMemoLeft, kMemoTop, kMemoLeft + 249, kMemoTop + 89}, kMessageTextId, font);
     button_ = CreateChildControl(Handle(), "BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
                                  {95, 129, 95 + kButtonWidth, 129 + kButtonHeight}, IDOK, font);
+    TranslateForm(*this);
     // Enter and Escape reach the window also while it is shown without a modal loop.
     keyboardHook_ = application.AddMessageHook([this](MSG& message) { return KeyboardMessage(message); });
     RECT bounds{};

@@ -17,6 +17,7 @@
 #include "interpreter/run_dialogs.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "interpreter/variable_table.h"
 
 namespace {
@@ -104,7 +105,7 @@ bool NameUniquely(TDialogBuild& build, ScriptDialogControl& control, std::string
     return false;
 }
 
-std::string CreateDialogError(const std::string& name) { return "Error trying to create dialog: " + name; }
+std::string CreateDialogError(const std::string& name) { return Tr("Error trying to create dialog:") + " " + name; }
 
 // An error that ends the building: the box, and the rest of the block is read past.
 void FailBuilding(TDialogBuild& build)
@@ -448,5 +449,5 @@ void BuildDialog(TRunContext& ctx, const std::string& argument)
     if (!DialogStillThere(build)) return;
     ctx.Dialogs.Captions[position] = build.Dialog.Caption();
     if (!ended && !build.Failed)
-        ShowScriptError(ctx, "Error - ENDDLG For DLG " + argument + " Not Found!", TMsgDlgType::mtInformation);
+        ShowScriptError(ctx, Tr("Error - ENDDLG For DLG") + " " + argument + " " + Tr("Not Found!"), TMsgDlgType::mtInformation);
 }

@@ -15,6 +15,7 @@
 #include "interpreter/run_context.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void RunGoto(const std::string& argument, TRunContext& ctx, TJumpForm& form)
         ctx.LineIndex = *found + 1;
         return;
     }
-    ShowScriptError(ctx, "Error - Label" + std::string(" ") + std::string(target) + " " + "Not Found!");
+    ShowScriptError(ctx, Tr("Error - Label") + std::string(" ") + std::string(target) + " " + Tr("Not Found!"));
     EndRun(ctx);
 }
 
@@ -179,7 +180,7 @@ void RunUntil(const std::string& argument, TRunContext& ctx)
             return;
         }
     }
-    ShowScriptError(ctx, "Error - Repeat>" + loopName + " " + "Not Found!");
+    ShowScriptError(ctx, Tr("Error - Repeat>") + loopName + " " + Tr("Not Found!"));
     EndRun(ctx);
 }
 
@@ -229,7 +230,7 @@ void RunGoSub(const std::string& argument, TRunContext& ctx, TJumpForm& form)
         return;
     }
     ctx.SubStack.pop_back();
-    ShowScriptError(ctx, "Error - Subroutine/Label" + std::string(" ") + argument + " " + "Not Found!");
+    ShowScriptError(ctx, Tr("Error - Subroutine/Label") + std::string(" ") + argument + " " + Tr("Not Found!"));
     EndRun(ctx);
 }
 
@@ -241,7 +242,7 @@ void RunSubroutineStart(const std::string& argument, TRunContext& ctx)
         ctx.LineIndex = *end + 1;
         return;
     }
-    ShowScriptError(ctx, "Error - ENDSUB For Subroutine" + std::string(" ") + argument + " " + "Not Found!");
+    ShowScriptError(ctx, Tr("Error - ENDSUB For Subroutine") + std::string(" ") + argument + " " + Tr("Not Found!"));
     EndRun(ctx);
 }
 

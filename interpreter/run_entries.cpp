@@ -9,6 +9,7 @@
 #include "interpreter/script_errors.h"
 #include "interpreter/script_events.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void MacroCommand(TRunContext& ctx, const std::string& argument, int32_t)
     std::string parameters = hasParameters ? ctx.Resolve(std::string_view(argument).substr(slash + 1)) : "0";
 
     if (!FileExists(path)) {
-        ShowScriptError(ctx, "Macro, " + path + ", specified in Macro> command Does Not Exist");
+        ShowScriptError(ctx, Tr("Macro,") + " " + path + ", " + Tr("specified in Macro> command Does Not Exist"));
         return;
     }
     // A chain that calls itself would exhaust the stack: it ends every run at the cap.

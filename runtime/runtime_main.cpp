@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "desktop/translation_setup.h"
 #include "interpreter/file_access.h"
 #include "runtime/carried_run.h"
 #include "runtime/compiled_program.h"
@@ -56,6 +57,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     try {
         if (const std::optional<TCompileRequest> request = ReadCompileRequest(ArgumentsOf(::GetCommandLineA())))
             return Compile(*request);
+        StartTranslation(ProgramFolderPath(), StartLanguage());
         return RunOwnScript();
     } catch (const std::exception& error) {
         ShowError(error.what());

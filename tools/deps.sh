@@ -18,7 +18,7 @@ packages=(cmake ninja-build ccache make g++ dpkg-dev googletest clang libclang-r
           dovecot-pop3d curl
           unixodbc odbcinst libsqliteodbc
           inetutils-telnetd socat
-          fp-utils-3.2.2 libchm-bin chromium nsis)
+          fp-utils-3.2.2 libchm-bin chromium nsis gettext)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

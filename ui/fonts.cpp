@@ -48,6 +48,7 @@ TFontHandle CreateFontVariant(HFONT base, const TFontVariant& variant)
     if (variant.Bold) font.lfWeight = FW_BOLD;
     if (variant.Italic) font.lfItalic = TRUE;
     if (variant.Underline) font.lfUnderline = TRUE;
+    if (variant.CharSet >= 0) font.lfCharSet = static_cast<BYTE>(variant.CharSet);
     return TFontHandle(::CreateFontIndirectA(&font));
 }
 

@@ -14,6 +14,7 @@ struct TFontVariant {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    int CharSet = -1;  // -1: the base font's
 };
 
 // A font as a designed dialog names it: face, size in points, styles and the text colour.

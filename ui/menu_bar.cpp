@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/access_keys.h"
+#include "ui/translator.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ std::string TMenuBar::CaptionOf(const TNode& node) const
 
 std::string TMenuBar::Text(const TNode& node) const
 {
-    std::string text = CaptionOf(node);
+    std::string text = Translated(CaptionOf(node));
     if (node.ActionId < 0) return text;
     const std::string shortcut = actions_.ShortcutText(node.ActionId);
     return shortcut.empty() ? text : text + "\t" + shortcut;

@@ -179,6 +179,11 @@ void TScriptMemo::SetFont(const TControlFont& font)
     ApplyFonts(font.Name, font.Size * kHundredths, font.Size * kHundredths);
 }
 
+void TScriptMemo::SetCharacterSet(int charSet)
+{
+    for (int style = 0; style <= STYLE_MAX; ++style) state_->Call(SCI_STYLESETCHARACTERSET, style, charSet);
+}
+
 void TScriptMemo::SetUpLook()
 {
     TState& s = *state_;

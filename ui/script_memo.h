@@ -138,6 +138,8 @@ public:
     // The text's font by name and size (points); the gutter takes it too. The styles keep their colours,
     // weight and slant.
     void SetFont(const TControlFont& font);
+    // The character set of every style's font (SHIFTJIS_CHARSET for Japanese texts).
+    void SetCharacterSet(int charSet);
 
     // ---- Colouring: the styler colours each line as it is shown or changed; styles map numbers to looks.
     void SetStyler(TLineStyler* styler);

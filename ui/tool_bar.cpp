@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "ui/access_keys.h"
+#include "ui/translator.h"
 
 namespace {
 
@@ -35,15 +36,15 @@ TToolBar::TToolBar(HWND parent, TActionList& actions, std::vector<TToolButton> b
 
 std::string TToolBar::CaptionOf(const TToolButton& button) const
 {
-    if (!button.Caption.empty() || button.ActionId < 0) return button.Caption;
-    return ShownCaption(actions_.Action(button.ActionId).Caption);
+    if (!button.Caption.empty() || button.ActionId < 0) return Translated(button.Caption);
+    return ShownCaption(Translated(actions_.Action(button.ActionId).Caption));
 }
 
 std::string TToolBar::HintOf(const TToolButton& button) const
 {
-    if (!button.Hint.empty()) return button.Hint;
+    if (!button.Hint.empty()) return Translated(button.Hint);
     if (button.ActionId >= 0 && !actions_.Action(button.ActionId).Hint.empty())
-        return actions_.Action(button.ActionId).Hint;
+        return Translated(actions_.Action(button.ActionId).Hint);
     return CaptionOf(button);
 }
 

@@ -6,6 +6,7 @@
 #include "manager/dialogs/place_dialog.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/line_edit.h"
 #include "ui/up_down.h"
@@ -33,6 +34,7 @@ public:
         udInterval_.FollowBuddy();
         SetDefaultButton(btnGo);
         SetClientSize(DialogX(144), DialogY(52));
+        TranslateForm(*this);
     }
 
     int Seconds() const { return std::clamp(udInterval_.Position(), kTraceMinSeconds, kTraceMaxSeconds); }

@@ -16,6 +16,7 @@
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
 #include "ui/form.h"
+#include "ui/form_translation.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -97,6 +98,7 @@ public:
           buttons_(*this, 212, 104)
     {
         SetClientSize(DialogX(218), DialogY(124));
+        TranslateForm(*this);
     }
 
     std::pair<TAlignRule, TAlignRule> Chosen() const
@@ -130,6 +132,7 @@ public:
     {
         SetClientSize(DialogX(218), DialogY(98));
         FollowChoices();
+        TranslateForm(*this);
     }
 
     // The changes, or a message and none when a chosen pixel box holds no size.
@@ -210,6 +213,7 @@ public:
         lstControls_.SetItems(list_.Texts());
         lstControls_.SetItemIndex(0);
         SetClientSize(DialogX(218), DialogY(142));
+        TranslateForm(*this);
     }
 
 protected:
@@ -298,6 +302,7 @@ public:
                                                          DialogRect(2 + 40 * column, 2 + 16 * row, 38, 14), Font()));
         }
         SetClientSize(DialogX(2 + 40 * kPaletteColumns), DialogY(4 + 16 * 2));
+        TranslateForm(*this);
     }
 
 protected:

@@ -8,6 +8,7 @@
 #include "authoring/designer/design_controls.h"
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -628,7 +629,7 @@ std::string SelectionCaption(const TDesignSurface& surface)
         className = DesignClassName(surface.Find(first)->Kind);
         bounds = surface.ShownBounds(first);
     } else {
-        return "[no selected components]";
+        return Tr("[no selected components]");
     }
     return "Name: " + name + "; Class: " + std::string(className) + "; Left: " + IntToStr(bounds.Left) +
            "; Top: " + IntToStr(bounds.Top) + "; Width: " + IntToStr(bounds.Width) +

@@ -7,6 +7,7 @@
 #include "interpreter/dialog_block.h"
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -102,9 +103,12 @@ std::string DialogBlockClipboardText(std::string_view text, const TEditorDialogB
     return clipboard;
 }
 
-std::string EditDialogItemText(std::string_view name) { return "Edit " + std::string(name); }
+std::string EditDialogItemText(std::string_view name) { return Tr("Edit") + " " + std::string(name); }
 
-std::string UpdateDialogItemText(std::string_view name) { return "Update " + std::string(name) + " From ClipBoard"; }
+std::string UpdateDialogItemText(std::string_view name)
+{
+    return Tr("Update") + " " + std::string(name) + " " + Tr("From ClipBoard");
+}
 
 bool ClipboardHoldsDialog(std::string_view clipboard, std::string_view name)
 {

@@ -15,10 +15,12 @@
 #include "authoring/designer/designer_dialogs.h"
 #include "authoring/designer/picture_data_lines.h"
 #include "interpreter/dialog_block.h"
+#include "interpreter/translation.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
 #include "ui/file_dialog.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/message_dialog.h"
 #include "ui/picture_files.h"
@@ -152,6 +154,7 @@ public:
             SetShown(box->Handle(), false);
         SetDefaultButton(Button1);
         SetClientSize(DialogX(218), DialogY(188));
+        TranslateForm(*this);
     }
 
     // Checks and takes the values when OK is pressed; false keeps the dialog open.
@@ -473,11 +476,11 @@ private:
         }
         const std::optional<std::string> bytes = DesignPictureBytes(picture, context_.ScriptCopy);
         if (!bytes) {
-            form_.Refuse(txtFilename, "No such file: " + picture);
+            form_.Refuse(txtFilename, Tr("No such file:") + " " + picture);
             return false;
         }
         if (!LoadPictureBytes(*bytes, control.Kind == K::Button).Error.empty()) {
-            form_.Refuse(txtFilename, picture + " is not a valid graphic.");
+            form_.Refuse(txtFilename, picture + " " + Tr("is not a valid graphic."));
             return false;
         }
         control.Picture = picture;
@@ -545,7 +548,7 @@ bool ShowPropertiesOf(TApplication& application, HWND owner, TDesignSurface& sur
     if (!found) return false;
     const TDesignControl before = *found;
     const std::string shownName = ShownName(surface, before);
-    TfrmProps form(application, owner, std::string(DesignClassName(titleKind)) + " Properties");
+    TfrmProps form(application, owner, std::string(DesignClassName(titleKind)) + " " + Tr("Properties"));
     form.FillControl(before, shownName, movable);
     TControlTaker taker(form, surface, id, context);
     std::optional<TDesignControl> taken;

@@ -20,6 +20,7 @@
 #include "manager/script_pane/script_clipboard.h"
 #include "manager/settings/settings_store.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ TfrmToolForm::TfrmToolForm(TApplication& application, TSettingsStore& settings, 
     CreateMenu();
     MakeDesignForm();
     UpdateButtons();
+    TranslateForm(*this);
 }
 
 TfrmToolForm::~TfrmToolForm() = default;

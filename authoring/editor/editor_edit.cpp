@@ -165,6 +165,6 @@ void TfrmEditor::AboutClick()
 
 void TfrmEditor::SupportForumsClick()
 {
-    const std::string address = SupportForumsAddress(kWebReferrerTag);
+    const std::string address = SupportForumsAddress(Tr(kWebReferrerTag));
     ::ShellExecuteA(Handle(), "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

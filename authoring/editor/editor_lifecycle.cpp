@@ -3,6 +3,7 @@
 
 #include "authoring/designer/dialog_designer.h"
 #include "authoring/editor/editor_rules.h"
+#include "interpreter/translation.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/dialogs/place_dialog.h"
 #include "manager/script_pane/cursor_monitor.h"
@@ -268,7 +269,7 @@ int TfrmEditor::Ask(const std::string& text, TMessageKind kind, TDialogButtons b
 
 void TfrmEditor::ShowStatus(bool modified)
 {
-    StatusBar1->SetText(EditorPanel::Modified, modified ? EditorText::Modified : "");
+    StatusBar1->SetText(EditorPanel::Modified, modified ? Tr(EditorText::Modified) : "");
 }
 
 void TfrmEditor::SetFileCaption(const std::string& path)

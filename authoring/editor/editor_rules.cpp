@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "authoring/editor/editor_ids.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string Trimmed(std::string_view text)
 
 std::string FilterEntry(std::string_view name, std::string_view pattern)
 {
-    return std::string(name) + " (" + std::string(pattern) + ")|" + std::string(pattern);
+    return Tr(name) + " (" + std::string(pattern) + ")|" + std::string(pattern);
 }
 
 } // namespace
@@ -150,7 +151,7 @@ std::string HelpKeyword(std::string_view line, int32_t column)
 
 std::string EditorCaption(std::string_view nameOrPath)
 {
-    return std::string(EditorText::Caption) + EditorText::CaptionSeparator + std::string(nameOrPath);
+    return Tr(EditorText::Caption) + EditorText::CaptionSeparator + std::string(nameOrPath);
 }
 
 std::string CaretPanelText(TCaretPlace caret)
@@ -160,13 +161,13 @@ std::string CaretPanelText(TCaretPlace caret)
 
 std::string SaveReminderText(const std::optional<std::string>& backupPath)
 {
-    std::string text = std::string(EditorText::ReminderOpened) + kLineBreak + EditorText::ReminderSavedBack +
-                       kLineBreak + EditorText::ReminderClickOk + kLineBreak;
-    if (!backupPath) return text + EditorText::ReminderPlain;
-    return text + EditorText::ReminderWithBackup + kLineBreak + *backupPath;
+    std::string text = Tr(EditorText::ReminderOpened) + kLineBreak + Tr(EditorText::ReminderSavedBack) + kLineBreak +
+                       Tr(EditorText::ReminderClickOk) + kLineBreak;
+    if (!backupPath) return text + Tr(EditorText::ReminderPlain);
+    return text + Tr(EditorText::ReminderWithBackup) + kLineBreak + *backupPath;
 }
 
-std::string SaveFailedText() { return std::string(EditorText::SaveFailed) + kLineBreak + EditorText::SaveFailedHint; }
+std::string SaveFailedText() { return Tr(EditorText::SaveFailed) + kLineBreak + Tr(EditorText::SaveFailedHint); }
 
 std::string SaveAsFilter()
 {

@@ -9,10 +9,12 @@
 #include "authoring/designer/dialog_designer.h"
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_rules.h"
+#include "interpreter/translation.h"
 #include "manager/main_window/toolbar_pictures.h"
 #include "manager/properties/script_memo_colouring.h"
 #include "manager/script_pane/cursor_monitor.h"
 #include "ui/application.h"
+#include "ui/form_translation.h"
 #include "ui/shortcut_keys.h"
 
 namespace {
@@ -25,6 +27,15 @@ constexpr int kMinimumMemo = 60;
 // The quick-help strip: one line of Arial of 12 pixels.
 constexpr int kQuickHelpHeight = 22;
 constexpr WORD kToolBarFirstId = 0x2300;
+
+// The three page captions one by one and the rest of the window but its notebook; in Japanese the memo
+// takes the Japanese character set.
+void TranslateEditor(TForm& form, TTabBook& notebook, TScriptMemo& memo)
+{
+    for (int page = 0; page < notebook.PageCount(); ++page) notebook.SetPageCaption(page, Tr(notebook.PageCaption(page)));
+    TranslateForm(form, {.TabCaptions = false});
+    if (TranslationLanguage() == "ja_JP") memo.SetCharacterSet(SHIFTJIS_CHARSET);
+}
 
 // Pictures of the common controls' standard tool bar list (STD_...).
 namespace StandardPicture {
@@ -135,6 +146,7 @@ TfrmEditor::TfrmEditor(const TMacroEditorServices& services)
     AddActions();
     CreateControls();
     MakeDebugger();
+    TranslateEditor(*this, *TabbedNotebook1, Editor);
     find_ = std::make_unique<TFindDialogs>(TFindDialogsContext{services_.Application, services_.DataFolder, Handle()}, Editor);
     LayOut();
     JoinClipboardListeners();
@@ -436,7 +448,7 @@ void TfrmEditor::EditorChange()
 {
     if (!tracking_ || !Editor.Modified()) return;
     saved_ = false;
-    StatusBar1->SetText(EditorPanel::Modified, EditorText::Modified);
+    StatusBar1->SetText(EditorPanel::Modified, Tr(EditorText::Modified));
     Enable(TEditorAction::Undo, true);
 }
 

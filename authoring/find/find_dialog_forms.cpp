@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "authoring/find/find_dialog_ids.h"
+#include "interpreter/translation.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/dialogs/place_dialog.h"
+#include "ui/form_translation.h"
 #include "ui/script_memo.h"
 
 namespace {
@@ -84,6 +86,7 @@ TEdSearchDlg::TEdSearchDlg(TSearchDialogContext context, const char* className, 
     SetClientSize(DialogX(kClientWidth), DialogY(ButtonsTop(replacing) + 22));
     CentreOnScreen();
     if (!history_.Opened().Succeeded()) SayError(history_.Opened().Message);
+    TranslateForm(*this);
 }
 
 TEdSearchDlg::~TEdSearchDlg() = default;
@@ -206,15 +209,15 @@ int TEdSearchDlg::Ask(const std::string& text, TMessageKind kind, TDialogButtons
 
 void TEdSearchDlg::SayNotFound(const std::string& findText)
 {
-    Ask(Quoted(findText) + " " + FindDialogTexts::kNotFound, TMessageKind::Information, {TDialogButton::Ok});
+    Ask(Quoted(findText) + " " + Tr(FindDialogTexts::kNotFound), TMessageKind::Information, {TDialogButton::Ok});
 }
 
 void TEdSearchDlg::SayError(const std::string& error) { Ask(error, TMessageKind::Error, {TDialogButton::Ok}); }
 
 std::string TEdSearchDlg::ReplaceQuestion() const
 {
-    return std::string(FindDialogTexts::kReplaceThisInstanceOf) + " " + Quoted(FindText()) + " " +
-           FindDialogTexts::kWith + " " + Quoted(ReplaceText()) + " ?";
+    return Tr(FindDialogTexts::kReplaceThisInstanceOf) + " " + Quoted(FindText()) + " " +
+           Tr(FindDialogTexts::kWith) + " " + Quoted(ReplaceText()) + " ?";
 }
 
 // ---- Find.

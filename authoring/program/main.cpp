@@ -8,6 +8,7 @@
 
 #include "authoring/editor/editor_form.h"
 #include "authoring/editor/editor_rules.h"
+#include "desktop/translation_setup.h"
 #include "manager/program/manager_program.h"
 #include "manager/settings/registry_settings_store.h"
 #include "ui/command_line.h"
@@ -45,6 +46,7 @@ int RunProgram(const TStartupSwitches& switches, const std::vector<std::string>&
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     ::SetCurrentDirectoryA(ProgramFolderPath().c_str());
+    StartTranslation(ProgramFolderPath(), StartLanguage());
     const std::vector<std::string> parameters = ParametersOf(::GetCommandLineA());
     const UINT activation = RegisterActivationMessage(kActivateMessageName);
     TRegistrySettingsStore settings;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 #include "manager/library/ini_text.h"
 #include "manager/library/text_lines.h"
@@ -214,7 +215,7 @@ void TSnippetActions::NewCategory()
         return SameText(category.Name, *name) || HoldsName(category.Snippets, *name);
     });
     if (shown || read.Ini.HasSection(*name))
-        return services_.Prompts.ShowInformation("Section " + *name + " already exists.");
+        return services_.Prompts.ShowInformation(Tr("Section") + " " + *name + " " + Tr("already exists."));
     read.Ini.AddSection(*name);
     if (!WriteIni(read.Ini.Text())) return;
     tree_.push_back({*name, {}});
@@ -230,7 +231,7 @@ void TSnippetActions::NewSnippet()
         services_.Prompts.AskForText({SnippetTexts::kNewSnippetCaption, SnippetTexts::kNewSnippetPrompt, ""}));
     if (!name) return;
     if (HoldsName(tree_[category].Snippets, *name) || ReadIni().Ini.Value(categoryName, *name))
-        return services_.Prompts.ShowInformation("Snippet " + *name + " already exists.");
+        return services_.Prompts.ShowInformation(Tr("Snippet") + " " + *name + " " + Tr("already exists."));
     const std::optional<std::string> text = services_.Prompts.EditNewSnippet(*name);
     if (!text) return;
 
@@ -286,7 +287,7 @@ void TSnippetActions::RenameSnippet(const TSnippetItem& item)
     // Another letter case of the old name is the same key: that rename goes through.
     const std::vector<std::string> keys = read.Ini.KeyNames(category);
     if (!SameText(*name, old) && HoldsName(keys, *name))
-        return services_.Prompts.ShowInformation("Snippet " + *name + " already exists.");
+        return services_.Prompts.ShowInformation(Tr("Snippet") + " " + *name + " " + Tr("already exists."));
     const std::optional<std::string> fileName = read.Ini.Value(category, old);
     if (fileName) {
         read.Ini.EraseKey(category, old);
@@ -307,7 +308,7 @@ void TSnippetActions::RenameCategory(const TSnippetItem& item)
     TIniRead read = ReadIni();
     if (ReportedUnreadable(read)) return;
     if (!SameText(*name, old) && read.Ini.HasSection(*name))
-        return services_.Prompts.ShowInformation("Category " + *name + " already exists.");
+        return services_.Prompts.ShowInformation(Tr("Category") + " " + *name + " " + Tr("already exists."));
     std::vector<std::pair<std::string, std::string>> snippets;
     for (std::string& key : read.Ini.KeyNames(old)) {
         std::string fileName = read.Ini.Value(old, key).value_or("");

@@ -4,6 +4,7 @@
 #include "authoring/snippets/snippets_pane.h"
 #include "manager/dialogs/place_dialog.h"
 #include "ui/form.h"
+#include "ui/form_translation.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ TfrmSnippetText::TfrmSnippetText(TApplication& application, HWND owner)
     SetDefaultButton(btnSave);
     SetClientSize(kClientWidth, kClientHeight);
     LayOut();
+    TranslateForm(*this);
 }
 
 TfrmSnippetText::~TfrmSnippetText() = default;

@@ -9,6 +9,7 @@
 
 #include "authoring/var_explorer/assigned_variables.h"
 #include "manager/dialogs/place_dialog.h"
+#include "ui/form_translation.h"
 #include "ui/script_memo.h"
 #include "ui/wait_cursor.h"
 
@@ -53,6 +54,7 @@ TfrmVarEx::TfrmVarEx(const TVarExContext& context)
     StatusBar1.SetText(0, VarExText::Status);
     tvVarEx.OnSelectionChanged = [this](size_t index) { current_ = index; };
     LayOut();
+    TranslateForm(*this);
 }
 
 TfrmVarEx::~TfrmVarEx() = default;

@@ -17,6 +17,7 @@
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
 #include "ui/file_dialog.h"
+#include "ui/form_translation.h"
 #include "ui/mark_scope.h"
 #include "ui/message_dialog.h"
 #include "ui/picture_files.h"
@@ -88,6 +89,7 @@ TfrmCapture::TfrmCapture(const TCaptureToolContext& context, HWND owner)
     PlaceDialog(Handle(), owner, nullptr);
     // The menu's shortcut (Shift+Ctrl+F12) while the tool is the active window.
     hookId_ = Application().AddMessageHook([this](MSG& message) { return PreviewKey(message); });
+    TranslateForm(*this);
 }
 
 TfrmCapture::~TfrmCapture()

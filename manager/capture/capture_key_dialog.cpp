@@ -5,6 +5,7 @@
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/hot_key_field.h"
 #include "ui/label.h"
 
@@ -40,6 +41,7 @@ public:
         SetDefaultButton(Ok);
         ::SetWindowPos(Handle(), nullptr, 0, 0, FieldLeft() + kFieldWidth + kMargin,
                        ButtonTop() + kButtonHeight + kBelowButton, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        TranslateForm(*this);
     }
 
     std::string Shortcut() const { return field_.Shortcut(); }

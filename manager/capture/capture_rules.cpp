@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/settings/data_folder.h"
 #include "ui/shortcut_text.h"
 
@@ -59,7 +60,7 @@ std::string CaptureKeyText(const std::string& stored)
 std::string CaptureStatusText(const std::string& keyText, bool registered)
 {
     if (!registered) return keyText + " is taken by another program - click here to choose another key.";
-    return "Use " + keyText + " to invoke capture from another application - click here to change.";
+    return Tr("Use") + " " + keyText + " " + Tr("to invoke capture from another application - click here to change.");
 }
 
 TCaptureKeyChoice ChooseCaptureKey(const std::string& fieldShortcut, const std::string& currentKey)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "interpreter/translation.h"
 #include "manager/code_builder/builder_rules.h"
 #include "manager/code_builder/code_builder_form.h"
 #include "manager/command_defs/command_definitions.h"
@@ -47,7 +48,7 @@ void AddRows(TfrmCodeBuilder& form, const TCommandDefinition& definition, const 
         form.AddParm(parameter);
     }
     if (definition.Parameters.empty()) form.AddStatic(kNoParameters);
-    if (!definition.Options.empty()) form.AddSep(kOptionVariables);
+    if (!definition.Options.empty()) form.AddSep(Tr(kOptionVariables));
     for (const TOptionDefinition& option : definition.Options) form.AddOpt(option);
     form.RowsAdded();
 }

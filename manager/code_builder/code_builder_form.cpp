@@ -12,6 +12,7 @@
 #include "ui/edit_combo_box.h"
 #include "ui/file_dialog.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/scroll_box.h"
 
@@ -118,6 +119,7 @@ TfrmCodeBuilder::TfrmCodeBuilder(TApplication& application, HWND owner, TCodeBui
     Layout();
     // Key preview: F1 anywhere in the builder asks for help.
     hookId_ = application.AddMessageHook([this](MSG& message) { return PreviewKey(message); });
+    TranslateForm(*this);
 }
 
 TfrmCodeBuilder::~TfrmCodeBuilder() { Application().RemoveMessageHook(hookId_); }

@@ -9,6 +9,7 @@
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/message_dialog.h"
 
@@ -54,6 +55,7 @@ public:
         btnIconBrowse_.SetEnabled(iconAllowed);
         SetDefaultButton(Button2);
         SetClientSize(DialogX(260), DialogY(184));
+        TranslateForm(*this);
     }
 
     std::optional<TCompileChoice> Choice;

@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 #include "ui/mark_scope.h"
@@ -53,6 +54,7 @@ public:
         SetHandCursor(Label6_.Handle());
         SetDefaultButton(btnAgree);
         SetClientSize(DialogX(240), DialogY(164));
+        TranslateForm(*this);
     }
 
 protected:

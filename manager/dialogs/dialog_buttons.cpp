@@ -1,6 +1,8 @@
 // The message dialog's buttons: modal results, caption indexes and the one table of captions.
 #include "manager/dialogs/dialog_buttons.h"
 
+#include "interpreter/translation.h"
+
 namespace {
 
 // By caption index: the modal result of each button but Help.
@@ -12,8 +14,9 @@ constexpr std::size_t kHelpIndex = kButtonCaptionCount - 1;
 TDialogCaptions LoadDialogCaptions()
 {
     return {
-        {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help"},
-        "Don't show this dialog again",
+        {Tr("&Yes"), Tr("&No"), Tr("OK"), Tr("Cancel"), Tr("&Abort"), Tr("&Retry"), Tr("&Ignore"), Tr("&All"),
+         Tr("N&o to All"), Tr("Yes to &All"), Tr("&Help")},
+        Tr("Don't show this dialog again"),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 
 namespace {
@@ -31,6 +32,7 @@ public:
         txtPassword_.SetPasswordChar('*');
         SetDefaultButton(btnOK);
         SetClientSize(DialogX(200), DialogY(78));
+        TranslateForm(*this);
     }
     ~TfrmPassword() override { txtPassword_.WipeText(); }
 

@@ -5,6 +5,7 @@
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 
 namespace {
@@ -23,6 +24,7 @@ public:
         txtNewName_.SetText(currentName);
         SetDefaultButton(OKBtn);
         SetClientSize(DialogX(200), DialogY(62));
+        TranslateForm(*this);
     }
 
     std::optional<std::string> NewName;

@@ -2,10 +2,10 @@
 #include "manager/groups/macro_groups.h"
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
-constexpr std::string_view kNameExistsSuffix = " already exists.";
 constexpr std::string_view kRenameTaken = "New group name already exists - operation cancelled.";
 constexpr std::string_view kUnusableName = "This group name cannot be used.";
 constexpr std::string_view kTooDeep = "Groups cannot be nested any deeper.";
@@ -32,7 +32,7 @@ void TMacroGroups::NewGroup()
         {.Name = "", .Folder = dataFolder_, .QuickLaunch = TCheckState::Unchecked, .QuickLaunchVisible = false});
     if (!answer || !NameAccepted(answer->Name)) return;
     if (tree_.FindChild(parent, answer->Name)) {
-        prompts_.ShowInformation(answer->Name + std::string(kNameExistsSuffix));
+        prompts_.ShowInformation(answer->Name + " " + Tr("already exists."));
         return;
     }
     if (tree_.Node(parent).Depth >= kMaxGroupDepth) {

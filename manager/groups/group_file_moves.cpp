@@ -2,6 +2,7 @@
 #include "manager/groups/macro_groups.h"
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 
 namespace {
@@ -20,7 +21,7 @@ void TMacroGroups::DropMacros(std::optional<size_t> target, const std::vector<st
     const std::string path = tree_.PathOf(*target);
     const std::string folder = GroupFolder(path);
     if (!files_.FolderExists(folder)) {
-        prompts_.ShowInformation(kMissingGroupFolderText);
+        prompts_.ShowInformation(Tr(kMissingGroupFolderText));
         return;
     }
     std::vector<std::string> moving;

@@ -5,6 +5,7 @@
 #include "manager/groups/macro_groups.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 
 namespace {
@@ -23,6 +24,7 @@ public:
           btnDelete_(Handle(), btnDelete, "Delete Group", DialogRect(116, 54, 80, 14), Font())
     {
         SetClientSize(DialogX(220), DialogY(76));
+        TranslateForm(*this);
     }
 
 protected:

@@ -8,6 +8,7 @@
 #include "manager/dialogs/place_dialog.h"
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/message_dialog.h"
 
@@ -41,6 +42,7 @@ public:
         Button2_.SetEnabled(options.CanCancel);
         SetDefaultButton(Button1);
         LayOut();
+        TranslateForm(*this);
     }
 
     std::optional<TGroupProps> Accepted;

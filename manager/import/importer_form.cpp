@@ -2,6 +2,7 @@
 #include "manager/import/importer_form.h"
 
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/dialogs/file_dialog.h"
 #include "manager/dialogs/place_dialog.h"
 #include "manager/import/import_rules.h"
@@ -10,6 +11,8 @@
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
 #include "ui/folder_dialog.h"
+#include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/message_dialog.h"
@@ -38,7 +41,7 @@ class TfrmImporter : public TDialogForm {
 public:
     TfrmImporter(TApplication& application, HWND mainWindow, const std::string& currentGroup,
                  const std::string& startFolder)
-        : TDialogForm(application, {kImporterFormClass, "Import Scripts to " + currentGroup, mainWindow}),
+        : TDialogForm(application, {kImporterFormClass, Tr("Import Scripts to") + " " + currentGroup, mainWindow}),
           lblSrcDir_(Handle(), -1, "Source Directory:", DialogRect(8, 8, 100, 10), Font()),
           txtSrcDir_(Handle(), txtSrcDir, DialogRect(8, 20, 224, 12), Font()),
           btnBrowse_(Handle(), btnBrowse, "...", DialogRect(234, 20, 18, 12), Font()),
@@ -52,7 +55,7 @@ public:
           Button1_(Handle(), Button1, "OK", DialogRect(kWidth / 2 - 54, kButtonsTop, 50, 14), Font(), true),
           Button2_(Handle(), Button2, "Cancel", DialogRect(kWidth / 2 + 4, kButtonsTop, 50, 14), Font())
     {
-        ::SendMessageA(lstSCP_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+        ::SendMessageA(lstSCP_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
         lstSCP_.SetVisible(true);
         lstSCP_.SetSorted(true);
         SetDefaultButton(Button1);
@@ -60,6 +63,7 @@ public:
         // The text's change fills the list from the folder.
         txtSrcDir_.SetText(startFolder);
         SetClientSize(DialogX(kWidth), DialogY(kButtonsTop + 22));
+        TranslateForm(*this);
     }
 
     std::optional<TImporterChoice> Accepted;
@@ -117,7 +121,7 @@ private:
     {
         const std::string folder = txtSrcDir_.Text();
         if (!DirectoryExists(folder)) {
-            ShowMessageDialog(Application(), kSourceMissingText, TMessageKind::Error, TMessageButtons::Ok, Handle());
+            ShowMessageDialog(Application(), Tr(kSourceMissingText), TMessageKind::Error, TMessageButtons::Ok, Handle());
             txtSrcDir_.Focus();
             return;
         }
@@ -129,6 +133,13 @@ private:
             .Overwrite = chkOverwrite_.State() == TCheckState::Checked,
         };
         SetModalResult(IDOK);
+    }
+
+    // The form's font; in Japanese, the file names' in the Japanese character set.
+    HFONT ListFont()
+    {
+        if (TranslationLanguage() != "ja_JP") return Font();
+        return KeepFont(CreateFontVariant(Font(), {.CharSet = SHIFTJIS_CHARSET}));
     }
 
     std::string listFolder_;

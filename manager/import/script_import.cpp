@@ -2,6 +2,7 @@
 #include "manager/import/script_import.h"
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/import/import_rules.h"
 #include "manager/recorder/recording_files.h"
 #include "manager/library/folder_paths.h"
@@ -125,7 +126,7 @@ std::string CopyErrorText(const std::string& source, const std::string& target)
     return "Error copying file:\r\n" + source + " -> " + target + "\r\r\nCheck path under group properties.";
 }
 
-std::string ImportSummaryText(int32_t imported) { return "Imported " + std::to_string(imported) + " Macros"; }
+std::string ImportSummaryText(int32_t imported) { return Tr("Imported") + " " + std::to_string(imported) + " " + Tr("Macros"); }
 
 std::string ClearedHotKeysText(const std::vector<std::string>& names)
 {

@@ -7,6 +7,7 @@
 #include "interpreter/cipher.h"
 #include "interpreter/errors.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 #include "manager/runs/macro_passwords.h"
 #include "manager/library/text_lines.h"
@@ -102,7 +103,7 @@ std::optional<TSchedFields> TMacroActions::SelectedRecord(const std::vector<TLis
 std::vector<size_t> TMacroActions::DeleteSelectedMacros(const std::vector<TListedMacro>& rows, bool withFiles)
 {
     if (rows.empty()) return {};
-    if (!services_.Confirm(kConfirmDelete, BoxPoint(kDeleteBoxOffset))) return {};
+    if (!services_.Confirm(Tr(kConfirmDelete), BoxPoint(kDeleteBoxOffset))) return {};
     services_.UnregisterHotKeys();
     const TOnScopeExit registerAgain([this] { services_.RegisterHotKeys(); });
     std::vector<size_t> removed;
@@ -155,7 +156,7 @@ std::string TMacroActions::NameProblem(const TListedMacro& row, const std::strin
     if (TrimView(newName).empty()) return kEmptyName;
     if (std::string problem = FileNameProblem(newName); !problem.empty()) return problem;
     // Another macro's name; the macro's own in other letter case is a rename like any other.
-    if (table_.FindMacro(newName) >= 0 && UpperCase(newName) != UpperCase(row.Name)) return kNameTaken;
+    if (table_.FindMacro(newName) >= 0 && UpperCase(newName) != UpperCase(row.Name)) return Tr(kNameTaken);
     return {};
 }
 
@@ -316,8 +317,8 @@ void TMacroActions::OpenWebPage(TWebPage page)
 {
     const std::string setupSource = services_.Setting("SetupSource");
     switch (page) {
-    case TWebPage::CheckForUpdate: services_.OpenAddress(CheckForUpdateAddress(kWebReferrerTag, setupSource)); return;
-    case TWebPage::SupportForums: services_.OpenAddress(SupportForumsAddress(kWebReferrerTag)); return;
-    case TWebPage::AboutLink: services_.OpenAddress(AboutLinkAddress(kWebReferrerTag, setupSource)); return;
+    case TWebPage::CheckForUpdate: services_.OpenAddress(CheckForUpdateAddress(Tr(kWebReferrerTag), setupSource)); return;
+    case TWebPage::SupportForums: services_.OpenAddress(SupportForumsAddress(Tr(kWebReferrerTag))); return;
+    case TWebPage::AboutLink: services_.OpenAddress(AboutLinkAddress(Tr(kWebReferrerTag), setupSource)); return;
     }
 }

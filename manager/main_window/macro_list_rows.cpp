@@ -5,6 +5,7 @@
 
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/scheduling/hot_key_text.h"
 
 namespace {
@@ -36,16 +37,16 @@ bool ShowsTime(TMacroIcon scheduleIcon)
     return scheduleIcon == TMacroIcon::Scheduled || scheduleIcon == TMacroIcon::ScheduleDisabled;
 }
 
-std::string_view DayText(char digit)
+std::string DayText(char digit)
 {
     switch (digit) {
-    case '1': return "Su";
-    case '2': return "M";
-    case '3': return "T";
-    case '4': return "W";
-    case '5': return "Th";
-    case '6': return "F";
-    case '7': return "S";
+    case '1': return Tr("Su");
+    case '2': return Tr("M");
+    case '3': return Tr("T");
+    case '4': return Tr("W");
+    case '5': return Tr("Th");
+    case '6': return Tr("F");
+    case '7': return Tr("S");
     default: return {};
     }
 }
@@ -126,7 +127,7 @@ std::string DaysToText(std::string_view days)
 {
     std::string text;
     for (const char digit : TrimView(days)) {
-        const std::string_view day = DayText(digit);
+        const std::string day = DayText(digit);
         if (day.empty()) continue;
         if (!text.empty()) text += ',';
         text += day;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "interpreter/date_time.h"
+#include "interpreter/translation.h"
 #include "manager/library/macro_line.h"
 
 // The columns by tag, in their design order.
@@ -31,14 +32,14 @@ struct TMacroColumn {
 };
 // Indexed by tag.
 inline constexpr std::array<TMacroColumn, kMacroColumnCount> kMacroColumns = {{
-    {"Macro", 160},
-    {"Time", 47},
-    {"Days", 73},
-    {"Repeat", 58},
-    {"HotKey", 97},
-    {"Group", 97},
-    {"Last Modified", 97},
-    {"Log File", 97},
+    {TrText("Macro"), 160},
+    {TrText("Time"), 47},
+    {TrText("Days"), 73},
+    {TrText("Repeat"), 58},
+    {TrText("HotKey"), 97},
+    {TrText("Group"), 97},
+    {TrText("Last Modified"), 97},
+    {TrText("Log File"), 97},
 }};
 
 // The row's picture: its index in the list's image list.

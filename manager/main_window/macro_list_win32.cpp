@@ -3,6 +3,7 @@
 
 #include "interpreter/file_access.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/main_window/command_state.h"
 #include "manager/settings/data_folder.h"
 #include "manager/groups/group_tree.h"
@@ -505,7 +506,7 @@ void TMacroList::Search()
     shown_.clear();
     list.ShowRows(0);
     const auto report = [this](size_t found) {
-        window_.SetStatusText(kStatusPanelGroup, "Found: " + std::to_string(found));
+        window_.SetStatusText(kStatusPanelGroup, Tr("Found") + ": " + std::to_string(found));
     };
     report(0);
     const TSearchResult result =

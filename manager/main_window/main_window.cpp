@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "interpreter/translation.h"
 #include "manager/main_window/macro_list_rows.h"
 #include "manager/main_window/main_window_pictures.h"
 #include "manager/main_window/toolbar_pictures.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/popup_menu.h"
 
 namespace {
@@ -84,6 +86,7 @@ TMainWindow::TMainWindow(TTavrixMainForm& form, THandlers handlers)
 {
     AddActions();
     CreateControls();
+    TranslateForm(form_);
     form_.OnContentsMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return HandleMessage(message, wParam, lParam, result);
     };
@@ -212,7 +215,7 @@ void TMainWindow::CreateControls()
     list_->SetSmallImages(rowImages_.Handle());
     list_->SetLargeImages(rowImages_.Handle());
     for (size_t tag = 0; tag < kMacroColumnCount; ++tag)
-        list_->AddColumn(std::string(kMacroColumns[tag].Caption), kMacroColumns[tag].DefaultWidth,
+        list_->AddColumn(Tr(kMacroColumns[tag].Caption), kMacroColumns[tag].DefaultWidth,
                          static_cast<int>(tag));
 
     status_ = std::make_unique<TStatusBar>(parent);

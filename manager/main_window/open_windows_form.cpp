@@ -2,9 +2,11 @@
 #include "manager/main_window/open_windows_form.h"
 
 #include "desktop/clipboard_text.h"
+#include "interpreter/translation.h"
 #include "manager/main_window/window_list_text.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/message_dialog.h"
 #include "ui/popup_menu.h"
 #include "ui/wait_cursor.h"
@@ -108,6 +110,7 @@ TFrmEnumWin::TFrmEnumWin(TApplication& application, HWND owner) : TForm(applicat
     timer1_.OnTimer = [this] { TimerTick(); };
     // Enter in the search box finds, as the default button would.
     hookId_ = application.AddMessageHook([this](MSG& message) { return KeyDown(message); });
+    TranslateForm(*this);
 }
 
 TFrmEnumWin::~TFrmEnumWin()
@@ -201,7 +204,7 @@ void TFrmEnumWin::CloseSelectedWindow()
 {
     const HWND window = SelectedWindow();
     if (!window) return;
-    if (ShowMessageDialog(Application(), kCloseWarning, TMessageKind::Warning, TMessageButtons::YesNo, Handle()) !=
+    if (ShowMessageDialog(Application(), Tr(kCloseWarning), TMessageKind::Warning, TMessageButtons::YesNo, Handle()) !=
         IDYES)
         return;
     ::SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "interpreter/translation.h"
+
 inline constexpr std::string_view kWebPagesHost = "https://www.pelwor.com";
-// The referrer tag of every page: the untranslated key of the text catalogue (the program has none).
-inline constexpr std::string_view kWebReferrerTag = "tx_id";
+// The referrer tag of every page: the key whose translation starts the referral (without one, the key itself).
+inline constexpr std::string_view kWebReferrerTag = TrText("tx_id");
 
 // `value` with every byte but letters, digits and "-._~" written as "%XX" (upper-case hex), so that it
 // stays one query value whatever it holds.

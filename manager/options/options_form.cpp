@@ -11,6 +11,7 @@
 #include "ui/button.h"
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
+#include "ui/form_translation.h"
 #include "ui/group_box.h"
 #include "ui/hot_key_field.h"
 #include "ui/label.h"
@@ -81,6 +82,7 @@ public:
         });
         SetDefaultButton(btnOK);
         SetClientSize(DialogX(252), DialogY(kButtonTop + 20));
+        TranslateForm(*this);
     }
 
     ~TfrmOptions() override { Application().RemoveMessageHook(keyHook_); }

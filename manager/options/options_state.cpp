@@ -4,6 +4,7 @@
 #include <array>
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/settings_hive.h"
 
@@ -161,7 +162,7 @@ TOptionsFollowUp OptionsFollowUp(TSettingsStore& store)
     TOptionsFollowUp followUp;
     followUp.StopKey = SettingOr(store, "PauseKeyID");
     followUp.PauseKey = SettingOr(store, "ActPauseID");
-    followUp.HostCaption = followUp.StopKey + " To Stop";
+    followUp.HostCaption = followUp.StopKey + " " + Tr("To Stop");
     followUp.RunBalloon = store.ReadSetting("RunBalloon") != "0";
     followUp.GuardScreenSaver = store.ReadSetting("DisableScreenSaver") != "0";
     return followUp;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/capture/capture_tool.h"
 #include "manager/compile/compile_form.h"
 #include "manager/dialogs/about_form.h"
@@ -32,7 +33,7 @@ constexpr const char* kWelcomeText =
     "Tavrix will start minimized and place its icon in the system tray.\r\n"
     "To open Tavrix double click this icon.  It looks like a cog-wheel.\r\n"
     "If you prefer you can tell Tavrix not to start minimized in Tools/Options.";
-constexpr const char* kStatusHelp = "Press F1 For Help";
+constexpr const char* kStatusHelp = TrText("Press F1 For Help");
 constexpr int kStatusPanelHelp = 0;
 constexpr int kStatusPanelClock = 1;
 constexpr int kStatusPanelRuns = 2;
@@ -250,7 +251,7 @@ void TManagerProgram::StartPlugin()
 
 void TManagerProgram::StartUp()
 {
-    mainForm_.SetStatusText(kStatusPanelHelp, kStatusHelp);
+    mainForm_.SetStatusText(kStatusPanelHelp, Tr(kStatusHelp));
     if (trayIcon_) GiveTrayIconItsMenu();
     // The mark of a running instance, held from here on: also while a run request is served.
     instanceMutex_.emplace(kSingleInstanceMutexName);

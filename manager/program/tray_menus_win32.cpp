@@ -1,6 +1,7 @@
 // TTrayMenus: the tray menu's items in their order, and the quick-launch menu's items with their pictures and columns.
 #include "manager/program/tray_menus.h"
 
+#include "interpreter/translation.h"
 #include "manager/runs/quick_launch.h"
 #include "manager/program/window_presence.h"
 #include "ui/access_keys.h"
@@ -29,14 +30,14 @@ POINT MousePosition()
 
 TTrayMenus::TTrayMenus(TTrayActions actions)
 {
-    stopItem_ = trayMenu_.Add(Item("&Stop", std::move(actions.Stop), false));
+    stopItem_ = trayMenu_.Add(Item(Tr("&Stop"), std::move(actions.Stop), false));
     trayMenu_.Add(Separator());
-    showHideItem_ = trayMenu_.Add(Item(kTrayItemHide, std::move(actions.ShowOrHide)));
-    trayMenu_.Add(Item("&About", std::move(actions.About)));
+    showHideItem_ = trayMenu_.Add(Item(Tr(kTrayItemHide), std::move(actions.ShowOrHide)));
+    trayMenu_.Add(Item(Tr("&About"), std::move(actions.About)));
     trayMenu_.Add(Separator());
-    exitItem_ = trayMenu_.Add(Item("E&xit", std::move(actions.Exit), false));
+    exitItem_ = trayMenu_.Add(Item(Tr("E&xit"), std::move(actions.Exit), false));
     trayMenu_.Add(Separator());
-    trayMenu_.Add(Item("&Quick Launch...", std::move(actions.QuickLaunch)));
+    trayMenu_.Add(Item(Tr("&Quick Launch..."), std::move(actions.QuickLaunch)));
 }
 
 void TTrayMenus::SetStopEnabled(bool enabled) { trayMenu_.Item(stopItem_).Enabled = enabled; }

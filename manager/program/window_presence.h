@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "interpreter/translation.h"
 #include "manager/settings/settings_store.h"
 #include "manager/program/window_placement.h"
 
@@ -11,8 +12,8 @@ class TApplication;
 class TForm;
 class TTavrixMainForm;
 
-inline constexpr char kTrayItemShow[] = "&Show";
-inline constexpr char kTrayItemHide[] = "H&ide";
+inline constexpr const char* kTrayItemShow = TrText("&Show");
+inline constexpr const char* kTrayItemHide = TrText("H&ide");
 
 struct TPresenceParts {
     TApplication& Application;

@@ -1,4 +1,5 @@
 // TWindowPresence over the real windows: the start placement applied, hide and show with the placement rules, the place read back at exit.
+#include "interpreter/translation.h"
 #include "manager/program/window_presence.h"
 
 #include "desktop/window_search.h"
@@ -42,7 +43,7 @@ TWindowPresence::TWindowPresence(TPresenceParts parts, bool trayIcon, bool hideF
 void TWindowPresence::SetHidden(bool hidden)
 {
     hidden_ = hidden;
-    if (OnTrayItemCaption) OnTrayItemCaption(hidden ? kTrayItemShow : kTrayItemHide);
+    if (OnTrayItemCaption) OnTrayItemCaption(Tr(hidden ? kTrayItemShow : kTrayItemHide));
 }
 
 void TWindowPresence::ResetFormPosition()

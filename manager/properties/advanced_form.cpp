@@ -7,6 +7,7 @@
 #include "manager/dialogs/place_dialog.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
+#include "ui/form_translation.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 #include "ui/digit_edit.h"
@@ -77,6 +78,7 @@ public:
             StartGroup(first);
         SetDefaultButton(btnOK);
         SetClientSize(DialogX(208), DialogY(178));
+        TranslateForm(*this);
     }
 
     void Fill(const TAdvancedSchedule& values)

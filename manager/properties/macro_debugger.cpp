@@ -6,6 +6,7 @@
 
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void TMacroDebugger::ExpandInclude(TDebugEditorView& editor, int32_t index)
     if (!file->empty() && services_.FileExists && services_.FileExists(*file) && services_.ReadLines)
         lines = services_.ReadLines(*file);
     if (!lines) {
-        if (services_.ShowInformation) services_.ShowInformation(kIncludeMissing);
+        if (services_.ShowInformation) services_.ShowInformation(Tr(kIncludeMissing));
         return;
     }
     editor.SpliceLines(index, *lines);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "interpreter/translation.h"
 #include "manager/command_defs/quick_help.h"
 #include "manager/dialogs/help_topics.h"
 #include "manager/dialogs/place_dialog.h"
@@ -10,6 +11,8 @@
 #include "manager/settings/settings_access.h"
 #include "manager/settings/settings_store.h"
 #include "ui/application.h"
+#include "ui/fonts.h"
+#include "ui/form_translation.h"
 
 namespace {
 
@@ -46,6 +49,23 @@ const char* LogonRefusal(std::pair<DWORD, DWORD> version)
 
 bool ControlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
+// The page captions one by one (AutoLogon's stays), then the rest of the form but its combo boxes, its
+// notebook and the trigger page; in Japanese the Run button and the memo take the Japanese character set.
+void TranslateMacroForm(TDialogForm& form, TMacroFormControls& c)
+{
+    for (int page = 0; page < kMacroPageCount; ++page)
+        if (page != static_cast<int>(TMacroPage::AutoLogon))
+            c.TabbedNotebook1.SetPageCaption(page, Tr(c.TabbedNotebook1.PageCaption(page)));
+    TranslateForm(form, {.Untranslated = {c.Pages[static_cast<size_t>(TMacroPage::Trigger)]->Handle()},
+                         .ComboBoxes = false,
+                         .TabCaptions = false});
+    if (TranslationLanguage() != "ja_JP") return;
+    const HFONT runFont = reinterpret_cast<HFONT>(::SendMessageA(c.btnRun.Handle(), WM_GETFONT, 0, 0));
+    const HFONT japanese = form.KeepFont(CreateFontVariant(runFont, {.CharSet = SHIFTJIS_CHARSET}));
+    ::SendMessageA(c.btnRun.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(japanese), TRUE);
+    c.lstScript.SetCharacterSet(SHIFTJIS_CHARSET);
+}
+
 // Posted to the dialog as it becomes active: the editor opens once the activation is over.
 constexpr UINT kActivatedMessage = WM_APP + 41;
 
@@ -70,6 +90,7 @@ TfrmMacro::TForm::TForm(TMacroFormContext context)
     BindScriptHandlers();
     RestoreHotKeyLists();
     controls_.MonthDate.Edit.SetValue("0");
+    TranslateMacroForm(*this, controls_);
     ::SetWindowPos(Handle(), nullptr, 0, 0, kMinimumWidth, kMinimumHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut();
     PageChanged();

@@ -1,6 +1,7 @@
 // TfrmMacro's side of the debugger: the debug copy of its script (enciphered like the macro's while the encryption box is checked), the debugger's services with the typed password for the run, and the Run button, which runs the script without a debugger until it ends or is pressed again.
 #include "manager/properties/macro_form_window.h"
 
+#include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 #include "manager/properties/macro_save.h"
 
@@ -147,5 +148,5 @@ void TfrmMacro::TForm::btnRunClick()
 void TfrmMacro::TForm::ShowRunning(bool running)
 {
     running_ = running;
-    controls_.btnRun.SetText(running ? "&Stop" : "&Run");
+    controls_.btnRun.SetText(Tr(running ? "&Stop" : "&Run"));
 }

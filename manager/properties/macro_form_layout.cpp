@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "interpreter/translation.h"
 #include "manager/properties/script_memo_colouring.h"
 
 namespace {
@@ -45,7 +46,7 @@ void Ready(TControl& control, const std::string& caption)
 void ReadyButton(TBitmapButton& button, const std::string& caption, const std::string& hint = {})
 {
     Ready(button, caption);
-    if (!hint.empty()) button.SetHint(hint);
+    if (!hint.empty()) button.SetHint(Tr(hint));
 }
 
 // A page is a plain face under its controls: clipping its children would leave the inside of a
@@ -188,7 +189,7 @@ TMacroFormControls::TMacroFormControls(TDialogForm& f)
     ReadyButton(btnOpenEditor, "Advanced &Editor", "Full Editor, Debugger, Dialog Designer, Code Snippets ...");
     ReadyButton(btnImport, "I&mport...", "Import Script File");
     txtName.SetVisible(true);
-    StatusBar1.SetText(0, "Press F1 For Help");
+    StatusBar1.SetText(0, Tr("Press F1 For Help"));
     TabbedNotebook1.SetVisible(true);
     for (TTabPage* page : Pages) PaintUnderChildren(page->Handle());
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/translation.h"
 #include "manager/dialogs/file_dialog.h"
 #include "manager/dialogs/place_dialog.h"
 #include "manager/settings/settings_access.h"
@@ -13,6 +14,7 @@
 #include "ui/dialog_form.h"
 #include "ui/edit.h"
 #include "ui/fonts.h"
+#include "ui/form_translation.h"
 #include "ui/label.h"
 #include "ui/message_dialog.h"
 #include "ui/status_bar.h"
@@ -123,9 +125,10 @@ public:
         FollowRunApp();
         SetDefaultButton(btnOK);
         DropSizeGrip(StatusBar1_);
-        StatusBar1_.SetText(0, "Press F1 For Help and Tips");
+        StatusBar1_.SetText(0, Tr("Press F1 For Help and Tips"));
         SetClientSize(DialogX(kClientWidth), DialogY(kClientHeight) + StatusBar1_.Height());
         StatusBar1_.Resize();
+        TranslateForm(*this);
     }
 
     std::optional<TRecordOptions> Execute(bool minimizeAll)

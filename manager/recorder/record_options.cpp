@@ -2,6 +2,7 @@
 #include "manager/recorder/record_options.h"
 
 #include "interpreter/number_text.h"
+#include "interpreter/translation.h"
 #include "manager/library/macro_field_check.h"
 #include "manager/library/macro_table.h"
 #include "manager/recorder/recording_conversion.h"
@@ -40,7 +41,7 @@ std::optional<std::string> RecordOptionsProblem(const TRecordOptions& options, c
     // The name becomes the script's file name: a device name ("CON") would swallow the recording.
     if (std::string problem = FileNameProblem(name); !problem.empty()) return problem;
     if (!IsHotKeyAvailable(table, StopKeyHotKeyCode(options.StopLetter), kNoMacroExempt)) return kStopKeyTakenText;
-    if (table.FindMacro(name) >= 0) return kNameTakenText;
+    if (table.FindMacro(name) >= 0) return Tr(kNameTakenText);
     return std::nullopt;
 }
 

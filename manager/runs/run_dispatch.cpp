@@ -3,6 +3,7 @@
 
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 #include "manager/runs/run_request.h"
 #include "manager/runs/then_always.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kPasswordFileMissing = "Error - Password File Missing";
-constexpr const char* kIncorrectPassword = "Incorrect Password!";
+constexpr const char* kPasswordFileMissing = TrText("Error - Password File Missing");
+constexpr const char* kIncorrectPassword = TrText("Incorrect Password!");
 constexpr const char* kScriptExtension = ".scp";
 
 } // namespace
@@ -54,7 +55,7 @@ bool TRunDispatch::CheckMacroPassword(const std::string& name, const std::string
         const std::optional<TSecretText> stored = host_.ReadPasswordFile(path);
         if (!stored) {
             // Without its password the script cannot be read: say so once, not at every repeat.
-            if (missingPasswordFilesReported_.insert(name).second) host_.ShowError(kPasswordFileMissing);
+            if (missingPasswordFilesReported_.insert(name).second) host_.ShowError(Tr(kPasswordFileMissing));
             return false;
         }
         host_.SetMacroPassword(stored->View());
@@ -80,11 +81,11 @@ std::optional<TSecretText> TRunDispatch::AskCheckedPassword(const std::string& n
     if (entered.Empty()) return std::nullopt;
     std::optional<TSecretText> stored = host_.ReadPasswordFile(PasswordFilePath(groupFolder, name));
     if (!stored) {
-        host_.ShowError(kPasswordFileMissing);
+        host_.ShowError(Tr(kPasswordFileMissing));
         return std::nullopt;
     }
     if (TrimView(entered.View()) != TrimView(stored->View())) {
-        host_.ShowWarning(kIncorrectPassword);
+        host_.ShowWarning(Tr(kIncorrectPassword));
         return std::nullopt;
     }
     return stored;

@@ -674,6 +674,25 @@ std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar)
     return buttons;
 }
 
+std::vector<std::string> ReadRemoteTabs(HWND tabs)
+{
+    TRemoteMemory memory(tabs);
+    std::vector<std::string> captions;
+    const int count = AskCount(tabs, TCM_GETITEMCOUNT);
+    for (int index = 0; index < count; ++index) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = memory.TextAddress();
+        item.cchTextMax = static_cast<int>(kTextCapacity);
+        memory.Write(item);
+        memory.ClearText();
+        if (!Ask(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), memory.At(0)))
+            Fail("the tab control gave no tab " + std::to_string(index));
+        captions.push_back(memory.ReadText());
+    }
+    return captions;
+}
+
 std::vector<std::string> ReadRemoteStatusBar(HWND statusBar)
 {
     TRemoteMemory memory(statusBar);

@@ -134,6 +134,11 @@ std::vector<TRemoteMenu> ReadMenuBar(HWND window);
 // "&" marks, as "&Debug" and "Sto&p Debug"); null when there is none.
 const TRemoteMenuItem* FindMenuItem(const std::vector<TRemoteMenu>& bar, std::string_view menu, std::string_view caption);
 
+// ---- Tab control ----
+
+// The captions of the tab control `tabs` of another process, left to right.
+std::vector<std::string> ReadRemoteTabs(HWND tabs);
+
 // ---- Toolbar and status bar ----
 
 struct TRemoteButton {

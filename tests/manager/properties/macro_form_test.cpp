@@ -15,6 +15,7 @@
 #include <richedit.h>
 
 #include "interpreter/cipher.h"
+#include "interpreter/translation.h"
 #include "manager/library/macro_line.h"
 #include "manager/library/macro_table.h"
 #include "manager/properties/macro_form.h"
@@ -1694,6 +1695,62 @@ TEST_F(MacroFormTest, PicturesOfTheScriptAndRunWhenPages)
                    }),
               "");
     EXPECT_TRUE(LoadImageFile(folder + "macro-properties-run-when.png").has_value());
+}
+
+// The language the program runs in, set before a dialog is made and put back after it.
+class TRunLanguage {
+public:
+    explicit TRunLanguage(const char* language) { SetTranslationLanguage(language); }
+    ~TRunLanguage() { SetTranslationLanguage(""); }
+    TRunLanguage(const TRunLanguage&) = delete;
+    TRunLanguage& operator=(const TRunLanguage&) = delete;
+};
+
+class JapaneseMacroFormTest : private TRunLanguage, public MacroFormTest {
+protected:
+    JapaneseMacroFormTest() : TRunLanguage("ja_JP") {}
+};
+
+HWND DescendantWithId(HWND parent, int id)
+{
+    struct Find {
+        int Id;
+        HWND Found = nullptr;
+        static BOOL CALLBACK One(HWND child, LPARAM self)
+        {
+            Find& find = *reinterpret_cast<Find*>(self);
+            if (::GetDlgCtrlID(child) != find.Id) return TRUE;
+            find.Found = child;
+            return FALSE;
+        }
+    };
+    Find find{id};
+    ::EnumChildWindows(parent, Find::One, reinterpret_cast<LPARAM>(&find));
+    return find.Found;
+}
+
+int FontCharSet(HWND control)
+{
+    LOGFONTA font{};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfCharSet;
+}
+
+int MemoCharSet(HWND memo, int style) { return static_cast<int>(::SendMessageA(memo, 2490 /* SCI_STYLEGETCHARACTERSET */, style, 0)); }
+
+TEST_F(JapaneseMacroFormTest, InJapaneseTheRunButtonAndTheMemoTakeTheJapaneseCharacterSet)
+{
+    EXPECT_EQ(FontCharSet(DescendantWithId(form.Handle(), btnRun)), SHIFTJIS_CHARSET);
+    const HWND memo = DescendantWithId(form.Handle(), lstScript);
+    for (const int style : {0, 1, 32}) EXPECT_EQ(MemoCharSet(memo, style), SHIFTJIS_CHARSET) << style;
+    // The rest of the form keeps its own.
+    EXPECT_NE(FontCharSet(DescendantWithId(form.Handle(), btnOK)), SHIFTJIS_CHARSET);
+}
+
+TEST_F(MacroFormTest, InAnotherLanguageTheRunButtonAndTheMemoKeepTheirCharacterSet)
+{
+    EXPECT_NE(FontCharSet(DescendantWithId(form.Handle(), btnRun)), SHIFTJIS_CHARSET);
+    EXPECT_NE(MemoCharSet(DescendantWithId(form.Handle(), lstScript), 0), SHIFTJIS_CHARSET);
 }
 
 } // namespace
