@@ -206,7 +206,10 @@ TEST_F(MouseScripts, GetCursorPosWritesThePointerPosition)
     ExpectScriptCase(harness, moved);
     // The pointer itself is read, wherever an earlier run left it.
     ExpectScriptCase(harness, {"by an earlier run", "MouseMove>55,66", {}, "%MACRO_RESULT%", {}});
-    ExpectScriptCase(harness, {"read later", "GetCursorPos>A,B\nLet>MACRO_RESULT=%A%|%B%", {}, "55|66", {}});
+    // Every run starts by moving the pointer ten pixels and back (so that the screen saver stays off).
+    // Under Wine another program may report the moved position a moment late, after the move back; Wine
+    // takes the position from the display again once the pointer has been still for a tenth of a second.
+    ExpectScriptCase(harness, {"read later", "Wait>0.3\nGetCursorPos>A,B\nLet>MACRO_RESULT=%A%|%B%", {}, "55|66", {}});
 }
 
 TEST_F(MouseScripts, GetCaretPosReadsTheForegroundCaretOnTheScreenOrOnTheFrame)
