@@ -2,10 +2,7 @@
 #include "manager/program/manager_program.h"
 
 #include "interpreter/file_access.h"
-#include "manager/capture/capture_tool.h"
 #include "manager/dialogs/message_dialogs.h"
-#include "manager/import/import_command.h"
-#include "manager/program/debugger_services.h"
 #include "manager/settings/data_folder.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/system_data_folder.h"
@@ -90,6 +87,12 @@ void TManagerProgram::SettleLibrary()
     if (!folder.Warning.empty())
         ShowMessageDialog(program_.Application(), folder.Warning, TMessageKind::Warning, TMessageButtons::Ok);
     library_ = std::make_unique<TMacroLibrary>(folder, disk_);
+    handOffs_ = std::make_unique<TProgramHandOffs>(TProgramHandOffParts{.Program = program_,
+                                                                        .MainForm = mainForm_,
+                                                                        .Library = *library_,
+                                                                        .Presence = presence_,
+                                                                        .TrayMenus = trayMenus_,
+                                                                        .Disk = disk_});
 
     TRunWindowMarks marks;
     marks.Started = [this] { runMarks_->RunStarted(); };
@@ -134,7 +137,7 @@ void TManagerProgram::CreateMacroForm()
                    .ScriptKeyPrefix = [this] { return program_.HostForm().State().ScriptKeyPrefix; },
                    .PasswordFileKey = [&settings] { return SettingOr(settings, "PasswordFileKey"); },
                });
-    macroForm_ = std::make_unique<TfrmMacro>(TMacroFormContext{
+    TMacroFormContext context{
         .Application = program_.Application(),
         .Settings = settings,
         .Table = library_->Table(),
@@ -146,11 +149,8 @@ void TManagerProgram::CreateMacroForm()
         .UnregisterHotKeys = [this] { UnregisterMacroHotKeys(); },
         .RegisterHotKeys = [this] { RegisterMacroHotKeys(); },
         .SetSchedulerRunning = [this](bool running) { SetSchedulerRunning(running); },
-        .Debugger = HostDebuggerServices(program_.HostForm(), settings),
-        .RunDebug =
-            [this](TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2, std::string_view password) {
-                RunDebugMacro(program_.HostForm(), *dispatchHost_, arguments, excluded1, excluded2, password);
-            },
+        .Debugger = {},
+        .RunDebug = {},
         .TempFolder = program_.HostForm().GetTempFile(false).Folder,
         .DataFolder = library_->DataFolder().Path,
         // The program has no help viewer; the running system's version decides automatic logon.
@@ -158,23 +158,15 @@ void TManagerProgram::CreateMacroForm()
         .CommandDefinitionsPath = JoinPath(library_->DataFolder().Path, kCommandDefinitionsFile),
         // No help for a command's topic either.
         .ShowKeywordHelp = {},
-        .OpenCaptureTool =
-            [this](HWND owner) {
-                ShowCaptureTool({program_.Application(), program_.Settings(), library_->DataFolder().Path,
-                                 [this](bool open) { presence_.SetCaptureToolOpen(open); }},
-                                owner);
-            },
+        .OpenCaptureTool = {},
         .SystemVersion = {},
         .EditorFactory = start_.EditorFactory,
         .ShowAbout = [this] { mainWindow_->ShowAbout(); },
         .ViewSystemWindows = [this] { mainWindow_->ViewSystemWindows(); },
-        .CreateExe =
-            [this](HWND owner, std::string_view text, const std::string& scriptFolder) {
-                TDialogScriptCompiler compiler(program_.Application(), program_.HostForm(), [owner] { return owner; },
-                                               [this] { return mainForm_.Handle(); });
-                if (compiler.CompilerAvailable()) compiler.CompileText(text, scriptFolder, {});
-            },
-    });
+        .CreateExe = {},
+    };
+    handOffs_->FillMacroForm(context, *dispatchHost_);
+    macroForm_ = std::make_unique<TfrmMacro>(std::move(context));
     mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
 }
 
@@ -451,21 +443,8 @@ void TManagerProgram::CreateRunMarks()
 
 void TManagerProgram::CreateRecorder()
 {
-    recorder_ = std::make_unique<TProgramRecorder>(TProgramRecorderParts{
-        .Application = program_.Application(),
-        .Settings = program_.Settings(),
-        .HostForm = program_.HostForm(),
-        .MainForm = mainForm_,
-        .MainWindow = *mainWindow_,
-        .Library = *library_,
-        .Presence = presence_,
-        .TrayMenus = trayMenus_,
-        .HotKeys = *hotKeys_,
-        .Disk = disk_,
-        .RunUnderWay = [this] { return runMarks_->Running(); },
-        .ShowRunningStatus = [this] { UpdateRunningStatus(); },
-        .Source = {},
-    });
+    recorder_ = handOffs_->MakeRecorder(
+        *mainWindow_, *hotKeys_, [this] { return runMarks_->Running(); }, [this] { UpdateRunningStatus(); });
 }
 
 void TManagerProgram::RecordStopKey()
@@ -567,21 +546,7 @@ void TManagerProgram::ShowOptions()
     ::ShowOptions(context);
 }
 
-void TManagerProgram::ImportMacros()
-{
-    TMacroGroups& groups = mainWindow_->Groups();
-    const std::string currentGroup = groups.CurrentGroup();
-    ::ImportMacros({
-        .Application = program_.Application(),
-        .MainWindow = mainForm_.Handle(),
-        .Table = library_->Table(),
-        .CurrentGroup = currentGroup,
-        .TargetFolder = groups.GroupFolder(currentGroup),
-        .StartFolder = ProgramFolderPath(),
-        .SaveTable = [this] { return library_->MaySave() && library_->SaveTable().Succeeded(); },
-        .RefreshList = [this, currentGroup] { mainWindow_->List().RefreshMacroList(currentGroup); },
-    });
-}
+void TManagerProgram::ImportMacros() { handOffs_->ImportMacros(mainWindow_->Groups(), *mainWindow_); }
 
 void TManagerProgram::SaveTableOnHide()
 {

@@ -9,7 +9,6 @@
 
 #include "manager/runs/dispatch_host.h"
 #include "manager/library/macro_library.h"
-#include "manager/compile/dialog_compiler.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
 #include "manager/options/options_command.h"
@@ -126,7 +125,7 @@ private:
     void RegisterMacroHotKeys() override;
     void ImportMacros() override;
     void ShowOptions() override;
-    TScriptCompiler& Compiler() override { return compiler_; }
+    TScriptCompiler& Compiler() override { return handOffs_->Compiler(); }
     // ---- TOptionsProgram: what the options dialog changes in the running program.
     void UnregisterPauseKey() override { hotKeys_->UnregisterPauseKey(); }
     void RegisterStopAndPauseKeys(const std::string& stopKey, const std::string& pauseKey) override
@@ -140,9 +139,6 @@ private:
     TKolvexProgram& program_;
     TManagerStart start_;
     TTavrixMainForm mainForm_;
-    // Create Exe's compiler, its boxes and dialog owned by the main window.
-    TDialogScriptCompiler compiler_{program_.Application(), program_.HostForm(), [this] { return mainForm_.Handle(); },
-                                    [this] { return mainForm_.Handle(); }};
     TWindowPresence presence_;
     TTrayMenus trayMenus_;
 
@@ -153,6 +149,7 @@ private:
     TLogonUnlock logonUnlock_{unlockSystem_};
     TTimer scheduleGivenBackWait_;
     std::unique_ptr<TMacroLibrary> library_;
+    std::unique_ptr<TProgramHandOffs> handOffs_;
     std::unique_ptr<TDispatchHost> dispatchHost_;
     std::unique_ptr<TRunDispatch> dispatch_;
     std::unique_ptr<TRunRequests> requests_;
