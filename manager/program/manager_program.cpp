@@ -129,6 +129,12 @@ void TManagerProgram::SettleLibrary()
 
 void TManagerProgram::CreateMacroForm()
 {
+    mainWindow_->UseMacroForm(*this, [this](const std::string& currentGroup) { MacroForm().NewMacro(currentGroup); });
+}
+
+TfrmMacro& TManagerProgram::MacroForm()
+{
+    if (macroForm_) return *macroForm_;
     TSettingsStore& settings = program_.Settings();
     macroSaveServices_ = std::make_unique<TSystemMacroSaveServices>(
         disk_, TMacroSaveHooks{
@@ -167,7 +173,7 @@ void TManagerProgram::CreateMacroForm()
     };
     handOffs_->FillMacroForm(context, *dispatchHost_);
     macroForm_ = std::make_unique<TfrmMacro>(std::move(context));
-    mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
+    return *macroForm_;
 }
 
 void TManagerProgram::CreateScheduler()
@@ -250,7 +256,7 @@ void TManagerProgram::StartEditorAlone()
         return;
     }
     ::SetWindowPos(mainForm_.Handle(), nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    macroForm_->OpenEditorAlone(start_.EditorFile);
+    MacroForm().OpenEditorAlone(start_.EditorFile);
 }
 
 void TManagerProgram::GiveTrayIconItsMenu()

@@ -51,7 +51,7 @@ struct TManagerStart {
     std::string EditorFile;
 };
 
-class TManagerProgram : private TMainWindowHost, private TOptionsProgram {
+class TManagerProgram : private TMainWindowHost, private TOptionsProgram, private TMacroEditSurface {
 public:
     // Creates the main window and runs its creation steps.
     TManagerProgram(TKolvexProgram& program, TManagerStart start);
@@ -75,8 +75,10 @@ private:
     // A macro table that could not be read is shown to the user; nothing is saved over it.
     void ReportLoadFailure(const TFileOutcome& outcome);
     void WireMainForm();
-    // The macro properties dialog, made once after the main window and handed to it.
+    // The macro properties dialog, handed to the main window now and made when it is first opened (a
+    // run request never opens it), then kept.
     void CreateMacroForm();
+    TfrmMacro& MacroForm();
     void StartPlugin();
 
     // The start.
@@ -126,6 +128,10 @@ private:
     void ImportMacros() override;
     void ShowOptions() override;
     TScriptCompiler& Compiler() override { return handOffs_->Compiler(); }
+    // ---- TMacroEditSurface: the properties dialog as the main window reaches it.
+    bool Visible() const override { return macroForm_ && macroForm_->Visible(); }
+    void FocusVisible() override { MacroForm().FocusVisible(); }
+    void Open(const TMacroEditOpening& opening) override { MacroForm().Open(opening); }
     // ---- TOptionsProgram: what the options dialog changes in the running program.
     void UnregisterPauseKey() override { hotKeys_->UnregisterPauseKey(); }
     void RegisterStopAndPauseKeys(const std::string& stopKey, const std::string& pauseKey) override
