@@ -537,20 +537,7 @@ void TManagerProgram::RegisterMacroHotKeys()
     if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
 }
 
-void TManagerProgram::ShowOptions()
-{
-    TOptionsContext context{
-        .Application = program_.Application(),
-        .Settings = program_.Settings(),
-        .MainWindow = mainForm_.Handle(),
-        .ProgramFolder = ProgramFolderPath(),
-        .DataFolder = library_->DataFolder().Path,
-        .Follow = {.CloseButtonMinimizes = [this](bool on) { mainForm_.CloseMinimises = on; },
-                   .LargeButtons = [this](bool large) { mainWindow_->Window().SetLargeButtons(large); }},
-        .Program = *this,
-    };
-    ::ShowOptions(context);
-}
+void TManagerProgram::ShowOptions() { handOffs_->ShowOptions(*this, *mainWindow_); }
 
 void TManagerProgram::ImportMacros() { handOffs_->ImportMacros(mainWindow_->Groups(), *mainWindow_); }
 

@@ -1,4 +1,4 @@
-// The program's wiring: the settings, the application, the interpreter host form and every command bound in its dispatcher; and the running program's hand-offs to its compile, capture, import, debugger and recorder.
+// The program's wiring: the settings, the application, the interpreter host form and every command bound in its dispatcher; and the running program's hand-offs to its compile, capture, options, import, debugger and recorder.
 #pragma once
 
 #include <functional>
@@ -37,12 +37,13 @@ private:
 
 // ---- The running program's hand-offs -----------------------------------------------------------
 // Wired over the program's parts by the macro manager's program (they live in its library, beside the
-// windows they reach): Create Exe's compiler, the capture tool, the import into the current group, the
-// properties dialog's debugger and debug runs, and the recorder's host.
+// windows they reach): Create Exe's compiler, the capture tool, the options dialog, the import into the
+// current group, the properties dialog's debugger and debug runs, and the recorder's host.
 
 class TMacroGroups;
 class TMacroLibrary;
 class TMainWindowCommands;
+class TOptionsProgram;
 class TProgramRecorder;
 class TRunHost;
 class TRunHotKeys;
@@ -74,6 +75,8 @@ public:
     // The properties dialog's debugger, its debug runs (their passwords held by `runHost`), the capture
     // tool and Create Exe (owned by the window that asks), filled into its context.
     void FillMacroForm(TMacroFormContext& context, TRunHost& runHost);
+    // The options dialog over the main window; what it changes in the running program goes to `program`.
+    void ShowOptions(TOptionsProgram& program, TMainWindowCommands& mainWindow);
     // Scripts imported into the group the main window shows, its list refreshed after.
     void ImportMacros(TMacroGroups& groups, TMainWindowCommands& mainWindow);
     // The recorder over the main window's parts and the hot keys.

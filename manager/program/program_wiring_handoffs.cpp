@@ -1,4 +1,4 @@
-// The running program's hand-offs: Create Exe's compiler, the capture tool, the import into the current group, the properties dialog's debugger and debug runs, and the recorder's host, each over the program's parts.
+// The running program's hand-offs: Create Exe's compiler, the capture tool, the options dialog, the import into the current group, the properties dialog's debugger and debug runs, and the recorder's host, each over the program's parts.
 #include "manager/program/program_wiring.h"
 
 #include "manager/capture/capture_tool.h"
@@ -7,6 +7,7 @@
 #include "manager/library/macro_library.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
+#include "manager/options/options_command.h"
 #include "manager/program/debugger_services.h"
 #include "manager/program/program_recorder.h"
 #include "manager/program/window_presence.h"
@@ -48,6 +49,22 @@ void TProgramHandOffs::OpenCaptureTool(HWND owner)
     ShowCaptureTool({parts_.Program.Application(), parts_.Program.Settings(), parts_.Library.DataFolder().Path,
                      [this](bool open) { parts_.Presence.SetCaptureToolOpen(open); }},
                     owner);
+}
+
+void TProgramHandOffs::ShowOptions(TOptionsProgram& program, TMainWindowCommands& mainWindow)
+{
+    TTavrixMainForm& mainForm = parts_.MainForm;
+    TOptionsContext context{
+        .Application = parts_.Program.Application(),
+        .Settings = parts_.Program.Settings(),
+        .MainWindow = MainWindow(),
+        .ProgramFolder = ProgramFolderPath(),
+        .DataFolder = parts_.Library.DataFolder().Path,
+        .Follow = {.CloseButtonMinimizes = [&mainForm](bool on) { mainForm.CloseMinimises = on; },
+                   .LargeButtons = [&mainWindow](bool large) { mainWindow.Window().SetLargeButtons(large); }},
+        .Program = program,
+    };
+    ::ShowOptions(context);
 }
 
 void TProgramHandOffs::ImportMacros(TMacroGroups& groups, TMainWindowCommands& mainWindow)
