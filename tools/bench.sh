@@ -47,7 +47,7 @@ echo "== send_bench (wine64)"
 "$wine_loader" "$windows/bench/send_bench.exe" || status=1
 echo "== startup_bench (wine64)"
 "$wine_loader" "$windows/bench/startup_bench.exe" "$(windows_path "$windows/manager/kolvex.exe")" \
-  "$(windows_path "$repo/samples/library")" || status=1
+  "$(windows_path "$repo/samples/library")" "$(windows_path "$windows/manager/zivr.exe")" || status=1
 echo "== compile_bench (wine64)"
 "$wine_loader" "$windows/bench/compile_bench.exe" "$(windows_path "$windows/manager/zivr.exe")" \
   "$(windows_path "$windows/manager/kolvex.exe")" || status=1

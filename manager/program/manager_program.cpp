@@ -107,6 +107,12 @@ void TManagerProgram::SettleLibrary()
     if (!folder.Warning.empty())
         ShowMessageDialog(program_.Application(), folder.Warning, TMessageKind::Warning, TMessageButtons::Ok);
     library_ = std::make_unique<TMacroLibrary>(folder, disk_);
+    handOffs_ = std::make_unique<TProgramHandOffs>(TProgramHandOffParts{.Program = program_,
+                                                                        .MainForm = mainForm_,
+                                                                        .Library = *library_,
+                                                                        .Presence = presence_,
+                                                                        .TrayMenus = trayMenus_,
+                                                                        .Disk = disk_});
 
     TRunWindowMarks marks;
     marks.Started = [this] { runMarks_->RunStarted(); };
@@ -143,6 +149,12 @@ void TManagerProgram::SettleLibrary()
 
 void TManagerProgram::CreateMacroForm()
 {
+    mainWindow_->UseMacroForm(*this, [this](const std::string& currentGroup) { MacroForm().NewMacro(currentGroup); });
+}
+
+TfrmMacro& TManagerProgram::MacroForm()
+{
+    if (macroForm_) return *macroForm_;
     TSettingsStore& settings = program_.Settings();
     macroSaveServices_ = std::make_unique<TSystemMacroSaveServices>(
         disk_, TMacroSaveHooks{
@@ -151,7 +163,7 @@ void TManagerProgram::CreateMacroForm()
                    .ScriptKeyPrefix = [this] { return program_.HostForm().State().ScriptKeyPrefix; },
                    .PasswordFileKey = [&settings] { return SettingOr(settings, "PasswordFileKey"); },
                });
-    macroForm_ = std::make_unique<TfrmMacro>(TMacroFormContext{
+    TMacroFormContext context{
         .Application = program_.Application(),
         .Settings = settings,
         .Table = library_->Table(),
@@ -163,35 +175,24 @@ void TManagerProgram::CreateMacroForm()
         .UnregisterHotKeys = [this] { UnregisterMacroHotKeys(); },
         .RegisterHotKeys = [this] { RegisterMacroHotKeys(); },
         .SetSchedulerRunning = [this](bool running) { SetSchedulerRunning(running); },
-        .Debugger = HostDebuggerServices(program_.HostForm(), settings),
-        .RunDebug =
-            [this](TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2, std::string_view password) {
-                RunDebugMacro(program_.HostForm(), *dispatchHost_, arguments, excluded1, excluded2, password);
-            },
+        .Debugger = {},
+        .RunDebug = {},
         .TempFolder = program_.HostForm().GetTempFile(false).Folder,
         .DataFolder = library_->DataFolder().Path,
         .ShowHelp = [this](int helpContext) { help_.ShowContext(helpContext); },
         .CommandDefinitionsPath = JoinPath(library_->DataFolder().Path, kCommandDefinitionsFile),
         .ShowKeywordHelp = [this](const std::string& keyword) { help_.ShowKeyword(keyword); },
-        .OpenCaptureTool =
-            [this](HWND owner) {
-                ShowCaptureTool({program_.Application(), program_.Settings(), library_->DataFolder().Path,
-                                 [this](bool open) { presence_.SetCaptureToolOpen(open); }},
-                                owner);
-            },
+        .OpenCaptureTool = {},
         // The running system's version decides automatic logon.
         .SystemVersion = {},
         .EditorFactory = start_.EditorFactory,
         .ShowAbout = [this] { mainWindow_->ShowAbout(); },
         .ViewSystemWindows = [this] { mainWindow_->ViewSystemWindows(); },
-        .CreateExe =
-            [this](HWND owner, std::string_view text, const std::string& scriptFolder) {
-                TDialogScriptCompiler compiler(program_.Application(), program_.HostForm(), [owner] { return owner; },
-                                               [this] { return mainForm_.Handle(); });
-                if (compiler.CompilerAvailable()) compiler.CompileText(text, scriptFolder, {});
-            },
-    });
-    mainWindow_->UseMacroForm(*macroForm_, [this](const std::string& currentGroup) { macroForm_->NewMacro(currentGroup); });
+        .CreateExe = {},
+    };
+    handOffs_->FillMacroForm(context, *dispatchHost_);
+    macroForm_ = std::make_unique<TfrmMacro>(std::move(context));
+    return *macroForm_;
 }
 
 void TManagerProgram::CreateScheduler()
@@ -274,7 +275,7 @@ void TManagerProgram::StartEditorAlone()
         return;
     }
     ::SetWindowPos(mainForm_.Handle(), nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    macroForm_->OpenEditorAlone(start_.EditorFile);
+    MacroForm().OpenEditorAlone(start_.EditorFile);
 }
 
 void TManagerProgram::GiveTrayIconItsMenu()
@@ -489,21 +490,8 @@ void TManagerProgram::CreateRunMarks()
 
 void TManagerProgram::CreateRecorder()
 {
-    recorder_ = std::make_unique<TProgramRecorder>(TProgramRecorderParts{
-        .Application = program_.Application(),
-        .Settings = program_.Settings(),
-        .HostForm = program_.HostForm(),
-        .MainForm = mainForm_,
-        .MainWindow = *mainWindow_,
-        .Library = *library_,
-        .Presence = presence_,
-        .TrayMenus = trayMenus_,
-        .HotKeys = *hotKeys_,
-        .Disk = disk_,
-        .RunUnderWay = [this] { return runMarks_->Running(); },
-        .ShowRunningStatus = [this] { UpdateRunningStatus(); },
-        .Source = {},
-    });
+    recorder_ = handOffs_->MakeRecorder(
+        *mainWindow_, *hotKeys_, [this] { return runMarks_->Running(); }, [this] { UpdateRunningStatus(); });
 }
 
 void TManagerProgram::RecordStopKey()
@@ -589,36 +577,9 @@ void TManagerProgram::RegisterMacroHotKeys()
     if (hotKeys_) hotKeys_->RegisterMacroHotKeys();
 }
 
-void TManagerProgram::ShowOptions()
-{
-    TOptionsContext context{
-        .Application = program_.Application(),
-        .Settings = program_.Settings(),
-        .MainWindow = mainForm_.Handle(),
-        .ProgramFolder = ProgramFolderPath(),
-        .DataFolder = library_->DataFolder().Path,
-        .Follow = {.CloseButtonMinimizes = [this](bool on) { mainForm_.CloseMinimises = on; },
-                   .LargeButtons = [this](bool large) { mainWindow_->Window().SetLargeButtons(large); }},
-        .Program = *this,
-    };
-    ::ShowOptions(context);
-}
+void TManagerProgram::ShowOptions() { handOffs_->ShowOptions(*this, *mainWindow_); }
 
-void TManagerProgram::ImportMacros()
-{
-    TMacroGroups& groups = mainWindow_->Groups();
-    const std::string currentGroup = groups.CurrentGroup();
-    ::ImportMacros({
-        .Application = program_.Application(),
-        .MainWindow = mainForm_.Handle(),
-        .Table = library_->Table(),
-        .CurrentGroup = currentGroup,
-        .TargetFolder = groups.GroupFolder(currentGroup),
-        .StartFolder = ProgramFolderPath(),
-        .SaveTable = [this] { return library_->MaySave() && library_->SaveTable().Succeeded(); },
-        .RefreshList = [this, currentGroup] { mainWindow_->List().RefreshMacroList(currentGroup); },
-    });
-}
+void TManagerProgram::ImportMacros() { handOffs_->ImportMacros(mainWindow_->Groups(), *mainWindow_); }
 
 void TManagerProgram::SaveTableOnHide()
 {

@@ -9,7 +9,6 @@
 
 #include "manager/runs/dispatch_host.h"
 #include "manager/library/macro_library.h"
-#include "manager/compile/dialog_compiler.h"
 #include "manager/dialogs/help_viewer.h"
 #include "manager/main_window/main_form.h"
 #include "manager/main_window/main_window_commands.h"
@@ -53,7 +52,7 @@ struct TManagerStart {
     std::string EditorFile;
 };
 
-class TManagerProgram : private TMainWindowHost, private TOptionsProgram {
+class TManagerProgram : private TMainWindowHost, private TOptionsProgram, private TMacroEditSurface {
 public:
     // Creates the main window and runs its creation steps.
     TManagerProgram(TKolvexProgram& program, TManagerStart start);
@@ -77,8 +76,10 @@ private:
     // A macro table that could not be read is shown to the user; nothing is saved over it.
     void ReportLoadFailure(const TFileOutcome& outcome);
     void WireMainForm();
-    // The macro properties dialog, made once after the main window and handed to it.
+    // The macro properties dialog, handed to the main window now and made when it is first opened (a
+    // run request never opens it), then kept.
     void CreateMacroForm();
+    TfrmMacro& MacroForm();
     void StartPlugin();
 
     // The start.
@@ -127,10 +128,14 @@ private:
     void RegisterMacroHotKeys() override;
     void ImportMacros() override;
     void ShowOptions() override;
-    TScriptCompiler& Compiler() override { return compiler_; }
+    TScriptCompiler& Compiler() override { return handOffs_->Compiler(); }
     void ShowHelp(int helpContext) override { help_.ShowContext(helpContext); }
     // F1 in a window that answers it with the window's help context alone; true when one did.
     bool ShowWindowHelp(HWND window);
+    // ---- TMacroEditSurface: the properties dialog as the main window reaches it.
+    bool Visible() const override { return macroForm_ && macroForm_->Visible(); }
+    void FocusVisible() override { MacroForm().FocusVisible(); }
+    void Open(const TMacroEditOpening& opening) override { MacroForm().Open(opening); }
     // ---- TOptionsProgram: what the options dialog changes in the running program.
     void UnregisterPauseKey() override { hotKeys_->UnregisterPauseKey(); }
     void RegisterStopAndPauseKeys(const std::string& stopKey, const std::string& pauseKey) override
@@ -144,9 +149,6 @@ private:
     TKolvexProgram& program_;
     TManagerStart start_;
     TTavrixMainForm mainForm_;
-    // Create Exe's compiler, its boxes and dialog owned by the main window.
-    TDialogScriptCompiler compiler_{program_.Application(), program_.HostForm(), [this] { return mainForm_.Handle(); },
-                                    [this] { return mainForm_.Handle(); }};
     TWindowPresence presence_;
     TTrayMenus trayMenus_;
     // The program folder's help file; its absence is told once.
@@ -159,6 +161,7 @@ private:
     TLogonUnlock logonUnlock_{unlockSystem_};
     TTimer scheduleGivenBackWait_;
     std::unique_ptr<TMacroLibrary> library_;
+    std::unique_ptr<TProgramHandOffs> handOffs_;
     std::unique_ptr<TDispatchHost> dispatchHost_;
     std::unique_ptr<TRunDispatch> dispatch_;
     std::unique_ptr<TRunRequests> requests_;

@@ -177,6 +177,35 @@ TEST_F(ProgramSession, ACommandLineRequestRunsAndEndsLeavingTheLibraryAlone)
     }
 }
 
+// The texts of a log's lines, each without its date and time ("date time - text").
+std::vector<std::string> LogTexts(const std::string& log)
+{
+    std::vector<std::string> texts;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find("\r\n", start);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(start, end - start);
+        const size_t text = line.find(" - ");
+        texts.push_back(text == std::string::npos ? line : line.substr(text + 3));
+        start = end + 2;
+    }
+    return texts;
+}
+
+TEST_F(ProgramSession, ACommandLineRequestWritesItsMacrosLog)
+{
+    TSchedFields logged = ParseMacroLine(DefaultMacroLine("Logged"));
+    logged.LogFile = ScriptPath("run.log");
+    logged.LogLevel = "1";  // each line after it ran
+    program.AddMacro(BuildMacroLine(logged), "Let>X=5\nLet>Y=%X%");
+    program.Start({"Logged"});
+    EXPECT_EQ(program.WaitForExit(kStartTimeout), 0);
+    EXPECT_EQ(LogTexts(program.ReadDataFile("run.log")),
+              (std::vector<std::string>{"Started Macro : Logged", "Let>X=5", "Let>Y=5", "Finished Macro : Logged"}));
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
 TEST_F(ProgramSession, ARunRequestStopsAtTheStopKeyAndLeavesTheMacroKeysToTheTrayProgram)
 {
     TSchedFields keyed = ParseMacroLine(DefaultMacroLine("Long"));

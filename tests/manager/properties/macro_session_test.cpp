@@ -232,6 +232,26 @@ TEST_F(MacroSession, ANewMacroTypedInAndSavedWritesItsRecordAndScript)
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
 }
 
+TEST_F(MacroSession, InATrayProgramThatServedARequestTheDialogOpensOverTheMainWindowBroughtBack)
+{
+    program.SetSetting("StartMin", "1");
+    program.SetSetting("TrayReminder", "1");
+    program.WriteFile("tool.scp", "Let>MACRO_RESULT=tool ran\r\n");
+    StartReady();
+    EXPECT_EQ(program.Send(program.DataFolder() + "\\tool.scp").Text, "tool ran  ");
+    ASSERT_FALSE(::IsWindowVisible(window)) << "the program did not start in the tray";
+    ::PostMessageA(HWND_BROADCAST, ::RegisterWindowMessageA("Kolvex_Activate_Message"), 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; })) << "the activation did not bring it back";
+
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
 TEST_F(MacroSession, AnEncipheredMacroIsNeverPlainOnDiskAndRunsWithItsPassword)
 {
     StartReady();
