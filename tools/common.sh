@@ -17,6 +17,8 @@ windows_path() {
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 export WINEDEBUG=-all
 
+# The compiler cache keys on paths relative to the checkout, so that a fresh clone elsewhere reuses what was compiled.
+export CCACHE_BASEDIR=$repo CCACHE_NOHASHDIR=true
 launcher_args() { command -v ccache >/dev/null && echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; }
 
 # cache_lacks DIR [cmake args...]: true when a -DNAME=VALUE of the args is not DIR's cached setting (a tree
