@@ -29,11 +29,26 @@ void TfrmMacro::TForm::EnableEditorButtons()
     ::EnableWindow(controls_.btnImport.Handle(), editorOpen_ ? FALSE : TRUE);
 }
 
+// The editor's help: a keyword (a command's topic) through the keyword help, a help context through
+// the program's help; unset when the program has neither.
+std::function<void(int, const std::string&)> TfrmMacro::TForm::EditorHelp() const
+{
+    const std::function<void(int)> contextHelp = context_.ShowHelp;
+    const std::function<void(const std::string&)> keywordHelp = context_.ShowKeywordHelp;
+    if (!contextHelp && !keywordHelp) return {};
+    return [contextHelp, keywordHelp](int helpContext, const std::string& keyword) {
+        if (!keyword.empty()) {
+            if (keywordHelp) keywordHelp(keyword);
+        } else if (contextHelp) {
+            contextHelp(helpContext);
+        }
+    };
+}
+
 bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
 {
     if (editor_) return true;
     if (!context_.EditorFactory) return false;
-    const std::function<void(int)> showHelp = context_.ShowHelp;
     editorServices_ = std::make_unique<TMacroEditorServices>(TMacroEditorServices{
         .Application = Application(),
         .Settings = context_.Settings,
@@ -41,9 +56,7 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
         .DataFolder = context_.DataFolder,
         .MainWindow = context_.MainWindow,
         .SetSchedulerRunning = context_.SetSchedulerRunning,
-        .ShowHelp = showHelp ? std::function<void(int, const std::string&)>(
-                                   [showHelp](int helpContext, const std::string&) { showHelp(helpContext); })
-                             : std::function<void(int, const std::string&)>(),
+        .ShowHelp = EditorHelp(),
         .ShowAbout = context_.ShowAbout,
         .ViewSystemWindows = context_.ViewSystemWindows,
         .CreateExe = context_.CreateExe,
