@@ -46,6 +46,9 @@ struct TRunArguments {
     int32_t* LineCell = nullptr;
     std::function<void()> OnLineChanged;
     std::function<void()> OnReset;
+    // An Include line carried out: the 0-based index of its line and the lines put in its place, so
+    // that a debugger keeps its lines in step with the run's, stopped there or not.
+    std::function<void(size_t index, const std::vector<std::string>& lines)> OnIncludeSpliced;
     bool Compiled = false;
 };
 

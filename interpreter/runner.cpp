@@ -494,6 +494,7 @@ bool SpliceInclude(TRunContext& ctx, const std::string& argument)
     }
     ++ctx.IncludeSplices;
     --ctx.LineIndex;
+    if (ctx.Args.OnIncludeSpliced) ctx.Args.OnIncludeSpliced(ctx.LineIndex, included);
     ctx.Lines.Splice(ctx.LineIndex, std::move(included));
     return true;
 }

@@ -12,7 +12,7 @@ public:
     explicit TApplicationWindow(const std::string& title)
     {
         TWindowCreateParams params;
-        params.ClassName = "KolvexApplication";
+        params.ClassName = kApplicationWindowClass;
         params.Caption = title;
         params.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
         params.X = 0;

@@ -14,6 +14,9 @@
 
 class TForm;
 
+// The window class of the hidden application window.
+inline constexpr char kApplicationWindowClass[] = "KolvexApplication";
+
 // Sees a message before it is dispatched; returning true consumes it.
 using TMessageHook = std::function<bool(MSG& message)>;
 

@@ -3,6 +3,11 @@
 // The subclass replaces the window procedure and keeps the object in the window's user data: the
 // system's subclass helper looks its chain up in a window property at every message, which under
 // Wine is a round trip to the server (a list of 10,000 rows took seconds to fill).
+//
+// A control of a class registered with the wide calls (the common controls', Scintilla's) is
+// subclassed and called on with the wide calls, an ANSI one with the ANSI calls: a window subclassed
+// with the other kind reads as that kind afterwards, and the system then hands its procedure text of
+// the wrong width (a WM_SETTEXT from another program would leave its first character only).
 #include "ui/common_controls.h"
 
 #include <string>
@@ -42,8 +47,21 @@ TCommonControl::TCommonControl(HWND parent, const char* className, DWORD style, 
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 std::string("CreateWindowExA ") + className);
     ::SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCommonControl::ControlProc)));
+    wide_ = ::IsWindowUnicode(handle_) != FALSE;
+    previous_ = reinterpret_cast<WNDPROC>(SetProcedure(handle_, wide_, &TCommonControl::ControlProc));
+}
+
+LONG_PTR TCommonControl::SetProcedure(HWND window, bool wide, WNDPROC procedure)
+{
+    const auto value = reinterpret_cast<LONG_PTR>(procedure);
+    return wide ? ::SetWindowLongPtrW(window, GWLP_WNDPROC, value) : ::SetWindowLongPtrA(window, GWLP_WNDPROC, value);
+}
+
+LRESULT TCommonControl::CallProcedure(bool wide, WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam)
+{
+    return wide ? ::CallWindowProcW(procedure, window, message, wParam, lParam)
+                : ::CallWindowProcA(procedure, window, message, wParam, lParam);
 }
 
 TCommonControl::~TCommonControl() { DestroyControl(); }
@@ -63,25 +81,28 @@ LRESULT TCommonControl::ControlMessage(UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT TCommonControl::DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ::CallWindowProcA(previous_, handle_, message, wParam, lParam);
+    return CallProcedure(wide_, previous_, handle_, message, wParam, lParam);
 }
 
 void TCommonControl::RestoreProcedure(HWND window)
 {
-    ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    SetProcedure(window, wide_, previous_);
     ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
 }
 
 LRESULT CALLBACK TCommonControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* control = reinterpret_cast<TCommonControl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!control) return ::DefWindowProcA(window, message, wParam, lParam);
+    if (!control)
+        return ::IsWindowUnicode(window) ? ::DefWindowProcW(window, message, wParam, lParam)
+                                         : ::DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // Destroyed with its parent: the object lives on without a window.
         const WNDPROC previous = control->previous_;
+        const bool wide = control->wide_;
         control->RestoreProcedure(window);
         control->handle_ = nullptr;
-        return ::CallWindowProcA(previous, window, message, wParam, lParam);
+        return CallProcedure(wide, previous, window, message, wParam, lParam);
     }
     LRESULT result = 0;
     try {

@@ -42,7 +42,11 @@ protected:
 private:
     static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void RestoreProcedure(HWND window);
+    // The window procedure set, and called, with the wide calls or the ANSI ones.
+    static LONG_PTR SetProcedure(HWND window, bool wide, WNDPROC procedure);
+    static LRESULT CallProcedure(bool wide, WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = nullptr;
     WNDPROC previous_ = nullptr;  // the control class's own procedure
+    bool wide_ = false;           // the class is registered with the wide calls
 };

@@ -1,5 +1,6 @@
 // TListView: the list view's messages for columns by tag, the owner's rows handed out on request, selection, the notifications turned into events, and the drag loop of rows.
 #include "ui/list_view.h"
+#include "ui/wide_text.h"
 
 #include <algorithm>
 #include <array>
@@ -92,17 +93,6 @@ int VirtualKeyOf(TMouseButton button)
     return VK_LBUTTON;
 }
 
-std::string AnsiOf(const wchar_t* text)
-{
-    if (!text) return {};
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string ansi(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
-    ansi.resize(static_cast<size_t>(size - 1));
-    return ansi;
-}
-
 // Copies as much of `text` as the buffer holds, always ending it.
 void CopyInto(const std::string& text, char* buffer, int size)
 {
@@ -112,12 +102,7 @@ void CopyInto(const std::string& text, char* buffer, int size)
     buffer[length] = '\0';
 }
 
-void CopyInto(const std::string& text, wchar_t* buffer, int size)
-{
-    if (!buffer || size <= 0) return;
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), buffer, size - 1);
-    buffer[std::max(length, 0)] = L'\0';
-}
+void CopyInto(const std::string& text, wchar_t* buffer, int size) { CopyWideInto(text, buffer, size); }
 
 // The caption's text as the control's type-ahead and its finds compare it: letter case aside.
 bool CaptionMatches(const std::string& caption, const std::string& text, bool partial)
@@ -508,7 +493,7 @@ bool TListView::HandleNotify(const NMHDR& header, LRESULT& result)
     }
     case LVN_ODFINDITEMW: {
         const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
-        result = FindRow(AnsiOf(find.lvfi.psz), find.lvfi.flags, find.iStart);
+        result = FindRow(AnsiOfWide(find.lvfi.psz), find.lvfi.flags, find.iStart);
         break;
     }
     case LVN_ODCACHEHINT:

@@ -84,7 +84,7 @@ constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 TFormParams DialogFormParams(const TApplication& application, TMessageKind kind, HWND owner)
 {
     TFormParams params;
-    params.ClassName = "KolvexMessageDialog";
+    params.ClassName = kMessageDialogClass;
     params.Caption = MessageDialogCaption(application, kind);
     params.BorderStyle = TBorderStyle::Dialog;
     params.Owner = owner;

@@ -17,6 +17,8 @@ enum class TMessageKind { Warning, Error, Information, Confirmation, Custom };
 // The dialog paints its text; a hidden static control of this id holds it too, so that tools outside
 // the program (the test kit, accessibility readers) can read it with WM_GETTEXT.
 inline constexpr int kMessageDialogTextId = 0xFFFF;
+// The window class of every message dialog.
+inline constexpr char kMessageDialogClass[] = "KolvexMessageDialog";
 // The button sets the interpreter uses.
 enum class TMessageButtons { OkAbort, Ok, AbortIgnore, YesNo };
 

@@ -11,6 +11,7 @@
 
 #include "ui/fonts.h"
 #include "ui/handles.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -120,6 +121,10 @@ struct TScriptMemo::TState {
     bool FocusLineShown = false;
     int PaintHolds = 0;
     int GutterDigits = 0;
+    // The gutter's drag: its bounds (none while it is off) and whether the button is down on the edge.
+    int GutterDragMinimum = 0;
+    int GutterDragMaximum = 0;
+    bool GutterDragging = false;
     std::vector<uint8_t> Styles;    // reused between styling passes
     std::vector<TMemoStyle> Looks;  // as given, for a change of font
 
@@ -614,6 +619,63 @@ void TScriptMemo::UpdateGutterWidth()
     s.Call(SCI_SETMARGINWIDTHN, kNumberMargin, s.CallText(SCI_TEXTWIDTH, STYLE_LINENUMBER, widest.c_str()) + 2);
 }
 
+void TScriptMemo::AllowGutterDrag(int minimum, int maximum)
+{
+    state_->GutterDragMinimum = minimum;
+    state_->GutterDragMaximum = maximum;
+}
+
+int TScriptMemo::GutterWidth() const
+{
+    return static_cast<int>(state_->Call(SCI_GETMARGINWIDTHN, kNumberMargin) + state_->Call(SCI_GETMARGINWIDTHN, kMarkMargin));
+}
+
+// Within two pixels of the gutter's right edge.
+bool TScriptMemo::AtGutterEdge(int x) const
+{
+    constexpr int kEdgeReach = 2;
+    const TState& s = *state_;
+    return s.GutterVisible && s.GutterDragMaximum > 0 && std::abs(x - GutterWidth()) <= kEdgeReach;
+}
+
+bool TScriptMemo::GutterDragMessage(UINT message, LPARAM lParam, LRESULT& result)
+{
+    TState& s = *state_;
+    const auto split = [] { ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE)); };
+    switch (message) {
+    case WM_SETCURSOR: {
+        if (LOWORD(lParam) != HTCLIENT) return false;
+        POINT mouse{};
+        ::GetCursorPos(&mouse);
+        ::ScreenToClient(Handle(), &mouse);
+        if (!s.GutterDragging && !AtGutterEdge(mouse.x)) return false;
+        split();
+        result = TRUE;
+        return true;
+    }
+    case WM_MOUSEMOVE:
+        if (!s.GutterDragging && !AtGutterEdge(GET_X_LPARAM(lParam))) return false;
+        split();
+        return true;
+    case WM_LBUTTONDOWN:
+        if (!AtGutterEdge(GET_X_LPARAM(lParam))) return false;
+        s.GutterDragging = true;
+        ::SetCapture(Handle());
+        split();
+        return true;
+    case WM_LBUTTONUP: {
+        if (!s.GutterDragging) return false;
+        s.GutterDragging = false;
+        ::ReleaseCapture();
+        const int width = std::clamp<int>(GET_X_LPARAM(lParam), s.GutterDragMinimum, s.GutterDragMaximum);
+        s.Call(SCI_SETMARGINWIDTHN, kNumberMargin, std::max<sptr_t>(0, width - s.Call(SCI_GETMARGINWIDTHN, kMarkMargin)));
+        return true;
+    }
+    case WM_CAPTURECHANGED: s.GutterDragging = false; return false;
+    default: return false;
+    }
+}
+
 void TScriptMemo::SetWordWrap(bool on) { state_->Call(SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE); }
 
 bool TScriptMemo::WordWrap() const { return state_->Call(SCI_GETWRAPMODE) != SC_WRAP_NONE; }
@@ -811,6 +873,28 @@ void TScriptMemo::FilesDropped(WPARAM dropHandle)
     if (OnFilesDropped && !files.empty()) OnFilesDropped(files);
 }
 
+// Scintilla takes WM_SETTEXT and answers WM_GETTEXT in the document's bytes whatever the window's kind:
+// the wide window's text (from another program, or the system's SetWindowText) is converted here.
+bool TScriptMemo::WindowTextMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message != WM_SETTEXT && message != WM_GETTEXT && message != WM_GETTEXTLENGTH) return false;
+    if (!::IsWindowUnicode(Handle())) return false;
+    TState& s = *state_;
+    switch (message) {
+    case WM_SETTEXT: {
+        const std::string text = AnsiOfWide(reinterpret_cast<const wchar_t*>(lParam));
+        s.CallText(SCI_SETTEXT, 0, text.c_str());
+        result = TRUE;
+        break;
+    }
+    case WM_GETTEXT:
+        result = CopyWideInto(TextView(), reinterpret_cast<wchar_t*>(lParam), static_cast<int>(wParam));
+        break;
+    default: result = WideLengthOf(TextView()); break;
+    }
+    return true;
+}
+
 bool TScriptMemo::IsKeyMessage(UINT message)
 {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
@@ -830,6 +914,7 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (IsKeyMessage(message) && OnKey && OnKey(message, wParam)) return 0;
+    if (LRESULT dragged = 0; GutterDragMessage(message, lParam, dragged)) return dragged;
     if (message == WM_CONTEXTMENU && OnContextMenu) {
         OnContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
@@ -837,7 +922,8 @@ LRESULT TScriptMemo::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     {
         TBusy busy(*this);
-        result = TControlWindow::ControlMessage(message, wParam, lParam);
+        if (!WindowTextMessage(message, wParam, lParam, result))
+            result = TControlWindow::ControlMessage(message, wParam, lParam);
     }
     if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP) && OnMouseUp) OnMouseUp();
     return result;

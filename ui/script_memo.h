@@ -128,6 +128,12 @@ public:
     void SetFocusLineShown(bool shown);
     bool FocusLineShown() const;
     void SetGutterVisible(bool visible);
+    // The gutter's right edge may be dragged with the left button (the cursor shows the split there):
+    // the release makes the gutter as wide as the mouse's x, from `minimum` to `maximum` pixels. Off
+    // at first.
+    void AllowGutterDrag(int minimum, int maximum);
+    // The gutter's width in pixels (the line numbers and the marks).
+    int GutterWidth() const;
     void SetWordWrap(bool on);
     bool WordWrap() const;
     void SetShowAllCharacters(bool on);
@@ -210,11 +216,16 @@ private:
     using TLineStartEdit = std::function<void(intptr_t line, intptr_t lineStart, intptr_t& anchor, intptr_t& caret)>;
     void EditSelectedLines(const TLineStartEdit& edit);
     void UpdateGutterWidth();
+    // A message of the gutter's drag, handled (with its result) or left to the control.
+    bool GutterDragMessage(UINT message, LPARAM lParam, LRESULT& result);
+    bool AtGutterEdge(int x) const;
     void StyleTo(intptr_t end);
     void TextChanged();
     void IndentNewLine();
     void FilesDropped(WPARAM dropHandle);
     static bool IsKeyMessage(UINT message);
+    // WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH of the wide window, handled (with the result).
+    bool WindowTextMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     std::unique_ptr<TState> state_;
 };

@@ -45,6 +45,7 @@ TEditorDebugFront::~TEditorDebugFront() { debugger_.AfterStopShown = nullptr; }
 
 void TEditorDebugFront::Step()
 {
+    if (OtherRunGoesOn()) return;
     window_.SuspendWordWrap();
     if (Debugging()) {
         Continue(kContinueGo);
@@ -58,6 +59,7 @@ void TEditorDebugFront::Step()
 
 void TEditorDebugFront::StepOver()
 {
+    if (OtherRunGoesOn()) return;
     if (!Debugging()) {
         Step();
         return;
@@ -68,6 +70,7 @@ void TEditorDebugFront::StepOver()
 
 void TEditorDebugFront::Run()
 {
+    if (OtherRunGoesOn()) return;
     window_.SuspendWordWrap();
     if (Debugging()) {
         debugger_.DebugCommand = kContinueGo;

@@ -104,6 +104,9 @@ public:
 
     // A debug run of this editor goes on (the window refuses to close, and its file actions are off).
     bool Debugging() const { return !debugger_.NotDebugging || debugger_.Running(); }
+    // A run of the debugger that is not this editor's goes on (the dialog's Run button's): the editor's
+    // steps and runs wait for its end, as it answers to none of them.
+    bool OtherRunGoesOn() const { return debugger_.Running() && !debugger_.RunsWithDebugger(); }
 
 private:
     // Writes the debug copy and runs it from `startLine` in mode `mode`; returns once the run ended.

@@ -65,15 +65,6 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
-std::optional<std::string> ClipboardText(HWND owner)
-{
-    if (!::OpenClipboard(owner)) return std::nullopt;
-    std::optional<std::string> text;
-    RunGuarded("designer clipboard", [&] { text = script_clipboard::OpenClipboardAnsiText(); });
-    ::CloseClipboard();
-    return text;
-}
-
 bool Checked(HWND box) { return ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void SetChecked(HWND box, bool on) { ::SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
@@ -299,7 +290,7 @@ std::string TfrmToolForm::EditorText() const { return JoinLines(scriptCopy_); }
 
 bool TfrmToolForm::LoadFromClipboard(bool quiet)
 {
-    const std::string text = ClipboardText(Handle()).value_or(std::string());
+    const std::string text = script_clipboard::ClipboardAnsiText(Handle()).value_or(std::string());
     const TClipboardBlockCheck check = CheckClipboardBlock(text);
     if (check.Outcome == TClipboardBlockOutcome::TooShort) return false;
     if (check.Outcome != TClipboardBlockOutcome::Block) {
@@ -395,7 +386,7 @@ void TfrmToolForm::CutSelection()
 void TfrmToolForm::PasteSelection()
 {
     if (!Enabled(sbtPaste)) return;
-    const std::optional<std::string> text = ClipboardText(Handle());
+    const std::optional<std::string> text = script_clipboard::ClipboardAnsiText(Handle());
     if (!text) {
         Inform("The clipboard holds no controls to paste.");
         return;

@@ -265,7 +265,7 @@ void TfrmEditor::BeginDebugging()
     Editor.SetReadOnly(true);
     Editor.SetFocusLineShown(true);
     EnableFileActions(false);
-    Enable(TEditorAction::InsertBreakpoint, false);
+    EnableInsertions(false);
 }
 
 void TfrmEditor::EndDebugging(bool wordWrap)
@@ -278,7 +278,7 @@ void TfrmEditor::EndDebugging(bool wordWrap)
     ResumeWordWrap(wordWrap);
     Editor.SetReadOnly(false);
     EnableFileActions(true);
-    Enable(TEditorAction::InsertBreakpoint, true);
+    EnableInsertions(true);
 }
 
 void TfrmEditor::ResumeWordWrap(bool wordWrap)
@@ -295,6 +295,16 @@ void TfrmEditor::EnableFileActions(bool enabled)
     for (const TEditorAction action : {TEditorAction::New, TEditorAction::Open, TEditorAction::Save, TEditorAction::SaveAs,
                                        TEditorAction::CreateExe})
         Enable(action, enabled);
+}
+
+// What would change the memo while it is the run's: Insert Breakpoint, the replacements of the Replace
+// dialog, and the palette and the snippets, whose inserts it would refuse without a word.
+void TfrmEditor::EnableInsertions(bool enabled)
+{
+    Enable(TEditorAction::InsertBreakpoint, enabled);
+    find_->AllowReplacing(enabled);
+    ::EnableWindow(tvCommands->Tree().Handle(), enabled ? TRUE : FALSE);
+    ::EnableWindow(tvSnippets->Handle(), enabled ? TRUE : FALSE);
 }
 
 std::string TfrmEditor::GetDebugFile() const

@@ -22,15 +22,6 @@ constexpr int kDesignerOffset = 20;
 constexpr int kBuilderOffset = 20;
 constexpr char kBitmapExtension[] = "*.bmp";
 
-// The clipboard's text, or none while another window holds it open or it offers no text.
-std::optional<std::string> ClipboardTextFor(HWND owner)
-{
-    if (ClipboardHeldOpen()) return std::nullopt;
-    const TOpenClipboard clipboard(owner);
-    if (!clipboard.IsOpen()) return std::nullopt;
-    return script_clipboard::OpenClipboardAnsiText();
-}
-
 } // namespace
 
 // ---- The memo's context menu "popCCP".
@@ -54,7 +45,9 @@ void TfrmEditor::popCCPPopup(POINT screen)
         AddDialogBlockItems(*block);
     } else if (!Panel2->Text().empty()) {
         popCCP.Add({.Caption = "-"});
-        popCCP.Add({.Caption = EditorText::EditInCodeBuilder, .OnClick = [this] { mnuCodeEditClick(); }});
+        // The builder's line would go into a memo that is the debug run's.
+        popCCP.Add({.Caption = EditorText::EditInCodeBuilder, .OnClick = [this] { mnuCodeEditClick(); },
+                    .Enabled = !Editor.ReadOnly()});
     }
     if (screen.x == -1 && screen.y == -1) {
         // From the keyboard: at the caret.
@@ -68,7 +61,7 @@ void TfrmEditor::AddDialogBlockItems(const TEditorDialogBlock& block)
 {
     const size_t firstLine = block.FirstLine;
     popCCP.Add({.Caption = EditDialogItemText(block.Name), .OnClick = [this, firstLine] { EditDialogBlockClick(firstLine); }});
-    const std::optional<std::string> clipboard = ClipboardTextFor(Handle());
+    const std::optional<std::string> clipboard = script_clipboard::ClipboardAnsiText(Handle());
     if (!clipboard || !ClipboardHoldsDialog(*clipboard, block.Name)) return;
     popCCP.Add({.Caption = UpdateDialogItemText(block.Name),
                 .OnClick = [this, firstLine] { UpdateDialogFromClipboardClick(firstLine); }});
@@ -137,7 +130,7 @@ void TfrmEditor::ShowDesigner()
 // its EndDialog> line is replaced only once the user agreed to lose the lines below it.
 void TfrmEditor::UpdateDialogFromClipboardClick(size_t firstLine)
 {
-    const std::string clipboard = ClipboardTextFor(Handle()).value_or(std::string());
+    const std::string clipboard = script_clipboard::ClipboardAnsiText(Handle()).value_or(std::string());
     TDialogUpdate update = DialogBlockUpdate(Editor.TextView(), firstLine, clipboard);
     if (update.Outcome == TDialogUpdateOutcome::NoEnd) {
         if (Ask(update.Question, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No}, std::nullopt) != IDYES)
@@ -172,7 +165,7 @@ void TfrmEditor::ClipboardChanged()
 {
     // While another window holds it open the clipboard is read at its next change.
     if (ClipboardHeldOpen()) return;
-    const std::optional<std::string> text = ClipboardTextFor(Handle());
+    const std::optional<std::string> text = script_clipboard::ClipboardAnsiText(Handle());
     Enable(TEditorAction::Paste, text && !text->empty());
 }
 

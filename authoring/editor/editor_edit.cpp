@@ -25,53 +25,31 @@ namespace {
 constexpr char kDesignFontName[] = "Courier New";
 constexpr int kDesignFontPoints = 10;
 
-bool OffersWebPageText()
-{
-    static const UINT html = ::RegisterClipboardFormatA("HTML Format");
-    return html != 0 && ::IsClipboardFormatAvailable(html) != FALSE;
-}
-
-// Another form of the program is active: the clipboard message goes to its focused control.
-bool SentToOtherForm(HWND editor, UINT message)
-{
-    const HWND active = ::GetActiveWindow();
-    if (!active || active == editor) return false;
-    const HWND focused = ::GetFocus();
-    if (focused) ::SendMessageA(focused, message, 0, 0);
-    return true;
-}
-
 } // namespace
 
 void TfrmEditor::Copy2Click()
 {
-    if (SentToOtherForm(Handle(), WM_COPY)) return;
+    if (script_clipboard::SentToOtherForm(Handle(), WM_COPY)) return;
     Editor.Copy();
 }
 
 void TfrmEditor::Cut2Click()
 {
-    if (SentToOtherForm(Handle(), WM_CUT)) return;
+    if (script_clipboard::SentToOtherForm(Handle(), WM_CUT)) return;
     Editor.Cut();
 }
 
 void TfrmEditor::Paste2Click()
 {
-    if (SentToOtherForm(Handle(), WM_PASTE)) return;
-    std::optional<std::string> text;
-    bool webPage = false;
-    {
-        const TOpenClipboard clipboard(Handle());
-        // Another window holds the clipboard open: nothing happens.
-        if (!clipboard.IsOpen()) return;
-        text = script_clipboard::OpenClipboardAnsiText();
-        webPage = OffersWebPageText();
-    }
-    if (!text) return;
-    if (HasLineLongerThanLimit(*text)) SwitchWordWrapOff();
+    if (script_clipboard::SentToOtherForm(Handle(), WM_PASTE)) return;
+    // Nothing happens while another window holds the clipboard open.
+    const std::optional<script_clipboard::TClipboardText> pasted = script_clipboard::ReadClipboardText(Handle());
+    if (!pasted) return;
+    const std::string& text = pasted->Text;
+    if (HasLineLongerThanLimit(text)) SwitchWordWrapOff();
     // Text from a web page loses its trailing blanks here; the clipboard keeps what it holds.
-    const std::optional<std::string> trimmed = webPage ? TrimWebPageBlanks(*text) : std::nullopt;
-    Editor.ReplaceSelection(trimmed ? *trimmed : *text);
+    const std::optional<std::string> trimmed = pasted->FromWebPage ? TrimWebPageBlanks(text) : std::nullopt;
+    Editor.ReplaceSelection(trimmed ? *trimmed : text);
 }
 
 void TfrmEditor::SwitchWordWrapOff()

@@ -27,6 +27,9 @@ constexpr int kMinimumMemo = 60;
 // The quick-help strip: one line of Arial of 12 pixels.
 constexpr int kQuickHelpHeight = 22;
 constexpr WORD kToolBarFirstId = 0x2300;
+// The widths the memo's gutter may be dragged to.
+constexpr int kGutterMinimumWidth = 34;
+constexpr int kGutterMaximumWidth = 117;
 
 // The three page captions one by one and the rest of the window but its notebook; in Japanese the memo
 // takes the Japanese character set.
@@ -327,6 +330,7 @@ void TfrmEditor::CreateControls()
     Splitter2->OnMoved = [this](int width) { Splitter2Moved(width); };
 
     UseScriptColouring(Editor);
+    Editor.AllowGutterDrag(kGutterMinimumWidth, kGutterMaximumWidth);
     Editor.OnChange = [this] { EditorChange(); };
     Editor.OnCaretMove = [this] { CaretMoved(); };
     Editor.OnKey = [this](UINT message, WPARAM key) { return EditorKey(message, key); };
@@ -421,8 +425,8 @@ bool TfrmEditor::RunCommand(WORD id)
     return menuBar_->HandleCommand(id) || toolBar_->HandleCommand(id);
 }
 
-// Shortcuts of the actions, and the clipboard's Ctrl+Insert, Shift+Insert and Shift+Delete, while the
-// window is the active one.
+// Shortcuts of the actions, the clipboard's Ctrl+Insert, Shift+Insert and Shift+Delete, and F8 with
+// Ctrl or Alt, while the window is the active one.
 bool TfrmEditor::PreviewKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
@@ -439,6 +443,12 @@ bool TfrmEditor::PreviewKey(const MSG& message)
     }
     if (message.wParam == VK_F1 && !control && !shift) {
         ShowContextHelp();
+        return true;
+    }
+    // F8 steps with Ctrl or Alt held too (Shift+F8 alone is Step Over).
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    if (message.wParam == VK_F8 && (control || alt)) {
+        actions_.Execute(Id(TEditorAction::Step));
         return true;
     }
     return IsShortCut(actions_, message);

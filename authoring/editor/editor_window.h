@@ -120,6 +120,7 @@ private:
     void EndDebugging(bool wordWrap);
     void ResumeWordWrap(bool wordWrap);
     void EnableFileActions(bool enabled);
+    void EnableInsertions(bool enabled);
     std::string GetDebugFile() const;
     bool OtherModalFormActive() const;
     void InsertLineBelowCaret(std::string_view text);

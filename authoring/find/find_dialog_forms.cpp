@@ -51,6 +51,15 @@ size_t AfterOccurrence(std::string_view text, size_t end, bool empty)
     return std::min(NextSearchStart(text, end, empty), text.size());
 }
 
+// Replaces the occurrence in the memo; the end of what stands in its place now. A memo that refused
+// the change (read-only) still holds the occurrence, and the end is the occurrence's.
+size_t ReplaceOccurrence(TScriptMemo& memo, const TTextRange& found, const std::string& replacement)
+{
+    const size_t before = memo.TextView().size();
+    memo.ReplaceRange(static_cast<int32_t>(found.Start), static_cast<int32_t>(found.Length), replacement);
+    return found.End() + memo.TextView().size() - before;
+}
+
 } // namespace
 
 TEdSearchDlg::TEdSearchDlg(TSearchDialogContext context, const char* className, const char* caption, bool replacing)
@@ -155,6 +164,13 @@ void TEdSearchDlg::ChooseDirection(int id)
 bool TEdSearchDlg::PromptOnReplace() const
 {
     return PromptOnReplBox_ && PromptOnReplBox_->State() == TCheckState::Checked;
+}
+
+void TEdSearchDlg::AllowReplacing(bool allowed)
+{
+    if (!ReplaceAllButton_) return;
+    ::EnableWindow(OKButton_.Handle(), allowed ? TRUE : FALSE);
+    ::EnableWindow(ReplaceAllButton_->Handle(), allowed ? TRUE : FALSE);
 }
 
 void TEdSearchDlg::SetPromptEnabled(bool enabled)
@@ -289,11 +305,7 @@ void TEdReplDlg::OKButtonClick()
     // Cancel leaves the occurrence selected; No goes past it.
     if (answer != IDYES && answer != IDNO) return;
     const bool replace = answer == IDYES;
-    size_t end = found->End();
-    if (replace) {
-        Memo().ReplaceRange(static_cast<int32_t>(found->Start), static_cast<int32_t>(found->Length), *replacement);
-        end = found->Start + replacement->size();
-    }
+    const size_t end = replace ? ReplaceOccurrence(Memo(), *found, *replacement) : found->End();
     const size_t caret = search.Backwards() ? found->Start : AfterOccurrence(Memo().TextView(), end, found->Length == 0);
     Memo().SetCaretIndex(static_cast<int32_t>(caret));
 }
@@ -328,11 +340,7 @@ void TEdReplDlg::ReplaceAllWithPrompt(TTextSearch& search, const std::string& re
         const int answer = Ask(ReplaceQuestion(), TMessageKind::Confirmation,
                                {TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel});
         if (answer != IDYES && answer != IDNO) break;
-        size_t end = found->End();
-        if (answer == IDYES) {
-            memo.ReplaceRange(static_cast<int32_t>(found->Start), static_cast<int32_t>(found->Length), *expanded);
-            end = found->Start + expanded->size();
-        }
+        const size_t end = answer == IDYES ? ReplaceOccurrence(memo, *found, *expanded) : found->End();
         memo.SetCaretIndex(static_cast<int32_t>(end));
         position = NextSearchStart(memo.TextView(), end, found->Length == 0);
     }

@@ -45,6 +45,8 @@ public:
 
     // Shows the dialog modeless on `startText` and the option word.
     void ShowOn(const std::string& startText, uint16_t options);
+    // OK and Replace All of the Replace dialog enabled or not (not while the memo is the debugger's).
+    void AllowReplacing(bool allowed);
     // Runs a message of the dialog or its controls as a dialog box does (Tab, Enter, Escape, access
     // keys); true when it did.
     bool RunDialogMessage(MSG& message);
@@ -107,10 +109,9 @@ public:
     TEdFindDlg(TSearchDialogContext context);
 
     // Finds the next occurrence of `findText` in the memo as the option word says and selects it; says
-    // when there is none. The editor's Find Next runs this with the last search.
+    // when there is none.
     void FindNext(const std::string& findText, uint16_t options);
-
-protected:
+    // The dialog's search as its Find Next button runs it (the editor's Find Next runs it too).
     void OKButtonClick() override;
 };
 

@@ -18,6 +18,7 @@ struct TFindDialogs::TState {
     TLastSearch Last;
     std::optional<TEdFindDlg> FindDialog;
     std::optional<TEdReplDlg> ReplaceDialog;
+    bool ReplacingAllowed = true;
     int HookId = 0;
 
     TSearchDialogContext DialogContext()
@@ -31,7 +32,10 @@ struct TFindDialogs::TState {
     }
     TEdReplDlg& Replace()
     {
-        if (!ReplaceDialog) ReplaceDialog.emplace(DialogContext());
+        if (!ReplaceDialog) {
+            ReplaceDialog.emplace(DialogContext());
+            ReplaceDialog->AllowReplacing(ReplacingAllowed);
+        }
         return *ReplaceDialog;
     }
     // The text a dialog opens on: the memo's selection, or the last search's text.
@@ -68,8 +72,13 @@ void TFindDialogs::ShowReplace() { state_->Replace().ShowOn(state_->StartText(),
 
 void TFindDialogs::FindNext()
 {
-    if (!state_->Last.Searched) return;
-    state_->Find().FindNext(state_->Last.Text, state_->Last.Options | SearchOptions::FromSelection);
+    if (state_->FindDialog) state_->FindDialog->OKButtonClick();
+}
+
+void TFindDialogs::AllowReplacing(bool allowed)
+{
+    state_->ReplacingAllowed = allowed;
+    if (state_->ReplaceDialog) state_->ReplaceDialog->AllowReplacing(allowed);
 }
 
 bool TFindDialogs::Searched() const { return state_->Last.Searched; }

@@ -36,8 +36,11 @@ public:
     // selected text, or on the last search text and options when nothing is selected.
     void ShowFind();
     void ShowReplace();
-    // Find Next: the Find dialog's search run again; nothing before the first search.
+    // Find Next: the Find dialog's search as its Find Next button runs it; nothing before the dialog
+    // was first shown.
     void FindNext();
+    // Replacing allowed or not (the Replace dialog's OK and Replace All), now and in a dialog made later.
+    void AllowReplacing(bool allowed);
     // A search was run since the last reset (the editor enables Find Next).
     bool Searched() const;
     // The last search text and options forgotten (the editor's show does this).

@@ -1,6 +1,8 @@
 // The debugger's services: the stop, the foreground and own windows, the quiet desktop, files and the information box through the host form and the system; and the debug run with its password held only while it runs.
 #include "manager/program/debugger_services.h"
 
+#include <string_view>
+
 #include <windows.h>
 
 #include "desktop/host_form.h"
@@ -12,16 +14,19 @@
 #include "manager/runs/run_dispatch.h"
 #include "manager/settings/settings_access.h"
 #include "ui/application.h"
+#include "ui/message_dialog.h"
 
 namespace {
 
 HWND WindowOf(intptr_t window) { return reinterpret_cast<HWND>(window); }
 
-bool IsWindowOfThisProcess(intptr_t window)
+bool IsProgramBox(intptr_t window)
 {
     DWORD process = 0;
-    if (!::GetWindowThreadProcessId(WindowOf(window), &process)) return false;
-    return process == ::GetCurrentProcessId();
+    if (!::GetWindowThreadProcessId(WindowOf(window), &process) || process != ::GetCurrentProcessId()) return false;
+    char className[64] = {};
+    ::GetClassNameA(WindowOf(window), className, sizeof(className));
+    return std::string_view(className) == kMessageDialogClass || std::string_view(className) == kApplicationWindowClass;
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
@@ -71,7 +76,7 @@ TDebuggerServices HostDebuggerServices(TfrmDrellan& host, TSettingsStore& settin
     TDebuggerServices services;
     services.StopMacro = [&host] { host.StopMacro(); };
     services.ForegroundWindow = [] { return reinterpret_cast<intptr_t>(::GetForegroundWindow()); };
-    services.IsOwnWindow = IsWindowOfThisProcess;
+    services.IsProgramBox = IsProgramBox;
     services.IsWindowVisible = [](intptr_t window) { return ::IsWindowVisible(WindowOf(window)) != FALSE; };
     services.WaitReady = [&host] { host.WaitReady(false); };
     services.ForceForeground = [&host](intptr_t window) { host.ForceForeground(WindowOf(window)); };

@@ -62,6 +62,7 @@ void TMacroDebugger::ShowDebugLine(int32_t n)
         return;
     }
     const int32_t index = n - 1;
+    splicedAtStop_.reset();
     ExpandInclude(*editor, index);
     Refocus(*editor);
     // A line the editor does not hold (its lines out of step with the run's) is not shown.
@@ -95,13 +96,28 @@ void TMacroDebugger::ExpandInclude(TDebugEditorView& editor, int32_t index)
     }
     editor.SpliceLines(index, *lines);
     IncludeExpansions.push_back({line, index, static_cast<int32_t>(lines->size())});
+    splicedAtStop_ = index;
+}
+
+// The run's splice: the editor's lines already spliced at the stop before the Include line are left
+// as they are; any other is spliced now, whether the run stops after it or not.
+void TMacroDebugger::IncludeSpliced(int32_t index, const std::vector<std::string>& lines)
+{
+    if (std::exchange(splicedAtStop_, std::nullopt) == index) return;
+    TDebugEditorView* editor = Editor();
+    if (!editor || index < 0 || index >= editor->LineCount()) return;
+    const std::string line = editor->Line(index);
+    editor->SpliceLines(index, lines);
+    IncludeExpansions.push_back({line, index, static_cast<int32_t>(lines.size())});
 }
 
 void TMacroDebugger::Refocus(TDebugEditorView& editor)
 {
     if (!editor.RefocusOn()) return;
     const intptr_t front = services_.ForegroundWindow ? services_.ForegroundWindow() : 0;
-    const bool own = front == 0 || (services_.IsOwnWindow && services_.IsOwnWindow(front));
+    // The script's own windows (its dialogs and messages) are its targets as any other program's are.
+    const bool own = front == 0 || front == editor.Window() || front == excluded1_ || front == excluded2_ ||
+                     (services_.IsProgramBox && services_.IsProgramBox(front));
     if (!own && front != LastTargetWnd) {
         PreviousTargetWnd = LastTargetWnd;
         LastTargetWnd = front;
@@ -182,6 +198,9 @@ TRunArguments TMacroDebugger::Arguments(const TDebugRunStart& start)
     arguments.LineCell = &DebugCurrentLine;
     arguments.OnLineChanged = [this] { DebugLineChanged(); };
     arguments.OnReset = [this] { ResetDebug(); };
+    arguments.OnIncludeSpliced = [this](size_t index, const std::vector<std::string>& lines) {
+        IncludeSpliced(static_cast<int32_t>(index), lines);
+    };
     return arguments;
 }
 
@@ -193,8 +212,12 @@ bool TMacroDebugger::Run(const TDebugRunStart& start)
         return false;
     }
     running_ = true;
+    withDebugger_ = start.WithDebugger;
+    excluded1_ = start.Excluded1;
+    excluded2_ = start.Excluded2;
     debugCopy_ = start.ScriptFile;
     IncludeExpansions.clear();
+    splicedAtStop_.reset();
     TDebugEditorView* editor = start.WithDebugger ? Editor() : nullptr;
     if (editor) textBeforeRun_ = editor->Text();
     else textBeforeRun_.reset();

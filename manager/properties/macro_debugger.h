@@ -70,8 +70,9 @@ struct TDebuggerServices {
     // Stops every run going on.
     std::function<void()> StopMacro;
     std::function<intptr_t()> ForegroundWindow;
-    // A window of this process (the editor, the dialog, a box of the program's).
-    std::function<bool(intptr_t window)> IsOwnWindow;
+    // A box of the program's own (a message box of this process) or its application window: with the
+    // editor and the dialog, the windows a stop does not take for the script's target.
+    std::function<bool(intptr_t window)> IsProgramBox;
     std::function<bool(intptr_t window)> IsWindowVisible;
     // Waits until the desktop is quiet (no paint flag).
     std::function<void()> WaitReady;
@@ -138,6 +139,8 @@ public:
     bool Run(const TDebugRunStart& start);
     // A run of this debugger goes on (the editor's or the Run button's).
     bool Running() const { return running_; }
+    // The run going on has this debugger's cells and notifications (the editor's, not the Run button's).
+    bool RunsWithDebugger() const { return running_ && withDebugger_; }
 
     TDebuggerServices& Services() { return services_; }
 
@@ -145,6 +148,7 @@ private:
     TDebugEditorView* Editor() const;
     std::string Setting(const std::string& name) const;
     void ExpandInclude(TDebugEditorView& editor, int32_t index);
+    void IncludeSpliced(int32_t index, const std::vector<std::string>& lines);
     void Refocus(TDebugEditorView& editor);
     void ScrollToLine(TDebugEditorView& editor, int32_t index);
     void RefillWatchList(TDebugEditorView& editor);
@@ -157,7 +161,13 @@ private:
     TDebuggerServices services_;
     std::function<TDebugEditorView*()> editor_;
     bool running_ = false;
+    bool withDebugger_ = false;
+    // The Include line spliced into the editor at the stop before it, which the run splices next.
+    std::optional<int32_t> splicedAtStop_;
     // The editor's text at the run's start, put back by StopDebug.
     std::optional<std::string> textBeforeRun_;
     std::string debugCopy_;
+    // The windows the run's window searches pass over (the editor and the dialog).
+    intptr_t excluded1_ = 0;
+    intptr_t excluded2_ = 0;
 };

@@ -29,6 +29,20 @@ void TfrmMacro::TForm::EnableEditorButtons()
     ::EnableWindow(controls_.btnImport.Handle(), editorOpen_ ? FALSE : TRUE);
 }
 
+// The editor's help: a keyword (a command's topic) through the keyword help, a help context through
+// the program's help; unset when the program has neither.
+std::function<void(int, const std::string&)> TfrmMacro::TForm::EditorHelp()
+{
+    if (!context_.ShowHelp && !context_.ShowKeywordHelp) return {};
+    return [this](int helpContext, const std::string& keyword) {
+        // A keyword's topic is waited for, as the dialog's own memo does.
+        if (!keyword.empty())
+            ShowTopicHelp(keyword);
+        else if (context_.ShowHelp)
+            context_.ShowHelp(helpContext);
+    };
+}
+
 bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
 {
     if (editor_) return true;
@@ -40,14 +54,7 @@ bool TfrmMacro::TForm::MakeEditor(bool editorOnly)
         .DataFolder = context_.DataFolder,
         .MainWindow = context_.MainWindow,
         .SetSchedulerRunning = context_.SetSchedulerRunning,
-        // Context 0 asks for the keyword's topic, as the dialog's own memo does.
-        .ShowHelp =
-            [this](int helpContext, const std::string& keyword) {
-                if (helpContext == 0)
-                    ShowTopicHelp(keyword);
-                else if (context_.ShowHelp)
-                    context_.ShowHelp(helpContext);
-            },
+        .ShowHelp = EditorHelp(),
         .ShowAbout = context_.ShowAbout,
         .ViewSystemWindows = context_.ViewSystemWindows,
         .CreateExe = context_.CreateExe,

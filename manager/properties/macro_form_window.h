@@ -258,6 +258,7 @@ private:
     // ---- The editor window (macro_form_editor.cpp).
     void btnOpenEditorClick();
     bool MakeEditor(bool editorOnly);
+    std::function<void(int, const std::string&)> EditorHelp();
     bool EditorCanOpen() const;
     void AskToOpenEditorForF8();
     // OK with the editor beside the dialog: the memo takes its text and it closes; false when it stayed.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <system_error>
+#include <utility>
 
 #include "desktop/clipboard_guards.h"
 #include "ui/handles.h"
@@ -53,15 +54,6 @@ void SetFormat(UINT format, TGlobalMemory memory)
     memory.Release();
 }
 
-// Another form of the program is active: the clipboard message goes to the control with the focus.
-bool SentToOtherForm(HWND form, UINT message)
-{
-    const HWND active = ::GetActiveWindow();
-    if (!active || active == form) return false;
-    if (const HWND focused = ::GetFocus()) ::SendMessageA(focused, message, 0, 0);
-    return true;
-}
-
 } // namespace
 
 bool PutClipboardText(HWND owner, std::string_view text)
@@ -91,6 +83,32 @@ std::optional<std::string> OpenClipboardAnsiText()
         return std::string(locked.Data(), ::strnlen(locked.Data(), locked.Size()));
     }
     return std::nullopt;
+}
+
+std::optional<TClipboardText> ReadClipboardText(HWND owner)
+{
+    if (ClipboardHeldOpen()) return std::nullopt;
+    const TOpenClipboard clipboard(owner);
+    if (!clipboard.IsOpen()) return std::nullopt;
+    std::optional<std::string> text = OpenClipboardAnsiText();
+    if (!text) return std::nullopt;
+    static const UINT webPage = ::RegisterClipboardFormatA("HTML Format");
+    return TClipboardText{std::move(*text), webPage != 0 && ::IsClipboardFormatAvailable(webPage) != FALSE};
+}
+
+std::optional<std::string> ClipboardAnsiText(HWND owner)
+{
+    std::optional<TClipboardText> text = ReadClipboardText(owner);
+    if (!text) return std::nullopt;
+    return std::move(text->Text);
+}
+
+bool SentToOtherForm(HWND form, UINT message)
+{
+    const HWND active = ::GetActiveWindow();
+    if (!active || active == form) return false;
+    if (const HWND focused = ::GetFocus()) ::SendMessageA(focused, message, 0, 0);
+    return true;
 }
 
 size_t CountDBCSLeadBytes(std::string_view text)
@@ -126,14 +144,7 @@ void CutFromMemo(HWND form, TScriptMemo& memo)
 void PasteIntoMemo(HWND form, TScriptMemo& memo)
 {
     if (SentToOtherForm(form, WM_PASTE)) return;
-    std::optional<std::string> text;
-    {
-        const TOpenClipboard clipboard(form);
-        // Another window holds the clipboard open: nothing happens.
-        if (!clipboard.IsOpen()) return;
-        text = OpenClipboardAnsiText();
-    }
-    if (text) memo.ReplaceSelection(*text);
+    if (const std::optional<TClipboardText> text = ReadClipboardText(form)) memo.ReplaceSelection(text->Text);
 }
 
 } // namespace script_clipboard

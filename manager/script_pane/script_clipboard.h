@@ -23,6 +23,21 @@ bool PutClipboardText(HWND owner, std::string_view text);
 // CF_TEXT; none when it holds no text. The clipboard must be open.
 std::optional<std::string> OpenClipboardAnsiText();
 
+// The clipboard's text as OpenClipboardAnsiText reads it, the clipboard opened for `owner` and closed
+// again, and whether the clipboard also offers a web page's "HTML Format"; none while another window
+// holds the clipboard open, or when it holds no text.
+struct TClipboardText {
+    std::string Text;
+    bool FromWebPage = false;
+};
+std::optional<TClipboardText> ReadClipboardText(HWND owner);
+// Its text alone.
+std::optional<std::string> ClipboardAnsiText(HWND owner);
+
+// With `form` not the active window, `message` (WM_COPY, WM_CUT, WM_PASTE) goes to the focused control
+// of the program, and this is true: the form's own clipboard action is not for it.
+bool SentToOtherForm(HWND form, UINT message);
+
 // CountDBCSLeadBytes: the bytes of `text` that are lead bytes of a double-byte character in the ANSI
 // code page (0 in a single-byte code page).
 size_t CountDBCSLeadBytes(std::string_view text);

@@ -460,6 +460,17 @@ bool ClickRemoteControl(HWND control)
     return ::GetClientRect(control, &client) && ClickAt(control, client, false);
 }
 
+bool DragRemoteControl(HWND control, POINT from, POINT to)
+{
+    if (!BringToForeground(control)) return false;
+    if (!::ClientToScreen(control, &from) || !::ClientToScreen(control, &to)) return false;
+    if (::WindowFromPoint(from) != control || !::SetCursorPos(from.x, from.y)) return false;
+    const POINT halfway{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    std::vector<INPUT> inputs = {MouseInput(MOUSEEVENTF_LEFTDOWN, from), MouseInput(0, halfway), MouseInput(0, to),
+                                 MouseInput(MOUSEEVENTF_LEFTUP, to)};
+    return SendInputs(inputs);
+}
+
 bool PressRemoteKeys(HWND window, const std::vector<WORD>& virtualKeys)
 {
     if (!BringToForeground(window)) return false;

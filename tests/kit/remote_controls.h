@@ -29,6 +29,10 @@ bool BringToForeground(HWND window);
 // A left click on the middle of the control (its window brought to the foreground first); false when
 // the place is covered or the input cannot be sent.
 bool ClickRemoteControl(HWND control);
+// The left button pressed at `from` and let go at `to` (client points of `control`), the mouse moving
+// between (the control's window brought to the foreground first); false when `from` is covered or the
+// input cannot be sent. The caller waits for what the drag does.
+bool DragRemoteControl(HWND control, POINT from, POINT to);
 // Keys pressed in order and released in reverse while `window`'s top-level window is in the
 // foreground (a chord such as Ctrl+N); the keys go to the control that has the focus there. The
 // caller waits for what they do.

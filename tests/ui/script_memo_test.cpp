@@ -1,5 +1,6 @@
 // Tests of TScriptMemo on a real Scintilla window: lines under every kind of break, line edits, caret places, block indent, undo, the modified mark and the change notice, keys, dropped files, auto indent, and the colouring that reaches the styler with the state carried from line to line.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,32 @@ TEST_F(ScriptMemoTest, SetTextTellsNoOneAndClearsUndoAndModified)
     // No notice is left to come later either.
     PumpFor(application_, std::chrono::milliseconds(50));
     EXPECT_EQ(changes_, 1);
+}
+
+// The window's text as other code of the process sets and reads it, in either width.
+TEST_F(ScriptMemoTest, WindowTextCallsOfEitherWidthSetAndReadTheWholeText)
+{
+    const std::string text = "Message>caf\xE9\r\nWait>1";
+    const std::wstring wide = L"Message>caf\u00E9\r\nWait>1";
+    const struct {
+        const char* Name;
+        std::function<void(HWND)> Set;
+    } cases[] = {
+        {"SetWindowTextA", [&](HWND memo) { ::SetWindowTextA(memo, text.c_str()); }},
+        {"WM_SETTEXT A", [&](HWND memo) { ::SendMessageA(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())); }},
+        {"SetWindowTextW", [&](HWND memo) { ::SetWindowTextW(memo, wide.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        memo_.SetText("");
+        c.Set(memo_.Handle());
+        EXPECT_EQ(memo_.Text(), text) << c.Name;
+        char read[64] = {};
+        ::GetWindowTextA(memo_.Handle(), read, sizeof(read));
+        EXPECT_EQ(std::string(read), text) << c.Name;
+        wchar_t readWide[64] = {};
+        ::GetWindowTextW(memo_.Handle(), readWide, 64);
+        EXPECT_EQ(std::wstring(readWide), wide) << c.Name;
+    }
 }
 
 TEST_F(ScriptMemoTest, TypedTextNotifiesOncePerKeyAndStaysModifiedAfterUndo)

@@ -40,7 +40,7 @@ protected:
                                intptr_t excluded2) { runner.Run(arguments, excluded1, excluded2); },
             .StopMacro = [this] { runner.RequestStop(); },
             .ForegroundWindow = [this] { return desktop.Foreground; },
-            .IsOwnWindow = [](intptr_t window) { return window == kEditorWindow || window == kDialogWindow; },
+            .IsProgramBox = [](intptr_t) { return false; },
             .IsWindowVisible = [this](intptr_t window) { return desktop.Visible.contains(window); },
             .WaitReady = [this] { ++desktop.WaitReadies; },
             .ForceForeground =

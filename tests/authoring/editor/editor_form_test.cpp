@@ -223,7 +223,7 @@ private:
         return {.RunDebug = [this](TRunArguments& arguments, intptr_t, intptr_t) { FakeRun(arguments); },
                 .StopMacro = [this] { FakeRun.RequestStop(); },
                 .ForegroundWindow = [] { return reinterpret_cast<intptr_t>(::GetForegroundWindow()); },
-                .IsOwnWindow = [](intptr_t) { return true; },
+                .IsProgramBox = [](intptr_t) { return true; },
                 .IsWindowVisible = [](intptr_t window) { return ::IsWindowVisible(reinterpret_cast<HWND>(window)) != FALSE; },
                 .WaitReady = [] {},
                 .ForceForeground = [](intptr_t window) { ::SetForegroundWindow(reinterpret_cast<HWND>(window)); },

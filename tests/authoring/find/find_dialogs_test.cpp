@@ -295,6 +295,28 @@ INSTANTIATE_TEST_SUITE_P(FindDialogs, PromptedReplaceAll, ::testing::Values(
     TPromptedReplaceAllCase{"NoSkips", {"Yes", "No", "Yes", "Yes"}, "yy x yy yy"}),
     [](const ::testing::TestParamInfo<TPromptedReplaceAllCase>& info) { return std::string(info.param.Name); });
 
+// A memo that refuses changes (read-only) keeps each occurrence: Replace All asks about each once and
+// goes on past it, and Replace goes on to the next.
+TEST_F(FindDialogsTest, AMemoThatRefusesTheChangeIsAskedAboutEachOccurrenceOnce)
+{
+    const std::string text = "x x x";
+    memo_.SetText(text);
+    memo_.SetReadOnly(true);
+    TMessageAnswers& answers = Answer({"Yes", "Yes", "Yes", "Cancel"});
+    const HWND dialog = OpenReplace("x", "");
+    Check(dialog, PromptOnReplBox, true);
+    Click(dialog, ReplaceAllButton);
+    EXPECT_EQ(answers.Texts().size(), 3u) << "one question for each occurrence, then the end";
+    EXPECT_EQ(memo_.Text(), text);
+
+    Answer({"Yes", "Yes"});
+    memo_.SetCaretIndex(0);
+    Click(dialog, OKButton);
+    Click(dialog, OKButton);
+    EXPECT_EQ(Selection(), (TTextRange{3, 0})) << "the second Replace went past the second occurrence";
+    memo_.SetReadOnly(false);
+}
+
 struct TReplaceAllCase {
     const char* Name;
     std::string Text;

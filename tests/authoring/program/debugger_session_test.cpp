@@ -15,6 +15,8 @@
 
 #include "authoring/debugger/trace_form.h"
 #include "authoring/editor/editor_ids.h"
+#include "authoring/find/find_dialog_ids.h"
+#include "authoring/find/find_dialogs.h"
 #include "interpreter/cipher.h"
 #include "interpreter/interpreter_state.h"
 #include "manager/dialogs/password_form.h"
@@ -148,7 +150,7 @@ protected:
     {
         script = scripts / "debugged.scp";
         ScratchFolder::WriteFileBytes(script.string(), Text(lines));
-        program.LeftToTest = {kTraceFormClass, kMessageFormClass};
+        program.LeftToTest = {kTraceFormClass, kMessageFormClass, kReplaceDialogClass};
         program.Start({"-EDITOR", script.string()}, std::move(answers));
         return TRemoteEditor::WaitForShown(program.ProcessId());
     }
@@ -393,6 +395,124 @@ TEST_F(DebuggerSession, StopDebugEndsAWaitAndGivesTheUsersTextBack)
     EXPECT_EQ(FileText(script), Text(lines));
 }
 
+// F8 steps with Ctrl or Alt held too, as it does alone: the first press starts the run, each next one
+// runs a line.
+TEST_F(DebuggerSession, F8WithCtrlOrAltStepsAsF8Does)
+{
+    const std::vector<std::string> lines = {"Let>A=1", "Let>B=2", "Let>C=3", Journal("end")};
+    const TRemoteEditor editor = StartOn(lines);
+    const std::vector<WORD> chords[] = {{VK_CONTROL, VK_F8}, {VK_MENU, VK_F8}, {VK_CONTROL, VK_MENU, VK_F8}};
+    int line = 0;
+    for (const std::vector<WORD>& chord : chords) {
+        SCOPED_TRACE("chord " + std::to_string(line));
+        ASSERT_TRUE(PressRemoteKeys(editor.Memo(), chord));
+        ASSERT_TRUE(StopsAt(editor, line));
+        ++line;
+    }
+    EXPECT_TRUE(Holds(editor.WatchItems(), "B=2")) << Joined(editor.WatchItems());
+    editor.Run(TEditorAction::StopDebug);
+    ASSERT_TRUE(RunEnded(editor, kStopTimeout));
+    EXPECT_EQ(Journaled(), "");
+    CloseEditor(editor);
+}
+
+// An Include the run carries out without stopping at it (run past it to a breakpoint, or inside a
+// subroutine stepped over) puts the file's lines in the editor as in the run: the stop after it marks
+// the line the run stands at, and the run's end gives the text back as it was.
+TEST_F(DebuggerSession, AnIncludeRunWithoutAStopKeepsTheEditorsLinesInStep)
+{
+    const fs::path included = scripts / "three.scp";
+    const std::vector<std::string> inner = {"Let>I1=1", "Let>I2=2", "Let>I3=3"};
+    ScratchFolder::WriteFileBytes(included.string(), Text(inner));
+    const std::string include = "Include>" + included.string();
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Lines;
+        // The actions from the start, and the line (of the spliced text) each stops at.
+        std::vector<std::pair<TEditorAction, int>> Stops;
+        std::vector<std::string> Spliced;
+    };
+    const TCase cases[] = {
+        {"run to a breakpoint past it",
+         {"Let>A=1", include, "**BREAKPOINT**", "Let>B=2", Journal("end")},
+         {{TEditorAction::Run, 4}, {TEditorAction::Step, 5}},
+         {"Let>A=1", inner[0], inner[1], inner[2], "**BREAKPOINT**", "Let>B=2", Journal("end")}},
+        {"step over a subroutine that includes",
+         {"**BREAKPOINT**", "GoSub>Pull", "Let>C=3", Journal("end"), "SRT>Pull", include, "END>Pull"},
+         {{TEditorAction::Run, 0}, {TEditorAction::Step, 1}, {TEditorAction::StepOver, 2}, {TEditorAction::Step, 3}},
+         {"**BREAKPOINT**", "GoSub>Pull", "Let>C=3", Journal("end"), "SRT>Pull", inner[0], inner[1], inner[2],
+          "END>Pull"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder::WriteFileBytes(journal.string(), "");
+        const TRemoteEditor editor = StartOn(c.Lines);
+        for (const auto& [action, line] : c.Stops) {
+            editor.Run(action);
+            ASSERT_TRUE(StopsAt(editor, line)) << editor.Text();
+        }
+        EXPECT_EQ(editor.Text(), Text(c.Spliced));
+        EXPECT_TRUE(Holds(editor.WatchItems(), "I3=3")) << Joined(editor.WatchItems());
+        editor.Run(TEditorAction::Run);
+        ASSERT_TRUE(RunEnded(editor));
+        EXPECT_EQ(Journaled(), "end\r\n");
+        EXPECT_EQ(editor.Text(), Text(c.Lines));
+        EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+        CloseEditor(editor);
+    }
+}
+
+// With Refocus Windows on, a stop while the script's own dialog is in front takes that dialog for the
+// script's target: the next step runs its line with the dialog in front, not the editor.
+TEST_F(DebuggerSession, RefocusGivesTheFrontBackToTheScriptsOwnDialog)
+{
+    const std::vector<std::string> lines = {
+        "Dialog>Target", "Caption=Refocus target", "Width=320", "Height=200", "Left=CENTER", "Top=CENTER",
+        "Edit=Name,10,10,150,", "Button=OK,10,80,75,25,7", "EndDialog>Target",
+        "Show>Target", "SetFocus>Refocus target", "**BREAKPOINT**", "GetActiveWindow>FRONT,X,Y", Journal("%FRONT%")};
+    const TRemoteEditor editor = StartOn(lines);
+    editor.Run(TEditorAction::Run);
+    ASSERT_TRUE(StopsAt(editor, 11));
+    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == editor.Handle(); })) << "the editor comes to the front";
+    for (const int line : {12, 13}) {
+        editor.Run(TEditorAction::Step);
+        ASSERT_TRUE(StopsAt(editor, line));
+    }
+    editor.Run(TEditorAction::Run);
+    ASSERT_TRUE(RunEnded(editor));
+    EXPECT_EQ(Journaled(), "Refocus target\r\n");
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    CloseEditor(editor);
+}
+
+// While a run stands at a line the memo is the run's: the Replace dialog replaces nothing, and the
+// palette and the snippets insert nothing; all of them are back at the run's end.
+TEST_F(DebuggerSession, WhatWouldChangeTheMemoIsOffWhileARunStands)
+{
+    const TRemoteEditor editor = StartOn({"Let>A=1", "Let>B=2"});
+    editor.Run(TEditorAction::Replace);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog = ::FindWindowA(kReplaceDialogClass, nullptr)); }));
+    const HWND controls[] = {Control(dialog, FindDialogIds::OKButton), Control(dialog, FindDialogIds::ReplaceAllButton),
+                             Control(editor.Handle(), EditorControl::CommandLocator),
+                             Control(editor.Handle(), EditorControl::Snippets)};
+    const auto enabled = [&](bool on) {
+        return std::all_of(std::begin(controls), std::end(controls),
+                           [on](HWND control) { return (::IsWindowEnabled(control) != FALSE) == on; });
+    };
+    ASSERT_TRUE(enabled(true));
+
+    editor.Run(TEditorAction::Step);
+    ASSERT_TRUE(StopsAt(editor, 0));
+    EXPECT_TRUE(enabled(false));
+    editor.Run(TEditorAction::StopDebug);
+    ASSERT_TRUE(RunEnded(editor, kStopTimeout));
+    EXPECT_TRUE(enabled(true));
+    ::PostMessageA(Control(dialog, FindDialogIds::CancelButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+    CloseEditor(editor);
+}
+
 // A picture of the editor stopped on a line, the line marked and the watch list beside it, for anyone
 // to look at (KOLVEX_SCREENS_DIR, else the temporary folder).
 TEST_F(DebuggerSession, PictureOfTheEditorStoppedOnALine)
@@ -569,6 +689,36 @@ TEST_F(EncipheredMacroSession, TheRunButtonRunsTheScriptToItsBreakpointAndTheEdi
     ASSERT_TRUE(RunEnded(editor, kStopTimeout));
     EXPECT_EQ(Journaled(), "before\r\n");
     EXPECT_EQ(DebugCopies(), std::vector<std::string>{});
+    CloseAll(editor, dialog);
+}
+
+// The editor's Run pressed while the Run button's run stands at its breakpoint has no run of its own
+// to go on with: once the button stops that run the editor is as it was, and debugs its own runs.
+TEST_F(EncipheredMacroSession, TheEditorsRunDuringTheRunButtonsRunLeavesTheEditorIdle)
+{
+    const HWND dialog = OpenCharlie({"Let>A=1", Journal("before"), "**BREAKPOINT**", Journal("after")});
+    ASSERT_NE(dialog, nullptr) << "no properties dialog";
+    const TRemoteEditor editor = OpenAdvancedEditor(dialog);
+    ASSERT_TRUE(ItemsAre(editor, TRunPhase::Idle));
+    const HWND run = Control(dialog, MacroFormIds::btnRun);
+    ::PostMessageA(run, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Journaled() == "before\r\n"; })) << "the script did not run";
+
+    // The editor's commands come in their order: once Refocus Windows has turned off, Run was handled.
+    editor.Run(TEditorAction::Run);
+    editor.Run(TEditorAction::Refocus);
+    ASSERT_TRUE(WaitFor([&] { return !editor.MenuItem("&Debug", "Re&focus Windows").Checked; }));
+    EXPECT_TRUE(ItemsAre(editor, TRunPhase::Idle));
+    ::PostMessageA(run, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Caption(run) == "&Run"; }, kStopTimeout)) << "the run went on";
+    EXPECT_TRUE(ItemsAre(editor, TRunPhase::Idle));
+    EXPECT_EQ(Journaled(), "before\r\n");
+
+    editor.Run(TEditorAction::Refocus);
+    editor.Run(TEditorAction::Step);
+    ASSERT_TRUE(StopsAt(editor, 0));
+    editor.Run(TEditorAction::StopDebug);
+    ASSERT_TRUE(RunEnded(editor, kStopTimeout));
     CloseAll(editor, dialog);
 }
 

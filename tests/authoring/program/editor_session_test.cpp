@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -199,6 +200,99 @@ TEST_F(EditorSession, ReplaceAllOverAMegabyteIsOneUndoStep)
     editor.Close();
     EXPECT_EQ(program.WaitForExit(20s), 0);
     EXPECT_EQ(FileText(file), script) << "nothing saved";
+}
+
+// Another program sets the memo's text through the window's text, as tools do: the whole text lands
+// and reads back through the window's text too.
+TEST_F(EditorSession, AnotherProgramSetsTheMemoThroughItsWindowText)
+{
+    const fs::path file = Folder("set") / "set.scp";
+    ScratchFolder::WriteFileBytes(file.string(), "Wait>1");
+    const TRemoteEditor editor = StartAlone(file, {"No"});
+    const std::string text = "Message>caf\xE9\r\nWait>2";
+    const struct {
+        const char* Name;
+        void (*Set)(HWND memo, const std::string& text);
+    } cases[] = {
+        {"SetWindowTextA", [](HWND memo, const std::string& text) { ::SetWindowTextA(memo, text.c_str()); }},
+        {"WM_SETTEXT", [](HWND memo, const std::string& text) {
+             DWORD_PTR ignored = 0;
+             ::SendMessageTimeoutA(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
+                                   &ignored);
+         }},
+    };
+    for (const auto& c : cases) {
+        editor.SetText("");
+        c.Set(editor.Memo(), text);
+        EXPECT_EQ(editor.Text(), text) << c.Name;
+        // Read back as a tool reads another program's window: GetWindowText gives no control's text there.
+        char read[64] = {};
+        DWORD_PTR copied = 0;
+        ::SendMessageTimeoutA(editor.Memo(), WM_GETTEXT, sizeof(read), reinterpret_cast<LPARAM>(read), SMTO_ABORTIFHUNG,
+                              5000, &copied);
+        EXPECT_EQ(std::string(read), text) << c.Name;
+        EXPECT_EQ(::SendMessageA(editor.Memo(), WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(text.size())) << c.Name;
+    }
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0);
+}
+
+// The memo's selection as the control gives it: its start and its end.
+std::pair<LRESULT, LRESULT> Selection(HWND memo)
+{
+    constexpr UINT kMemoSelectionStart = 2143;
+    constexpr UINT kMemoSelectionEnd = 2145;
+    return {::SendMessageA(memo, kMemoSelectionStart, 0, 0), ::SendMessageA(memo, kMemoSelectionEnd, 0, 0)};
+}
+
+// A word selected, Ctrl+F and Esc: F3 then finds the word's next occurrence, as the Find dialog's
+// Find Next would.
+TEST_F(EditorSession, FindNextRunsTheFindDialogsSearch)
+{
+    const fs::path file = Folder("find") / "find.scp";
+    ScratchFolder::WriteFileBytes(file.string(), "Send>alpha\r\nSend>beta\r\nSend>alpha");
+    program.LeftToTest = {kFindDialogClass};
+    const TRemoteEditor editor = StartAlone(file);
+    constexpr UINT kMemoSetSelection = 2160;
+    ::SendMessageA(editor.Memo(), kMemoSetSelection, 5, 10);
+    ASSERT_TRUE(PressRemoteKeys(editor.Memo(), {VK_CONTROL, 'F'}));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog = ::FindWindowA(kFindDialogClass, nullptr)); }));
+    ASSERT_TRUE(PressRemoteKeys(dialog, {VK_ESCAPE}));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); }));
+
+    ASSERT_TRUE(PressRemoteKeys(editor.Memo(), {VK_F3}));
+    EXPECT_TRUE(WaitFor([&] { return Selection(editor.Memo()) == std::pair<LRESULT, LRESULT>{28, 33}; }))
+        << Selection(editor.Memo()).first << ".." << Selection(editor.Memo()).second;
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0);
+}
+
+// The gutter's right edge dragged with the mouse: the gutter takes the mouse's x, from 34 to 117
+// pixels.
+TEST_F(EditorSession, TheGuttersEdgeDragsToTheMouseWithinItsBounds)
+{
+    const fs::path file = Folder("gutter") / "gutter.scp";
+    ScratchFolder::WriteFileBytes(file.string(), "Let>x=1\r\nLet>y=2");
+    const TRemoteEditor editor = StartAlone(file);
+    const auto gutter = [&] {
+        constexpr UINT kMemoMarginWidth = 2243;
+        return ::SendMessageA(editor.Memo(), kMemoMarginWidth, 0, 0) + ::SendMessageA(editor.Memo(), kMemoMarginWidth, 1, 0);
+    };
+    const struct {
+        int To;
+        LRESULT Width;
+    } cases[] = {{80, 80}, {200, 117}, {10, 34}, {60, 60}};
+    for (const auto& c : cases) {
+        const LRESULT before = gutter();
+        const int y = 20;
+        ASSERT_TRUE(DragRemoteControl(editor.Memo(), {static_cast<int>(before) - 1, y}, {c.To, y})) << c.To;
+        EXPECT_TRUE(WaitFor([&] { return gutter() == c.Width; })) << "dragged to " << c.To << ": " << gutter();
+    }
+    EXPECT_EQ(editor.Text(), "Let>x=1\r\nLet>y=2") << "the drag selects and changes nothing";
+    editor.Close();
+    EXPECT_EQ(program.WaitForExit(20s), 0);
 }
 
 // ---- The editor on a macro.

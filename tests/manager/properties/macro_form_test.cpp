@@ -98,6 +98,8 @@ struct TEditorLog {
     std::string DebugFile = "C:\\data\\Work\\__debug.dbg";
     // The editor's debug run (started by kStartDebugRun) has ended.
     std::atomic<bool> DebugRunEnded{false};
+    // The help the dialog handed the editor (help context, keyword).
+    std::function<void(int, const std::string&)> ShowHelp;
 };
 
 // Posted to the stand-in editor: it starts a debug run of its text as its Step does.
@@ -142,6 +144,7 @@ public:
     TFakeEditor(const TMacroEditorServices& services, TEditorLog& log) : host_(services.Dialog), log_(log)
     {
         log_.EditorOnly = services.EditorOnly;
+        log_.ShowHelp = services.ShowHelp;
         static const ATOM windowClass = [] {
             WNDCLASSA wc{};
             wc.lpfnWndProc = Procedure;
@@ -1576,6 +1579,25 @@ TEST_F(MacroFormTest, F1InTheMemoAsksHelpForTheCommandAtTheCaret)
     // The third line is empty: no topic, no help.
     EXPECT_EQ(helpKeywords, (std::vector<std::string>{"SEND", "PRESS", "SEND>A"}));
     EXPECT_EQ(helpContexts, (std::vector<int>{20}));
+}
+
+// The editor's F1 asks for its command's keyword, its Contents for a help context: each reaches the
+// dialog's help of that kind.
+TEST_F(MacroFormTest, TheEditorsHelpReachesTheKeywordOrTheContextHelp)
+{
+    TMessageAnswers answers(application, {"No"});
+    EXPECT_EQ(New([&](const TDialogDriver& driver, const TDrivenWindow& f) {
+                  Press(f, btnOpenEditor);
+                  driver.WaitUntil(EditorShows, "the editor");
+                  ASSERT_TRUE(editorLog.ShowHelp);
+                  editorLog.ShowHelp(0, "SEND");
+                  editorLog.ShowHelp(10, "");
+                  ::SendMessageA(EditorWindow(), WM_CLOSE, 0, 0);
+                  f.Close();
+              }),
+              "");
+    EXPECT_EQ(helpKeywords, std::vector<std::string>{"SEND"});
+    EXPECT_EQ(helpContexts, std::vector<int>{10});
 }
 
 // The cursor monitor runs while the dialog shows, with Relative and Follow Cursor off at each show; its
