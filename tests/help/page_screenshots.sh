@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of pages of the built help file as a browser draws them (the help viewer under Wine draws no
-# page): a window's page, the script language and a command's reference page, read out of the file with
+# page): a window's page, the script language and two commands' reference pages, read out of the file with
 # Debian's chmlib tools and drawn by Debian's Chromium, headless.
 # Usage: page_screenshots.sh HELP_FILE SCREENS_FOLDER
 set -euo pipefail
@@ -26,3 +26,4 @@ shoot() {
 shoot main_window.html help-page-main-window.png
 shoot language.html help-page-language.png
 shoot cmd_waitwindowopen.html help-page-waitwindowopen.png
+shoot cmd_if.html help-page-if.png
