@@ -19,6 +19,17 @@ LRESULT Send(HWND toolBar, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     return ::SendMessageA(toolBar, message, wParam, lParam);
 }
 
+// The tooltip of the button of that command id.
+void SetTip(HWND toolBar, HWND tips, UINT commandId, std::string hint)
+{
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = toolBar;
+    tool.uId = commandId;
+    tool.lpszText = hint.data();
+    Send(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 } // namespace
 
 TToolBar::TToolBar(HWND parent, TActionList& actions, std::vector<TToolButton> buttons, HIMAGELIST images,
@@ -102,13 +113,7 @@ void TToolBar::ShowHints()
     for (int index = 0; index < ButtonCount(); ++index) {
         const TToolButton& button = buttons_[static_cast<size_t>(index)];
         if (button.Separator) continue;
-        std::string hint = HintOf(button);
-        TOOLINFOA tool{};
-        tool.cbSize = sizeof(tool);
-        tool.hwnd = handle_;
-        tool.uId = CommandId(index);
-        tool.lpszText = hint.data();
-        Send(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SetTip(handle_, tips, CommandId(index), HintOf(button));
     }
 }
 
@@ -199,15 +204,8 @@ void TToolBar::UseChevron()
     chevron.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
     chevron.iString = reinterpret_cast<INT_PTR>(kChevronCaption);
     Send(handle_, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&chevron));
-    HWND tips = reinterpret_cast<HWND>(Send(handle_, TB_GETTOOLTIPS));
-    if (!tips) return;
-    std::string hint = "More buttons";
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = handle_;
-    tool.uId = ChevronCommandId();
-    tool.lpszText = hint.data();
-    Send(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (HWND tips = reinterpret_cast<HWND>(Send(handle_, TB_GETTOOLTIPS)))
+        SetTip(handle_, tips, ChevronCommandId(), "More buttons");
 }
 
 // The right edge of a shown button in the tool bar's client area.
