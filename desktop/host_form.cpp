@@ -9,6 +9,7 @@
 #include "desktop/process_start.h"
 #include "desktop/script_control_win32.h"
 #include "desktop/special_folder.h"
+#include "desktop/system_version.h"
 #include "desktop/window_search.h"
 #include "interpreter/file_access.h"
 #include "interpreter/number_text.h"
@@ -196,23 +197,21 @@ void TfrmDrellan::FormCreate()
 
 void TfrmDrellan::ReadOSVersion()
 {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!::GetVersionExA(&info)) return;
+    const TSystemVersion info = RunningSystemVersion();
     std::string platform;
-    DWORD build = info.dwBuildNumber;
-    switch (info.dwPlatformId) {
+    DWORD build = info.Build;
+    switch (info.Platform) {
     case VER_PLATFORM_WIN32s: platform = "Win32S"; break;
     case VER_PLATFORM_WIN32_WINDOWS:
         platform = "95/98";
-        build = LOWORD(info.dwBuildNumber);
+        build = LOWORD(info.Build);
         break;
     case VER_PLATFORM_WIN32_NT: platform = "NT"; break;
     default: break;
     }
-    state_.OSVersion = platform + "." + IntToStr(info.dwMajorVersion) + "." + IntToStr(info.dwMinorVersion) + "." +
+    state_.OSVersion = platform + "." + IntToStr(info.Major) + "." + IntToStr(info.Minor) + "." +
                        IntToStr(build);
-    NoTrayIcon = info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion < 4;
+    NoTrayIcon = info.Platform == VER_PLATFORM_WIN32_NT && info.Major < 4;
 }
 
 void TfrmDrellan::UseLowColourIcons()

@@ -3,15 +3,14 @@
 
 #include <windows.h>
 
+#include "desktop/system_version.h"
 #include "ui/handles.h"
 
 namespace {
 
 bool IsWindowsNT()
 {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    return ::GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    return RunningSystemVersion().Platform == VER_PLATFORM_WIN32_NT;
 }
 
 class TSystemSessionEnd final : public TSessionEnd {

@@ -52,6 +52,10 @@ struct TRunArguments {
     bool Compiled = false;
 };
 
+// Whether a run's encryption mode stands for an enciphered script file: modes "1" to "4" (which of
+// them asks for the password depends on the kind of run); anything else is a plain file.
+inline bool IsEncipheredMode(std::string_view mode) { return mode == "1" || mode == "2" || mode == "3" || mode == "4"; }
+
 // One entry of the subroutine stack: the name as resolved at the call and the return line index.
 struct TSubNestTable {
     std::string Name;

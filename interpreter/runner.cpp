@@ -152,8 +152,6 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-bool IsEncipheredMode(std::string_view mode) { return mode == "1" || mode == "2" || mode == "3" || mode == "4"; }
-
 // The script's text: deciphered in memory with the key of the prefix and the macro's password, or plain.
 std::optional<std::string> ScriptText(TRunContext& ctx)
 {

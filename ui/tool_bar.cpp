@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "ui/access_keys.h"
+#include "ui/popup_menu.h"
 #include "ui/translator.h"
 
 namespace {
@@ -11,9 +12,23 @@ namespace {
 constexpr DWORD kToolBarStyle =
     WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
 
+// The chevron's caption: the right-pointing double angle quotation mark of the ANSI code page.
+constexpr char kChevronCaption[] = "\xBB";
+
 LRESULT Send(HWND toolBar, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     return ::SendMessageA(toolBar, message, wParam, lParam);
+}
+
+// The tooltip of the button of that command id.
+void SetTip(HWND toolBar, HWND tips, UINT commandId, std::string hint)
+{
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = toolBar;
+    tool.uId = commandId;
+    tool.lpszText = hint.data();
+    Send(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 } // namespace
@@ -99,13 +114,7 @@ void TToolBar::ShowHints()
     for (int index = 0; index < ButtonCount(); ++index) {
         const TToolButton& button = buttons_[static_cast<size_t>(index)];
         if (button.Separator) continue;
-        std::string hint = HintOf(button);
-        TOOLINFOA tool{};
-        tool.cbSize = sizeof(tool);
-        tool.hwnd = handle_;
-        tool.uId = CommandId(index);
-        tool.lpszText = hint.data();
-        Send(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SetTip(handle_, tips, CommandId(index), HintOf(button));
     }
 }
 
@@ -135,7 +144,9 @@ void TToolBar::Follow(int actionId)
         TBBUTTONINFOA info{};
         info.cbSize = sizeof(info);
         info.dwMask = TBIF_STATE | TBIF_TEXT;
-        info.fsState = StateOf(button);
+        // A button waiting on the chevron stays hidden whatever its action does.
+        const LRESULT shown = Send(handle_, TB_GETSTATE, CommandId(index));
+        info.fsState = static_cast<BYTE>(StateOf(button) | (shown != -1 ? shown & TBSTATE_HIDDEN : 0));
         info.pszText = caption.data();
         Send(handle_, TB_SETBUTTONINFOA, CommandId(index), reinterpret_cast<LPARAM>(&info));
     }
@@ -179,7 +190,72 @@ int TToolBar::Height() const
 
 void TToolBar::SetBounds(int left, int top, int width)
 {
+    if (chevron_) FitButtons(width);
     ::SetWindowPos(handle_, nullptr, left, top, width, Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TToolBar::UseChevron()
+{
+    if (chevron_) return;
+    chevron_ = true;
+    TBBUTTON chevron{};
+    chevron.idCommand = ChevronCommandId();
+    chevron.iBitmap = I_IMAGENONE;
+    chevron.fsState = TBSTATE_ENABLED | TBSTATE_HIDDEN;
+    chevron.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+    chevron.iString = reinterpret_cast<INT_PTR>(kChevronCaption);
+    Send(handle_, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&chevron));
+    if (HWND tips = reinterpret_cast<HWND>(Send(handle_, TB_GETTOOLTIPS)))
+        SetTip(handle_, tips, ChevronCommandId(), "More buttons");
+}
+
+// The right edge of a shown button in the tool bar's client area.
+int TToolBar::RightEdge(WORD commandId) const
+{
+    RECT bounds{};
+    Send(handle_, TB_GETRECT, commandId, reinterpret_cast<LPARAM>(&bounds));
+    return bounds.right;
+}
+
+// Every button shown when all fit; otherwise the chevron at the end and, from the last one back, as
+// many buttons hidden as its place needs, with the separators they leave at the end.
+void TToolBar::FitButtons(int width)
+{
+    overflow_.clear();
+    for (int index = 0; index < ButtonCount(); ++index) Send(handle_, TB_HIDEBUTTON, CommandId(index), FALSE);
+    Send(handle_, TB_HIDEBUTTON, ChevronCommandId(), TRUE);
+    if (ButtonCount() == 0 || RightEdge(CommandId(ButtonCount() - 1)) <= width) return;
+    Send(handle_, TB_HIDEBUTTON, ChevronCommandId(), FALSE);
+    int last = ButtonCount() - 1;
+    const auto hideLast = [&] {
+        Send(handle_, TB_HIDEBUTTON, CommandId(last), TRUE);
+        overflow_.insert(overflow_.begin(), last);
+        --last;
+    };
+    while (last >= 0 && RightEdge(ChevronCommandId()) > width) hideLast();
+    while (last >= 0 && buttons_[static_cast<size_t>(last)].Separator) hideLast();
+}
+
+// The hidden buttons as menu items, each running as its button does once the menu has closed.
+void TToolBar::ShowChevronMenu()
+{
+    TPopupMenu menu;
+    for (const int index : overflow_) {
+        const TToolButton& button = buttons_[static_cast<size_t>(index)];
+        if (button.Separator) {
+            if (menu.Count() > 0) menu.Add({.Caption = "-"});
+            continue;
+        }
+        const WORD command = CommandId(index);
+        menu.Add({.Caption = CaptionOf(button),
+                  .OnClick = [this, command] { HandleCommand(command); },
+                  .Enabled = (StateOf(button) & TBSTATE_ENABLED) != 0});
+    }
+    RECT bounds{};
+    Send(handle_, TB_GETRECT, ChevronCommandId(), reinterpret_cast<LPARAM>(&bounds));
+    POINT below{bounds.left, bounds.bottom};
+    ::ClientToScreen(handle_, &below);
+    menu.Popup(::GetParent(handle_), below);
 }
 
 void TToolBar::SetVisible(bool visible) { ::ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE); }
@@ -189,6 +265,10 @@ bool TToolBar::Visible() const { return (::GetWindowLongPtrA(handle_, GWL_STYLE)
 bool TToolBar::HandleCommand(WORD commandId)
 {
     const int index = commandId - firstCommandId_;
+    if (chevron_ && index == ButtonCount()) {
+        ShowChevronMenu();
+        return true;
+    }
     if (index < 0 || index >= ButtonCount()) return false;
     const TToolButton& button = buttons_[static_cast<size_t>(index)];
     if (button.ActionId >= 0) {

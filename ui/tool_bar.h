@@ -1,4 +1,4 @@
-// TToolBar: a flat row of tool buttons laid out by its form, each running an action or a handler, with tooltips, captions below or beside the pictures or none; buttons bound to an action follow its state.
+// TToolBar: a flat row of tool buttons laid out by its form, each running an action or a handler, with tooltips, captions below or beside the pictures or none, and a chevron menu for the buttons that do not fit; buttons bound to an action follow its state.
 #pragma once
 
 #include <functional>
@@ -49,8 +49,13 @@ public:
 
     // The height the buttons need, for the form's layout.
     int Height() const;
-    // Places the tool bar in its parent at the height it needs.
+    // Places the tool bar in its parent at the height it needs. With the chevron on, the buttons that
+    // do not fit the width are hidden and the chevron at the right end offers them in a menu.
     void SetBounds(int left, int top, int width);
+    // Turns the chevron on: a tool bar narrower than its buttons keeps every button within reach.
+    void UseChevron();
+    // The command id of the chevron's button (past every button's).
+    WORD ChevronCommandId() const { return CommandId(ButtonCount()); }
     void SetVisible(bool visible);
     // Whether the tool bar is shown, its parent being hidden or not.
     bool Visible() const;
@@ -64,6 +69,9 @@ private:
     void ShowHints();
     void ApplyLayout();
     void Follow(int actionId);
+    void FitButtons(int width);
+    int RightEdge(WORD commandId) const;
+    void ShowChevronMenu();
     std::string CaptionOf(const TToolButton& button) const;
     std::string HintOf(const TToolButton& button) const;
     int ImageOf(const TToolButton& button) const;
@@ -76,5 +84,7 @@ private:
     HWND handle_ = nullptr;  // a child of the parent window, destroyed with it
     bool showCaptions_ = true;
     bool textBeside_ = false;
+    bool chevron_ = false;
+    std::vector<int> overflow_;  // the buttons hidden for want of room, in their order
     TActionSubscription subscription_;
 };

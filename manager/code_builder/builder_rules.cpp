@@ -59,11 +59,14 @@ std::string CommandLine(std::string_view command, bool takesParameters, const st
     if (!takesParameters) return line;
     const bool keyCommand = SameText(command, "Press") || SameText(command, "Release");
     const bool let = SameText(command, "Let");
-    const bool condition = StartsWithText(command, "if");
     line += keyCommand ? ' ' : '>';
-    for (const std::string& text : parameters) {
-        if (condition && text.empty()) continue;
-        line.append(text);
+    // A condition's labels are known by their place: an empty one keeps its separator before a filled
+    // one, and only the empty ones at the end go.
+    size_t count = parameters.size();
+    if (StartsWithText(command, "if"))
+        while (count > 0 && parameters[count - 1].empty()) --count;
+    for (size_t i = 0; i < count; ++i) {
+        line.append(parameters[i]);
         line += let ? '=' : ',';
     }
     line.pop_back();
@@ -121,7 +124,13 @@ TLineForBuilder LineForBuilder(std::string_view line)
     parts.Command = CommandWordOf(line);
     parts.Indentation = std::string(line.substr(0, line.size() - TrimLeftView(line).size()));
     const size_t arrow = line.find('>');
-    if (arrow == std::string_view::npos) return parts;
+    if (arrow == std::string_view::npos) {
+        // A key line ("Press Tab") holds its argument after its first blank, as the runner reads it.
+        const std::string_view trimmed = TrimView(line);
+        const size_t blank = trimmed.find(' ');
+        if (blank != std::string_view::npos) parts.Parameters = std::string(TrimView(trimmed.substr(blank + 1)));
+        return parts;
+    }
     parts.Parameters = std::string(line.substr(arrow + 1));
     if (StartsWithText(TrimView(line), "LET>")) {
         const size_t equals = parts.Parameters.find('=');

@@ -29,15 +29,6 @@ struct TItemIdListTraits {
 };
 using TItemIdList = TUniqueHandle<TItemIdListTraits>;
 
-
-
-bool SameFolder(std::string a, std::string b)
-{
-    while (a.size() > 1 && (a.back() == '\\' || a.back() == '/')) a.pop_back();
-    while (b.size() > 1 && (b.back() == '\\' || b.back() == '/')) b.pop_back();
-    return !a.empty() && ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
 std::string PathOf(PCIDLIST_ABSOLUTE item)
 {
     char path[MAX_PATH] = {};
@@ -122,9 +113,9 @@ private:
     // from its own queue, until the start folder is selected.
     void SelectStart(int attempt)
     {
-        if (start_.empty() || SameFolder(selected_, start_)) return;
+        if (start_.empty() || SamePath(selected_, start_)) return;
         ::SendMessageA(dialog_, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start_.c_str()));
-        if (!SameFolder(selected_, start_) && attempt < kSelectionAttempts)
+        if (!SamePath(selected_, start_) && attempt < kSelectionAttempts)
             ::PostMessageA(dialog_, kRetrySelection, attempt + 1, 0);
     }
 

@@ -43,7 +43,7 @@ void ImportMacros(const TImportContext& context)
         .SettingsFile = choice->SettingsFile,
         .Overwrite = choice->Overwrite,
         .TargetFolder = FullPathName(context.TargetFolder),
-        .Group = ImportGroupField(context.CurrentGroup),
+        .Group = GroupFieldOf(context.CurrentGroup),
     };
     TDiskImportServices services(context.Application, context.MainWindow);
     if (!ImportScripts(request, context.Table, services).Ran) return;

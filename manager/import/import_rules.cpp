@@ -33,11 +33,6 @@ std::optional<std::string_view> MatchingSettingsLine(std::string_view tableText,
     return std::nullopt;
 }
 
-std::string ImportGroupField(std::string_view currentGroup)
-{
-    return currentGroup == kAllMacrosGroup ? std::string() : std::string(currentGroup);
-}
-
 std::string DefaultImportLine(std::string_view name, std::string_view group)
 {
     return std::string(name) + R"(::00:00:0:0:0:0:"":0:::nn:nn:0::00:00:1::H:)" + std::string(group) +

@@ -19,10 +19,6 @@ std::string UniqueImportName(const TMacroTable& table, std::string_view baseName
 // `baseName` exactly, letter case included; none when no line does.
 std::optional<std::string_view> MatchingSettingsLine(std::string_view tableText, std::string_view baseName);
 
-// The group field of an imported record: the current group's path, empty while the list shows
-// "All Macros".
-std::string ImportGroupField(std::string_view currentGroup);
-
 // The 24-field line of a script imported without settings: `name`, the default schedule, log,
 // trigger and run fields, `group`, idle, not in quick launch.
 std::string DefaultImportLine(std::string_view name, std::string_view group);

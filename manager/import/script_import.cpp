@@ -11,8 +11,6 @@
 
 namespace {
 
-bool SamePath(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
-
 class TScriptImport {
 public:
     TScriptImport(const TImportRequest& request, TMacroTable& table, TImportServices& services)

@@ -15,6 +15,13 @@ inline constexpr std::string_view kMacroTableFileName = "macros.dat";
 // What the macro list shows when it shows every group.
 inline constexpr std::string_view kAllMacrosGroup = "All Macros";
 
+// The group field of a macro made while the list shows that group: the root of every group is none,
+// so a macro made there belongs to the top level.
+inline std::string GroupFieldOf(std::string_view shownGroup)
+{
+    return shownGroup == kAllMacrosGroup ? std::string() : std::string(shownGroup);
+}
+
 // The macro list of the main window, as far as the table needs it.
 class TMacroListView {
 public:

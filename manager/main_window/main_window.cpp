@@ -179,6 +179,8 @@ void TMainWindow::CreateControls()
                                  button(TMainAction::CreateExe, "Compile"), separator,
                                  button(TMainAction::Contents, "Help")},
         toolPictures_.Get(), kFileBarFirstId);
+    // The window's first size is narrower than the bar: what does not fit waits on its chevron.
+    atbFile_->UseChevron();
 
     searchText_ = std::make_unique<TEdit>(parent, kSearchTextId, NoBounds(), nullptr);
     ::SendMessageA(searchText_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),

@@ -187,7 +187,7 @@ void TMainWindowCommands::UseMacroForm(TMacroEditSurface& surface,
 
 void TMainWindowCommands::NewMacro()
 {
-    if (newMacro_) newMacro_(groups_->CurrentGroup());
+    if (newMacro_) newMacro_(GroupFieldOf(groups_->CurrentGroup()));
 }
 
 void TMainWindowCommands::RefreshListAndSelect(const std::string& name)

@@ -1,15 +1,15 @@
 // The Options command: the pause key released, the dialog for the running system, and the settings it wrote taken over by the program.
 #include "manager/options/options_command.h"
 
+#include "desktop/system_version.h"
+
 namespace {
 
 // Whether the running system lets the scheduler service keep scheduling after exit.
 bool SystemAllowsSchedulingOnExit()
 {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!::GetVersionExA(&info)) return false;
-    return SchedulingOnExitAllowed(info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS, info.dwMajorVersion);
+    const TSystemVersion version = RunningSystemVersion();
+    return SchedulingOnExitAllowed(version.Platform == VER_PLATFORM_WIN32_WINDOWS, version.Major);
 }
 
 void TakeOver(TOptionsProgram& program, const TOptionsFollowUp& followUp)

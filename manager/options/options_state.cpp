@@ -5,6 +5,7 @@
 
 #include "interpreter/script_text.h"
 #include "interpreter/translation.h"
+#include "manager/library/folder_paths.h"
 #include "manager/settings/settings_access.h"
 #include "manager/settings/settings_hive.h"
 
@@ -48,16 +49,6 @@ void WriteFlag(TSettingsStore& store, const TOptionsBoxes& boxes, const TFlagBox
     store.WriteSetting(flag.Setting, boxes.*flag.Box ? flag.CheckedText : flag.UncheckedText);
 }
 
-// Two folders name the same place: letter case and a closing backslash do not count.
-bool SameFolder(std::string_view a, std::string_view b)
-{
-    const auto trimmed = [](std::string_view path) {
-        while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
-        return path;
-    };
-    return SameText(trimmed(a), trimmed(b));
-}
-
 // The box as prepared for the system, then as the stored program folder leaves it: checked for this
 // installation, disabled for another one's. Where the system does not allow it, it stays off.
 TSchedulerBox ReadSchedulerBox(TSettingsStore& store, const TOptionsPlace& place)
@@ -65,7 +56,7 @@ TSchedulerBox ReadSchedulerBox(TSettingsStore& store, const TOptionsPlace& place
     if (!place.SchedulingOnExitAllowed) return {.Checked = false, .Enabled = false};
     const std::string stored = store.ReadSetting("SchedExePath");
     if (stored.empty()) return {};
-    if (SameFolder(stored, place.ProgramFolder)) return {.Checked = true, .Enabled = true};
+    if (SamePath(stored, place.ProgramFolder)) return {.Checked = true, .Enabled = true};
     return {.Checked = false, .Enabled = false, .HeldElsewhere = true};
 }
 

@@ -92,8 +92,7 @@ std::string TProgramRecorder::GroupFolder() { return parts_.MainWindow.Groups().
 // A macro recorded while the list shows every group belongs to none.
 std::string TProgramRecorder::CurrentGroup()
 {
-    const std::string& group = parts_.MainWindow.Groups().CurrentGroup();
-    return group == kAllMacrosGroup ? std::string() : group;
+    return GroupFieldOf(parts_.MainWindow.Groups().CurrentGroup());
 }
 
 void TProgramRecorder::AddMacroLine(const std::string& line)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "desktop/system_version.h"
 #include "interpreter/translation.h"
 #include "manager/command_defs/quick_help.h"
 #include "manager/dialogs/help_topics.h"
@@ -30,12 +31,10 @@ constexpr char kClassicLogonNote[] =
 constexpr char kNoLogonOn9x[] = "AutoLogon is not supported in Windows 95/98/Me.";
 constexpr char kNoLogonOnVista[] = "AutoLogon is not currently supported in Windows Vista.";
 
-std::pair<DWORD, DWORD> RunningSystemVersion()
+std::pair<DWORD, DWORD> SystemPlatformAndMajor()
 {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!::GetVersionExA(&info)) return {VER_PLATFORM_WIN32_NT, 0};
-    return {info.dwPlatformId, info.dwMajorVersion};
+    const TSystemVersion version = RunningSystemVersion();
+    return {version.Platform, version.Major};
 }
 
 // The note that takes the place of the logon boxes on systems where automatic logon cannot work; none
@@ -166,8 +165,6 @@ void TfrmMacro::TForm::FormShow()
     ::SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const HWND mainWindow = context_.MainWindow ? context_.MainWindow() : nullptr;
     PlaceDialog(Handle(), mainWindow, mainWindow);
-    kept_.HourAtShow = controls_.Hour.Edit.Text();
-    kept_.MinuteAtShow = controls_.Minute.Edit.Text();
     escapeCancels_ = SettingOr(context_.Settings, "EscapeCancels") == "True";
     editorOpenedOnce_ = false;
     ::EnableWindow(controls_.btnRun.Handle(), TRUE);
@@ -304,7 +301,7 @@ void TfrmMacro::TForm::PageChanged()
 // version 6: there they are disabled and the note says why.
 void TfrmMacro::TForm::ApplySystemLogonRule()
 {
-    const auto version = context_.SystemVersion ? context_.SystemVersion() : RunningSystemVersion();
+    const auto version = context_.SystemVersion ? context_.SystemVersion() : SystemPlatformAndMajor();
     const char* refusal = LogonRefusal(version);
     for (HWND control : {controls_.chkAutoLogon.Handle(), controls_.chkServiceUser.Handle(),
                          controls_.lblALUsername.Handle(), controls_.lblALPassword.Handle(),

@@ -1,6 +1,7 @@
 // TfrmMacro's side of the debugger: the debug copy of its script (enciphered like the macro's while the encryption box is checked), the debugger's services with the typed password for the run, and the Run button, which runs the script without a debugger until it ends or is pressed again.
 #include "manager/properties/macro_form_window.h"
 
+#include "interpreter/run_context.h"
 #include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 #include "manager/properties/macro_save.h"
@@ -9,8 +10,6 @@ namespace {
 
 // Left offset of the refusal's box from the dialog's centre.
 constexpr int kRefusalBoxOffset = -180;
-
-bool EncipheredMode(std::string_view mode) { return mode == "1" || mode == "2" || mode == "3" || mode == "4"; }
 
 } // namespace
 
@@ -22,7 +21,7 @@ TDebuggerServices TfrmMacro::TForm::DebuggerServices()
     services.RunDebug = [this](TRunArguments& arguments, intptr_t excluded1, intptr_t excluded2) {
         if (!context_.RunDebug) return;
         TSecretText password;
-        if (EncipheredMode(arguments.EncryptionMode)) password = SecretOf(controls_.txtPassword);
+        if (IsEncipheredMode(arguments.EncryptionMode)) password = SecretOf(controls_.txtPassword);
         context_.RunDebug(arguments, excluded1, excluded2, password.View());
     };
     return services;

@@ -104,6 +104,12 @@ void TfrmMacro::TForm::btnOKClick()
         saved_ = false;
         return;
     }
+    // Without its password file the macro's runs would read the old password: the dialog stays.
+    if (!outcome.PasswordFileReason.empty()) {
+        Ask(outcome.PasswordFileReason, TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        saved_ = false;
+        return;
+    }
     if (!(context_.SearchBarActive && context_.SearchBarActive()) && context_.RefreshListAndSelect)
         context_.RefreshListAndSelect(state.Name);
     ClearMacroForm();

@@ -174,6 +174,10 @@ void TfrmMacro::TForm::KeepValues(const TMacroFormState& state)
     kept_.LastRunDate = state.LastRunDate;
     kept_.ScheduleEnabled = state.ScheduleEnabled;
     kept_.LoadedGroup = state.LoadedGroup;
+    // The start as shown: the OK step tells a changed start from it, on every path to it (Edit Script
+    // reaches the OK step without showing the dialog).
+    kept_.HourAtShow = controls_.Hour.Edit.Text();
+    kept_.MinuteAtShow = controls_.Minute.Edit.Text();
 }
 
 TMacroFormState TfrmMacro::TForm::StateOfControls() const

@@ -7,6 +7,7 @@
 
 #include "interpreter/cipher.h"
 #include "interpreter/number_text.h"
+#include "interpreter/run_context.h"
 #include "interpreter/script_text.h"
 #include "manager/library/macro_field_check.h"
 #include "ui/shortcut_text.h"
@@ -121,7 +122,7 @@ void LoadLogging(const TSchedFields& record, TMacroFormState& form)
 void LoadEncryption(const TSchedFields& record, std::string_view password, TMacroFormState& form)
 {
     const std::string_view mode = record.EncryptionMode;
-    form.Encrypt = mode == "1" || mode == "2" || mode == "3" || mode == "4";
+    form.Encrypt = IsEncipheredMode(mode);
     form.PassRunNow = mode == "2" || mode == "4";
     form.PassSched = mode == "3" || mode == "4";
     if (!form.Encrypt) return;

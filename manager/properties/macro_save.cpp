@@ -19,19 +19,6 @@ std::string MacroFile(std::string_view folder, std::string_view name, std::strin
 
 bool IsEnciphered(const TSchedFields& record) { return PasswordStepFor(record.EncryptionMode, TRunKind::Manual) != TPasswordStep::None; }
 
-// Two spellings of one folder: letter case and the kind or presence of a closing separator aside.
-bool SameFolder(std::string_view a, std::string_view b)
-{
-    const auto normal = [](std::string_view folder) {
-        std::string text = UpperCase(folder);
-        for (char& c : text)
-            if (c == '/') c = '\\';
-        while (!text.empty() && text.back() == '\\') text.pop_back();
-        return text;
-    };
-    return normal(a) == normal(b);
-}
-
 TWipedBytes ScriptBytes(const TMacroSaveRequest& request, TMacroSaveServices& services)
 {
     return StoredScriptBytes(request.ScriptText, IsEnciphered(request.Record), request.Password, services);
@@ -47,7 +34,7 @@ bool WritesScript(const TMacroSaveRequest& request, bool changesFolder)
 bool ChangesFolder(const TMacroSaveRequest& request, const std::string& folder, TMacroSaveServices& services)
 {
     if (!request.Editing || request.Record.Group == request.LoadedGroup) return false;
-    return !SameFolder(services.GroupFolder(request.LoadedGroup), folder);
+    return !SamePath(services.GroupFolder(request.LoadedGroup), folder);
 }
 
 void PutRecordInTable(TMacroTable& table, const TSchedFields& record)

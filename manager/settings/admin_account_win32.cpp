@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "desktop/registry_values.h"
+#include "desktop/system_version.h"
 #include "ui/handles.h"
 
 namespace {
@@ -48,13 +49,6 @@ bool TokenHoldsAdministrators()
     return false;
 }
 
-DWORD MajorVersion()
-{
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    return ::GetVersionExA(&info) ? info.dwMajorVersion : 0;
-}
-
 bool UserAccountControlIsOn()
 {
     const TRegistryKey key = OpenKeyForReading(HKEY_LOCAL_MACHINE, kSystemPolicyKey);
@@ -67,5 +61,5 @@ bool UserAccountControlIsOn()
 bool IsAdminWithoutUAC()
 {
     if (!TokenHoldsAdministrators()) return false;
-    return MajorVersion() <= 5 || !UserAccountControlIsOn();
+    return RunningSystemVersion().Major <= 5 || !UserAccountControlIsOn();
 }

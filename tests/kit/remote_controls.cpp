@@ -603,6 +603,14 @@ bool ClickRemoteColumnHeader(HWND list, int displayPosition)
     return ClickAt(header, memory.Read<RECT>(), false);
 }
 
+bool ClickRemoteToolbarButton(HWND toolbar, int index)
+{
+    if (index < 0 || index >= AskCount(toolbar, TB_BUTTONCOUNT)) return false;
+    TRemoteMemory memory(toolbar);
+    if (!Ask(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), memory.At(0))) return false;
+    return ClickAt(toolbar, memory.Read<RECT>(), false);
+}
+
 bool RightClickRemoteRow(HWND list, int row)
 {
     RECT rect{};

@@ -157,6 +157,9 @@ struct TRemoteButton {
 // The buttons of the toolbar `toolbar` of another process, left to right, separators included.
 std::vector<TRemoteButton> ReadRemoteToolbar(HWND toolbar);
 
+// A left click on the shown button at `index` of the toolbar of another process.
+bool ClickRemoteToolbarButton(HWND toolbar, int index);
+
 // The texts of the status bar's panels, left to right.
 std::vector<std::string> ReadRemoteStatusBar(HWND statusBar);
 

@@ -356,6 +356,28 @@ TEST_F(MacroEditorSession, EditScriptEditsTheMacroAndTheCloseQuestionDecidesItsS
     }
 }
 
+// Edit Script closed without a change saves the record as it was: a start that is not the next run's
+// hour and a last run of today stay, so the catch-up does not run the macro again.
+TEST_F(MacroEditorSession, EditScriptClosedUnchangedKeepsTheScheduleOfTheRecord)
+{
+    const std::string line = "Daily::07:30:0:0:0:0:\"\":0:::nn:nn:0:12/17/2026:09:45:1::H::I:Y:0::";
+    program.WriteFile("macros.dat", line + "\r\n");
+    // The groups there already: a first start would put every macro in a new "General".
+    program.WriteFile("groups.dat", "All Macros\r\n\tGeneral\r\n");
+    program.WriteFile("groups.ini", "[General]\r\nPath=\r\n[***SETTINGS***]\r\nCurGroup=0\r\n");
+    ScratchFolder::WriteFileBytes(Script().string(), "Wait>1");
+    StartWithTheMacroSelected({});
+    ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'S'}));
+    const TRemoteEditor editor = TRemoteEditor::WaitForShown(program.ProcessId());
+    EXPECT_EQ(editor.Text(), "Wait>1");
+    editor.Close();
+    EXPECT_TRUE(editor.WaitUntilClosed());
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(program.ReadDataFile("macros.dat"), line + "\r\n");
+    EXPECT_EQ(FileText(Script()), "Wait>1");
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
 // The Advanced Editor beside the visible dialog hands its text back to the dialog; the script file
 // waits for the dialog's OK.
 TEST_F(MacroEditorSession, TheAdvancedEditorHandsItsTextToTheDialog)

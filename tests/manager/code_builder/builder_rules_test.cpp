@@ -101,7 +101,7 @@ TEST(CodeBuilderRules, JoinsTheParametersAsTheCommandWritesThem)
     const Case cases[] = {
         {"Send", true, {"a", "", "c"}, "Send>a,,c"},
         {"Send", true, {"", ""}, "Send>,"},
-        {"If", true, {"x=1", "", "Done"}, "If>x=1,Done"},
+        {"If", true, {"x=1", "", "Done"}, "If>x=1,,Done"},
         {"IfFileExists", true, {"c:\\a.txt", ""}, "IfFileExists>c:\\a.txt"},
         {"If", true, {"", ""}, "If"},
         {"Let", true, {"x", "5"}, "Let>x=5"},
@@ -153,7 +153,8 @@ TEST(CodeBuilderRules, TakesAnEditedLineApartKeepingItsIndentation)
         {"\tLet>x=a=b", "LET", "x,a=b", "\t"},
         {"let>{x}", "LET", "{x}", ""},
         {"Send> a , b ", "SEND", " a , b ", ""},
-        {"  press enter", "press enter", "", "  "},
+        {"  press enter", "press enter", "enter", "  "},
+        {"Press Tab", "Press Tab", "Tab", ""},
         {"CapsOn", "CapsOn", "", ""},
     };
     for (const Case& c : cases) {

@@ -98,8 +98,8 @@ TEST(ImportLines, TheRecordsHaveTwentyFourFieldsInTheirPlaces)
 
 TEST(ImportLines, TheGroupFieldIsEmptyForAllMacros)
 {
-    EXPECT_EQ(ImportGroupField("All Macros"), "");
-    EXPECT_EQ(ImportGroupField("Work\\Reports"), "Work\\Reports");
+    EXPECT_EQ(GroupFieldOf("All Macros"), "");
+    EXPECT_EQ(GroupFieldOf("Work\\Reports"), "Work\\Reports");
 }
 
 // ---- The import -------------------------------------------------------------------------------

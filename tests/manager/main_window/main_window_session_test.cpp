@@ -14,7 +14,9 @@
 #include <commctrl.h>
 
 #include "desktop/registry_values.h"
+#include "manager/compile/compile_form.h"
 #include "manager/library/macro_line.h"
+#include "manager/properties/macro_form.h"
 #include "manager/settings/registry_settings_store.h"
 #include "tests/kit/default_macro.h"
 #include "tests/kit/program_control.h"
@@ -522,6 +524,76 @@ TEST_F(MainWindowSession, EveryRunTurnsRunNowOffAndStopOnUntilItEnds)
     EXPECT_EQ(program.Close(), 0);
 }
 
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+// At the window's first size the file bar is narrower than its buttons: the ones at its end wait on
+// the chevron at its right, whose menu runs them as their buttons would.
+TEST_F(MainWindowSession, TheButtonsThatDoNotFitTheFileBarAreOnItsChevron)
+{
+    program.LeftToTest = {kCompileFormClass};
+    StartReady();
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 580);
+    EXPECT_EQ(bounds.bottom - bounds.top, 400);
+    HWND bar = nullptr;
+    std::vector<TRemoteButton> buttons;
+    for (int nth = 0; !bar; ++nth) {
+        const HWND each = FindChildOfClass(window, TOOLBARCLASSNAMEA, nth);
+        ASSERT_NE(each, nullptr) << "no file bar";
+        buttons = ReadRemoteToolbar(each);
+        if (!buttons.empty() && buttons[0].Text == "New") bar = each;
+    }
+    const auto shown = [&](const std::string& text) {
+        for (const TRemoteButton& button : ReadRemoteToolbar(bar))
+            if (button.Text == text) return !button.Hidden;
+        return false;
+    };
+    ASSERT_EQ(buttons.back().Text, "\xBB") << "the chevron ends the bar";
+    EXPECT_TRUE(shown("\xBB"));
+    EXPECT_TRUE(shown("New"));
+    for (const char* text : {"Shortcut", "Compile", "Help"}) EXPECT_FALSE(shown(text)) << text;
+
+    // A wider window has room for all of them, and no chevron.
+    ::SetWindowPos(window, nullptr, 0, 0, 1000, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(WaitFor([&] { return shown("Help") && !shown("\xBB"); }));
+    ::SetWindowPos(window, nullptr, 0, 0, 580, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor([&] { return !shown("Help") && shown("\xBB"); }));
+
+    // A selection enables the macro's buttons: those on the chevron stay there.
+    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 3; }));
+    ASSERT_TRUE(SelectRemoteRows(list, {0}));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const TRemoteButton& button : ReadRemoteToolbar(bar))
+            if (button.Text == "Properties") return button.Enabled;
+        return false;
+    }));
+    for (const char* text : {"Shortcut", "Compile", "Help"}) EXPECT_FALSE(shown(text)) << text;
+
+    // Compile from the chevron's menu: Create Exe for the selected macro.
+    ASSERT_TRUE(ClickRemoteToolbarButton(bar, static_cast<int>(buttons.size()) - 1));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = ::FindWindowA("#32768", nullptr);
+        return menu && ::IsWindowVisible(menu);
+    })) << "no chevron menu";
+    // From the end: Help, then Compile.
+    for (const WORD key : {VK_UP, VK_UP, VK_RETURN}) ::PostMessageA(menu, WM_KEYDOWN, key, 0);
+    HWND options = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        options = ::FindWindowA(kCompileFormClass, nullptr);
+        return options && ::IsWindowVisible(options);
+    })) << "Compile did not open the compile options";
+    ::PostMessageA(options, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(options); }));
+    EXPECT_EQ(program.Close(), 0);
+}
+
 // The sample library as a user first sees it, photographed for anyone to look at (the build's
 // screens folder).
 TEST(MainWindowPicture, TheSampleLibraryShowsInTheMainWindow)
@@ -530,9 +602,7 @@ TEST(MainWindowPicture, TheSampleLibraryShowsInTheMainWindow)
     const char* screens = std::getenv("KOLVEX_SCREENS_DIR");
     ASSERT_TRUE(samples && screens) << "the test set-up names the sample library and the screens folder";
     TProgramHarness program;
-    for (const auto& entry : std::filesystem::directory_iterator(samples))
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(program.DataFolder()) / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    CopyFolder(samples, program.DataFolder());
     program.SetSetting("StartMin", "0");
     program.Start();
     ASSERT_TRUE(program.WaitReady(kStartTimeout));
@@ -545,6 +615,40 @@ TEST(MainWindowPicture, TheSampleLibraryShowsInTheMainWindow)
     const std::string picture = (std::filesystem::path(screens) / "main-window.png").string();
     EXPECT_TRUE(SaveWindowPng(window, picture));
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
+// Every sample macro opened in the properties dialog and saved untouched: the dialog's own checks let
+// it through.
+TEST(SampleLibrary, EveryMacroSavesUnchangedThroughThePropertiesDialog)
+{
+    const char* samples = std::getenv("KOLVEX_SAMPLE_LIBRARY");
+    ASSERT_TRUE(samples) << "the test set-up names the sample library";
+    TProgramHarness program;
+    CopyFolder(samples, program.DataFolder());
+    program.SetSetting("StartMin", "0");
+    program.LeftToTest = {kMacroFormClass};
+    program.Start();
+    ASSERT_TRUE(program.WaitReady(kStartTimeout));
+    const HWND window = FindProgramWindow();
+    ASSERT_NE(window, nullptr);
+    const HWND list = FindChildOfClass(window, WC_LISTVIEWA);
+    ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 5; })) << "the five sample macros";
+    for (int row = 0; row < 5; ++row) {
+        const std::string name = ReadRemoteList(list).Rows[static_cast<size_t>(row)][0];
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(SelectRemoteRows(list, {row}));
+        ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'M'}));
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = ::FindWindowA(kMacroFormClass, nullptr);
+            return dialog && ::IsWindowVisible(dialog) && ::IsWindowEnabled(dialog);
+        })) << "no properties dialog";
+        ::PostMessageA(FindChildWithId(dialog, MacroFormIds::btnOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(dialog); })) << "OK kept the dialog open";
+        ASSERT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    }
     EXPECT_EQ(program.Close(), 0);
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
 }

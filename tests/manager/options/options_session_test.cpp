@@ -20,6 +20,7 @@
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/system_version_override.h"
 #include "tests/kit/wait_for.h"
 
 namespace {
@@ -168,6 +169,32 @@ TEST_F(OptionsSession, OkWritesTheSettingsAndTheNewStopKeyEndsARun)
     EXPECT_TRUE(WaitFor([&] { return !RunStopEnabled(); })) << "the new stop key did not end the run";
     EXPECT_EQ(program.Close(), 0);
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+}
+
+// On Windows 10, scheduling on exit that an installer set for this installation shows checked and OK
+// keeps it: the box is held back only on the systems that cannot hand the schedule over, not on every
+// system that the Windows API's own version query misreports as Windows 8.
+TEST_F(OptionsSession, SchedulingOnExitSetByAnInstallerIsShownAndKeptOnWindows10)
+{
+    const TSystemVersionOverride windows10("win10");
+    const std::string programFolder = fs::path(ProgramUnderTest()).parent_path().string();
+    {
+        TRegistrySettingsStore settings;
+        settings.WriteSetting("SchedSvc", program.DataFolder());
+        settings.WriteSetting("SchedExePath", programFolder + "\\");
+    }
+    StartReady();
+    const HWND dialog = OpenOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(Control(dialog, Ids::chkStopScheduler)));
+    EXPECT_TRUE(Checked(dialog, Ids::chkStopScheduler));
+    ::PostMessageA(dialog, WM_COMMAND, Ids::btnOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
+    ASSERT_FALSE(Setting("SchedSvc").empty());
+    EXPECT_TRUE(fs::equivalent(Setting("SchedSvc"), program.DataFolder()));
+    ASSERT_FALSE(Setting("SchedExePath").empty());
+    EXPECT_TRUE(fs::equivalent(Setting("SchedExePath"), programFolder));
+    EXPECT_EQ(program.Close(), 0);
 }
 
 TEST_F(OptionsSession, ThePauseKeyAsTheStopKeyKeepsTheDialogYetStoresTheRest)

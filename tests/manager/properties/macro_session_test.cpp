@@ -24,6 +24,7 @@
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
+#include "tests/kit/system_version_override.h"
 #include "tests/kit/wait_for.h"
 #include "ui/handles.h"
 
@@ -38,6 +39,7 @@ constexpr char kPassword[] = "opensesame";
 using MacroFormTexts::kSaveChanges;
 using MacroFormTexts::kScriptNotSaved;
 // From the Script page, Ctrl+Tab this many times reaches the page.
+constexpr int kAutoLogonPage = 3;
 constexpr int kEncryptionPage = 5;
 constexpr int kGroupPage = 7;
 
@@ -252,6 +254,51 @@ TEST_F(MacroSession, InATrayProgramThatServedARequestTheDialogOpensOverTheMainWi
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
 }
 
+// A macro made while the list shows every group belongs to the top level: the root is offered as no
+// group and stored as none.
+TEST_F(MacroSession, ANewMacroMadeInAllMacrosBelongsToNoGroup)
+{
+    program.WriteFile("groups.ini", "[General]\r\nPath=" + general.string() + "\r\n[Office]\r\nPath=" +
+                                        office.string() + "\r\n[***SETTINGS***]\r\nCurGroup=0\r\n");
+    StartReady();
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::txtName), "Loose"));
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript), "Let>MACRO_RESULT=top"));
+    NextPages(dialog, kGroupPage, Ids::cboGroups);
+    const HWND groups = Control(dialog, Ids::cboGroups);
+    EXPECT_EQ(::SendMessageA(groups, CB_GETCOUNT, 0, 0), 2) << "the groups of the tree, the root not among them";
+    EXPECT_EQ(::SendMessageA(groups, CB_GETCURSEL, 0, 0), CB_ERR);
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "OK left the dialog open";
+
+    const std::vector<std::string> fields = FieldsOf(LineOfMacro(program.ReadDataFile("macros.dat"), "Loose"));
+    ASSERT_EQ(fields.size(), 27u);
+    EXPECT_EQ(fields[21], "");
+    EXPECT_EQ(FileText(fs::path(program.DataFolder()) / "Loose.scp"), "Let>MACRO_RESULT=top");
+    EXPECT_EQ(program.Send("Loose").Text, "top  ");
+    CloseProgram();
+}
+
+// Automatic logon is offered on Windows 10, which the Windows API's version query reports as Windows 8
+// to a program that does not name the newer systems.
+TEST_F(MacroSession, TheAutoLogonPageIsOfferedOnWindows10)
+{
+    const TSystemVersionOverride windows10("win10");
+    StartReady();
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    NextPages(dialog, kAutoLogonPage, Ids::chkAutoLogon);
+    EXPECT_TRUE(::IsWindowEnabled(Control(dialog, Ids::chkAutoLogon)));
+    EXPECT_TRUE(::IsWindowEnabled(Control(dialog, Ids::chkServiceUser)));
+    char note[512] = {};
+    ::GetWindowTextA(Control(dialog, Ids::lblXPAL), note, sizeof(note));
+    EXPECT_EQ(std::string(note).rfind("XP Users: AutoLogon cannot work", 0), 0u) << note;
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
+}
+
 TEST_F(MacroSession, AnEncipheredMacroIsNeverPlainOnDiskAndRunsWithItsPassword)
 {
     StartReady();
@@ -345,6 +392,38 @@ TEST_F(MacroSession, AScriptFileInUseKeepsTheDialogAndEveryFileUntilItIsFree)
     EXPECT_NE(FileText(general / "Charlie.scp"), scriptBefore);
     EXPECT_EQ(NamesIn(general), (std::vector<std::string>{"Charlie.mac", "Charlie.pwd", "Charlie.scp"}));
     EXPECT_EQ(program.Send("Charlie").Text, "after  ");
+    CloseProgram();
+    EXPECT_EQ(program.Boxes().size(), 1u);
+}
+
+// A password file that cannot be written is reported and keeps the dialog: runs would read the old
+// password otherwise. Once the file is free, OK writes the new one.
+TEST_F(MacroSession, APasswordFileInUseIsReportedAndKeepsTheDialog)
+{
+    StartReady();
+    const std::string passwordBefore = FileText(general / "Charlie.pwd");
+    const HWND dialog = EditCharlie();
+    ASSERT_NE(dialog, nullptr);
+    NextPages(dialog, kEncryptionPage, Ids::txtPassword);
+    for (const int box : {Ids::txtPassword, Ids::txtVerify}) {
+        ::SendMessageA(Control(dialog, box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, box), "newpass"));
+    }
+
+    THeldFile held(general / "Charlie.pwd");
+    ASSERT_TRUE(held.Held());
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); })) << "the failed write was not shown";
+    EXPECT_EQ(program.Boxes().front().rfind("Error | ", 0), 0u) << program.Boxes().front();
+    EXPECT_NE(program.Boxes().front().find("Charlie"), std::string::npos) << program.Boxes().front();
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog) && ::IsWindowEnabled(dialog); })) << "the dialog closed";
+    held.Release();
+    EXPECT_EQ(FileText(general / "Charlie.pwd"), passwordBefore);
+
+    Click(dialog, Ids::btnOK);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "the second OK left the dialog open";
+    EXPECT_NE(FileText(general / "Charlie.pwd"), passwordBefore);
+    EXPECT_EQ(program.Send("Charlie").Text, "before  ") << "the script under the new password";
     CloseProgram();
     EXPECT_EQ(program.Boxes().size(), 1u);
 }
@@ -539,6 +618,55 @@ TEST_F(ScriptPageSession, TypedLettersCompleteToACommandAndTheStripBoldsTheParam
         EXPECT_EQ(ControlText(strip), "Let>Variable=Value");
     }
 
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
+}
+
+// Edit in Code Builder from the memo's popup opens the builder on the caret's line as it stands and
+// Update puts back the same line: a condition's empty true label keeps its place before the false one,
+// and a key line's key is the one shown.
+TEST_F(ScriptPageSession, EditInCodeBuilderGivesBackTheLineItWasOpenedOn)
+{
+    struct Case {
+        const char* Line;
+        const char* FirstInput;
+    };
+    const Case cases[] = {
+        {"IfFileExists>c:\\a.txt,,Missing", "c:\\a.txt"},
+        {"Press Tab", "Tab"},
+    };
+    program.WriteFile("comdef.ini", std::string(kCommandDefinitions) +
+                                        "[IfFileExists]\r\nNumFields=3\r\nCaption1=Filename:\r\nCaption2=Label if true:\r\n"
+                                        "Caption3=Label if false:\r\nMandatory2=0\r\nMandatory3=0\r\n"
+                                        "[Press]\r\nNumFields=1\r\nCaption1=Key:\r\nDefault1=Enter\r\nButtonType1=3\r\n");
+    StartReady({"No"});
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    const HWND memo = Control(dialog, Ids::lstScript);
+    const HWND strip = Control(dialog, Ids::rchQH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        SetRemoteMemoText(memo, c.Line);
+        ASSERT_TRUE(ClickRemoteControl(memo));
+        ASSERT_TRUE(PressRemoteKeys(dialog, {VK_END}));
+        ASSERT_TRUE(WaitFor([&] { return !ControlText(strip).empty(); })) << "the strip shows no syntax";
+        RECT bounds{};
+        ::GetWindowRect(memo, &bounds);
+        ::PostMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(bounds.left + 40, bounds.top + 40));
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return Shown(menu = ::FindWindowA("#32768", nullptr)); })) << "no popup";
+        // The last item: Edit in Code Builder.
+        ::PostMessageA(menu, WM_KEYDOWN, VK_UP, 0);
+        ::PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+        const HWND builder = WaitForWindow(kCodeBuilderFormClass);
+        ASSERT_NE(builder, nullptr) << "no code builder";
+        EXPECT_EQ(ControlText(Control(builder, CodeBuilderIds::btnInsert)), "Update");
+        EXPECT_EQ(ControlText(Control(builder, CodeBuilderIds::Edit(1))), c.FirstInput);
+        Click(builder, CodeBuilderIds::btnInsert);
+        ASSERT_TRUE(WaitFor([&] { return !Shown(builder); })) << "Update left the builder open";
+        EXPECT_TRUE(WaitFor([&] { return ReadRemoteMemoText(memo) == c.Line; })) << ReadRemoteMemoText(memo);
+    }
     Click(dialog, Ids::btnCancel);
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
     CloseProgram();
