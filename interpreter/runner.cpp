@@ -504,7 +504,7 @@ void RunScriptBlock(TRunContext& ctx)
     std::vector<std::string> code;
     std::string line;
     while (ReadBlockLine(ctx, line)) {
-        if (SameText(TrimLeftView(line), "VBEND")) break;
+        if (EndsScriptBlock(line)) break;
         if (collect) code.push_back(line);
     }
     if (collect) AddScriptCode(ctx, code);

@@ -49,6 +49,8 @@ TLineCommand ParseLineCommand(std::string_view line)
     return command;
 }
 
+bool EndsScriptBlock(std::string_view line) { return SameText(TrimLeftView(line), "VBEND"); }
+
 TScriptLines& TScriptLines::operator=(std::vector<std::string> lines)
 {
     lines_ = std::move(lines);

@@ -50,6 +50,9 @@ private:
 
 TLineCommand ParseLineCommand(std::string_view line);
 
+// Whether a line closes a VBStart block: "VBEND" after leading blanks, in any letter case.
+bool EndsScriptBlock(std::string_view line);
+
 class TScriptLines {
 public:
     TScriptLines() = default;

@@ -10,6 +10,7 @@
 #include "interpreter/temporary_file.h"
 #include "interpreter/run_entries.h"
 #include "ui/application.h"
+#include "ui/handles.h"
 #include "ui/module_path.h"
 
 namespace {
@@ -26,14 +27,35 @@ std::string TemporaryFolder()
     return length == 0 || length > MAX_PATH ? std::string() : std::string(folder, length);
 }
 
-// Shift+Esc stops the run while this lives: a hot key of the thread, seen by the application's hook.
+// Posted to the thread by the keyboard hook when it sees Shift+Esc.
+constexpr UINT kStopKeySeen = WM_APP + 0x5E;
+
+bool Down(int key) { return (::GetAsyncKeyState(key) & 0x8000) != 0; }
+
+// Watches the keyboard for Shift+Esc where the hot key could not be had (the tray program, or
+// another compiled program, holds it). Runs on the thread that set it, while it lets messages run.
+LRESULT CALLBACK StopKeyHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
+        const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        if (key.vkCode == VK_ESCAPE && Down(VK_SHIFT) && !Down(VK_CONTROL) && !Down(VK_MENU))
+            ::PostThreadMessageA(::GetCurrentThreadId(), kStopKeySeen, 0, 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Shift+Esc stops the run while this lives: a hot key of the thread, or, when another program holds
+// the key, a keyboard hook; either is seen by the application's message hook.
 class TStopKey {
 public:
     TStopKey(TApplication& application, TfrmDrellan& host) : application_(application)
     {
         registered_ = ::RegisterHotKey(nullptr, kStopKeyId, MOD_SHIFT | MOD_NOREPEAT, VK_ESCAPE) != 0;
+        if (!registered_)
+            keyboardHook_.Reset(::SetWindowsHookExA(WH_KEYBOARD_LL, StopKeyHook, ::GetModuleHandleA(nullptr), 0));
         hook_ = application.AddMessageHook([&host](MSG& message) {
-            if (message.message != WM_HOTKEY || message.hwnd || message.wParam != kStopKeyId) return false;
+            const bool hotKey = message.message == WM_HOTKEY && message.wParam == kStopKeyId;
+            if (message.hwnd || (!hotKey && message.message != kStopKeySeen)) return false;
             host.StopMacro();
             return true;
         });
@@ -49,6 +71,7 @@ public:
 private:
     TApplication& application_;
     bool registered_ = false;
+    THookHandle keyboardHook_;
     int hook_ = 0;
 };
 

@@ -11,13 +11,13 @@
 #include "interpreter/file_access.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/temporary_file.h"
+#include "ui/application.h"
 #include "ui/module_path.h"
 
 namespace {
 
 constexpr size_t kKeyLength = 24;
 constexpr uint16_t kFirstIconId = 1;
-constexpr WORD kIconGroupId = 1;
 constexpr WORD kNeutralLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
 
 // A password of letters and digits, new for each program.
@@ -62,7 +62,7 @@ bool PutIcon(const std::string& program, const std::vector<TIconImage>& images)
                                              static_cast<DWORD>(bytes.size()));
     }
     std::string group = IconGroupResource(images, kFirstIconId);
-    stored = stored && ::UpdateResourceA(update, RT_GROUP_ICON, MAKEINTRESOURCEA(kIconGroupId), kNeutralLanguage,
+    stored = stored && ::UpdateResourceA(update, RT_GROUP_ICON, kMainIconName, kNeutralLanguage,
                                          group.data(), static_cast<DWORD>(group.size()));
     return ::EndUpdateResourceA(update, stored ? FALSE : TRUE) && stored;
 }

@@ -27,7 +27,7 @@ namespace {
 
 TIconHandle DefaultApplicationIcon(HINSTANCE instance)
 {
-    HICON shared = ::LoadIconA(instance, "MAINICON");
+    HICON shared = ::LoadIconA(instance, kMainIconName);
     if (!shared) shared = ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     return TIconHandle(shared ? ::CopyIcon(shared) : nullptr);
 }

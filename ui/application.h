@@ -30,6 +30,10 @@ struct TDialogNotice {
 // Told of every dialog once visible; may answer with the caption of one of its buttons.
 using TDialogObserver = std::function<std::optional<std::string>(const TDialogNotice& notice)>;
 
+// The name of the icon group a program shows on its windows and in the tray: the one in the
+// program's resources, and the one a compiled program carries.
+inline constexpr char kMainIconName[] = "MAINICON";
+
 class TApplication {
 public:
     // `commandLine` is the process's command line (tests pass their own).

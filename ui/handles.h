@@ -208,6 +208,8 @@ public:
         : window_(window), dc_(wholeWindow ? ::GetWindowDC(window) : ::GetDC(window))
     {
     }
+    // A device context of the window got otherwise (GetDCEx), released the same way.
+    TWindowDC(HWND window, HDC dc) : window_(window), dc_(dc) {}
     ~TWindowDC()
     {
         if (dc_) ::ReleaseDC(window_, dc_);

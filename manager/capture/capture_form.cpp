@@ -1,4 +1,4 @@
-// TfrmCapture: the menus and their actions, the steps of one capture (windows out of the way, settling, the still, the pick, the cut), the picture shown, on the clipboard and in its file, and the hot key.
+// TfrmCapture: the menus and their actions, the steps of one capture (windows out of the way, settling, the still, the pick, the cut), the picture shown and on the clipboard, Save As, and the hot key.
 #include "manager/capture/capture_form.h"
 
 #include <stdexcept>
@@ -80,8 +80,7 @@ TfrmCapture::TfrmCapture(const TCaptureToolContext& context, HWND owner)
             {.ClassName = kCaptureFormClass, .Caption = kCaptureCaption, .BorderStyle = TBorderStyle::Sizeable,
              .Owner = owner}),
       context_(context),
-      nextFile_(FreeCaptureFile(FirstCaptureFile(context.DataFolder), FileExists)
-                    .value_or(FirstCaptureFile(context.DataFolder)))
+      nextFile_(FirstCaptureFile(context.DataFolder))
 {
     CreateControls();
     FitClientArea(Handle(), kClientWidth, kClientHeight);
@@ -152,9 +151,7 @@ void TfrmCapture::Capture(TCaptureKind kind)
         return;
     }
     ShowPicture(std::move(image));
-    if (!picture_) return;
-    PutOnClipboard(*picture_);
-    WriteToNextFile();
+    if (picture_) PutOnClipboard(*picture_);
 }
 
 std::optional<TBitmapImage> TfrmCapture::Take(TCaptureKind kind)
@@ -221,39 +218,20 @@ bool TfrmCapture::Write(const std::string& path)
     return true;
 }
 
-void TfrmCapture::WriteToNextFile()
-{
-    const std::optional<std::string> target =
-        nextFileNamed_ ? std::optional<std::string>(nextFile_) : FreeCaptureFile(nextFile_, FileExists);
-    if (!target) {
-        ShowMessageDialog(Application(), "No free file name follows \"" + nextFile_ + "\": the capture was not saved.",
-                          TMessageKind::Error, TMessageButtons::Ok, Handle());
-        return;
-    }
-    if (!Write(*target)) return;
-    nextFile_ = FollowingCaptureFile(*target);
-    nextFileNamed_ = false;
-}
-
 void TfrmCapture::SaveAs1Click()
 {
-    if (capturing_) return;
-    std::string fileName = nextFile_;
+    if (capturing_ || !picture_) return;
+    std::string fileName = FreeCaptureFile(nextFile_, FileExists).value_or(nextFile_);
     if (!ShowFileDialog(Handle(), kBitmapExtension, kBitmapFilter, true, true, true, false, fileName)) return;
     SaveAs(fileName);
 }
 
 void TfrmCapture::SaveAs(const std::string& path)
 {
+    if (!picture_) return;
     const std::string file = WithBitmapExtension(path);
-    if (!picture_) {
-        nextFile_ = file;
-        nextFileNamed_ = true;
-        return;
-    }
     if (!Write(file)) return;
     nextFile_ = FollowingCaptureFile(file);
-    nextFileNamed_ = false;
 }
 
 void TfrmCapture::OnModalShown() { UseKey(CaptureKeyText(context_.Settings.ReadSetting(kCaptureKeySetting))); }

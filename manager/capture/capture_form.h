@@ -1,4 +1,4 @@
-// TfrmCapture: the image capture tool's window: the picture of the last capture, the menus that capture the desktop, an area, the active window or the object under a click, the file each capture is written to, and the hot key that captures an area from any program.
+// TfrmCapture: the image capture tool's window: the picture of the last capture, the menus that capture the desktop, an area, the active window or the object under a click, the file Save As writes it to, and the hot key that captures an area from any program.
 #pragma once
 
 #include <cstdint>
@@ -55,14 +55,16 @@ public:
     // Takes one capture as its menu item or the hot key does: the program's windows hidden first while
     // the minimise setting is on (the plain area capture turns it on, the delayed and hot-key captures
     // off, the others leave it), the settling pause, the picture taken; then the picture is shown, put
-    // on the clipboard and written to the next file. Nothing while another capture runs; a cancelled
-    // pick (or the tool closing during a pause) leaves the picture empty and writes nothing.
+    // and put on the clipboard; only Save As writes it to a file. Nothing while another capture runs;
+    // a cancelled pick (or the tool closing during a pause) leaves the picture empty.
     void Capture(TCaptureKind kind);
 
-    // "Save As...": the save dialog for a bitmap file, then SaveAs with the chosen name.
+    // "Save As...": the save dialog for a bitmap file, offering the first free name after the last one
+    // saved (Capture1.bmp in the data folder at first), then SaveAs with the chosen name. Nothing
+    // without a picture.
     void SaveAs1Click();
-    // Writes the picture shown to `path` (".bmp" added when missing); without a picture, `path` becomes
-    // the file the next capture writes. An error is told in a message box.
+    // Writes the picture shown to `path` (".bmp" added when missing); nothing without a picture. An
+    // error is told in a message box.
     void SaveAs(const std::string& path);
 
     // The status bar's click: the "Change Hotkey" dialog, then the key it gives registered, shown and
@@ -70,8 +72,7 @@ public:
     void ChangeHotKey();
 
     const std::optional<TBitmapImage>& Picture() const { return picture_; }
-    // The file the next capture writes: a free one numbered after the last written, or the one the
-    // user named.
+    // The name Save As starts from: numbered after the last file saved.
     const std::string& NextFile() const { return nextFile_; }
     std::string StatusText() const;
     bool HotKeyRegistered() const { return keyRegistered_; }
@@ -95,7 +96,6 @@ private:
     void PutOnClipboard(const TBitmapImage& image);
     // Writes the picture to `path`; true when written, else the error was told.
     bool Write(const std::string& path);
-    void WriteToNextFile();
 
     // Registers the key (replacing the one before) and shows it, or that it is taken, in the status bar.
     void UseKey(const std::string& keyText);
@@ -111,7 +111,6 @@ private:
 
     std::optional<TBitmapImage> picture_;
     std::string nextFile_;
-    bool nextFileNamed_ = false;  // named by the user: written as it stands, even over a file
     bool minimise_ = true;
     bool capturing_ = false;
 

@@ -13,7 +13,7 @@ struct TCaptureToolContext {
     TApplication& Application;
     // Where IMGCAPKEY, the tool's hot key, is kept.
     TSettingsStore& Settings;
-    // The folder captures are written to until the user names a file of their own.
+    // The folder Save As offers until the user has saved a capture elsewhere.
     std::string DataFolder;
     // Told true when the tool opens and false when it has closed (the main window keeps itself at the
     // bottom while it is open); unset: nobody is told.

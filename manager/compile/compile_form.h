@@ -35,6 +35,10 @@ inline constexpr char kNoCompiler[] =
     "The compiler, zivr.exe, comes with the program's installation.\r\n"
     "Install the program again to put it back in the program's folder.";
 inline constexpr char kCompilerNotStarted[] = "Unable to start the Script Compiler.";
+// What went wrong before the compiler could be started, each followed by a line break and the file
+// or folder concerned.
+inline constexpr char kScriptUnreadable[] = "Unable to read the script:";
+inline constexpr char kCopyNotWritten[] = "Unable to write a temporary copy of the script in:";
 } // namespace CompileTexts
 
 // Shows the compile options with `output` in the output box, owned by `owner` and placed by the

@@ -1,23 +1,27 @@
 // The compile step's rules: option switches in the options text, include lines expanded, the runtime's command line.
 #include "manager/compile/compile_rules.h"
 
-#include <algorithm>
-
+#include "interpreter/script_lines.h"
 #include "interpreter/script_text.h"
 #include "manager/library/text_lines.h"
 
 namespace {
 
 constexpr std::string_view kScriptDirMark = "%SCRIPT_DIR%";
-constexpr std::string_view kIncludePrefix = "INC";
 constexpr std::string_view kLineBreak = "\r\n";
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void ReplaceEvery(std::string& text, std::string_view what, std::string_view with)
 {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
+}
+
+// The file an include line names, as IncludedFile says.
+std::string FileOfInclude(const TLineCommand& command, std::string_view scriptFolder)
+{
+    std::string file = TrimLeft(command.Argument);
+    ReplaceEvery(file, kScriptDirMark, scriptFolder);
+    return file;
 }
 
 } // namespace
@@ -33,27 +37,25 @@ std::string ToggleSwitch(std::string options, std::string_view switchText, bool 
 
 std::optional<std::string> IncludedFile(std::string_view line, std::string_view scriptFolder)
 {
-    const std::string_view trimmed = TrimLeftView(line);
-    const size_t arrow = trimmed.find('>');
-    if (arrow == std::string_view::npos) return std::nullopt;
-    const std::string_view word = trimmed.substr(0, arrow);
-    if (!StartsWithText(word, kIncludePrefix) || !std::all_of(word.begin(), word.end(), IsLetter)) return std::nullopt;
-    std::string file = TrimLeft(trimmed.substr(arrow + 1));
-    ReplaceEvery(file, kScriptDirMark, scriptFolder);
-    return file;
+    const TLineCommand command = ParseLineCommand(line);
+    if (!command.Includes) return std::nullopt;
+    return FileOfInclude(command, scriptFolder);
 }
 
 std::string ExpandIncludes(std::string_view script, std::string_view scriptFolder, const TIncludeReader& read)
 {
     std::string expanded;
     expanded.reserve(script.size());
+    bool inScriptBlock = false;
     for (const std::string_view line : SplitTextLines(script)) {
-        const std::optional<std::string> file = IncludedFile(line, scriptFolder);
-        if (!file) {
+        const TLineCommand command = inScriptBlock ? TLineCommand{} : ParseLineCommand(line);
+        if (inScriptBlock || !command.Includes) {
+            inScriptBlock = inScriptBlock ? !EndsScriptBlock(line) : command.Role == TLineRole::ScriptBlock;
             expanded.append(line).append(kLineBreak);
             continue;
         }
-        if (const std::optional<std::string> content = file->empty() ? std::nullopt : read(*file))
+        const std::string file = FileOfInclude(command, scriptFolder);
+        if (const std::optional<std::string> content = file.empty() ? std::nullopt : read(file))
             expanded.append(*content).append(kLineBreak);
     }
     return expanded;

@@ -18,18 +18,18 @@ inline constexpr char kNoStopKey[] = " /NOSTOPKEY";
 // the switch, as written, removed).
 std::string ToggleSwitch(std::string options, std::string_view switchText, bool checked);
 
-// The file an include line names: the text after its first ">", leading blanks removed, with every
-// "%SCRIPT_DIR%" replaced by `scriptFolder`. None for a line that is no include line: its command word
-// (the text before the first ">", after leading blanks) must begin with "INC" in any letter case and
-// hold letters only, so that a VBScript line such as "Inc = Inc + 1" is copied as it is.
+// The file an include line names: its argument as the runner reads it (the text after its first ">"),
+// leading blanks removed, with every "%SCRIPT_DIR%" replaced by `scriptFolder`. None for a line the
+// runner does not include ("Include >file" it does).
 std::optional<std::string> IncludedFile(std::string_view line, std::string_view scriptFolder);
 
 // A file's whole content; none when it cannot be read.
 using TIncludeReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // The script with every include line replaced by its file's content and one line break; the line of a
-// file that cannot be read is dropped. Every other line is copied; lines end with CR LF. The included
-// text is not searched for include lines of its own.
+// file that cannot be read is dropped. Every other line is copied, and so are the lines of VBStart
+// blocks, which the runner hands to VBScript (where "Inc = Inc + 1" is no include); lines end with
+// CR LF. The included text is not searched for include lines of its own.
 std::string ExpandIncludes(std::string_view script, std::string_view scriptFolder, const TIncludeReader& read);
 
 // The folder `%SCRIPT_DIR%` stands for: the script's folder without its trailing separator.

@@ -31,8 +31,11 @@ private:
     std::optional<TCompileChoice> Ask(const std::string& output);
     void Compile(const std::string& script, const TCompileChoice& choice, const std::string& scriptFolder);
     void Inform(const std::string& text);
-    // Starts the runtime with the command line and waits until it ends, the program's messages running
-    // meanwhile; a stop of the runs or the program's end ends the wait. False when it did not start.
+    // The message for a compile that did not get the runtime running.
+    std::string FailureText(TCompileOutcome outcome, const std::string& script) const;
+    // Starts the runtime with the command line and waits until it ends, the program's windows painted
+    // meanwhile but no command taken (the program's end, sent to it, ends the wait). False when it did
+    // not start.
     bool RunRuntime(const std::string& commandLine);
 
     TApplication& application_;

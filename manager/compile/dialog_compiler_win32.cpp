@@ -1,8 +1,9 @@
 // TDialogScriptCompiler: the runtime looked for and started by its full path, the options asked for, the temporary copies made and removed, the wait.
 #include "manager/compile/dialog_compiler.h"
 
+#include <functional>
+
 #include "desktop/host_form.h"
-#include "desktop/process_start.h"
 #include "interpreter/file_access.h"
 #include "interpreter/temporary_file.h"
 #include "ui/application.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::string_view kOldWindowsPrefix = "95/98";
+constexpr DWORD kWaitSliceMilliseconds = 100;
 
 // The window stays painted but takes no input while the runtime runs.
 class TDisabledWindow {
@@ -31,6 +33,22 @@ public:
 private:
     HWND window_;
 };
+
+// Waits for the process, the program's windows painted meanwhile (and messages sent to them served)
+// but nothing else taken: the tray menu, hot keys, the scheduler's timer and other posted messages
+// wait in the queue until the compile is done. `shouldEnd` is asked between slices.
+void WaitPainting(HANDLE process, const std::function<bool()>& shouldEnd)
+{
+    while (true) {
+        const DWORD woke =
+            ::MsgWaitForMultipleObjects(1, &process, FALSE, kWaitSliceMilliseconds, QS_PAINT | QS_SENDMESSAGE);
+        if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) return;
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))
+            ::DispatchMessageA(&message);
+        if (shouldEnd()) return;
+    }
+}
 
 } // namespace
 
@@ -61,7 +79,7 @@ void TDialogScriptCompiler::CompileText(std::string_view plain, const std::strin
     if (!choice) return;
     const TTemporaryFile copy(hostForm_.TempFolder(), plain);
     if (copy.Path().empty()) {
-        Inform(CompileTexts::kCompilerNotStarted);
+        Inform(FailureText(TCompileOutcome::CopyNotWritten, {}));
         return;
     }
     // Without a folder of its own, %SCRIPT_DIR% is the copy's folder.
@@ -80,8 +98,20 @@ void TDialogScriptCompiler::Compile(const std::string& script, const TCompileCho
     const TCompileSeam seam{.RuntimePath = RuntimePath(),
                             .TempFolder = hostForm_.TempFolder(),
                             .Run = [this](const std::string& commandLine) { return RunRuntime(commandLine); }};
-    if (CompileScript(script, choice, seam, scriptFolder) == TCompileOutcome::Ran) return;
-    Inform(CompileTexts::kCompilerNotStarted);
+    const TCompileOutcome outcome = CompileScript(script, choice, seam, scriptFolder);
+    if (outcome != TCompileOutcome::Ran) Inform(FailureText(outcome, script));
+}
+
+std::string TDialogScriptCompiler::FailureText(TCompileOutcome outcome, const std::string& script) const
+{
+    switch (outcome) {
+    case TCompileOutcome::ScriptUnreadable: return std::string(CompileTexts::kScriptUnreadable) + "\r\n" + script;
+    case TCompileOutcome::CopyNotWritten:
+        return std::string(CompileTexts::kCopyNotWritten) + "\r\n" + hostForm_.TempFolder();
+    case TCompileOutcome::Ran:
+    case TCompileOutcome::StartFailed: break;
+    }
+    return CompileTexts::kCompilerNotStarted;
 }
 
 void TDialogScriptCompiler::Inform(const std::string& text)
@@ -104,12 +134,6 @@ bool TDialogScriptCompiler::RunRuntime(const std::string& commandLine)
     const TKernelHandle process(created.hProcess);
     const TKernelHandle thread(created.hThread);
     const TDisabledWindow disabled(owner_());
-    // Only a stop asked for since the start ends the wait: the stop flag stays set between runs.
-    const uint64_t generationAtStart = hostForm_.State().StopGeneration;
-    WaitForProcess(process.Get(), {.LetMessagesRun = [this] { application_.ProcessMessages(); },
-                                   .ShouldEnd = [this, generationAtStart] {
-                                       return hostForm_.State().StopGeneration != generationAtStart ||
-                                              hostForm_.ApplicationClosing();
-                                   }});
+    WaitPainting(process.Get(), [this] { return hostForm_.ApplicationClosing(); });
     return true;
 }

@@ -54,17 +54,17 @@ private:
         const std::string_view baseName = ImportBaseName(file);
         // A file named ".scp" has no name for a macro.
         if (baseName.empty()) return;
-        // A script the settings file has no line for is imported with default settings all the same:
-        // the user chose it, and a copy without a record would lie in the group's folder unnamed.
-        const std::optional<std::string_view> line =
-            settings_ ? MatchingSettingsLine(*settings_, baseName) : std::nullopt;
         const std::string name = UniqueImportName(table_, baseName);
         const std::string target = FileInFolder(request_.TargetFolder, name + kScriptFileExtension);
         if (!Copy(source, target)) return;
-        if (!line) {
+        if (!settings_) {
             AddLine(DefaultImportLine(name, request_.Group));
             return;
         }
+        // A script the settings file has no line for is copied but makes no macro: a data folder's
+        // include and helper scripts come along with its macros and stay what they were.
+        const std::optional<std::string_view> line = MatchingSettingsLine(*settings_, baseName);
+        if (!line) return;
         if (SettingsEnciphered(*line)) CopyPasswordFile(baseName, name);
         AddLine(SettingsImportLine(name, *line, request_.Group, !HotKeyFree(*line, name)));
     }

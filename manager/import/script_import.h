@@ -50,8 +50,9 @@ struct TImportOutcome {
 // The import: the checks before any file is touched (a source folder, a selection, a settings file
 // that is there and can be read), then each file: skipped when gone or nameless, copied under a
 // unique name (a failed copy reported and skipped, unless source and target are the same file), an
-// enciphered macro's password file copied with it, and the record appended: from the settings line
-// of its base name when there is one, else with default settings. A settings hot key that
+// enciphered macro's password file copied with it, and the record appended: with default settings
+// without a settings file, else from the settings line of its base name, and none when the settings
+// file has no line for it (the copy stays, uncounted). A settings hot key that
 // another macro has is cleared; the names of those macros are reported after the files. Ends with
 // the summary "Imported <n> Macros".
 TImportOutcome ImportScripts(const TImportRequest& request, TMacroTable& table, TImportServices& services);

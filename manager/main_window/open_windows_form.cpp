@@ -78,13 +78,11 @@ HWND HandleOfNode(const std::string& text)
 void HighlightWindow(HWND window)
 {
     if (!::IsWindow(window)) return;
-    const bool child = (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0;
     RECT bounds{};
-    if (child)
-        ::GetWindowRect(window, &bounds);
-    else
-        ::GetClientRect(window, &bounds);
-    const TWindowDC windowDC(window, child);
+    ::GetWindowRect(window, &bounds);
+    // The whole window, over its children: a form's client area is mostly covered by its controls,
+    // which a device context of the window's own style would leave out.
+    const TWindowDC windowDC(window, ::GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE));
     const HDC dc = windowDC.Get();
     if (!dc) return;
     TPenHandle pen(::CreatePen(PS_INSIDEFRAME, kMarkPenWidth, kMarkColor));
@@ -131,6 +129,10 @@ void TFrmEnumWin::CreateControls()
     tree_->OnRightClick = [this](POINT client) { Popup(client); };
     status_ = std::make_unique<TStatusBar>(Handle());
     status_->SetPanels({-1});
+    hints_ = std::make_unique<TControlHints>(Handle());
+    hints_->Add(edit1_->Handle(), "Type a search term and press Enter");
+    hints_->Add(button2_->Handle(), "Locate next match");
+    hints_->Add(button1_->Handle(), "Refresh the list of objects");
     Layout();
 }
 
@@ -150,8 +152,11 @@ void TFrmEnumWin::ShowViewer()
         ScanWindows();
         if (tree_->Count() > 0) tree_->SelectQuietly(0);
     }
+    // The mark drawn is erased now: with both emptied, no tick would.
+    if (drawn_) HighlightWindow(drawn_);
     target_ = nullptr;
     drawn_ = nullptr;
+    ::EnableWindow(Handle(), TRUE);
     Show();
     ::SetForegroundWindow(Handle());
 }
@@ -198,6 +203,8 @@ HWND TFrmEnumWin::SelectedWindow() const
     return text ? HandleOfNode(*text) : nullptr;
 }
 
+void TFrmEnumWin::IdentifySelected() { target_ = SelectedWindow(); }
+
 void TFrmEnumWin::CopyText(const std::string& text) { PutClipboardText(Handle(), text); }
 
 void TFrmEnumWin::CloseSelectedWindow()
@@ -223,7 +230,7 @@ void TFrmEnumWin::Popup(POINT client)
     menu.Add({.Caption = "Copy &All Text", .OnClick = [this] {
                   if (const auto text = SelectedText()) CopyText(*text);
               }});
-    menu.Add({.Caption = "&Identify", .OnClick = [this] { target_ = SelectedWindow(); }});
+    menu.Add({.Caption = "&Identify", .OnClick = [this] { IdentifySelected(); }});
     menu.Add({.Caption = "&Show Window", .OnClick = [this] {
                   ::SetWindowPos(SelectedWindow(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
               }});

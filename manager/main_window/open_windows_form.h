@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "ui/button.h"
+#include "ui/control_hints.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/handles.h"
@@ -33,7 +34,8 @@ public:
     TFrmEnumWin(TApplication& application, HWND owner);
     ~TFrmEnumWin() override;
 
-    // Shows the viewer with the tree built anew (FormShow).
+    // Shows the viewer with the tree built anew (FormShow), a mark still on the screen erased first.
+    // It takes input also when a modal window of the program, opened while it was shown, disabled it.
     void ShowViewer();
     // Rebuilds the tree: the desktop, the top-level windows under it, each window's children under it.
     void ScanWindows();
@@ -41,6 +43,8 @@ public:
     void Find();
     // The node texts top-down.
     std::vector<std::string> NodeTexts() const;
+    // "Identify": the selected node's window is marked at the next tick of the timer.
+    void IdentifySelected();
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<TButton> button1_;
     std::unique_ptr<TTreeView> tree_;
     std::unique_ptr<TStatusBar> status_;
+    std::unique_ptr<TControlHints> hints_;
     TTimer timer1_;
     int hookId_ = 0;
     // The window to be marked on the screen, and the one marked now.

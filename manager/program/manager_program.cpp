@@ -335,6 +335,9 @@ void TManagerProgram::TakeScheduleBack()
 
 void TManagerProgram::ScheduleNotGivenBack()
 {
+    // A service that is slow but still runs the schedule is waited for: both scheduling would run
+    // its macros twice.
+    if (ServiceStillRunsTheSchedule(program_.Settings(), serviceManager_)) return;
     scheduleGivenBackWait_.SetEnabled(false);
     ShowMessageDialog(program_.Application(),
                       "The scheduler service did not give the schedule back within " +

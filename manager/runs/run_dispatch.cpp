@@ -108,19 +108,33 @@ void TRunDispatch::RunScheduled(int32_t index)
     if (record.RunState != kRunIdle || !ScheduleIsOn(record)) return;
     const TDispatchScope dispatching(*this);
     // The workstation is unlocked before the record is marked, and locked again once it is set back.
+    // The unlock waits for the logon service with messages running: the scheduler is held from its
+    // start until the record is marked, so that no tick meanwhile posts the record again.
+    host_.SetSchedulerRunning(false);
+    bool held = true;
+    const auto release = [&] {
+        if (!held) return;
+        held = false;
+        host_.SetSchedulerRunning(true);
+    };
     const auto scheduledRun = [&] {
         const std::string folder = host_.GroupFolder(record.Group);
         table_.MarkMacroRunning(false, record.Name, host_.Today());
+        release();
         const TRunRecord run(runRecords_, record.Name);
         // The password is asked inside the run's marks: a refused one still moves the next repeat on.
         ThenAlways(
             [&] { RunBetweenMarks(OrderFor(record, folder), [&] { return GetPassword(record, folder, TRunKind::Scheduled); }); },
             [&] { SetBackAfterScheduledRun(run.Name()); });
     };
-    if (unlock_)
-        unlock_->AroundRun(record, scheduledRun);
-    else
-        scheduledRun();
+    ThenAlways(
+        [&] {
+            if (unlock_)
+                unlock_->AroundRun(record, scheduledRun);
+            else
+                scheduledRun();
+        },
+        release);
 }
 
 void TRunDispatch::SetBackAfterScheduledRun(const std::string& name)

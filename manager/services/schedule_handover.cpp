@@ -39,6 +39,12 @@ bool TakeScheduleBack(TSettingsStore& settings, const THandOverProcess& process,
     return settings.ReadSetting("SchedRun") == "1";
 }
 
+bool ServiceStillRunsTheSchedule(TSettingsStore& settings, TServiceManager& manager)
+{
+    if (settings.ReadSetting("SchedRun") != "1") return false;
+    return manager.QueryState(kSchedulerServiceName) == TServiceState::Running;
+}
+
 void HandScheduleOver(TSettingsStore& settings, const THandOverProcess& process, TServiceManager& manager,
                       TServiceHost& host)
 {

@@ -37,6 +37,11 @@ uint32_t FinishSchedulerService(TServiceManager& manager, TServiceHost& host);
 bool TakeScheduleBack(TSettingsStore& settings, const THandOverProcess& process, TServiceManager& manager,
                       TServiceHost& host);
 
+// While the program waits for the reload message: true as long as the service runs and SchedRun
+// reads "1", a service that is only slow to give the schedule back; false once it has stopped
+// without giving it back (or cannot be asked), when the program schedules again itself.
+bool ServiceStillRunsTheSchedule(TSettingsStore& settings, TServiceManager& manager);
+
 // At the exit, after the macro table was saved: when the service keeps this folder's schedule it is
 // started with "nostartup", set to start automatically and waited for.
 void HandScheduleOver(TSettingsStore& settings, const THandOverProcess& process, TServiceManager& manager,

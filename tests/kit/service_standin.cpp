@@ -112,6 +112,11 @@ void WINAPI ServiceMain(DWORD count, char** arguments)
     for (DWORD i = 1; i < count; ++i) started += std::string(" ") + arguments[i];
     Log(started);
     if (standIn.Role == kStandInLogonRole) {
+        // A slow service reads its values late, while it still reports that it is starting.
+        if (const TKernelHandle goOn(::OpenEventA(SYNCHRONIZE, FALSE, kStandInLogonGoOnEvent)); goOn) {
+            Report(SERVICE_START_PENDING);
+            ::WaitForSingleObject(goOn.Get(), kGiveBackWait);
+        }
         // The values are read before the service reports running: the program may delete the
         // password as soon as it sees the service run.
         Log("values Username=" + ReadValue(kAutoLogonKey, "Username") + " Password=" + ReadValue(kAutoLogonKey, "Password"));

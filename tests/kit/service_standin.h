@@ -12,6 +12,10 @@
 inline constexpr const char* kStandInSchedulerRole = "scheduler";
 inline constexpr const char* kStandInLogonRole = "logon";
 
+// Made by a test that wants the logon stand-in slow: started, it reports that it is starting until
+// the test sets this (at most a minute), and only then reads its values.
+inline constexpr const char* kStandInLogonGoOnEvent = "Global\\KolvexLogonStandInGoOn";
+
 // Set by the test: the scheduler stand-in, asked to finish, gives the schedule back (it waits for
 // this at most a minute, then gives it back all the same).
 inline constexpr const char* kStandInGiveBackEvent = "Global\\KolvexSchedulerStandInGiveBack";

@@ -1,4 +1,4 @@
-// The image capture tool on the test display: the desktop and a dragged area written to bitmap files and put on the clipboard, Escape on the overlay, a clicked object, the owner out of the way and back after every capture, the hot key set in the tool, stored and pressed, a key held elsewhere, a save that fails, the tool opened from the code builder, and pictures of the tool and its hot-key dialog.
+// The image capture tool on the test display: the desktop and a dragged area shown and put on the clipboard, written to a file only by Save As, Escape on the overlay, a clicked object, the owner out of the way and back after every capture, the hot key set in the tool, stored and pressed, a key held elsewhere, a save that fails, the tool opened from the code builder, and pictures of the tool and its hot-key dialog.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -157,11 +157,11 @@ protected:
         EXPECT_EQ(script.Join(), "");
     }
 
-    // Waits until the tool says it has written the capture to `path`.
-    static void WaitForSaved(const TDialogDriver& driver, const TDrivenWindow& tool, const std::string& path)
+    // Waits until the capture is on the clipboard, the last of its steps (the clipboard was emptied
+    // before it).
+    static void WaitForCaptured(const TDialogDriver& driver)
     {
-        driver.WaitUntil([&] { return tool.Caption() == std::string(kCaptureCaption) + " - " + path; },
-                         "the capture saved to " + path);
+        driver.WaitUntil([] { return ClipboardBitmap().has_value(); }, "the capture on the clipboard");
     }
 
     // Waits for the overlay, and checks that the program is out of the way or not.
@@ -199,22 +199,20 @@ protected:
     std::vector<bool> openNotices;
 };
 
-TEST_F(CaptureToolTest, TheDesktopGoesToAScreenSizedFileAndToTheClipboard)
+TEST_F(CaptureToolTest, TheDesktopIsShownAndOnTheClipboardAndOnlySaveAsWritesIt)
 {
-    const std::string file = folder.File("Capture1.bmp");
     TfrmCapture tool(Context(folder.Path()), owner.Handle());
     Run(tool, [&](const TDialogDriver& driver, const TDrivenWindow& window) {
         PostCommand(window, CaptureIds::Desktop1);
-        WaitForSaved(driver, window, file);
+        WaitForCaptured(driver);
+        EXPECT_EQ(window.Caption(), kCaptureCaption);
     });
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{}) << "no capture written unasked into the data folder";
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    const std::optional<TBitmapImage> written = ReadBitmap(file);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(written->Width, width);
-    EXPECT_EQ(written->Height, height);
     ASSERT_TRUE(tool.Picture());
-    EXPECT_EQ(written->Pixels, tool.Picture()->Pixels);
+    EXPECT_EQ(tool.Picture()->Width, width);
+    EXPECT_EQ(tool.Picture()->Height, height);
     const std::optional<TBitmapImage> clipboard = ClipboardBitmap();
     ASSERT_TRUE(clipboard);
     EXPECT_EQ(clipboard->Width, width);
@@ -222,14 +220,17 @@ TEST_F(CaptureToolTest, TheDesktopGoesToAScreenSizedFileAndToTheClipboard)
     // The program was out of the way for the capture, and is back.
     EXPECT_GT(owner.Hides.load(), 0);
     EXPECT_TRUE(::IsWindowVisible(owner.Handle()));
+
+    EXPECT_EQ(tool.NextFile(), folder.File("Capture1.bmp")) << "what Save As offers first";
+    tool.SaveAs(tool.NextFile());
+    const std::optional<TBitmapImage> written = ReadBitmap(folder.File("Capture1.bmp"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->Pixels, tool.Picture()->Pixels);
     EXPECT_EQ(tool.NextFile(), folder.File("Capture2.bmp"));
 }
 
 TEST_F(CaptureToolTest, ADraggedAreaGivesThatAreasPixels)
 {
-    // A file of the first name is there already: the capture does not overwrite it.
-    folder.Write("Capture1.bmp", "kept");
-    const std::string file = folder.File("Capture2.bmp");
     TfrmCapture tool(Context(folder.Path()), owner.Handle());
     Run(tool, [&](const TDialogDriver& driver, const TDrivenWindow& window) {
         PostCommand(window, CaptureIds::ScreenArea1);
@@ -237,12 +238,10 @@ TEST_F(CaptureToolTest, ADraggedAreaGivesThatAreasPixels)
         const POINT corner = PatternCorner();
         // Dragged from the far corner back to the near one.
         Drag({corner.x + kPatternSize, corner.y + kPatternSize}, corner);
-        WaitForSaved(driver, window, file);
+        WaitForCaptured(driver);
     });
-    EXPECT_EQ(ScratchFolder::ReadFileBytes(folder.File("Capture1.bmp")), "kept");
-    const std::optional<TBitmapImage> written = ReadBitmap(file);
-    ASSERT_TRUE(written);
-    ExpectThePattern(*written);
+    ASSERT_TRUE(tool.Picture());
+    ExpectThePattern(*tool.Picture());
     const std::optional<TBitmapImage> clipboard = ClipboardBitmap();
     ASSERT_TRUE(clipboard);
     ExpectThePattern(*clipboard);
@@ -267,17 +266,16 @@ TEST_F(CaptureToolTest, EscapeOnTheOverlayGivesNothing)
 
 TEST_F(CaptureToolTest, AClickedObjectGivesThatWindow)
 {
-    const std::string file = folder.File("Capture1.bmp");
     TfrmCapture tool(Context(folder.Path()), owner.Handle());
     Run(tool, [&](const TDialogDriver& driver, const TDrivenWindow& window) {
         PostCommand(window, CaptureIds::Object1);
         WaitForOverlay(driver, window, true);
         Click({origin.x + kBlockSize / 2, origin.y + kBlockSize / 2});
-        WaitForSaved(driver, window, file);
+        WaitForCaptured(driver);
         // The picture of the tool with its capture, for a look.
         SavePicture(window, "capture-tool.png");
     });
-    const std::optional<TBitmapImage> written = ReadBitmap(file);
+    const std::optional<TBitmapImage>& written = tool.Picture();
     ASSERT_TRUE(written);
     EXPECT_EQ(written->Width, kWindowWidth);
     EXPECT_EQ(written->Height, kWindowHeight);
@@ -329,7 +327,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CaptureToolTest, TheHotKeySetInTheToolIsStoredAndCaptures)
 {
-    const std::string area = folder.File("Capture1.bmp");
     TfrmCapture tool(Context(folder.Path()), owner.Handle());
     Run(tool, [&](const TDialogDriver& driver, const TDrivenWindow& window) {
         EXPECT_EQ(StatusText(window),
@@ -356,17 +353,18 @@ TEST_F(CaptureToolTest, TheHotKeySetInTheToolIsStoredAndCaptures)
         WaitForOverlay(driver, window, false);
         const POINT corner = PatternCorner();
         Drag(corner, {corner.x + kPatternSize, corner.y + kPatternSize});
-        WaitForSaved(driver, window, area);
+        WaitForCaptured(driver);
+        const std::optional<TBitmapImage> area = ClipboardBitmap();
+        ASSERT_TRUE(area);
+        ExpectThePattern(*area);
 
         // After it, the desktop is captured without hiding the program too.
+        EmptyTheClipboard();
         PostCommand(window, CaptureIds::Desktop1);
-        WaitForSaved(driver, window, folder.File("Capture2.bmp"));
+        WaitForCaptured(driver);
     });
     EXPECT_EQ(settings.ReadSetting("IMGCAPKEY"), "F9");
     EXPECT_EQ(owner.Hides.load(), 0);
-    const std::optional<TBitmapImage> written = ReadBitmap(area);
-    ASSERT_TRUE(written);
-    ExpectThePattern(*written);
     // Closed, the tool holds the key no more.
     constexpr int kProbeId = 0x1234;
     EXPECT_TRUE(::RegisterHotKey(owner.Handle(), kProbeId, 0, VK_F9));
@@ -388,19 +386,19 @@ TEST_F(CaptureToolTest, AKeyAnotherProgramHoldsIsShownAsTaken)
 
 TEST_F(CaptureToolTest, ASaveThatFailsIsToldAndLosesNothing)
 {
-    const std::string missing = folder.File("missing");
-    const std::string unwritten = missing + "\\Capture1.bmp";
+    const std::string unwritten = folder.File("missing") + "\\shot.bmp";
     TMessageAnswers answers(application);
-    TfrmCapture tool(Context(missing), owner.Handle());
-    Run(tool, [&](const TDialogDriver&, const TDrivenWindow& window) {
+    TfrmCapture tool(Context(folder.Path()), owner.Handle());
+    Run(tool, [&](const TDialogDriver& driver, const TDrivenWindow& window) {
         PostCommand(window, CaptureIds::Desktop1);
-        answers.WaitForCount(1);
-        EXPECT_EQ(window.Caption(), kCaptureCaption) << "nothing shown as saved";
+        WaitForCaptured(driver);
     });
+    ASSERT_TRUE(tool.Picture());
+    tool.SaveAs(unwritten);
     ASSERT_EQ(answers.Texts().size(), 1u);
     EXPECT_NE(answers.Texts()[0].find("Could not save \"" + unwritten + "\""), std::string::npos) << answers.Texts()[0];
     EXPECT_EQ(folder.Names(), std::vector<std::string>{}) << "no file, and no folder made";
-    EXPECT_EQ(tool.NextFile(), unwritten);
+    EXPECT_EQ(tool.NextFile(), folder.File("Capture1.bmp"));
     // The capture is still there, and is saved where a file can be written.
     ASSERT_TRUE(tool.Picture());
     tool.SaveAs(folder.File("kept"));
@@ -424,7 +422,6 @@ TEST_F(CaptureToolTest, OpenedFromTheCodeBuilderACaptureHidesTheBuilderAndBrings
 {
     const std::string definitions =
         folder.Write("comdef.ini", "[FindImagePos]\r\nDescription=Finds an image\r\nNumFields=0\r\nCaptureTool=1\r\n");
-    const std::string file = folder.File("Capture1.bmp");
     TCodeBuilder builder({application, definitions, [this] { return owner.Handle(); }, {},
                           [this](HWND builderWindow) { ShowCaptureTool(Context(folder.Path()), builderWindow); }});
     TDialogScript script(
@@ -434,7 +431,7 @@ TEST_F(CaptureToolTest, OpenedFromTheCodeBuilderACaptureHidesTheBuilderAndBrings
             const TDrivenWindow tool = driver.WaitForWindow(kCaptureFormClass);
             EXPECT_EQ(::GetWindow(tool.Handle(), GW_OWNER), form.Handle());
             PostCommand(tool, CaptureIds::Desktop1);
-            WaitForSaved(driver, tool, file);
+            WaitForCaptured(driver);
             EXPECT_TRUE(form.Visible());
             EXPECT_TRUE(::IsWindowVisible(owner.Handle()));
             tool.Close();
@@ -445,7 +442,6 @@ TEST_F(CaptureToolTest, OpenedFromTheCodeBuilderACaptureHidesTheBuilderAndBrings
     EXPECT_EQ(builder.Build("FindImagePos", 150, 120, ""), "");
     EXPECT_EQ(script.Join(), "");
     EXPECT_GT(owner.Hides.load(), 0);
-    EXPECT_TRUE(ReadBitmap(file));
     EXPECT_EQ(openNotices, (std::vector<bool>{true, false}));
 }
 

@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, IncludedFileTest,
         // The mark is replaced in its exact letter case only.
         IncludeCase{"Include>%script_dir%\\lib.scp", "%script_dir%\\lib.scp"},
         IncludeCase{"Include>", ""},
-        // A VBScript line that begins with the letters is no include line.
-        IncludeCase{"Inc = Inc + 1", std::nullopt},
-        IncludeCase{"  Inc = a > b", std::nullopt},
+        // The runner includes a file named with a blank before ">", and one named without ">" at all.
+        IncludeCase{"Include >%SCRIPT_DIR%\\lib.scp", "C:\\scripts\\lib.scp"},
+        IncludeCase{"Include lib.scp", "lib.scp"},
         IncludeCase{"Let>Include=1", std::nullopt},
         IncludeCase{"In>x", std::nullopt}));
 
@@ -96,13 +96,16 @@ TEST(ExpandIncludes, PutsEachFileInPlaceOfItsLineAndDropsMissingOnes)
                                "\n"
                                "  include>%SCRIPT_DIR%\\lib.scp\r\n"
                                "Include>missing.scp\r"
+                               "VBSTART\n"
                                "Inc = Inc + 1\n"
+                               "  vbend\n"
                                "End";
     const std::map<std::string, std::string> files{{"C:\\s\\lib.scp", "Let>b=2\r\nInclude>other.scp"},
                                                    {"other.scp", "never read"}};
-    // The included text is not searched for include lines of its own.
+    // The included text is not searched for include lines of its own; a VBScript block's lines are
+    // VBScript's.
     EXPECT_EQ(ExpandIncludes(script, "C:\\s", ReaderOf(files)),
-              "Let>a=1\r\n\r\nLet>b=2\r\nInclude>other.scp\r\nInc = Inc + 1\r\nEnd\r\n");
+              "Let>a=1\r\n\r\nLet>b=2\r\nInclude>other.scp\r\nVBSTART\r\nInc = Inc + 1\r\n  vbend\r\nEnd\r\n");
 }
 
 TEST(ScriptFolderOf, KeepsTheSeparatorOfARootOnly)

@@ -1,4 +1,4 @@
-// Create Exe in the real program, worked from outside as a user works it: a plain macro with a parameter and an include, and an enciphered one, each compiled into a program; both programs then run on a machine of their own (a fresh Wine prefix, without the program's folder or data folder), write what their scripts write and end, and no deciphered copy is left anywhere.
+// Create Exe in the real program, worked from outside as a user works it: a plain macro with a parameter, includes and an icon, and an enciphered one, each compiled into a program; both programs then run on a machine of their own (a fresh Wine prefix, without the program's folder or data folder), write what their scripts write and end, and no deciphered copy is left anywhere. A script that cannot be read is named; the program takes no command while the runtime runs; compiled programs stop at Shift+Esc while the tray program holds the key, unless told not to.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,12 +21,15 @@
 #include "tests/kit/default_macro.h"
 #include "tests/kit/host_path.h"
 #include "tests/kit/menu_dialog.h"
+#include "tests/kit/pressed_keys.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait_for.h"
+#include "ui/application.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -78,12 +81,13 @@ std::string IconFileBytes()
            number(static_cast<uint32_t>(image.size()), 4) + number(6 + 16, 4) + image;
 }
 
-// Whether the program's resources hold an icon group whose first icon the system can load.
+// Whether the program's resources hold the icon group its windows and tray icon show, under the name
+// the program loads it by.
 bool CarriesAnIcon(const fs::path& program)
 {
     const HMODULE module = ::LoadLibraryExA(program.string().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return false;
-    const HICON icon = static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0));
+    const HICON icon = static_cast<HICON>(::LoadImageA(module, kMainIconName, IMAGE_ICON, 16, 16, 0));
     if (icon) ::DestroyIcon(icon);
     ::FreeLibrary(module);
     return icon != nullptr;
@@ -95,15 +99,37 @@ protected:
     {
         program.WriteFile("groups.dat", "All Macros\r\n");
         program.WriteFile("groups.ini", "[***SETTINGS***]\r\nCurGroup=0\r\n");
+        // The second include has a blank before ">", which the runner takes as an include too.
         program.AddMacro(DefaultMacroLine("Greeter"),
                          "Include>%SCRIPT_DIR%\\part.scp\n"
+                         "  Include >%SCRIPT_DIR%\\more.scp\n"
                          "WriteLn>%SCRIPT_DIR%\\greeting.txt,r,%greeting% %who%%mark%");
         program.WriteFile("part.scp", "Let>mark=!\r\n");
+        program.WriteFile("more.scp", "Let>mark=%mark%?\r\n");
+        // Runs until go.txt is there, then says so in <out>.ran.
+        program.AddMacro(DefaultMacroLine("Looper"), "WriteLn>%SCRIPT_DIR%\\%out%.started,r,yes\n"
+                                                     "Label>Again\n"
+                                                     "IfFileExists>%SCRIPT_DIR%\\go.txt\n"
+                                                     "  WriteLn>%SCRIPT_DIR%\\%out%.ran,r,yes\n"
+                                                     "  Exit\n"
+                                                     "EndIf\n"
+                                                     "Wait>0.05\n"
+                                                     "Goto>Again");
+        // Shift+F9: says whether the runtime's box was open when it ran.
+        TSchedFields probe = ParseMacroLine(DefaultMacroLine("Probe"));
+        probe.HotKey = "6F9";
+        program.AddMacro(BuildMacroLine(probe), "IfWindowOpen>Script Compiler\n"
+                                                "  WriteLn>%SCRIPT_DIR%\\probe.txt,r,during\n"
+                                                "Else\n"
+                                                "  WriteLn>%SCRIPT_DIR%\\probe.txt,r,after\n"
+                                                "EndIf");
         program.WriteFile("greeter.ico", IconFileBytes());
         TSchedFields secret{.Name = "Secret", .EncryptionMode = "1", .QuickLaunch = "Y", .ScheduleEnabled = "1",
                             .RunState = "I", .RepeatUntilHour = "nn", .RepeatUntilMinute = "nn", .LogonMode = "6"};
         secret.Recovery = "0";
-        std::ofstream(DataFile("macros.dat"), std::ios::binary | std::ios::app) << BuildMacroLine(secret) << "\r\n";
+        std::ofstream(DataFile("macros.dat"), std::ios::binary | std::ios::app)
+            << BuildMacroLine(secret) << "\r\n"
+            << DefaultMacroLine("Unwritten") << "\r\n";
         const TWipedBytes password = PasswordFileBytes(kScriptKeyPrefix, kPassword);
         program.WriteFile("Secret.pwd", std::string(password.data(), password.size()));
         const std::string plain = std::string(kSecretLine) + "\r\nWriteLn>%SCRIPT_DIR%\\secret.txt,r,%SECRET%\r\n";
@@ -116,7 +142,7 @@ protected:
         window = FindProgramWindow(program.ProcessId());
         ASSERT_NE(window, nullptr);
         list = FindChildOfClass(window, WC_LISTVIEWA);
-        ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 2; }));
+        ASSERT_TRUE(WaitFor([&] { return ReadRemoteList(list).Rows.size() == 5; }));
     }
 
     fs::path DataFile(const std::string& name) const { return fs::path(program.DataFolder()) / name; }
@@ -145,6 +171,22 @@ protected:
             return Shown(dialog) && ::IsWindowEnabled(dialog) && Control(dialog, Ids::Button2);
         });
         return Shown(dialog) ? dialog : nullptr;
+    }
+
+    // Create Exe of the macro into `output` with `options` typed, OK, and the compile done.
+    bool CompileInto(const std::string& name, const fs::path& output, const std::string& options)
+    {
+        ChooseCreateExe(name);
+        const HWND dialog = WaitForOptions();
+        if (!dialog) return false;
+        SetText(dialog, Ids::txtOutput, output.string());
+        SetText(dialog, Ids::txtOpts, options);
+        return ConfirmAndWait(dialog, output);
+    }
+
+    static void SetText(HWND dialog, int id, const std::string& text)
+    {
+        ::SendMessageA(Control(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 
     // The password prompt answered.
@@ -246,7 +288,7 @@ TEST_F(CreateExeSession, CompiledMacrosRunOnAMachineWithoutTheProgram)
     ScratchFolder elsewhere;
     for (const char* name : {"Greeter.exe", "Secret.exe"}) fs::copy_file(DataFile(name), fs::path(elsewhere.Path()) / name);
     EXPECT_EQ(RunOnAMachineOfTheirOwn(elsewhere, "/who=world /LOGFILE=run.log"), "Greeter.exe 0\nSecret.exe 0\n");
-    EXPECT_EQ(FileText(fs::path(elsewhere.Path()) / "greeting.txt"), "hello world!\r\n");
+    EXPECT_EQ(FileText(fs::path(elsewhere.Path()) / "greeting.txt"), "hello world!?\r\n");
     EXPECT_EQ(FileText(fs::path(elsewhere.Path()) / "secret.txt"), "zebra crossing 17\r\n");
     const std::string log = FileText(fs::path(elsewhere.Path()) / "run.log");
     EXPECT_NE(log.find("Started Macro : Greeter"), std::string::npos) << log;
@@ -254,6 +296,74 @@ TEST_F(CreateExeSession, CompiledMacrosRunOnAMachineWithoutTheProgram)
     // What the runs leave beside the programs is what their scripts wrote: no copy of a script.
     EXPECT_EQ(elsewhere.Names(),
               (std::vector<std::string>{"Greeter.exe", "Secret.exe", "done.txt", "greeting.txt", "run.log", "secret.txt"}));
+}
+
+TEST_F(CreateExeSession, AScriptThatCannotBeReadIsNamed)
+{
+    ChooseCreateExe("Unwritten");
+    const HWND options = WaitForOptions();
+    ASSERT_NE(options, nullptr) << testing::PrintToString(program.Boxes());
+    ::PostMessageA(Control(options, Ids::Button2), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !program.Boxes().empty(); })) << "no message";
+    const std::string box = program.Boxes().front();
+    EXPECT_EQ(box.rfind("Information | " + std::string(CompileTexts::kScriptUnreadable), 0), 0u) << box;
+    EXPECT_NE(box.find(DataFile("Unwritten.scp").string()), std::string::npos) << box;
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(CreateExeSession, WhileTheRuntimeRunsTheProgramTakesNoCommand)
+{
+    // The runtime cannot write into a folder that is not there: it shows its error and waits for it
+    // to be answered, the program waiting for it meanwhile.
+    ChooseCreateExe("Greeter");
+    const HWND options = WaitForOptions();
+    ASSERT_NE(options, nullptr) << testing::PrintToString(program.Boxes());
+    SetText(options, Ids::txtOutput, DataFile("gone\\Greeter.exe").string());
+    ::PostMessageA(Control(options, Ids::Button2), BM_CLICK, 0, 0);
+    HWND runtimeBox = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (runtimeBox = ::FindWindowA("#32770", "Script Compiler")) != nullptr; }, kCompileTimeout));
+    EXPECT_FALSE(::IsWindowEnabled(window));
+
+    // A macro's hot key pressed now is taken only once the compile is done.
+    PressKeys({VK_SHIFT, VK_F9});
+    WaitFor([&] { return fs::exists(DataFile("probe.txt")); }, 3s);
+    ::PostMessageA(runtimeBox, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(window) != FALSE; }, kCompileTimeout));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(DataFile("probe.txt")); }));
+    EXPECT_EQ(FileText(DataFile("probe.txt")), "after\r\n");
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(CreateExeSession, CompiledProgramsStopAtShiftEscWhileTheTrayProgramHoldsIt)
+{
+    ASSERT_TRUE(CompileInto("Looper", DataFile("Looper.exe"), " /NOSYSTRAY /out=looper"));
+    ASSERT_TRUE(CompileInto("Looper", DataFile("Steady.exe"), " /NOSYSTRAY /NOSTOPKEY /out=steady"));
+    EXPECT_FALSE(HotKeyFree(MOD_SHIFT, VK_ESCAPE)) << "the tray program holds the stop key";
+    std::vector<PROCESS_INFORMATION> started;
+    for (const char* name : {"Looper.exe", "Steady.exe"}) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        std::string line = "\"" + DataFile(name).string() + "\"";
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            << name;
+        ::CloseHandle(process.hThread);
+        started.push_back(process);
+    }
+    const TKernelHandle looper(started[0].hProcess);
+    const TKernelHandle steady(started[1].hProcess);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(DataFile("looper.started")) && fs::exists(DataFile("steady.started")); },
+                        kCompileTimeout));
+
+    // The tray program has the key: the first program watches for it another way, the second,
+    // told /NOSTOPKEY, not at all.
+    PressKeys({VK_SHIFT, VK_ESCAPE});
+    EXPECT_EQ(::WaitForSingleObject(looper.Get(), 30000), static_cast<DWORD>(WAIT_OBJECT_0)) << "not stopped";
+    program.WriteFile("go.txt", "x");
+    EXPECT_EQ(::WaitForSingleObject(steady.Get(), 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_FALSE(fs::exists(DataFile("looper.ran"))) << "ran to its end";
+    EXPECT_TRUE(fs::exists(DataFile("steady.ran"))) << "/NOSTOPKEY stopped all the same";
+    EXPECT_EQ(program.Close(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The File menu's import in the real program, worked from outside as a user works it: a folder of scripts chosen, settings taken from another installation's table, the records and their files in the library, the table on disk; a missing folder refused and Cancel importing nothing.
+// The File menu's import in the real program, worked from outside as a user works it: a folder of scripts chosen, settings taken from another installation's table (its scripts without a line copied but made no macros), the records and their files in the library, the table on disk; a missing folder refused and Cancel importing nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,21 +128,22 @@ TEST_F(ImportSession, AFolderOfScriptsBecomesMacrosWithTheirSettingsAndFiles)
     EXPECT_TRUE(SaveWindowPng(dialog, ScreensFolder() + "import-dialog.png"));
     Click(dialog, Ids::Button1);
 
-    // The macro Charlie is there already: the script of that name comes in as Charlie1.
-    const std::vector<std::string> listed = {"Alpha", "Bravo", "Charlie", "Charlie1"};
+    // Only Bravo has a line in the settings file: Alpha and Charlie are copied (Charlie as Charlie1,
+    // the macro Charlie being there already) but make no macros, as a data folder's include scripts.
+    const std::vector<std::string> listed = {"Bravo", "Charlie"};
     ASSERT_TRUE(WaitFor([&] { return ListedNames() == listed; })) << testing::PrintToString(ListedNames());
-    EXPECT_EQ(program.Boxes(), std::vector<std::string>{"Information | Imported 3 Macros | OK"});
+    EXPECT_EQ(program.Boxes(), std::vector<std::string>{"Information | Imported 1 Macros | OK"});
     EXPECT_EQ(program.ReadDataFile("Alpha.scp"), "Let>A=1\r\n");
     EXPECT_EQ(program.ReadDataFile("Bravo.scp"), "Let>B=1\r\n");
     EXPECT_EQ(program.ReadDataFile("Charlie1.scp"), "Let>C=1\r\n");
     EXPECT_EQ(program.ReadDataFile("Charlie.scp").rfind("Let>Mine=1", 0), 0u) << "the macro's own script is kept";
     // The table is saved by the import itself, before the program ends.
     const std::string table = program.ReadDataFile("macros.dat");
-    EXPECT_NE(table.find(DefaultImportLine("Alpha", "") + "\r\n"), std::string::npos) << table;
     EXPECT_NE(table.find("Bravo:23456:09:30:0:0:1:0:\"C:\\logs\\bravo.log\":0::F9:nn:nn:0::00:00:1::H::I:N\r\n"),
               std::string::npos)
         << table;
-    EXPECT_NE(table.find(DefaultImportLine("Charlie1", "") + "\r\n"), std::string::npos) << table;
+    EXPECT_EQ(table.find("Alpha:"), std::string::npos) << table;
+    EXPECT_EQ(table.find("Charlie1:"), std::string::npos) << table;
     EXPECT_EQ(program.Close(), 0);
 }
 

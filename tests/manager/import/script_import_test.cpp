@@ -218,14 +218,14 @@ TEST_F(ScriptImport, SettingsComeFromTheMatchingLineWithTheirPasswordFileAndAFre
 
     const TImportOutcome outcome = Import({"Secretive.scp", "Daily.scp", "Unlisted.scp"});
 
-    EXPECT_EQ(outcome.Imported, 3);
+    EXPECT_EQ(outcome.Imported, 2);
     EXPECT_EQ(table.Line(2), "Secretive:::::::0:\"\":2::F6:nn:nn:0::00:00:1::H:Work:I:N");
     EXPECT_EQ(disk.Files["T:\\work\\Secretive.pwd"], "Secretive.pwd");
     // "Taken" has F5: the imported Daily1 keeps its log file and loses only its hot key.
     EXPECT_EQ(table.Line(3), "Daily1:1:08:00:0:0:0:0:\"D:\\log.txt\":0:::nn:nn:0::00:00:1::H:Work:I:N");
-    EXPECT_EQ(table.Line(4), DefaultImportLine("Unlisted", "Work")) << "no settings line: the default settings";
-    EXPECT_EQ(disk.Files["T:\\work\\Unlisted.scp"], "Unlisted.scp");
-    EXPECT_EQ(disk.Messages, (std::vector<std::string>{ClearedHotKeysText({"Daily1"}), "Imported 3 Macros"}));
+    EXPECT_EQ(table.Count(), 4) << "no settings line: no record";
+    EXPECT_EQ(disk.Files["T:\\work\\Unlisted.scp"], "Unlisted.scp") << "but the copy stays";
+    EXPECT_EQ(disk.Messages, (std::vector<std::string>{ClearedHotKeysText({"Daily1"}), "Imported 2 Macros"}));
 }
 
 TEST_F(ScriptImport, AMissingPasswordFileIsReported)

@@ -12,6 +12,7 @@
 #include "manager/library/macro_line.h"
 #include "manager/scheduling/trigger_check.h"
 #include "manager/scheduling/trigger_text.h"
+#include "manager/services/service_control.h"
 #include "tests/kit/default_macro.h"
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
@@ -185,6 +186,11 @@ TEST_F(ServiceSession, TheScheduleGoesToTheServiceAtTheExitAndComesBackWithItsEd
     const std::string secondTick = ShownClock(window);
     ASSERT_TRUE(WaitFor([&] { return ShownClock(window) != secondTick; }, 10s));
     EXPECT_FALSE(DataFileExists("held.txt")) << "scheduled while the service still ran the schedule";
+    // A service that is only slow is waited for past the program's own wait for it: no warning, and
+    // nothing scheduled beside it.
+    WaitFor([&] { return !program.Boxes().empty() || DataFileExists("held.txt"); }, kServiceWaitLimit + 5s);
+    EXPECT_EQ(program.Boxes(), std::vector<std::string>{});
+    EXPECT_FALSE(DataFileExists("held.txt")) << "scheduled beside a slow service";
 
     // What the service wrote meanwhile is read again with the reload message; then both run.
     program.AddMacro(MacroDueOnceScheduling("Added", program.DataFolder()), "WriteLn>%SCRIPT_DIR%\\added.txt,a,ran");
@@ -277,6 +283,54 @@ bool OnlySystemAndAdministrators(const char* keyPath)
         if (!::EqualSid(sid, system) && !::EqualSid(sid, administrators)) return false;
     }
     return true;
+}
+
+// The local time once its seconds are below 30: a macro due at its minute then stays due for a while.
+SYSTEMTIME EarlyInAMinute()
+{
+    SYSTEMTIME now{};
+    for (::GetLocalTime(&now); now.wSecond >= 30; ::GetLocalTime(&now)) ::Sleep(1000);
+    return now;
+}
+
+std::string TwoDigits(WORD value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+TEST_F(ServiceSession, AScheduledRunWaitingForASlowLogonServiceRunsOnce)
+{
+    // The logon service, slow to report running, starts only when this is set.
+    const TKernelHandle goOn(::CreateEventA(nullptr, TRUE, FALSE, kStandInLogonGoOnEvent));
+    ASSERT_TRUE(goOn);
+    // Due at this minute: every tick of it finds the record due for as long as it is not marked.
+    const SYSTEMTIME now = EarlyInAMinute();
+    TSchedFields record = ParseMacroLine(DefaultMacroLine("Nightly"));
+    record.Days = "1234567";
+    record.Hour = TwoDigits(now.wHour);
+    record.Minute = TwoDigits(now.wMinute);
+    record.LogonMode = "1";
+    record.LogonUser = "ann";
+    record.LogonPassword = "Qm9yZWFs";
+    program.AddMacro(BuildMacroLine(record), "WriteLn>%SCRIPT_DIR%\\ran.txt,a,ran");
+    const TLockedDesktop locked;
+    ASSERT_TRUE(locked.Switched());
+    program.Start();
+    ASSERT_TRUE(program.WaitReady(kStartTimeout));
+    ASSERT_TRUE(WaitFor([&] { return LogHas("logon.log", "start"); }, 20s)) << Log("logon.log");
+    // The program waits for the service with its messages running; ticks meanwhile (if any) must not
+    // start the run again, which would take the password away before the service has read it.
+    const HWND window = FindProgramWindow(program.ProcessId());
+    std::vector<std::string> clocks{ShownClock(window)};
+    WaitFor(
+        [&] {
+            if (ShownClock(window) != clocks.back()) clocks.push_back(ShownClock(window));
+            return clocks.size() > 3;
+        },
+        4s);
+    ::SetEvent(goOn.Get());
+    ASSERT_TRUE(WaitFor([&] { return DataFileExists("ran.txt"); }, 20s)) << Log("logon.log");
+    EXPECT_EQ(program.Close(), 0);
+    EXPECT_EQ(Log("logon.log"), "start\r\nvalues Username=ann Password=Qm9yZWFs\r\n");
+    EXPECT_EQ(program.ReadDataFile("ran.txt"), "ran\r\n");
+    EXPECT_EQ(MachineValue(kAutoLogonKey, "Password"), "(none)");
 }
 
 TEST_F(ServiceSession, ARunAskingForTheUnlockHandsTheServiceItsValuesAndLeavesNoPasswordBehind)
