@@ -35,7 +35,7 @@ write_template() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
   git ls-files '*.cpp' '*.h' | grep -v '^tests/' >"$work/all"
-  xgettext --language=C++ --from-code=CP1252 --keyword= --keyword=Tr --keyword=TrText \
+  xgettext --language=C++ --from-code=CP1252 --keyword= --keyword=Tr --keyword=TrText --keyword=Translated \
     --keyword=ShowScriptError:2 --keyword=ReportCommandError:2 --keyword=ReportWindowNotPresent:3 --sort-by-file \
     --omit-header -f "$work/all" -o "$work/lookup.pot" 2>/dev/null
   window_sources >"$work/windows"

@@ -206,7 +206,7 @@ void TToolBar::UseChevron()
     chevron.iString = reinterpret_cast<INT_PTR>(kChevronCaption);
     Send(handle_, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&chevron));
     if (HWND tips = reinterpret_cast<HWND>(Send(handle_, TB_GETTOOLTIPS)))
-        SetTip(handle_, tips, ChevronCommandId(), "More buttons");
+        SetTip(handle_, tips, ChevronCommandId(), Translated("More buttons"));
 }
 
 // The right edge of a shown button in the tool bar's client area.

@@ -135,17 +135,6 @@ std::optional<SIZE> ClipboardBitmapSize()
     return size;
 }
 
-// The width and height a bitmap file's header gives; none when it is no bitmap file.
-std::optional<SIZE> BitmapFileSize(const std::string& path)
-{
-    const std::string bytes = ScratchFolder::ReadFileBytes(path);
-    if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || bytes.compare(0, 2, "BM") != 0)
-        return std::nullopt;
-    BITMAPINFOHEADER header{};
-    bytes.copy(reinterpret_cast<char*>(&header), sizeof header, sizeof(BITMAPFILEHEADER));
-    return SIZE{header.biWidth, std::abs(header.biHeight)};
-}
-
 // A setting as the program wrote it to the registry; "(none)" when it did not.
 std::string SettingOfProgram(const char* name)
 {
@@ -580,33 +569,23 @@ TEST_F(DesignerSession, TheDesignerKeepsWhatTheUserSeesAndRefusesWhatTheBlockCan
     EXPECT_EQ(block.find("zivButton1"), std::string::npos) << "a closed designer keeps no design";
 }
 
-// A desktop capture from the tool opened in the editor writes a screen-sized bitmap file and puts the
-// bitmap on the clipboard; the hot key set in the tool is kept in the program's settings.
-TEST_F(DesignerSession, TheCaptureToolWritesTheScreenAndKeepsItsHotKey)
+// A desktop capture from the tool opened in the editor is shown and put on the clipboard as a screen-sized
+// bitmap, and no file is written for it; the hot key set in the tool is kept in the program's settings.
+TEST_F(DesignerSession, TheCaptureToolTakesTheScreenAndKeepsItsHotKey)
 {
     const TRemoteEditor editor = OpenEditorOn("Wait>1");
     editor.Run(TEditorAction::ImageCapture);
     const HWND capture = WaitForWindow(program.ProcessId(), kCaptureFormClass);
     ASSERT_NE(capture, nullptr);
 
+    ASSERT_TRUE(PutClipboardText("before the capture"));
     ::PostMessageA(capture, WM_COMMAND, CaptureIds::Desktop1, 0);
-    std::string file;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string caption = WindowText(capture);
-        const std::string saved = std::string(kCaptureCaption) + " - ";
-        if (caption.rfind(saved, 0) != 0) return false;
-        file = caption.substr(saved.size());
-        return true;
-    })) << WindowText(capture);
     const SIZE screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    const std::optional<SIZE> written = BitmapFileSize(file);
-    ASSERT_TRUE(written) << file;
-    EXPECT_EQ(written->cx, screen.cx);
-    EXPECT_EQ(written->cy, screen.cy);
-    const std::optional<SIZE> clipboard = ClipboardBitmapSize();
-    ASSERT_TRUE(clipboard) << "no bitmap on the clipboard";
+    std::optional<SIZE> clipboard;
+    ASSERT_TRUE(WaitFor([&] { return (clipboard = ClipboardBitmapSize()).has_value(); })) << "no bitmap on the clipboard";
     EXPECT_EQ(clipboard->cx, screen.cx);
     EXPECT_EQ(clipboard->cy, screen.cy);
+    EXPECT_FALSE(fs::exists(fs::path(program.DataFolder()) / "Capture1.bmp")) << "a capture was written unasked";
 
     // The status bar opens the hot-key dialog; closed by its close box, it keeps the key shown in it.
     const HWND bar = FindChildOfClass(capture, STATUSCLASSNAMEA);
