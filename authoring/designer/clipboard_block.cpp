@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interpreter/dialog_block.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ TClipboardBlockCheck CheckClipboardBlock(std::string_view text)
     const auto [key, name] = SplitKey(first);
     if (key != "DIALOG") {
         check.Outcome = TClipboardBlockOutcome::NoDialog;
-        check.Message = "No dialog data in clipboard";
+        check.Message = Tr("No dialog data in clipboard");
         return check;
     }
     check.Name = std::string(name);
     const auto [endKey, endName] = SplitKey(lines.back());
     if (endKey != "ENDDIALOG" || endName != name) {
         check.Outcome = TClipboardBlockOutcome::NoEnd;
-        check.Message = "Clipboard does not end with EndDialog>" + check.Name;
+        check.Message = Tr("Clipboard does not end with") + " EndDialog>" + check.Name;
         return check;
     }
     check.Outcome = TClipboardBlockOutcome::Block;

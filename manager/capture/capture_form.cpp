@@ -8,6 +8,7 @@
 
 #include "desktop/screen_capture_win32.h"
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/capture/capture_key_dialog.h"
 #include "manager/capture/capture_overlay.h"
 #include "manager/capture/capture_session.h"
@@ -205,7 +206,7 @@ void TfrmCapture::PutOnClipboard(const TBitmapImage& image)
     if (TBitmapHandle bitmap = DisplayBitmapOf(image);
         bitmap && screen_capture::PutBitmapOnClipboard(Application().Handle(), std::move(bitmap)))
         return;
-    ShowMessageDialog(Application(), "The capture could not be put on the clipboard.", TMessageKind::Warning,
+    ShowMessageDialog(Application(), Tr("The capture could not be put on the clipboard."), TMessageKind::Warning,
                       TMessageButtons::Ok, Handle());
 }
 
@@ -226,7 +227,7 @@ void TfrmCapture::WriteToNextFile()
     const std::optional<std::string> target =
         nextFileNamed_ ? std::optional<std::string>(nextFile_) : FreeCaptureFile(nextFile_, FileExists);
     if (!target) {
-        ShowMessageDialog(Application(), "No free file name follows \"" + nextFile_ + "\": the capture was not saved.",
+        ShowMessageDialog(Application(), Tr("No free file name follows") + " \"" + nextFile_ + "\": " + Tr("the capture was not saved."),
                           TMessageKind::Error, TMessageButtons::Ok, Handle());
         return;
     }

@@ -5,6 +5,7 @@
 #include "desktop/process_start.h"
 #include "interpreter/file_access.h"
 #include "interpreter/temporary_file.h"
+#include "interpreter/translation.h"
 #include "ui/application.h"
 #include "ui/handles.h"
 #include "ui/message_dialog.h"
@@ -45,7 +46,7 @@ TDialogScriptCompiler::TDialogScriptCompiler(TApplication& application, TfrmDrel
 bool TDialogScriptCompiler::CompilerAvailable()
 {
     if (FileExists(RuntimePath())) return true;
-    Inform(CompileTexts::kNoCompiler);
+    Inform(Tr(CompileTexts::kNoCompiler));
     return false;
 }
 
@@ -61,7 +62,7 @@ void TDialogScriptCompiler::CompileText(std::string_view plain, const std::strin
     if (!choice) return;
     const TTemporaryFile copy(hostForm_.TempFolder(), plain);
     if (copy.Path().empty()) {
-        Inform(CompileTexts::kCompilerNotStarted);
+        Inform(Tr(CompileTexts::kCompilerNotStarted));
         return;
     }
     // Without a folder of its own, %SCRIPT_DIR% is the copy's folder.
@@ -81,7 +82,7 @@ void TDialogScriptCompiler::Compile(const std::string& script, const TCompileCho
                             .TempFolder = hostForm_.TempFolder(),
                             .Run = [this](const std::string& commandLine) { return RunRuntime(commandLine); }};
     if (CompileScript(script, choice, seam, scriptFolder) == TCompileOutcome::Ran) return;
-    Inform(CompileTexts::kCompilerNotStarted);
+    Inform(Tr(CompileTexts::kCompilerNotStarted));
 }
 
 void TDialogScriptCompiler::Inform(const std::string& text)
