@@ -84,7 +84,8 @@ std::string ConvertingStatus(int pass)
 
 std::string DroppedInputText(size_t dropped)
 {
-    const std::string events = dropped == 1 ? "1 input event" : std::to_string(dropped) + " input events";
-    return "The recording buffer was full: " + events + " after the first " + std::to_string(kRecordBufferCapacity) +
-           " records " + (dropped == 1 ? "was" : "were") + " not recorded.";
+    const std::string events = dropped == 1 ? Tr("1 input event") : std::to_string(dropped) + " " + Tr("input events");
+    return Tr("The recording buffer was full:") + " " + events + " " + Tr("after the first") + " " +
+           std::to_string(kRecordBufferCapacity) + " " +
+           (dropped == 1 ? Tr("records was not recorded.") : Tr("records were not recorded."));
 }
