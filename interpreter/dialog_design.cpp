@@ -7,6 +7,7 @@
 #include "interpreter/dialog_block.h"
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -523,12 +524,12 @@ std::string NewDialogName(std::string_view editorText)
 TDialogDesignRead ReadDialogDesign(std::string_view text)
 {
     const std::vector<std::string> lines = SplitItemsText(text);
-    if (lines.size() < 2) return {std::nullopt, "the text is not a dialog block: it has fewer than two lines", {}};
+    if (lines.size() < 2) return {std::nullopt, Tr("the text is not a dialog block: it has fewer than two lines"), {}};
     TReadState state;
     if (!IsDialogStartLine(lines.front(), &state.Design.Name))
-        return {std::nullopt, "the text is not a dialog block: its first line is not a Dialog> line", {}};
+        return {std::nullopt, Tr("the text is not a dialog block: its first line is not a Dialog> line"), {}};
     if (!IsDesignerDialogEndLine(lines.back(), state.Design.Name))
-        return {std::nullopt, "the dialog block does not end with the line EndDialog>" + state.Design.Name, {}};
+        return {std::nullopt, Tr("the dialog block does not end with the line") + " EndDialog>" + state.Design.Name, {}};
     TDialogDesignRead read;
     for (size_t index = 0; index < lines.size(); ++index) {
         const bool body = index > 0 && index + 1 < lines.size();

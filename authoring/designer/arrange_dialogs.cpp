@@ -11,6 +11,7 @@
 
 #include "authoring/designer/designer_dialog_ids.h"
 #include "authoring/designer/designer_dialogs.h"
+#include "interpreter/translation.h"
 #include "manager/dialogs/place_dialog.h"
 #include "ui/button.h"
 #include "ui/dialog_form.h"
@@ -180,7 +181,7 @@ private:
         if (text.empty() || error != std::errc() || end != text.data() + text.size() || pixels < 0 ||
             pixels > kMaxTypedPixels) {
             ShowMessageDialog(Application(),
-                              std::string(what) + " must be a whole number of pixels from 0 to " +
+                              Tr(what) + " " + Tr("must be a whole number of pixels from 0 to") + " " +
                                   std::to_string(kMaxTypedPixels) + ".",
                               TMessageKind::Information, TMessageButtons::Ok, Handle());
             ::SetFocus(box.Handle());

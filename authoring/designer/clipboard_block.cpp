@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interpreter/dialog_block.h"
+#include "interpreter/translation.h"
 
 TClipboardBlockCheck CheckClipboardBlock(std::string_view text)
 {
@@ -12,12 +13,12 @@ TClipboardBlockCheck CheckClipboardBlock(std::string_view text)
     if (lines.size() < 2) return check;
     if (!IsDialogStartLine(lines.front(), &check.Name)) {
         check.Outcome = TClipboardBlockOutcome::NoDialog;
-        check.Message = "No dialog data in clipboard";
+        check.Message = Tr("No dialog data in clipboard");
         return check;
     }
     if (!IsDesignerDialogEndLine(lines.back(), check.Name)) {
         check.Outcome = TClipboardBlockOutcome::NoEnd;
-        check.Message = "Clipboard does not end with EndDialog>" + check.Name;
+        check.Message = Tr("Clipboard does not end with") + " EndDialog>" + check.Name;
         return check;
     }
     check.Outcome = TClipboardBlockOutcome::Block;

@@ -134,8 +134,9 @@ TDialogUpdate DialogBlockUpdate(std::string_view text, size_t firstLine, std::st
     if (!update.Text.ends_with('\n') && !update.Text.ends_with('\r')) update.Text += "\r\n";
     if (block->HasEnd || replaceWithoutEnd) return update;
     update.Outcome = TDialogUpdateOutcome::NoEnd;
-    update.Question = "The dialog block " + block->Name + " has no line EndDialog>" + block->Name + ". Replace lines " +
-                      IntToStr(static_cast<int64_t>(block->FirstLine + 1)) + " to " +
-                      IntToStr(static_cast<int64_t>(block->LastLine + 1)) + " with the dialog on the clipboard?";
+    update.Question = Tr("The dialog block") + " " + block->Name + " " + Tr("has no line") + " EndDialog>" + block->Name +
+                      ". " + Tr("Replace lines") + " " + IntToStr(static_cast<int64_t>(block->FirstLine + 1)) + " " +
+                      Tr("to") + " " + IntToStr(static_cast<int64_t>(block->LastLine + 1)) + " " +
+                      Tr("with the dialog on the clipboard?");
     return update;
 }

@@ -9,6 +9,7 @@
 #include "authoring/designer/design_controls.h"
 #include "interpreter/number_text.h"
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ public:
     {
         for (const TObject& object : objects) Add(object, {}, false);
         if (!error_.empty()) return {{}, error_, 0};
-        if (controls_.empty()) return {{}, "the text holds no control the designer has", skipped_};
+        if (controls_.empty()) return {{}, Tr("the text holds no control the designer has"), skipped_};
         return {std::move(controls_), {}, skipped_};
     }
 
@@ -430,10 +431,10 @@ std::string WriteFormText(const std::vector<TDesignControl>& piece, int32_t offs
 
 TFormTextRead ReadFormText(std::string_view text)
 {
-    if (text.size() > kMaxFormTextBytes) return {{}, "the text is too long for controls", 0};
+    if (text.size() > kMaxFormTextBytes) return {{}, Tr("the text is too long for controls"), 0};
     std::string error;
     const std::vector<TObject> objects = TObjectReader(text).Read(error);
     if (!error.empty()) return {{}, error, 0};
-    if (objects.empty()) return {{}, "the text holds no controls", 0};
+    if (objects.empty()) return {{}, Tr("the text holds no controls"), 0};
     return TControlMaker().Make(objects);
 }

@@ -245,8 +245,8 @@ public:
     {
         const TPropsRow& row = RowOf(id);
         if (const auto value = WholeNumber(row.Edit.Text(), minimum, maximum)) return value;
-        Refuse(id, FieldName(row) + " must be a whole number from " + std::to_string(minimum) + " to " +
-                       std::to_string(maximum) + ".");
+        Refuse(id, FieldName(row) + " " + Tr("must be a whole number from") + " " + std::to_string(minimum) + " " +
+                       Tr("to") + " " + std::to_string(maximum) + ".");
         return std::nullopt;
     }
     std::optional<int32_t> Result() { return Number(txtResult, kMinNumber, kMaxNumber); }
@@ -382,7 +382,7 @@ int ShowAt(TfrmProps& form, POINT at)
 // Says that `name` cannot name a component; false, for the refusal.
 bool RefuseName(TfrmProps& form, const std::string& name)
 {
-    form.Refuse(txtName, "\"" + name + "\" is not a valid component name.");
+    form.Refuse(txtName, "\"" + name + "\" " + Tr("is not a valid component name."));
     return false;
 }
 
@@ -432,7 +432,7 @@ private:
         const std::string name = form_.Name();
         if (!IsComponentName(name)) return RefuseName(form_, name);
         if (surface_.NameInUse(name, id_)) {
-            form_.Refuse(txtName, "A component named " + name + " already exists.");
+            form_.Refuse(txtName, Tr("A component named") + " " + name + " " + Tr("already exists."));
             return false;
         }
         control.Name = name;

@@ -16,6 +16,7 @@
 #include "authoring/designer/tool_form_ids.h"
 #include "authoring/designer/tool_glyphs.h"
 #include "interpreter/dialog_design.h"
+#include "interpreter/translation.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/script_pane/script_clipboard.h"
 #include "manager/settings/settings_store.h"
@@ -128,7 +129,8 @@ void TfrmToolForm::AddTooltip(HWND control, const std::string& hint)
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<char*>(hint.c_str());
+    const std::string text = Tr(hint);
+    tool.lpszText = const_cast<char*>(text.c_str());
     ::SendMessageA(tooltip_.Get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -302,7 +304,7 @@ bool TfrmToolForm::LoadFromClipboard(bool quiet)
         if (!quiet) Inform(read.Error);
         return false;
     }
-    if (!quiet && Ask("This will overwrite the dialog. Continue?", TMessageKind::Confirmation,
+    if (!quiet && Ask(Tr("This will overwrite the dialog. Continue?"), TMessageKind::Confirmation,
                       {TDialogButton::Yes, TDialogButton::No}) != mrYes)
         return false;
     surface_ = TDesignSurface(std::move(*read.Design));
@@ -352,11 +354,11 @@ void TfrmToolForm::SaveToClipboard(bool quiet)
     bool put = false;
     RunGuarded("designer save", [&] { put = script_clipboard::PutClipboardText(Handle(), block); });
     if (!put) {
-        if (!quiet) Inform("The clipboard could not be opened: the dialog was not saved.");
+        if (!quiet) Inform(Tr("The clipboard could not be opened: the dialog was not saved."));
         return;
     }
     surface_.MarkSaved();
-    if (!quiet) Inform("Dialog has been saved to Clipboard.\r\nYou can now paste the dialog into the editor.");
+    if (!quiet) Inform(Tr("Dialog has been saved to Clipboard.\r\nYou can now paste the dialog into the editor."));
 }
 
 bool TfrmToolForm::Enabled(int id) const
@@ -388,7 +390,7 @@ void TfrmToolForm::PasteSelection()
     if (!Enabled(sbtPaste)) return;
     const std::optional<std::string> text = script_clipboard::ClipboardAnsiText(Handle());
     if (!text) {
-        Inform("The clipboard holds no controls to paste.");
+        Inform(Tr("The clipboard holds no controls to paste."));
         return;
     }
     const TPasteResult result = PasteFormText(surface_, *text);
@@ -657,7 +659,7 @@ LRESULT TfrmToolForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE: {
         if (surface_.Modified()) {
-            const int answer = Ask("Save changes to clipboard before closing?", TMessageKind::Information,
+            const int answer = Ask(Tr("Save changes to clipboard before closing?"), TMessageKind::Information,
                                    {TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel});
             if (answer != mrYes && answer != mrNo) return 0;
             if (answer == mrYes) SaveToClipboard(true);

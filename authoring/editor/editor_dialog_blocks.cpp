@@ -7,6 +7,7 @@
 #include "authoring/designer/editor_dialog_blocks.h"
 #include "authoring/designer/picture_data_lines.h"
 #include "desktop/clipboard_guards.h"
+#include "interpreter/translation.h"
 #include "manager/code_builder/code_builder.h"
 #include "manager/dialogs/file_dialog.h"
 #include "manager/library/safe_save.h"
@@ -108,9 +109,9 @@ bool TfrmEditor::PutBlockOnClipboard(const std::string& text)
 {
     try {
         if (script_clipboard::PutClipboardText(Handle(), text)) return true;
-        Ask(EditorText::ClipboardBusy, TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        Ask(Tr(EditorText::ClipboardBusy), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
     } catch (const std::system_error& error) {
-        Ask(std::string(EditorText::ClipboardBusy) + "\r\n" + error.what(), TMessageKind::Error, {TDialogButton::Ok},
+        Ask(Tr(EditorText::ClipboardBusy) + "\r\n" + error.what(), TMessageKind::Error, {TDialogButton::Ok},
             std::nullopt);
     }
     return false;
@@ -138,7 +139,7 @@ void TfrmEditor::UpdateDialogFromClipboardClick(size_t firstLine)
         update = DialogBlockUpdate(Editor.TextView(), firstLine, clipboard, true);
     }
     if (update.Outcome == TDialogUpdateOutcome::NotOnClipboard) {
-        Ask(EditorText::DialogNotOnClipboard, TMessageKind::Information, {TDialogButton::Ok}, std::nullopt);
+        Ask(Tr(EditorText::DialogNotOnClipboard), TMessageKind::Information, {TDialogButton::Ok}, std::nullopt);
         return;
     }
     if (update.Outcome != TDialogUpdateOutcome::Replace) return;

@@ -9,6 +9,7 @@
 
 #include "authoring/editor/editor_rules.h"
 #include "desktop/clipboard_guards.h"
+#include "interpreter/translation.h"
 #include "manager/dialogs/help_window_wait.h"
 #include "manager/main_window/web_pages.h"
 #include "manager/script_pane/script_clipboard.h"
@@ -117,7 +118,7 @@ void TfrmEditor::spPrintClick()
     const TPrinterDC printer = ChoosePrinter(Handle());
     if (!printer) return;
     if (!Editor.Print(printer.Get(), dialog_.MacroName()))
-        Ask("The script could not be printed.", TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        Ask(Tr("The script could not be printed."), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
 }
 
 // Help for the command of the caret's line (or the word at the caret); Enter goes to the help window

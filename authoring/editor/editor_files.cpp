@@ -5,6 +5,7 @@
 
 #include "authoring/editor/editor_rules.h"
 #include "authoring/editor/editor_window.h"
+#include "interpreter/translation.h"
 #include "manager/compile/compile_rules.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/settings/settings_store.h"
@@ -42,7 +43,7 @@ constexpr int kOpenQuestionTop = -50;
 constexpr int kNewQuestionLeft = -180;
 constexpr int kNewQuestionTop = -80;
 
-std::string CannotOpenText(const std::string& path) { return "Cannot open file \"" + path + "\"."; }
+std::string CannotOpenText(const std::string& path) { return Tr("Cannot open file") + " \"" + path + "\"."; }
 
 } // namespace
 
@@ -150,7 +151,7 @@ void TfrmEditor::LoadStartFile(const std::string& path)
 
 void TfrmEditor::actOpenExecute()
 {
-    if (!saved_ && Ask(EditorText::LoseChanges, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
+    if (!saved_ && Ask(Tr(EditorText::LoseChanges), TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                        BoxPoint(kOpenQuestionLeft, kOpenQuestionTop)) != IDYES)
         return;
     std::string path;
@@ -167,7 +168,7 @@ void TfrmEditor::actOpenExecute()
 
 void TfrmEditor::tbNewClick()
 {
-    if (!saved_ && Ask(EditorText::LoseChanges, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
+    if (!saved_ && Ask(Tr(EditorText::LoseChanges), TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                        BoxPoint(kNewQuestionLeft, kNewQuestionTop)) != IDYES)
         return;
     tracking_ = false;

@@ -173,13 +173,13 @@ bool TfrmEditor::FormCloseQuery()
     if (saved_) return true;
     if (!services_.EditorOnly) {
         if (!Visible()) return true;
-        const int answer = Ask(EditorText::SaveChanges, TMessageKind::Confirmation,
+        const int answer = Ask(Tr(EditorText::SaveChanges), TMessageKind::Confirmation,
                                {TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel},
                                BoxPoint(kQuestionLeft, kQuestionTop));
         if (answer == IDYES) spSaveClick();
         return answer == IDYES || answer == IDNO;
     }
-    const int answer = Ask(EditorText::SaveChanges, TMessageKind::Confirmation,
+    const int answer = Ask(Tr(EditorText::SaveChanges), TMessageKind::Confirmation,
                            {TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel},
                            BoxPoint(kEditorOnlyQuestionLeft, kQuestionTop));
     if (answer == IDNO) return true;

@@ -1,6 +1,7 @@
 // TfrmEditor: the command palette of its builder pane with the user's favourites (the file "favorites" of the data folder, always written whole), the palette's popup menu, the code builder's insertion, and the pane shown, hidden and dragged away.
 #include "authoring/editor/editor_window.h"
 
+#include "interpreter/translation.h"
 #include "manager/code_builder/code_builder.h"
 #include "manager/command_defs/command_definitions.h"
 #include "manager/command_defs/command_palette.h"
@@ -119,7 +120,7 @@ void TfrmEditor::popLocFavClick()
     const std::optional<std::string> before = files.ReadWhole(FavoritesPath(), error);
     if (error) {
         // A file that cannot be read is not written over: its favourites would be lost.
-        Ask("Cannot read the favorites file \"" + FavoritesPath() + "\": " + error.message(), TMessageKind::Error,
+        Ask(Tr("Cannot read the favorites file") + " \"" + FavoritesPath() + "\": " + error.message(), TMessageKind::Error,
             {TDialogButton::Ok}, std::nullopt);
         return;
     }

@@ -190,7 +190,7 @@ std::string BitmapFilter()
 
 std::string CannotImportPictureText(std::string_view path, std::string_view reason)
 {
-    return "Cannot import \"" + std::string(path) + "\" as bitmap data: " + std::string(reason) + ".";
+    return Tr("Cannot import") + " \"" + std::string(path) + "\" " + Tr("as bitmap data:") + " " + std::string(reason) + ".";
 }
 
 bool IsRichTextPath(std::string_view path) { return Lowered(path).ends_with(".rtf"); }

@@ -16,7 +16,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::string ReadFailure(const std::string& path, const std::error_code& error)
 {
-    return "Could not read \"" + path + "\": " + error.message() + ".";
+    return Tr("Could not read") + " \"" + path + "\": " + error.message() + ".";
 }
 
 // A file's lines as the snippet text window shows them: joined by CR LF.
@@ -205,7 +205,7 @@ void TSnippetActions::Insert()
 void TSnippetActions::NewCategory()
 {
     const std::optional<std::string> name = UsableName(services_.Prompts.AskForText(
-        {SnippetTexts::kNewCategoryCaption, SnippetTexts::kNewCategoryPrompt, ""}));
+        {Tr(SnippetTexts::kNewCategoryCaption), Tr(SnippetTexts::kNewCategoryPrompt), ""}));
     if (!name) return;
     TIniRead read = ReadIni();
     if (ReportedUnreadable(read)) return;
@@ -228,7 +228,7 @@ void TSnippetActions::NewSnippet()
     const size_t category = current_->Category;
     const std::string categoryName = tree_[category].Name;
     const std::optional<std::string> name = UsableName(
-        services_.Prompts.AskForText({SnippetTexts::kNewSnippetCaption, SnippetTexts::kNewSnippetPrompt, ""}));
+        services_.Prompts.AskForText({Tr(SnippetTexts::kNewSnippetCaption), Tr(SnippetTexts::kNewSnippetPrompt), ""}));
     if (!name) return;
     if (HoldsName(tree_[category].Snippets, *name) || ReadIni().Ini.Value(categoryName, *name))
         return services_.Prompts.ShowInformation(Tr("Snippet") + " " + *name + " " + Tr("already exists."));
@@ -237,7 +237,7 @@ void TSnippetActions::NewSnippet()
 
     const std::string folder = SnippetsFolder();
     if (const std::error_code error = services_.Files.MakeFolder(folder))
-        return services_.Prompts.ShowError("Could not make the folder \"" + folder + "\": " + error.message() + ".");
+        return services_.Prompts.ShowError(Tr("Could not make the folder") + " \"" + folder + "\": " + error.message() + ".");
     const std::string fileName = NewSnippetFileName(
         services_.Clock, [&](const std::string& taken) { return services_.Files.FileExists(FileInFolder(folder, taken)); });
     const std::string path = FileInFolder(folder, fileName);
@@ -278,7 +278,7 @@ void TSnippetActions::RenameSnippet(const TSnippetItem& item)
     const std::string category = tree_[item.Category].Name;
     const std::string old = NameOf(item);
     const std::optional<std::string> answer =
-        services_.Prompts.AskForText({SnippetTexts::kRenameSnippetCaption, SnippetTexts::kRenamePrompt, old});
+        services_.Prompts.AskForText({Tr(SnippetTexts::kRenameSnippetCaption), Tr(SnippetTexts::kRenamePrompt), old});
     if (!answer || *answer == old) return;
     const std::optional<std::string> name = UsableName(answer);
     if (!name || *name == old) return;
@@ -301,7 +301,7 @@ void TSnippetActions::RenameCategory(const TSnippetItem& item)
 {
     const std::string old = NameOf(item);
     const std::optional<std::string> answer =
-        services_.Prompts.AskForText({SnippetTexts::kRenameCategoryCaption, SnippetTexts::kRenamePrompt, old});
+        services_.Prompts.AskForText({Tr(SnippetTexts::kRenameCategoryCaption), Tr(SnippetTexts::kRenamePrompt), old});
     if (!answer || *answer == old) return;
     const std::optional<std::string> name = UsableName(answer);
     if (!name || *name == old) return;
@@ -331,7 +331,7 @@ void TSnippetActions::MoveTo(const std::string& target)
     TIniRead read = ReadIni();
     if (ReportedUnreadable(read)) return;
     if (read.Ini.Value(target, snippet))
-        return services_.Prompts.ShowInformation("An item called " + snippet + " already exists in " + target);
+        return services_.Prompts.ShowInformation(Tr("An item called") + " " + snippet + " " + Tr("already exists in") + " " + target);
     if (const std::optional<std::string> fileName = read.Ini.Value(category, snippet)) {
         read.Ini.SetValue(target, snippet, *fileName);
         read.Ini.EraseKey(category, snippet);
@@ -351,7 +351,7 @@ void TSnippetActions::DeleteSnippet(const TSnippetItem& item)
 {
     const std::string category = tree_[item.Category].Name;
     const std::string snippet = NameOf(item);
-    if (!services_.Prompts.AskYesNo("Delete snippet " + snippet + "?")) return;
+    if (!services_.Prompts.AskYesNo(Tr("Delete snippet") + " " + snippet + "?")) return;
     TIniRead read = ReadIni();
     if (ReportedUnreadable(read)) return;
     if (read.Ini.Value(category, snippet)) {
@@ -373,7 +373,7 @@ void TSnippetActions::DeleteCategory(const TSnippetItem& item)
     TIniRead read = ReadIni();
     if (ReportedUnreadable(read)) return;
     if (!tree_[item.Category].Snippets.empty() || !read.Ini.KeyNames(category).empty())
-        return services_.Prompts.ShowInformation(SnippetTexts::kCategoryNotEmpty);
+        return services_.Prompts.ShowInformation(Tr(SnippetTexts::kCategoryNotEmpty));
     if (read.Ini.HasSection(category)) {
         read.Ini.EraseSection(category);
         if (!WriteIni(read.Ini.Text())) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 #include "manager/library/macro_field_check.h"
 
 namespace {
@@ -21,10 +22,10 @@ bool HasControlCharacter(std::string_view text)
 
 std::optional<std::string> SnippetNameProblem(std::string_view name)
 {
-    if (TrimView(name).empty()) return "A name cannot be blank.";
+    if (TrimView(name).empty()) return Tr("A name cannot be blank.");
     if (name.find_first_of(kNameBreakers) != std::string_view::npos || TrimLeftView(name).front() == ';')
-        return "\"" + std::string(name) +
-               "\" cannot be used as a name: a name holds no \"=\", \"[\", \"]\" or line break and does not begin with \";\".";
+        return "\"" + std::string(name) + "\" " +
+               Tr("cannot be used as a name: a name holds no \"=\", \"[\", \"]\" or line break and does not begin with \";\".");
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 
 #include "desktop/screen_capture_win32.h"
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/capture/capture_key_dialog.h"
 #include "manager/capture/capture_overlay.h"
 #include "manager/capture/capture_session.h"
@@ -202,7 +203,7 @@ void TfrmCapture::PutOnClipboard(const TBitmapImage& image)
     if (TBitmapHandle bitmap = DisplayBitmapOf(image);
         bitmap && screen_capture::PutBitmapOnClipboard(Application().Handle(), std::move(bitmap)))
         return;
-    ShowMessageDialog(Application(), "The capture could not be put on the clipboard.", TMessageKind::Warning,
+    ShowMessageDialog(Application(), Tr("The capture could not be put on the clipboard."), TMessageKind::Warning,
                       TMessageButtons::Ok, Handle());
 }
 

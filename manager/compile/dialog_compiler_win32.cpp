@@ -6,6 +6,7 @@
 #include "desktop/host_form.h"
 #include "interpreter/file_access.h"
 #include "interpreter/temporary_file.h"
+#include "interpreter/translation.h"
 #include "ui/application.h"
 #include "ui/handles.h"
 #include "ui/message_dialog.h"
@@ -63,7 +64,7 @@ TDialogScriptCompiler::TDialogScriptCompiler(TApplication& application, TfrmDrel
 bool TDialogScriptCompiler::CompilerAvailable()
 {
     if (FileExists(RuntimePath())) return true;
-    Inform(CompileTexts::kNoCompiler);
+    Inform(Tr(CompileTexts::kNoCompiler));
     return false;
 }
 
@@ -105,13 +106,13 @@ void TDialogScriptCompiler::Compile(const std::string& script, const TCompileCho
 std::string TDialogScriptCompiler::FailureText(TCompileOutcome outcome, const std::string& script) const
 {
     switch (outcome) {
-    case TCompileOutcome::ScriptUnreadable: return std::string(CompileTexts::kScriptUnreadable) + "\r\n" + script;
+    case TCompileOutcome::ScriptUnreadable: return Tr(CompileTexts::kScriptUnreadable) + "\r\n" + script;
     case TCompileOutcome::CopyNotWritten:
-        return std::string(CompileTexts::kCopyNotWritten) + "\r\n" + hostForm_.TempFolder();
+        return Tr(CompileTexts::kCopyNotWritten) + "\r\n" + hostForm_.TempFolder();
     case TCompileOutcome::Ran:
     case TCompileOutcome::StartFailed: break;
     }
-    return CompileTexts::kCompilerNotStarted;
+    return Tr(CompileTexts::kCompilerNotStarted);
 }
 
 void TDialogScriptCompiler::Inform(const std::string& text)

@@ -36,7 +36,7 @@ void TMacroGroups::NewGroup()
         return;
     }
     if (tree_.Node(parent).Depth >= kMaxGroupDepth) {
-        prompts_.ShowInformation(std::string(kTooDeep));
+        prompts_.ShowInformation(Tr(kTooDeep));
         return;
     }
     // The new node goes after the parent's sub-tree: the parent keeps its place, and the selection.
@@ -57,7 +57,7 @@ void TMacroGroups::DeleteGroup() { RemoveGroup(false); }
 bool TMacroGroups::NameAccepted(const std::string& name)
 {
     std::string problem = nameRule_ ? nameRule_(name) : std::string();
-    if (problem.empty() && !IsStorableGroupName(name)) problem = kUnusableName;
+    if (problem.empty() && !IsStorableGroupName(name)) problem = Tr(kUnusableName);
     if (problem.empty()) return true;
     prompts_.ShowInformation(problem);
     return false;
@@ -79,7 +79,7 @@ void TMacroGroups::EditProperties(bool cancelEnabled)
     const bool renamed = answer->Name != tree_.Text(node);
     if (renamed && !NameAccepted(answer->Name)) return;
     if (tree_.FindChild(*tree_.Parent(node), answer->Name, node)) {
-        prompts_.ShowInformation(std::string(kRenameTaken));
+        prompts_.ShowInformation(Tr(kRenameTaken));
         return;
     }
     const std::string folder = FolderOrDataFolder(answer->Folder);
@@ -156,11 +156,11 @@ void TMacroGroups::RemoveGroup(bool forced)
     const size_t node = *selected_;
     const std::string path = tree_.PathOf(node);
     if (!forced && (view_.ListedMacroCount() > 0 || GroupHoldsMacros(path))) {
-        prompts_.ShowInformation(std::string(kMacrosExist));
+        prompts_.ShowInformation(Tr(kMacrosExist));
         return;
     }
     if (!forced && tree_.HasChildren(node)) {
-        prompts_.ShowInformation(std::string(kHasSubGroups));
+        prompts_.ShowInformation(Tr(kHasSubGroups));
         return;
     }
     tree_.Remove(node);

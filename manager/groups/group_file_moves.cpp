@@ -76,7 +76,7 @@ void TMacroGroups::MoveFiles(const std::vector<std::string>& files, const std::s
         report.append(heading);
         for (const std::string& name : names) report.append("\r\n").append(name);
     };
-    list("These files could not be moved to " + folder + " and are still where they were:", notMoved.Stayed);
-    list("These files left their folder but are not in " + folder + ":", notMoved.Lost);
+    list(Tr("These files could not be moved to") + " " + folder + " " + Tr("and are still where they were:"), notMoved.Stayed);
+    list(Tr("These files left their folder but are not in") + " " + folder + ":", notMoved.Lost);
     prompts_.ShowError(report);
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "interpreter/translation.h"
+
 namespace {
 
 // ":" and "\" would split the group's key, "[" and "]" its settings section, a tab its line.
@@ -24,11 +26,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
 
 std::string GroupNameProblem(const std::string& name)
 {
-    if (name.empty()) return "Please enter a name for this group.";
+    if (name.empty()) return Tr("Please enter a name for this group.");
     if (name.find_first_of(kForbiddenCharacters) != std::string::npos)
-        return "A group name cannot contain \":\", \"\\\", \"[\", \"]\" or a tab.  Please choose another name.";
+        return Tr("A group name cannot contain \":\", \"\\\", \"[\", \"]\" or a tab.  Please choose another name.");
     for (std::string_view reserved : kReservedNames)
         if (SameIgnoringCase(name, reserved))
-            return "\"" + std::string(reserved) + "\" is a name Tavrix keeps for itself.  Please choose another name.";
+            return "\"" + std::string(reserved) + "\" " + Tr("is a name Tavrix keeps for itself.  Please choose another name.");
     return {};
 }

@@ -2,6 +2,7 @@
 #include "manager/groups/group_props_form.h"
 
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/settings/create_folder.h"
 #include "manager/groups/group_folder_browser.h"
 #include "manager/groups/group_names.h"
@@ -105,13 +106,13 @@ private:
     bool FolderAccepted()
     {
         const std::string folder = txtPath_.Text();
-        if (folder.empty()) return Inform("Please enter a valid path.");
+        if (folder.empty()) return Inform(Tr("Please enter a valid path."));
         if (DirectoryExists(folder)) return true;
-        if (ShowMessageDialog(Application(), "The directory you entered does not exist, shall I create it?",
+        if (ShowMessageDialog(Application(), Tr("The directory you entered does not exist, shall I create it?"),
                               TMessageKind::Information, TMessageButtons::YesNo, Handle()) != IDYES)
             return false;
         if (CreateFolderPath(folder)) return true;
-        return Inform("This path is invalid.  Could not create directory.");
+        return Inform(Tr("This path is invalid.  Could not create directory."));
     }
 
     // Shows `text` in an information box; false, for the check that failed.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "interpreter/translation.h"
 #include "manager/library/folder_paths.h"
 #include "manager/groups/groups_dat.h"
 
@@ -99,7 +100,7 @@ void TMacroGroups::LoadIni()
     if (!files_.FileExists(path)) return;
     const std::optional<std::string> text = wholeFiles_.Read(path);
     if (!text) {
-        prompts_.ShowError("Could not read " + path + ".");
+        prompts_.ShowError(Tr("Could not read") + " " + path + ".");
         return;
     }
     ini_ = TIniText(*text);
@@ -111,7 +112,7 @@ void TMacroGroups::LoadTree()
     const std::string path = DataFile(kGroupsDatName);
     const std::optional<std::string> text = wholeFiles_.Read(path);
     if (!text) {
-        prompts_.ShowError("Could not read " + path + ".");
+        prompts_.ShowError(Tr("Could not read") + " " + path + ".");
         tree_ = TGroupTree::Default();
         return;
     }
@@ -143,12 +144,12 @@ void TMacroGroups::SaveIni()
 
 void TMacroGroups::ReportNotWritten(const std::string& path)
 {
-    prompts_.ShowError("Could not write " + path + ".");
+    prompts_.ShowError(Tr("Could not write") + " " + path + ".");
 }
 
 void TMacroGroups::ReportRecordsNotKept()
 {
-    prompts_.ShowError("Could not save the new groups of the macros to the macro table.");
+    prompts_.ShowError(Tr("Could not save the new groups of the macros to the macro table."));
 }
 
 std::string TMacroGroups::DataFile(std::string_view name) const { return FileInFolder(dataFolder_, name); }

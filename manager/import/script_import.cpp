@@ -121,14 +121,14 @@ TImportOutcome ImportScripts(const TImportRequest& request, TMacroTable& table, 
 
 std::string CopyErrorText(const std::string& source, const std::string& target)
 {
-    return "Error copying file:\r\n" + source + " -> " + target + "\r\r\nCheck path under group properties.";
+    return Tr("Error copying file:") + "\r\n" + source + " -> " + target + "\r\r\n" + Tr("Check path under group properties.");
 }
 
 std::string ImportSummaryText(int32_t imported) { return Tr("Imported") + " " + std::to_string(imported) + " " + Tr("Macros"); }
 
 std::string ClearedHotKeysText(const std::vector<std::string>& names)
 {
-    std::string text = "These macros' hot keys are used by other macros and were cleared:";
+    std::string text = Tr("These macros' hot keys are used by other macros and were cleared:");
     for (const std::string& name : names) text += "\r\n" + name;
     return text;
 }

@@ -53,7 +53,7 @@ std::string MacroFieldProblem(TMacroField field, std::string_view text)
 
 std::string BadNameCharactersText()
 {
-    std::string message = std::string(kBadNameCharactersMessage) + "\r\n";
+    std::string message = Tr(kBadNameCharactersMessage) + "\r\n";
     for (const char c : std::string_view(kForbiddenNameCharacters)) message.append(1, c).append(1, ' ');
     return message;
 }
@@ -72,6 +72,6 @@ bool IsDeviceName(std::string_view name)
 std::string FileNameProblem(std::string_view name)
 {
     if (name.find_first_of(kForbiddenNameCharacters) != std::string_view::npos) return BadNameCharactersText();
-    if (IsDeviceName(name)) return kDeviceNameMessage;
+    if (IsDeviceName(name)) return Tr(kDeviceNameMessage);
     return {};
 }

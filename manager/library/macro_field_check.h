@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "interpreter/translation.h"
 #include "manager/library/macro_line.h"
 
 // Empty when `text` may be stored in `field`; otherwise the sentence that tells the user why not
@@ -16,9 +17,9 @@ std::string MacroFieldProblem(TMacroField field, std::string_view text);
 
 // The characters a macro name may not hold.
 inline constexpr char kForbiddenNameCharacters[] = "\\/:*?\"<>|";
-inline constexpr char kBadNameCharactersMessage[] = "A macro name cannot contain any of the following characters:";
-inline constexpr char kDeviceNameMessage[] =
-    "A macro name cannot be a device name such as CON, PRN, AUX, NUL, COM1 or LPT1.";
+inline constexpr const char* kBadNameCharactersMessage = TrText("A macro name cannot contain any of the following characters:");
+inline constexpr const char* kDeviceNameMessage =
+    TrText("A macro name cannot be a device name such as CON, PRN, AUX, NUL, COM1 or LPT1.");
 
 // The message about forbidden characters: the sentence, a line break, and each character followed by a blank.
 std::string BadNameCharactersText();

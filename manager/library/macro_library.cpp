@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "interpreter/translation.h"
+
 namespace {
 
 TFileOutcome Unreachable(const TDataFolder& folder)
@@ -29,7 +31,7 @@ TFileOutcome TMacroLibrary::SaveTable()
     if (!folder_.Reachable) return Unreachable(folder_);
     if (!loaded_)
         return {std::make_error_code(std::errc::operation_not_permitted),
-                "The macro table was not read from \"" + TablePath() + "\", so it is not saved over it."};
+                Tr("The macro table was not read from") + " \"" + TablePath() + "\", " + Tr("so it is not saved over it.")};
     return table_.Save(TablePath(), files_);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "interpreter/script_text.h"
+#include "interpreter/translation.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TFileOutcome TMacroTable::Load(const std::string& path, TSaveFileSystem& files, 
 {
     std::error_code error;
     const std::optional<std::string> text = files.ReadWhole(path, error);
-    if (error) return {error, "Could not read the macros from \"" + path + "\": " + error.message() + "."};
+    if (error) return {error, Tr("Could not read the macros from") + " \"" + path + "\": " + error.message() + "."};
     LoadText(text.value_or(std::string()), runningNow);
     return {};
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/library/safe_save_system.h"
 
 namespace {
@@ -22,8 +23,8 @@ std::error_code StreamError()
 TFileOutcome Failure(const std::string& path, std::string_view step, const std::string& stepPath,
                      std::error_code error)
 {
-    std::string message = "Could not save \"" + path + "\": " + std::string(step) + " \"" + stepPath +
-                          "\" failed: " + error.message() + ".";
+    std::string message = Tr("Could not save") + " \"" + path + "\": " + Tr(step) + " \"" + stepPath + "\" " +
+                          Tr("failed:") + " " + error.message() + ".";
     return {error, std::move(message)};
 }
 
@@ -32,17 +33,17 @@ TFileOutcome ReplaceBackup(const std::string& path, TSaveFileSystem& files)
 {
     std::error_code error;
     const std::optional<std::string> previous = files.ReadWhole(path, error);
-    if (error) return Failure(path, "reading", path, error);
+    if (error) return Failure(path, TrText("reading"), path, error);
     if (!previous) return {};
     const std::string backup = BackupPathOf(path);
     const std::string temporary = TemporaryPathOf(backup);
     if ((error = files.WriteToDisk(temporary, *previous))) {
         files.Remove(temporary);
-        return Failure(path, "writing", temporary, error);
+        return Failure(path, TrText("writing"), temporary, error);
     }
     if ((error = files.ReplaceOnDisk(temporary, backup))) {
         files.Remove(temporary);
-        return Failure(path, "replacing", backup, error);
+        return Failure(path, TrText("replacing"), backup, error);
     }
     return {};
 }
@@ -52,7 +53,7 @@ TFileOutcome WriteTemporary(const std::string& path, const std::string& temporar
 {
     if (const std::error_code error = files.WriteToDisk(temporary, bytes)) {
         files.Remove(temporary);
-        return Failure(path, "writing", temporary, error);
+        return Failure(path, TrText("writing"), temporary, error);
     }
     return {};
 }
@@ -61,7 +62,7 @@ TFileOutcome PutInPlace(const std::string& path, const std::string& temporary, T
 {
     if (const std::error_code error = files.ReplaceOnDisk(temporary, path)) {
         files.Remove(temporary);
-        return Failure(path, "replacing", path, error);
+        return Failure(path, TrText("replacing"), path, error);
     }
     return {};
 }

@@ -153,7 +153,7 @@ bool TMacroActions::ValidateEdit(const TListedMacro& row, const std::string& new
 
 std::string TMacroActions::NameProblem(const TListedMacro& row, const std::string& newName) const
 {
-    if (TrimView(newName).empty()) return kEmptyName;
+    if (TrimView(newName).empty()) return Tr(kEmptyName);
     if (std::string problem = FileNameProblem(newName); !problem.empty()) return problem;
     // Another macro's name; the macro's own in other letter case is a rename like any other.
     if (table_.FindMacro(newName) >= 0 && UpperCase(newName) != UpperCase(row.Name)) return Tr(kNameTaken);
@@ -203,7 +203,7 @@ void TMacroActions::ViewLogFile(const std::vector<TListedMacro>& rows)
     const std::optional<TSchedFields> record = SelectedRecord(rows);
     if (!record) return;
     if (record->LogFile.empty()) {
-        services_.Inform(kNoLogFile);
+        services_.Inform(Tr(kNoLogFile));
         return;
     }
     if (!services_.StartCommandLine(LogViewerCommandLine(services_.Setting("LogViewer"), record->LogFile)))
@@ -228,7 +228,7 @@ void TMacroActions::EditExternally(const TSchedFields& record)
     }
     const std::string script = MacroFile(groupFolder_(record.Group), record.Name, kScriptExtension);
     if (!services_.FileExists(script)) {
-        services_.Inform(kExternalEditorOnRecording);
+        services_.Inform(Tr(kExternalEditorOnRecording));
         return;
     }
     services_.ExecFile(editor, '"' + script + '"', "");

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "interpreter/translation.h"
 #include "manager/dialogs/file_dialog.h"
 #include "manager/dialogs/place_dialog.h"
 #include "ui/application.h"
@@ -172,7 +173,7 @@ private:
             SetModalResult(IDOK);
             return;
         }
-        ShowMessage(kPauseIsStopKeyText);
+        ShowMessage(Tr(kPauseIsStopKeyText));
     }
 
     void btnBrowseClick()

@@ -64,7 +64,7 @@ void WriteMultipleInstances(TSettingsStore& store, const TOptionsBoxes& boxes, T
 {
     // The box turns the stored value over: running instances keep the one they started with.
     const std::string stored = store.ReadSetting(kMultInst.Setting);
-    if ((boxes.MultInst && stored == "1") || (!boxes.MultInst && stored == "0")) notices.ShowMessage(kRestartInstancesText);
+    if ((boxes.MultInst && stored == "1") || (!boxes.MultInst && stored == "0")) notices.ShowMessage(Tr(kRestartInstancesText));
     WriteFlag(store, boxes, kMultInst);
 }
 
@@ -96,7 +96,7 @@ bool WriteSchedulingOnExit(TSettingsStore& store, const TOptionsBoxes& boxes, co
     store.WriteSetting("SchedExePath", program);
     const bool saved = store.ReadSetting("SchedSvc") == CutSettingText(service) &&
                        store.ReadSetting("SchedExePath") == CutSettingText(program);
-    if (!saved) notices.ShowMessage(kSchedulingNotSavedText);
+    if (!saved) notices.ShowMessage(Tr(kSchedulingNotSavedText));
     return saved;
 }
 

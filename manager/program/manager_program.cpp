@@ -340,9 +340,9 @@ void TManagerProgram::ScheduleNotGivenBack()
     if (ServiceStillRunsTheSchedule(program_.Settings(), serviceManager_)) return;
     scheduleGivenBackWait_.SetEnabled(false);
     ShowMessageDialog(program_.Application(),
-                      "The scheduler service did not give the schedule back within " +
+                      Tr("The scheduler service did not give the schedule back within") + " " +
                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kServiceWaitLimit).count()) +
-                          " seconds.\r\nThe macros are read again and scheduled here.",
+                          " " + Tr("seconds.") + "\r\n" + Tr("The macros are read again and scheduled here."),
                       TMessageKind::Warning, TMessageButtons::Ok, mainForm_.Handle());
     ReloadMacros();
 }
@@ -376,7 +376,7 @@ void TManagerProgram::SaveState()
     // A table that may not be saved (its folder unreachable, its file unread) was reported at start.
     if (library_->MaySave())
         SaveTableOrAsk(*library_, [this](const std::string& message) {
-            return ShowMessageDialog(program_.Application(), message + "\r\n\r\nTry to save the macros again?",
+            return ShowMessageDialog(program_.Application(), message + "\r\n\r\n" + Tr("Try to save the macros again?"),
                                      TMessageKind::Warning, TMessageButtons::YesNo, mainForm_.Handle()) == IDYES;
         });
     // The service reads "macros.dat" as it is now: every edit of this session is in it.
@@ -465,8 +465,8 @@ void TManagerProgram::ReloadMacros()
         // The table in memory stays, and is saved at exit as before.
         if (!outcome.Succeeded())
             ShowMessageDialog(program_.Application(),
-                              "The macros were not read again.\r\n" + outcome.Message +
-                                  "\r\n\r\nThe macros as the program holds them are kept.",
+                              Tr("The macros were not read again.") + "\r\n" + outcome.Message + "\r\n\r\n" +
+                                  Tr("The macros as the program holds them are kept."),
                               TMessageKind::Warning, TMessageButtons::Ok, mainForm_.Handle());
     }
     scheduler_->ReportBadTimes();

@@ -186,7 +186,7 @@ bool TfrmMacro::TForm::FormCloseQuery()
     if (Application().Terminated()) return true;
     if (editorOpen_ || DebugRunGoesOn()) return false;
     if (!modified_) return true;
-    const int answer = Ask(MacroFormTexts::kSaveChanges, TMessageKind::Confirmation,
+    const int answer = Ask(Tr(MacroFormTexts::kSaveChanges), TMessageKind::Confirmation,
                            {TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel}, BoxPoint(-130));
     if (answer == IDYES) {
         // The OK step closes the dialog itself once it saved; otherwise the dialog stays with its input.
@@ -229,7 +229,7 @@ void TfrmMacro::TForm::btnCancelClick()
     // A debug run still uses the editor and the dialog's cells: nothing goes while it runs.
     if (DebugRunGoesOn()) return;
     if (editorOpen_) {
-        if (Ask(MacroFormTexts::kEditorOpenOnCancel, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
+        if (Ask(Tr(MacroFormTexts::kEditorOpenOnCancel), TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
                 std::nullopt) != IDYES)
             return;
         // The editor goes without its own close question: its changes go with the dialog's.

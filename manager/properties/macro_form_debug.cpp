@@ -30,7 +30,7 @@ TDebuggerServices TfrmMacro::TForm::DebuggerServices()
 std::optional<std::string> TfrmMacro::TForm::DebugCopyRefusal() const
 {
     if (controls_.chkEncrypt.Checked() && ::GetWindowTextLengthA(controls_.txtPassword.Handle()) == 0)
-        return std::string(MacroFormTexts::kDebugCopyNeedsPassword);
+        return Tr(MacroFormTexts::kDebugCopyNeedsPassword);
     return std::nullopt;
 }
 
@@ -56,7 +56,7 @@ std::optional<std::string> TfrmMacro::TForm::WriteDebugCopy(const std::string& p
     std::string reason;
     std::optional<std::string> mode = WriteDebugBytes(path, text, reason);
     if (!mode) {
-        NoteDebugCopyProblem(std::string(MacroFormTexts::kDebugCopyNotWritten) + kLineBreak + reason);
+        NoteDebugCopyProblem(Tr(MacroFormTexts::kDebugCopyNotWritten) + kLineBreak + reason);
         return std::nullopt;
     }
     debugCopyNote_.reset();
@@ -101,7 +101,7 @@ std::optional<std::pair<std::string, std::string>> TfrmMacro::TForm::WriteRunCop
     std::string reason;
     for (const std::string& path : paths)
         if (std::optional<std::string> mode = WriteDebugBytes(path, text, reason)) return std::pair(path, *mode);
-    Ask(std::string(MacroFormTexts::kDebugCopyNotWritten) + kLineBreak + reason, TMessageKind::Error,
+    Ask(Tr(MacroFormTexts::kDebugCopyNotWritten) + kLineBreak + reason, TMessageKind::Error,
         {TDialogButton::Ok}, std::nullopt);
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "interpreter/translation.h"
 #include "manager/dialogs/file_dialog.h"
 #include "manager/dialogs/message_dialogs.h"
 #include "manager/properties/advanced_form.h"
@@ -99,7 +100,7 @@ void TfrmMacro::TForm::btnOKClick()
     request.Password = state.Password.View();
     const TMacroSaveOutcome outcome = SaveMacro(context_.Table, request, context_.Files);
     if (!outcome.ScriptWritten &&
-        Ask(MacroFormTexts::kScriptNotSaved, TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
+        Ask(Tr(MacroFormTexts::kScriptNotSaved), TMessageKind::Confirmation, {TDialogButton::Yes, TDialogButton::No},
             std::nullopt) != IDYES) {
         saved_ = false;
         return;
@@ -125,7 +126,8 @@ void TfrmMacro::TForm::ReportProblem(const TSaveProblem& problem)
     case TBoxPlace::DialogCentreEmptyName: at = BoxPoint(kEmptyNameBoxOffset); break;
     case TBoxPlace::SystemDefault: break;
     }
-    Ask(problem.Message, TMessageKind::Information, {TDialogButton::Ok}, at);
+    // The problems are fixed texts, and the lookup takes each whole.
+    Ask(Tr(problem.Message), TMessageKind::Information, {TDialogButton::Ok}, at);
     if (problem.Page) SelectPage(*problem.Page);
     if (problem.FocusName) controls_.txtName.Focus();
 }
@@ -137,8 +139,8 @@ void TfrmMacro::TForm::AskAboutTrailingBlanks()
     const TWipedLines lines(memo.Lines());
     const std::string listing = TrailingBlankListing(lines.Lines());
     if (listing.empty()) return;
-    const std::string question = std::string(MacroFormTexts::kTrailingBlanksHead) + kLineBreak + kLineBreak + listing +
-                                 kLineBreak + MacroFormTexts::kTrailingBlanksTail;
+    const std::string question = Tr(MacroFormTexts::kTrailingBlanksHead) + kLineBreak + kLineBreak + listing +
+                                 kLineBreak + Tr(MacroFormTexts::kTrailingBlanksTail);
     if (Ask(question, TMessageKind::Warning, {TDialogButton::Yes, TDialogButton::No}, std::nullopt) != IDYES) return;
     const TWaitCursor hourglass;
     const TWipedLines stripped(WithoutTrailingBlanks(lines.Lines()));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "interpreter/translation.h"
 #include "manager/command_defs/quick_help.h"
 #include "manager/dialogs/help_window_wait.h"
 #include "manager/script_pane/script_clipboard.h"
@@ -211,7 +212,7 @@ void TfrmMacro::TForm::CopyOrCut(bool cut)
         else
             script_clipboard::CopyFromMemo(Handle(), controls_.lstScript);
     } catch (const std::system_error& error) {
-        Ask(std::string(kNotCopied) + kLineBreak + error.what(), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
+        Ask(Tr(kNotCopied) + kLineBreak + error.what(), TMessageKind::Error, {TDialogButton::Ok}, std::nullopt);
     }
 }
 

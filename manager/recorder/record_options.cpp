@@ -40,7 +40,7 @@ std::optional<std::string> RecordOptionsProblem(const TRecordOptions& options, c
     if (name.empty()) return kEmptyNameText;
     // The name becomes the script's file name: a device name ("CON") would swallow the recording.
     if (std::string problem = FileNameProblem(name); !problem.empty()) return problem;
-    if (!IsHotKeyAvailable(table, StopKeyHotKeyCode(options.StopLetter), kNoMacroExempt)) return kStopKeyTakenText;
+    if (!IsHotKeyAvailable(table, StopKeyHotKeyCode(options.StopLetter), kNoMacroExempt)) return Tr(kStopKeyTakenText);
     if (table.FindMacro(name) >= 0) return Tr(kNameTakenText);
     return std::nullopt;
 }
@@ -67,25 +67,26 @@ TPreparedApp PrepareAppLines(std::string_view appText, std::string_view appFolde
 
 std::string RecordNoticeText(char letter)
 {
-    return "Tavrix will now minimize and record everything you do.\r\nPress CTRL-ALT-" + std::string(1, letter) +
-           " to stop recording.";
+    return Tr("Tavrix will now minimize and record everything you do.") + "\r\n" + Tr("Press CTRL-ALT-") +
+           std::string(1, letter) + " " + Tr("to stop recording.");
 }
 
 std::string HotKeyRefusedText(char letter)
 {
-    return "Unable to register CTRL+ALT+" + std::string(1, letter) + ". Please choose an alternative";
+    return Tr("Unable to register") + " CTRL+ALT+" + std::string(1, letter) + ". " + Tr("Please choose an alternative");
 }
 
-std::string HookRefusedText(uint32_t systemError) { return "Unable to start recording (" + std::to_string(systemError) + ")"; }
+std::string HookRefusedText(uint32_t systemError) { return Tr("Unable to start recording") + " (" + std::to_string(systemError) + ")"; }
 
 std::string ConvertingStatus(int pass)
 {
-    return "Converting: Parse " + std::to_string(pass) + "/" + std::to_string(kRefinePassCount);
+    return Tr("Converting: Parse") + " " + std::to_string(pass) + "/" + std::to_string(kRefinePassCount);
 }
 
 std::string DroppedInputText(size_t dropped)
 {
-    const std::string events = dropped == 1 ? "1 input event" : std::to_string(dropped) + " input events";
-    return "The recording buffer was full: " + events + " after the first " + std::to_string(kRecordBufferCapacity) +
-           " records " + (dropped == 1 ? "was" : "were") + " not recorded.";
+    const std::string events = dropped == 1 ? Tr("1 input event") : std::to_string(dropped) + " " + Tr("input events");
+    return Tr("The recording buffer was full:") + " " + events + " " + Tr("after the first") + " " +
+           std::to_string(kRecordBufferCapacity) + " " +
+           (dropped == 1 ? Tr("records was not recorded.") : Tr("records were not recorded."));
 }

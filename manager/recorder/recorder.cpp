@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "interpreter/translation.h"
 #include "manager/recorder/recording_files.h"
 #include "manager/settings/settings_store.h"
 
@@ -81,20 +82,20 @@ void TRecorder::TakeStartSteps()
         return;
     }
     host_.ShowRecording(true);
-    host_.ShowStatus(std::string(kRecordingStatus));
+    host_.ShowStatus(Tr(kRecordingStatus));
 }
 
 bool TRecorder::StartApp(const TRecordOptions& options)
 {
     const std::optional<TStartedApp> started = host_.StartApp(options.AppToRun, host_.ForegroundWindow());
     if (!started) {
-        host_.Inform("Unable to start \"" + options.AppToRun + "\", so the recording was not started.");
+        host_.Inform(Tr("Unable to start") + " \"" + options.AppToRun + "\", " + Tr("so the recording was not started."));
         return false;
     }
     if (!started->Window)
-        host_.Inform("No window of \"" + options.AppToRun +
-                     "\" came to the front in time. The recording goes on; its script starts the application "
-                     "but does not wait for its window.");
+        host_.Inform(Tr("No window of") + " \"" + options.AppToRun + "\" " +
+                     Tr("came to the front in time. The recording goes on; its script starts the application "
+                        "but does not wait for its window."));
     app_ = PrepareAppLines(options.AppToRun, started->Folder, started->Window.value_or(TForegroundView{}));
     if (!started->Window) {
         app_->WaitWindowOpen.clear();
@@ -158,7 +159,7 @@ void TRecorder::Finish()
 void TRecorder::SaveRecording(const std::vector<TRecordedEvent>& records, const std::vector<std::string>& windowLines)
 {
     if (records.empty()) {
-        host_.Inform(kNothingRecordedText);
+        host_.Inform(Tr(kNothingRecordedText));
         return;
     }
     const TRecordingPaths paths = RecordingPathsIn(host_.GroupFolder(), options_->MacroName);
@@ -196,7 +197,7 @@ void TRecorder::Cancel()
 {
     if (!Recording()) return;
     state_ = TState::Stopping;
-    host_.Inform(kCancelledText);
+    host_.Inform(Tr(kCancelledText));
     static_cast<void>(source_.Stop());
     buffer_.reset();
     host_.BlinkTray(false);

@@ -8,13 +8,14 @@
 
 #include <windows.h>
 
+#include "interpreter/translation.h"
 #include "manager/runs/copy_data_reply.h"
 #include "manager/runs/run_dispatch.h"
 #include "manager/settings/settings_store.h"
 
 class TfrmDrellan;
 
-inline constexpr char kMacroDoesNotExist[] = "Macro in Command Line Does Not Exist";
+inline constexpr const char* kMacroDoesNotExist = TrText("Macro in Command Line Does Not Exist");
 // The most a script fetched from an address may weigh.
 inline constexpr size_t kWebScriptMaxBytes = 1024 * 1024;
 

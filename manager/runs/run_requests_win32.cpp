@@ -3,6 +3,7 @@
 
 #include "desktop/host_form.h"
 #include "interpreter/file_access.h"
+#include "interpreter/translation.h"
 #include "manager/runs/run_request.h"
 #include "manager/settings/settings_access.h"
 #include "net/web_fetch.h"
@@ -35,8 +36,8 @@ void TRunRequests::Inform(const std::string& text)
 bool TRunRequests::MayFetch(const std::string& address)
 {
     if (SettingFlag(settings_, kAllowWebScriptsSetting)) return true;
-    const std::string question = "A program asks to run a script from the Internet:\r\n" + address +
-                                 "\r\nA script can do anything you can.  Download and run it?";
+    const std::string question = Tr("A program asks to run a script from the Internet:") + "\r\n" + address +
+                                 "\r\n" + Tr("A script can do anything you can.  Download and run it?");
     return ShowMessageDialog(host_.Application(), question, TMessageKind::Confirmation, TMessageButtons::YesNo,
                              owner_()) == IDYES;
 }
@@ -49,7 +50,7 @@ std::optional<std::string> TRunRequests::FetchScript(const std::string& request,
     const TTempFile temp = fetch.Ok ? host_.GetTempFile(true) : TTempFile{};
     if (!fetch.Ok || !WriteWholeFile(temp.File, fetch.Content)) {
         if (fetch.Ok) RemoveFile(temp.File);
-        const std::string question = "Unable to retrieve " + request + "\r\nView server response?";
+        const std::string question = Tr("Unable to retrieve") + " " + request + "\r\n" + Tr("View server response?");
         if (ShowMessageDialog(host_.Application(), question, TMessageKind::Information, TMessageButtons::YesNo,
                               owner_()) == IDYES)
             Inform(fetch.ServerResponse.empty() ? fetch.Error : fetch.ServerResponse);
@@ -70,7 +71,7 @@ void TRunRequests::ServeCommandLine(const std::string& requestText)
     }
     const TRequestOutcome outcome = dispatch_.RunRequest(request);
     if (!fetched.empty()) RemoveFile(fetched);
-    if (!outcome.Found) Inform(kMacroDoesNotExist);
+    if (!outcome.Found) Inform(Tr(kMacroDoesNotExist));
 }
 
 LRESULT TRunRequests::ServeCopyData(const COPYDATASTRUCT& data)

@@ -1,6 +1,8 @@
 // The running macros' names from the table, and the tray status that shows each new set of them once.
 #include "manager/runs/running_status.h"
 
+#include "interpreter/translation.h"
+
 TRunningNames RunningMacroNames(const TMacroTable& table)
 {
     TRunningNames running;
@@ -28,7 +30,7 @@ TTrayStatus TRunningStatus::Update(const TRunningNames& running, bool trayHidden
         balloonText_ = running.Names;
         status.Balloon = running.Names;
     }
-    status.Hint = "Running: " + running.Names;
+    status.Hint = Tr("Running:") + " " + running.Names;
     status.StatusText = running.Names;
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "interpreter/translation.h"
 #include "manager/command_defs/quick_help.h"
 #include "ui/mark_scope.h"
 #include "ui/script_memo.h"
@@ -28,7 +29,7 @@ TQuickHelpStrip::TQuickHelpStrip(HWND parent, int stripId, int buttonId, const R
 {
     rchQH_.SetFont(TControlFont{.Name = "Arial", .Size = 9});
     TBXButton1_.SetText("?");
-    TBXButton1_.SetHint("Command Reference");
+    TBXButton1_.SetHint(Tr("Command Reference"));
     TBXButton1_.OnClick = [this] {
         if (OnHelp) OnHelp();
     };

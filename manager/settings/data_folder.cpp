@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "interpreter/translation.h"
+
 namespace {
 
 constexpr const char* kDataDirSetting = "DataDir";
@@ -32,9 +34,10 @@ TDataFolder TestedFolder(TDataFolderServices& services, std::string path)
 {
     const std::string root = PathRoot(path);
     if (root.empty() || services.FolderExists(root)) return ReachedFolder(std::move(path));
-    std::string warning = "The data folder \"" + path + "\" cannot be reached: " + root +
-                          " is not there.\nNothing will be saved to it until it can be reached. Connect the drive "
-                          "or network share and start the program again, or choose another data folder.";
+    std::string warning = Tr("The data folder") + " \"" + path + "\" " + Tr("cannot be reached:") + " " + root + " " +
+                          Tr("is not there.") + "\n" +
+                          Tr("Nothing will be saved to it until it can be reached. Connect the drive "
+                             "or network share and start the program again, or choose another data folder.");
     return {std::move(path), false, std::move(warning)};
 }
 

@@ -278,6 +278,34 @@ TEST_F(TranslationSession, TheGermanCatalogueTranslatesItsTextsAndLeavesEveryOth
     EXPECT_EQ(program.Close(), 0);
 }
 
+TEST_F(TranslationSession, TheManagersBoxesTranslateTheirFixedWordsAroundWhatIsInsertedAndTheNamedNoticeStaysEnglish)
+{
+    // Without command definitions the properties dialog shows its notice as it opens.
+    fs::remove(fs::path(program.DataFolder()) / "comdef.ini");
+    TranslatedProgram german(catalogue);
+
+    // A run request for a script of the Internet, declined: the question's first sentence translated, the
+    // address as asked for, the sentence the catalogue lacks in English.
+    const std::string address = "http://127.0.0.1:9/nowhere.scp";
+    program.Start({address}, {"No"});
+    EXPECT_EQ(program.WaitForExit(kStartTimeout), 0);
+    const std::vector<std::string> asked = program.Boxes();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("| Ein Programm will ein Skript aus dem Internet ausf\xFChren:\\n" + address +
+                            "\\nA script can do anything you can.  Download and run it? |"),
+              std::string::npos)
+        << asked[0];
+
+    StartReady();
+    const HWND dialog = OpenNewMacro();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return program.Boxes().size() == 1; })) << "no notice of the command definitions";
+    EXPECT_NE(program.Boxes()[0].find("| Cannot find comdef.ini - Code Builder will be disabled. |"), std::string::npos)
+        << program.Boxes()[0];
+    ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.Close(), 0);
+}
+
 TEST_F(TranslationSession, WithoutLangTheUsersInterfaceLanguageChoosesTheCatalogue)
 {
     // The test catalogue as the one of English: the interface language "en_US" falls back to "en".
