@@ -47,6 +47,9 @@ struct TRunArguments {
     std::function<void()> OnLineChanged;
     std::function<void()> OnReset;
     bool Compiled = false;
+    // A Macro> child: part of its parent's run, so the tray blinks as the parent has it (a debug run
+    // does not blink, and nothing would end a blink its child started).
+    bool PartOfParentRun = false;
 };
 
 // Whether a run's encryption mode stands for an enciphered script file: modes "1" to "4" (which of
