@@ -50,6 +50,9 @@ struct TRunArguments {
     // that a debugger keeps its lines in step with the run's, stopped there or not.
     std::function<void(size_t index, const std::vector<std::string>& lines)> OnIncludeSpliced;
     bool Compiled = false;
+    // A Macro> child: part of its parent's run, so the tray blinks as the parent has it (a debug run
+    // does not blink, and nothing would end a blink its child started).
+    bool PartOfParentRun = false;
 };
 
 // Whether a run's encryption mode stands for an enciphered script file: modes "1" to "4" (which of

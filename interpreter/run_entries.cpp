@@ -77,6 +77,7 @@ void MacroCommand(TRunContext& ctx, const std::string& argument, int32_t)
     child.EncryptionMode = " ";
     child.LogFile = ctx.LogFile;
     child.Parameters = std::move(parameters);
+    child.PartOfParentRun = true;
     std::string result = RunMacro(ctx.Host, std::move(child), kDebugOff);
     SetVariable("MACRO_RESULT", std::move(result), ctx.Vars);
 }

@@ -266,7 +266,7 @@ void StartLog(TRunContext& ctx)
 
 void PrepareRun(TRunContext& ctx)
 {
-    if (ctx.DebugModeValue() == kDebugOff) ctx.State.BlinkTray = true;
+    if (ctx.DebugModeValue() == kDebugOff && !ctx.Args.PartOfParentRun) ctx.State.BlinkTray = true;
     ctx.State.StopRequested = false;
     ctx.State.Paused = false;
     ctx.LineIndex = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "tests/kit/remote_controls.h"
 #include "tests/kit/system_version_override.h"
 #include "tests/kit/wait_for.h"
+#include "tests/kit/window_image.h"
 #include "ui/handles.h"
 
 namespace {
@@ -480,6 +482,54 @@ TEST_F(MacroSession, TheStopKeyEndsTheRunButtonsRun)
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
     CloseProgram();
     EXPECT_EQ(program.Boxes(), std::vector<std::string>{BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"})});
+}
+
+// The colour at the middle of the program's icon in the notification area (the desktop's only tray
+// icon, as the system's tray window draws it); none while it cannot be seen. The middle only: the
+// tray draws each new picture over the last, so where a picture is transparent the last one stays.
+std::optional<COLORREF> TrayIconMiddle()
+{
+    const HWND tray = ::FindWindowA("__winex11_standalone_tray", nullptr);
+    const HWND icon = tray ? ::FindWindowExA(tray, nullptr, "__winex11_tray_icon", nullptr) : nullptr;
+    const std::optional<TCapturedImage> image = icon ? CaptureWindow(icon) : std::nullopt;
+    if (!image) return std::nullopt;
+    return image->PixelAt(image->Width / 2, image->Height / 2);
+}
+
+// A script that another runs by Macro> is part of that run. Inside the Run button's run, which does
+// not blink, it leaves the tray icon alone, so the application's icon stays once the run is over.
+TEST_F(MacroSession, AMacroLineInTheRunButtonsRunLeavesTheTrayIconAsItWas)
+{
+    const fs::path data(program.DataFolder());
+    program.WriteFile("wait.scp", "Label>wait\r\nIfFileExists>%SCRIPT_DIR%\\go.txt,done\r\nWait>0.1\r\nGoto>wait\r\n"
+                                  "Label>done\r\nLet>MACRO_RESULT=went\r\n");
+    program.WriteFile("child.scp", "Let>MACRO_RESULT=child\r\n");
+    StartReady({"No"});
+    std::optional<COLORREF> idle;
+    ASSERT_TRUE(WaitFor([&] { return (idle = TrayIconMiddle()).has_value(); })) << "no tray icon to be seen";
+
+    // The running picture, as a run of a script file of its own shows it.
+    auto waiting = std::async(std::launch::async, [&] { return program.Send((data / "wait.scp").string()); });
+    std::optional<COLORREF> running;
+    EXPECT_TRUE(WaitFor([&] { return (running = TrayIconMiddle()) != idle; })) << "the tray icon showed no run";
+    ScratchFolder::WriteFileBytes((data / "go.txt").string(), "go");
+    EXPECT_EQ(waiting.get().Text, "went  ");
+    ASSERT_TRUE(WaitFor([&] { return TrayIconMiddle() == idle; })) << "the run left the running picture";
+
+    const HWND dialog = OpenDialogBy('N');
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeIntoRemoteControl(Control(dialog, Ids::lstScript),
+                                      "Macro>%SCRIPT_DIR%\\child.scp\nWriteLn>%SCRIPT_DIR%\\ran.txt,R,%MACRO_RESULT%"));
+    Click(dialog, Ids::btnRun);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(data / "ran.txt") && FileText(data / "ran.txt") == "child\r\n"; }))
+        << "the script did not run its child";
+    ASSERT_TRUE(WaitFor([&] { return !fs::exists(data / "__debug.dbg"); })) << "the run did not end";
+    // A blinking icon changes its picture every second.
+    EXPECT_FALSE(WaitFor([&] { return TrayIconMiddle() == running; }, 3s)) << "the tray icon blinks after the run";
+    EXPECT_EQ(TrayIconMiddle(), idle);
+    Click(dialog, Ids::btnCancel);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
+    CloseProgram();
 }
 
 // ---- The Script page: the palette with the code builder, the function list and the quick help.
