@@ -478,6 +478,14 @@ void SkipFollowingComments(TRunContext& ctx)
     while (ctx.LineIndex + 1 < ctx.Lines.size() && IsCommentLine(ctx.Lines[ctx.LineIndex])) ++ctx.LineIndex;
 }
 
+// The return points of the calls going on that stand below the Include line at `at` move with the
+// lines below it, now that `count` lines stand in its place.
+void MoveReturnPointsBelow(std::vector<TSubNestTable>& calls, size_t at, size_t count)
+{
+    for (TSubNestTable& call : calls)
+        if (call.ReturnIndex > at) call.ReturnIndex = call.ReturnIndex - 1 + count;
+}
+
 // Puts the lines of an existing include file in place of the Include line, to be read next;
 // false when the splices would grow past their bounds (the run then ends).
 bool SpliceInclude(TRunContext& ctx, const std::string& argument)
@@ -493,6 +501,7 @@ bool SpliceInclude(TRunContext& ctx, const std::string& argument)
     ++ctx.IncludeSplices;
     --ctx.LineIndex;
     if (ctx.Args.OnIncludeSpliced) ctx.Args.OnIncludeSpliced(ctx.LineIndex, included);
+    MoveReturnPointsBelow(ctx.SubStack, ctx.LineIndex, included.size());
     ctx.Lines.Splice(ctx.LineIndex, std::move(included));
     return true;
 }

@@ -502,6 +502,7 @@ TEST_F(HostFormTest, TheIconCommandSetsTheFormAndApplicationIconFromAFile)
 TEST(ScriptRunTest, RunsScriptsAndAnswersTheirBoxes)
 {
     const TScriptHarness harness;
+    harness.WriteFile("pull.scp", "Let>R=%R% one\r\nLet>R=%R% two\r\nLet>R=%R% three\r\n");
     const TScriptCase cases[] = {
         {"result", "Let>MACRO_RESULT=Hello", {}, "Hello", {}},
         {"no result", "Let>X=1", {}, "%MACRO_RESULT%", {}},
@@ -525,6 +526,12 @@ TEST(ScriptRunTest, RunsScriptsAndAnswersTheirBoxes)
          {},
          "%MACRO_RESULT%",
          {"Information | Line: 1 Error - Label Nowhere Not Found! | OK,Abort"}},
+        {"a subroutine that includes a file returns to the line after its call",
+         "Let>R=go\nSRT>Pull\nInclude>%SCRIPT_DIR%\\pull.scp\nEND>Pull\nLet>R=%R% before\nGoSub>Pull\n"
+         "Let>MACRO_RESULT=%R% after",
+         {},
+         "go before one two three after",
+         {}},
     };
     for (const TScriptCase& scriptCase : cases) ExpectScriptCase(harness, scriptCase);
 }

@@ -297,6 +297,44 @@ TEST_F(RunnerTest, LinesBelowAnIncludeThatRanBeforeItRunAsTheyStandAfterTheSplic
     EXPECT_TRUE(host_.boxes.empty());
 }
 
+// A call stands in a subroutine whose Include splices lines in above the call's return point: the
+// return lands on the line after the call as it stands after the splice.
+TEST_F(RunnerTest, ACallReturnsToTheLineAfterItWhenAnIncludeInTheSubroutineMovedIt)
+{
+    const std::string three = folder_.Write("three.scp", "Message>one\nMessage>two\nMessage>three");
+    const std::string empty = folder_.Write("empty.scp", "");
+    const std::string nested = folder_.Write("nested.scp", "Message>nested\nInclude>" + three);
+    const struct {
+        const char* what;
+        std::string script;
+        Texts probes;
+    } cases[] = {
+        {"the call below the subroutine",
+         "SRT>Pull\nInclude>" + three + "\nEND>Pull\nMessage>before\nGoSub>Pull\nMessage>after",
+         {"before", "one", "two", "three", "after"}},
+        {"a call from a subroutine below it, both returns below the Include",
+         "SRT>Pull\nInclude>" + three + "\nEND>Pull\nSRT>Outer\nGoSub>Pull\nMessage>outer back\nEND>Outer\n"
+         "GoSub>Outer\nMessage>after",
+         {"one", "two", "three", "outer back", "after"}},
+        {"an include that includes another",
+         "SRT>Pull\nInclude>" + nested + "\nEND>Pull\nMessage>before\nGoSub>Pull\nMessage>after",
+         {"before", "nested", "one", "two", "three", "after"}},
+        {"an empty include file, whose splice takes a line out",
+         "SRT>Pull\nInclude>" + empty + "\nMessage>in\nEND>Pull\nMessage>before\nGoSub>Pull\nMessage>after",
+         {"before", "in", "after"}},
+        {"a return point above the Include, which stays",
+         "GoSub>Pull\nMessage>after\nGoto>end\nSRT>Pull\nInclude>" + three + "\nEND>Pull\nLabel>end",
+         {"one", "two", "three", "after"}},
+    };
+    for (const auto& [what, script, probes] : cases) {
+        SCOPED_TRACE(what);
+        Reset();
+        Run(script);
+        EXPECT_EQ(host_.probes, probes);
+        EXPECT_TRUE(host_.boxes.empty());
+    }
+}
+
 // A line that runs again keeps what it read of its argument from one pass to the next: each case
 // changes between two passes something that reading depends on, and the second pass must see it.
 TEST_F(RunnerTest, LinesThatRunAgainSeeWhatChangedSinceTheirLastPass)
