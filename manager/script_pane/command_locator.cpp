@@ -12,6 +12,11 @@ TCommandLocator::TCommandLocator(HWND parent, int id, const RECT& bounds)
         current_ = IsCommand(index) ? std::optional<size_t>(index) : std::nullopt;
     };
     tvCommands_.OnClick = [this](std::optional<size_t> index) { Clicked(index); };
+    // A click soon after another at the same place comes as a double click: on a command it is one
+    // more click (on a category the system's double click toggles it back, as before).
+    tvCommands_.OnDoubleClick = [this](std::optional<size_t> index) {
+        if (index && IsCommand(*index)) Clicked(index);
+    };
     tvCommands_.OnRightClick = [this](POINT client) {
         if (OnRightClick) OnRightClick(client);
     };

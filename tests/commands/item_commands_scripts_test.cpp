@@ -1,7 +1,10 @@
-// Whole runs of GetTreeNode and GetListItem through runscript.exe, on the tree and lists of the test peer, in its process, and on a copy too slow to answer.
+// Whole runs of GetTreeNode and GetListItem through runscript.exe, on the tree and lists of the test peer, in its process, and on copies too slow to answer in time or slow to answer within it.
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@ std::string Unique(const std::string& title) { return title + " " + std::to_stri
 
 const std::string kItems = Unique("Kvx Items");
 const std::string kSlowItems = Unique("Kvx Slow Items");
+const std::string kLateItems = Unique("Kvx Late Items");
 const std::string kMissing = Unique("Kvx Items Missing");
 // The peer's long tree item.
 const std::string kLongItem = "Long item " + std::string(1000, 'z');
@@ -45,13 +49,29 @@ class ItemScripts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        peer = std::make_unique<TTestPeer>(std::vector<std::string>{"--items", kItems, "--slow-items", kSlowItems});
+        peer = std::make_unique<TTestPeer>(
+            std::vector<std::string>{"--items", kItems, "--slow-items", kSlowItems, "--late-items", kLateItems});
     }
     static void TearDownTestSuite() { peer.reset(); }
 
     static HWND Control(const std::string& title, const char* className, int nth)
     {
         return NthChild(peer->TopWindow(title), className, nth);
+    }
+
+    // The item messages the slow copy `title` has taken so far.
+    static size_t ItemMessages(const std::string& title)
+    {
+        const std::vector<std::string> lines = peer->OutputLines();
+        return static_cast<size_t>(std::count(lines.begin(), lines.end(), "ITEM MESSAGE " + title));
+    }
+    // The same once the control has been through every message sent to it before: the messages sent
+    // to a window are taken in turn, so this one's answer comes after theirs.
+    static size_t ItemMessagesTaken(const std::string& title, HWND control)
+    {
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(::SendMessageTimeoutA(control, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer));
+        return ItemMessages(title);
     }
 
     static inline std::unique_ptr<TTestPeer> peer;
@@ -142,26 +162,34 @@ TEST_F(ItemScripts, AControlThatAnswersNoMessagesEndsTheSearchWithoutAMatch)
         {"tree", TreeScript(kSlowItems + ",SysTreeView32,0,beta,0,0"), {}, "0|" + tree, {}},
         {"list", ListScript(kSlowItems + ",SysListView32,0,Apple,0,0,0"), {}, "-1|" + list, {}},
     };
-    for (const TScriptCase& scriptCase : cases) {
-        const auto started = std::chrono::steady_clock::now();
-        ExpectScriptCase(harness, scriptCase);
-        // The first message given up after its time-out ends the walk; the program starts and ends.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << scriptCase.Name;
+    const HWND controls[] = {Control(kSlowItems, "SysTreeView32", 0), Control(kSlowItems, "SysListView32", 0)};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const size_t before = ItemMessagesTaken(kSlowItems, controls[i]);
+        ExpectScriptCase(harness, cases[i]);
+        // The first message given up after its time-out ends the walk: the control is asked nothing more.
+        EXPECT_EQ(ItemMessagesTaken(kSlowItems, controls[i]), before + 1) << cases[i].Name;
     }
 }
 
-TEST_F(ItemScripts, AStopEndsTheWaitForAControlThatAnswersNoMessages)
+// The late copy answers each message within the time-out, so a walk that waited on would ask it
+// the next one: stopped while it waits for the first answer, the run asks nothing more.
+TEST_F(ItemScripts, AStopEndsTheWaitForAControlThatAnswersLate)
 {
-    const std::string script = TreeScript(kSlowItems + ",SysTreeView32,0,ABC,0,0");
-    const TScriptRun waited = harness.RunScript(script);
+    const HWND tree = Control(kLateItems, "SysTreeView32", 0);
+    ASSERT_NE(tree, nullptr);
+    const size_t before = ItemMessagesTaken(kLateItems, tree);
     TScriptOptions options;
-    options.StopAfterMs = 300;
-    const TScriptRun stopped = harness.RunScript(script, options);
+    options.StopWhenFileExists = (std::filesystem::path(harness.Folder()) / "stop").string();
+    // The stop comes once the control holds the run's first message.
+    const size_t lines = peer->OutputLines().size();
+    std::thread stopper([&] {
+        if (peer->WaitForLines(lines + 1, std::chrono::seconds(60))) harness.WriteFile("stop", "");
+    });
+    const TScriptRun stopped = harness.RunScript(TreeScript(kLateItems + ",SysTreeView32,0,beta,0,0"), options);
+    stopper.join();
     EXPECT_FALSE(stopped.TimedOut);
     EXPECT_EQ(stopped.ExitCode, 0) << stopped.Errors;
-    // The whole time-out of the message was not waited for.
-    EXPECT_LT(stopped.Elapsed + std::chrono::milliseconds(1000), waited.Elapsed)
-        << stopped.Elapsed.count() << " ms stopped, " << waited.Elapsed.count() << " ms waited";
+    EXPECT_EQ(ItemMessagesTaken(kLateItems, tree), before + 1) << "the run waited on for the answer";
 }
 
 } // namespace

@@ -779,10 +779,12 @@ constexpr int kMemoMarkers = 32;
 // A memo busy with a whole text (a megabyte coloured as it arrives, replaced all over) answers late.
 constexpr UINT kMemoTextTimeoutMs = 30000;
 
+// The whole time-out is waited for: a thread that has looked at no message for five seconds counts as
+// hung to the system, and a busy memo on a loaded machine does that long before it answers.
 LRESULT AskSlowly(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DWORD_PTR answer = 0;
-    if (!::SendMessageTimeoutA(control, message, wParam, lParam, SMTO_ABORTIFHUNG, kMemoTextTimeoutMs, &answer))
+    if (!::SendMessageTimeoutA(control, message, wParam, lParam, SMTO_NORMAL, kMemoTextTimeoutMs, &answer))
         Fail("the memo gave no answer to message " + std::to_string(message));
     return static_cast<LRESULT>(answer);
 }

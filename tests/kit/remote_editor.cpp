@@ -67,10 +67,10 @@ bool TRemoteEditor::WaitUntilClosed(std::chrono::milliseconds timeout) const
 
 std::string TRemoteEditor::Caption() const
 {
+    // The system keeps the caption of another process's window and gives it without asking the
+    // window, so a window busy for a while (a first paint on a loaded machine) still has its caption.
     char caption[1024] = {};
-    DWORD_PTR copied = 0;
-    ::SendMessageTimeoutA(window_, WM_GETTEXT, sizeof(caption), reinterpret_cast<LPARAM>(caption), SMTO_ABORTIFHUNG,
-                          2000, &copied);
+    ::GetWindowTextA(window_, caption, sizeof(caption));
     return caption;
 }
 

@@ -10,7 +10,7 @@
 std::unique_ptr<TPeerFeature> MakeClipboardHolder();
 // --controls TITLE, --hung-controls TITLE: windows of controls to press, read and set, one of them hung.
 std::unique_ptr<TPeerFeature> MakeControlsPart();
-// --items TITLE: a window with a tree view and two list views; --slow-items TITLE: the same in a
+// --items TITLE: a window with a tree view and two list views; --slow-items TITLE, --late-items TITLE: the same in a
 // thread that takes seconds over each item message.
 std::unique_ptr<TPeerFeature> MakeItemControls();
 // --mouse-window TITLE with --caret X,Y, --child-caret X,Y, --cursor-change-after MS: windows that

@@ -1,4 +1,4 @@
-// testwin's item controls: a window with a tree view and two report list views whose items scripts look up, and a copy of them in a thread too slow to answer in time.
+// testwin's item controls: a window with a tree view and two report list views whose items scripts look up, and copies of them in a thread too slow to answer in time or slow to answer within it.
 //
 // The tree, in the order its visible items come:
 //   0 "ABC" (expanded)   1 "Child One"   2 "child two"
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -118,8 +119,10 @@ TItemsWindow CreateItemsWindow(const std::string& title, bool visible)
     return items;
 }
 
-// How long a slow control takes over each item message.
+// How long a slow control takes over each item message: longer than a script waits for an answer,
+// and, for a late one, less.
 constexpr DWORD kSlowAnswerMs = 4000;
+constexpr DWORD kLateAnswerMs = 1500;
 
 bool IsItemMessage(UINT message)
 {
@@ -127,24 +130,32 @@ bool IsItemMessage(UINT message)
            message == LVM_GETITEMA;
 }
 
-// A control that waits before it answers an item message, until the part goes.
+// A control that waits before it answers an item message, until the part goes; it records
+// "ITEM MESSAGE TITLE" as each one arrives, so that a test counts the messages a run sent it.
 struct TSlowControl {
     WNDPROC Original = nullptr;
     HANDLE Release = nullptr;
+    DWORD AnswerMs = 0;
+    TRecordSink* Sink = nullptr;
+    std::string Line;
 };
 
 LRESULT CALLBACK SlowControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto* slow = reinterpret_cast<const TSlowControl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (IsItemMessage(message)) ::WaitForSingleObject(slow->Release, kSlowAnswerMs);
+    if (IsItemMessage(message)) {
+        slow->Sink->WriteLine(slow->Line);
+        ::WaitForSingleObject(slow->Release, slow->AnswerMs);
+    }
     return ::CallWindowProcA(slow->Original, window, message, wParam, lParam);
 }
 
 // The same controls in a hidden window of a thread of its own, which runs its messages but takes
-// kSlowAnswerMs over every item message: a program too busy to answer in time, not a hung one.
+// `answerMs` over every item message: a program too busy to answer quickly, not a hung one.
 class TSlowItems {
 public:
-    explicit TSlowItems(std::string title) : title_(std::move(title))
+    TSlowItems(std::string title, DWORD answerMs, TRecordSink& sink)
+        : title_(std::move(title)), answerMs_(answerMs), sink_(sink)
     {
         thread_ = std::thread([this] { Run(); });
         ::WaitForSingleObject(ready_.Get(), INFINITE);
@@ -175,12 +186,17 @@ private:
     void Slow(HWND control, TSlowControl& slow)
     {
         slow.Release = release_.Get();
+        slow.AnswerMs = answerMs_;
+        slow.Sink = &sink_;
+        slow.Line = "ITEM MESSAGE " + title_;
         slow.Original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(control, GWLP_WNDPROC));
         ::SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&slow));
         ::SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SlowControlProc));
     }
 
     std::string title_;
+    DWORD answerMs_;
+    TRecordSink& sink_;
     TKernelHandle ready_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     TKernelHandle release_{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     TSlowControl controls_[3];
@@ -194,14 +210,17 @@ public:
     bool Takes(const std::string& option, bool& needsValue) const override
     {
         needsValue = true;
-        return option == "--items" || option == "--slow-items";
+        return option == "--items" || option == "--slow-items" || option == "--late-items";
     }
     bool Note(const std::string& option, const std::string& value) override
     {
-        (option == "--items" ? titles_ : slowTitles_).push_back(value);
+        if (option == "--items")
+            titles_.push_back(value);
+        else
+            slowTitles_.push_back({value, option == "--slow-items" ? kSlowAnswerMs : kLateAnswerMs});
         return true;
     }
-    bool Start(TPeerWindows&) override
+    bool Start(TPeerWindows& peer) override
     {
         INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
         if (!(titles_.empty() && slowTitles_.empty()) && !::InitCommonControlsEx(&classes)) return Fail("the classes");
@@ -209,8 +228,8 @@ public:
             windows_.push_back(CreateItemsWindow(title, true).Window);
             if (!windows_.back()) return Fail(title);
         }
-        for (const std::string& title : slowTitles_) {
-            slow_.push_back(std::make_unique<TSlowItems>(title));
+        for (const auto& [title, answerMs] : slowTitles_) {
+            slow_.push_back(std::make_unique<TSlowItems>(title, answerMs, peer.Sink));
             if (!slow_.back()->Created()) return Fail(title);
         }
         return true;
@@ -218,7 +237,8 @@ public:
     const char* Usage() const override
     {
         return "  --items TITLE         a window with a tree view and two list views\n"
-               "  --slow-items TITLE    the same, hidden, in a thread that takes 4 s over each item message\n";
+               "  --slow-items TITLE    the same, hidden, in a thread that takes 4 s over each item message\n"
+               "  --late-items TITLE    the same, taking 1.5 s over each item message\n";
     }
 
 private:
@@ -229,7 +249,7 @@ private:
     }
 
     std::vector<std::string> titles_;
-    std::vector<std::string> slowTitles_;
+    std::vector<std::pair<std::string, DWORD>> slowTitles_;
     std::vector<TWindowHandle> windows_;
     std::vector<std::unique_ptr<TSlowItems>> slow_;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -30,6 +31,14 @@ constexpr auto kStartTimeout = 30s;
 constexpr char kSaveQuestion[] = "Do you want to save your changes?";
 
 std::string FileText(const fs::path& path) { return ScratchFolder::ReadFileBytes(path.string()); }
+
+// The file's last write as the system keeps it (no handle held open on it); 0 when it is not there.
+uint64_t WriteTime(const fs::path& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.string().c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
 
 bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
 
@@ -94,9 +103,13 @@ TEST_F(EditorSession, TheEditorAloneSavesExactlyTheTextItShows)
     EXPECT_TRUE(editor.WaitForStatus(EditorPanel::Modified, ""));
     EXPECT_EQ(FileText(file), shown);
 
-    // Saved again without a change: the same bytes.
+    // Saved again without a change: the same bytes. The status shows no save without a change, so
+    // the file is read once the save has put a new copy in its place (a read while it does that
+    // would refuse the replace).
+    const uint64_t before = WriteTime(file);
     editor.Run(TEditorAction::Save);
-    EXPECT_TRUE(WaitFor([&] { return FileText(file) == shown; }));
+    ASSERT_TRUE(WaitFor([&] { return WriteTime(file) != before; })) << "the save wrote nothing";
+    EXPECT_EQ(FileText(file), shown);
     editor.Close();
     EXPECT_EQ(program.WaitForExit(20s), 0) << "the editor's close ends the program";
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
@@ -113,8 +126,12 @@ TEST_F(EditorSession, ThreeSavesWithBackupsLeaveThreeCopiesNewestFirst)
     const TRemoteEditor editor = StartAlone(file);
     for (const char* text : {"v1", "v2", "v3"}) {
         editor.SetText(text);
+        ASSERT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "Modified")) << text;
         editor.Run(TEditorAction::Save);
-        ASSERT_TRUE(WaitFor([&] { return FileText(file) == text; })) << text;
+        // The file is read only once the save is done: open while the save moves it to .001, the
+        // move would be refused.
+        ASSERT_TRUE(editor.WaitForStatus(EditorPanel::Modified, "")) << text;
+        EXPECT_EQ(FileText(file), text);
     }
     EXPECT_EQ(FileText(folder / "a.001"), "v2");
     EXPECT_EQ(FileText(folder / "a.002"), "v1");

@@ -567,6 +567,18 @@ std::string BoldMarks(HWND strip)
 
 constexpr int kScintillaGetCurrentPos = 2008;
 
+// The user's double-click time for the scope, the one before it back after it.
+class TDoubleClickTime {
+public:
+    explicit TDoubleClickTime(UINT milliseconds) : before_(::GetDoubleClickTime()) { ::SetDoubleClickTime(milliseconds); }
+    ~TDoubleClickTime() { ::SetDoubleClickTime(before_); }
+    TDoubleClickTime(const TDoubleClickTime&) = delete;
+    TDoubleClickTime& operator=(const TDoubleClickTime&) = delete;
+
+private:
+    UINT before_;
+};
+
 class ScriptPageSession : public MacroSession {
 protected:
     void SetUp() override
@@ -598,6 +610,9 @@ protected:
 // the command in the data folder's definitions and comes back at its next use.
 TEST_F(ScriptPageSession, ThePalettesBuilderPutsItsLinesInTurnAndKeepsItsHeight)
 {
+    // The second click on the command lands where the first did: with a double-click time longer than
+    // the test it is always the second half of a double click, which the palette takes as a click too.
+    const TDoubleClickTime longDoubleClicks(60000);
     StartReady({"No"});
     const HWND dialog = OpenDialogBy('N');
     ASSERT_NE(dialog, nullptr);
