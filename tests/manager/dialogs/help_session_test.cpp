@@ -21,6 +21,7 @@
 #include "tests/kit/remote_editor.h"
 #include "tests/kit/scratch_folder.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/shown_windows.h"
 #include "tests/kit/wait_for.h"
 
 namespace {
@@ -29,18 +30,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr auto kStartTimeout = 30s;
-
-bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
-
-HWND WaitForWindow(const char* className)
-{
-    HWND window = nullptr;
-    WaitFor([&] {
-        window = ::FindWindowA(className, nullptr);
-        return Shown(window) && ::IsWindowEnabled(window);
-    });
-    return Shown(window) ? window : nullptr;
-}
 
 // The viewer's window the program opened, once it shows.
 HWND WaitForHelpWindow(DWORD processId)
@@ -144,7 +133,7 @@ TEST_F(HelpSession, F1OpensTheTopicOfTheMainWindowThePropertiesPagesAndTheComman
     StartReady();
     ExpectHelpAt(window, {VK_F1}, "The Main Window", "help-viewer.png");
     ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'N'}));
-    const HWND dialog = WaitForWindow(kMacroFormClass);
+    const HWND dialog = WaitForShownWindow(kMacroFormClass);
     ASSERT_NE(dialog, nullptr) << "no properties dialog";
 
     // The Script page's memo asks for the command of the caret's line, by its keyword.
@@ -194,7 +183,7 @@ TEST_F(HelpSession, TheHelpItemsAndButtonsAndF1InTheDialogsOpenTheirTopics)
     ASSERT_TRUE(WaitFor([&] { return !Shown(options); }));
 
     ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'N'}));
-    const HWND dialog = WaitForWindow(kMacroFormClass);
+    const HWND dialog = WaitForShownWindow(kMacroFormClass);
     ASSERT_NE(dialog, nullptr) << "no properties dialog";
     ASSERT_TRUE(ClickRemoteControl(FindChildWithId(dialog, MacroFormIds::btnHelp)));
     ExpectHelpAt(dialog, {}, "Macro Properties: Script");
@@ -218,7 +207,7 @@ TEST_F(HelpSession, WithoutItsHelpFileTheProgramSaysSoOnceNamingTheFile)
     ASSERT_TRUE(PressRemoteKeys(window, {VK_F1}));
     // Keys are taken in turn: once the dialog of the next shows, the second F1 was answered.
     ASSERT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'N'}));
-    ASSERT_NE(WaitForWindow(kMacroFormClass), nullptr) << "no properties dialog";
+    ASSERT_NE(WaitForShownWindow(kMacroFormClass), nullptr) << "no properties dialog";
     const std::vector<std::string> boxes = program.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("The help file \"" + (fs::path(folder.Path()) / "kolvex.chm").string() + "\" was not found"),

@@ -25,6 +25,7 @@
 #include "tests/kit/program_control.h"
 #include "tests/kit/program_harness.h"
 #include "tests/kit/remote_controls.h"
+#include "tests/kit/shown_windows.h"
 #include "tests/kit/system_version_override.h"
 #include "tests/kit/wait_for.h"
 #include "tests/kit/window_image.h"
@@ -47,19 +48,6 @@ constexpr int kGroupPage = 7;
 
 // The control of that id anywhere in the window (the pages hold theirs in windows of their own).
 HWND Control(HWND window, int id) { return FindChildWithId(window, id); }
-
-bool Shown(HWND window) { return window && ::IsWindow(window) && ::IsWindowVisible(window); }
-
-// The visible top-level window of that class, once it shows.
-HWND WaitForWindow(const char* className)
-{
-    HWND window = nullptr;
-    WaitFor([&] {
-        window = ::FindWindowA(className, nullptr);
-        return Shown(window) && ::IsWindowEnabled(window);
-    });
-    return Shown(window) ? window : nullptr;
-}
 
 // A button's click as the button gets it from the mouse.
 void Click(HWND window, int id) { ::PostMessageA(Control(window, id), BM_CLICK, 0, 0); }
@@ -162,7 +150,7 @@ protected:
     HWND OpenDialogBy(WORD key)
     {
         EXPECT_TRUE(PressRemoteKeys(window, {VK_CONTROL, key}));
-        HWND dialog = WaitForWindow(kMacroFormClass);
+        HWND dialog = WaitForShownWindow(kMacroFormClass);
         EXPECT_NE(dialog, nullptr) << "no properties dialog";
         return dialog;
     }
@@ -174,14 +162,14 @@ protected:
         EXPECT_TRUE(SelectRemoteRows(list, {0}));
         EXPECT_TRUE(PressRemoteKeys(window, {VK_CONTROL, 'M'}));
         AnswerPassword(kPassword);
-        HWND dialog = WaitForWindow(kMacroFormClass);
+        HWND dialog = WaitForShownWindow(kMacroFormClass);
         EXPECT_NE(dialog, nullptr) << "no properties dialog";
         return dialog;
     }
 
     void AnswerPassword(const std::string& password)
     {
-        const HWND prompt = WaitForWindow(kPasswordFormClass);
+        const HWND prompt = WaitForShownWindow(kPasswordFormClass);
         ASSERT_NE(prompt, nullptr) << "no password prompt";
         ASSERT_TRUE(TypeIntoRemoteControl(Control(prompt, PasswordFormIds::txtPassword), password));
         Click(prompt, PasswordFormIds::btnOK);
@@ -484,16 +472,45 @@ TEST_F(MacroSession, TheStopKeyEndsTheRunButtonsRun)
     EXPECT_EQ(program.Boxes(), std::vector<std::string>{BoxLine("Confirm", kSaveChanges, {"Yes", "No", "Cancel"})});
 }
 
-// The colour at the middle of the program's icon in the notification area (the desktop's only tray
-// icon, as the system's tray window draws it); none while it cannot be seen. The middle only: the
-// tray draws each new picture over the last, so where a picture is transparent the last one stays.
-std::optional<COLORREF> TrayIconMiddle()
+// The program's icon in the notification area (the desktop's only tray icon, as the system's tray window
+// draws it); none while it cannot be seen.
+std::optional<TCapturedImage> TrayIcon()
 {
     const HWND tray = ::FindWindowA("__winex11_standalone_tray", nullptr);
     const HWND icon = tray ? ::FindWindowExA(tray, nullptr, "__winex11_tray_icon", nullptr) : nullptr;
-    const std::optional<TCapturedImage> image = icon ? CaptureWindow(icon) : std::nullopt;
+    return icon ? CaptureWindow(icon) : std::nullopt;
+}
+
+// The points of a tray picture that show it whatever was drawn before: those well inside its opaque parts.
+// The tray draws each new picture over the last, so where a picture is transparent, or blends at its edge,
+// the last one stays. The tray's own background shows at the corner.
+std::vector<POINT> OpaqueInside(const TCapturedImage& picture)
+{
+    const COLORREF background = picture.PixelAt(0, 0);
+    const auto opaqueAround = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (picture.PixelAt(x + dx, y + dy) == background) return false;
+        return true;
+    };
+    std::vector<POINT> points;
+    for (int y = 1; y + 1 < picture.Height; ++y)
+        for (int x = 1; x + 1 < picture.Width; ++x)
+            if (opaqueAround(x, y)) points.push_back(POINT{x, y});
+    return points;
+}
+
+// The tray icon's colours at those points now; none while it cannot be seen.
+std::optional<std::vector<COLORREF>> TrayIconAt(const std::vector<POINT>& points)
+{
+    const std::optional<TCapturedImage> image = TrayIcon();
     if (!image) return std::nullopt;
-    return image->PixelAt(image->Width / 2, image->Height / 2);
+    std::vector<COLORREF> colours;
+    for (const POINT& point : points) {
+        if (point.x >= image->Width || point.y >= image->Height) return std::nullopt;
+        colours.push_back(image->PixelAt(point.x, point.y));
+    }
+    return colours;
 }
 
 // A script that another runs by Macro> is part of that run. Inside the Run button's run, which does
@@ -505,16 +522,24 @@ TEST_F(MacroSession, AMacroLineInTheRunButtonsRunLeavesTheTrayIconAsItWas)
                                   "Label>done\r\nLet>MACRO_RESULT=went\r\n");
     program.WriteFile("child.scp", "Let>MACRO_RESULT=child\r\n");
     StartReady({"No"});
-    std::optional<COLORREF> idle;
-    ASSERT_TRUE(WaitFor([&] { return (idle = TrayIconMiddle()).has_value(); })) << "no tray icon to be seen";
+    // The application's icon, at the points where it hides whatever was drawn before it.
+    std::vector<POINT> points;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::optional<TCapturedImage> icon = TrayIcon();
+        if (icon) points = OpaqueInside(*icon);
+        return !points.empty();
+    })) << "no tray icon to be seen";
+    const std::optional<std::vector<COLORREF>> idle = TrayIconAt(points);
+    ASSERT_TRUE(idle);
+    const auto trayIcon = [&] { return TrayIconAt(points); };
 
     // The running picture, as a run of a script file of its own shows it.
     auto waiting = std::async(std::launch::async, [&] { return program.Send((data / "wait.scp").string()); });
-    std::optional<COLORREF> running;
-    EXPECT_TRUE(WaitFor([&] { return (running = TrayIconMiddle()) != idle; })) << "the tray icon showed no run";
+    std::optional<std::vector<COLORREF>> running;
+    EXPECT_TRUE(WaitFor([&] { return (running = trayIcon()) != idle; })) << "the tray icon showed no run";
     ScratchFolder::WriteFileBytes((data / "go.txt").string(), "go");
     EXPECT_EQ(waiting.get().Text, "went  ");
-    ASSERT_TRUE(WaitFor([&] { return TrayIconMiddle() == idle; })) << "the run left the running picture";
+    ASSERT_TRUE(WaitFor([&] { return trayIcon() == idle; })) << "the run left the running picture";
 
     const HWND dialog = OpenDialogBy('N');
     ASSERT_NE(dialog, nullptr);
@@ -525,8 +550,8 @@ TEST_F(MacroSession, AMacroLineInTheRunButtonsRunLeavesTheTrayIconAsItWas)
         << "the script did not run its child";
     ASSERT_TRUE(WaitFor([&] { return !fs::exists(data / "__debug.dbg"); })) << "the run did not end";
     // A blinking icon changes its picture every second.
-    EXPECT_FALSE(WaitFor([&] { return TrayIconMiddle() == running; }, 3s)) << "the tray icon blinks after the run";
-    EXPECT_EQ(TrayIconMiddle(), idle);
+    EXPECT_FALSE(WaitFor([&] { return trayIcon() == running; }, 3s)) << "the tray icon blinks after the run";
+    EXPECT_EQ(trayIcon(), idle);
     Click(dialog, Ids::btnCancel);
     ASSERT_TRUE(WaitFor([&] { return !Shown(dialog); })) << "Cancel left the dialog open";
     CloseProgram();
@@ -599,7 +624,7 @@ protected:
         if (!nodes.at(static_cast<size_t>(category)).Expanded) EXPECT_TRUE(ClickRemoteTreeNode(palette, category));
         // The click lands once the opened category shows the command.
         EXPECT_TRUE(WaitFor([&] { return ClickRemoteTreeNode(palette, command); })) << "the command is not shown";
-        HWND builder = WaitForWindow(kCodeBuilderFormClass);
+        HWND builder = WaitForShownWindow(kCodeBuilderFormClass);
         EXPECT_NE(builder, nullptr) << "no code builder";
         return builder;
     }
@@ -724,7 +749,7 @@ TEST_F(ScriptPageSession, EditInCodeBuilderGivesBackTheLineItWasOpenedOn)
         // The last item: Edit in Code Builder.
         ::PostMessageA(menu, WM_KEYDOWN, VK_UP, 0);
         ::PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
-        const HWND builder = WaitForWindow(kCodeBuilderFormClass);
+        const HWND builder = WaitForShownWindow(kCodeBuilderFormClass);
         ASSERT_NE(builder, nullptr) << "no code builder";
         EXPECT_EQ(ControlText(Control(builder, CodeBuilderIds::btnInsert)), "Update");
         EXPECT_EQ(ControlText(Control(builder, CodeBuilderIds::Edit(1))), c.FirstInput);
